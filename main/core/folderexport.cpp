@@ -26,6 +26,16 @@ BOOL IsFolder(const CString& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Opens the protocol through the viewer without the viewer's message for a
+// file it refuses: the walk lists what it skipped in its summary.
+CSetDocument* OpenQuietly(CWinApp& app, const CString& protocol) {
+    const qx::MessageBoxHandler told =
+        qx::SetMessageBoxHandler([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
+    CSetDocument* doc = dynamic_cast<CSetDocument*>(app.OpenDocumentFile(protocol));
+    qx::SetMessageBoxHandler(told);
+    return doc;
+}
+
 } // namespace
 
 BOOL CFolderCsvExport::IsProtocolName(const CString& name) {
@@ -124,7 +134,7 @@ BOOL ExportProtocolThroughViewer(const CString& protocol, const CString& csv) {
     }
     // What the export writes is judged by itself, not by an older file.
     ::DeleteFileW(csv);
-    CSetDocument* doc = open ? open : dynamic_cast<CSetDocument*>(app->OpenDocumentFile(protocol));
+    CSetDocument* doc = open ? open : OpenQuietly(*app, protocol);
     if (!doc) return FALSE;
     doc->ExportCsv(3, csv);
     if (!open) doc->OnCloseDocument();

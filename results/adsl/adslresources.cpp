@@ -229,9 +229,10 @@ const qx::DialogItem kDmtItems[] = {
     qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 208, 189, 17, 14),
     qx::RText(u"Ton:", IDC_DMT_TONE_LABEL, 276, 191, 58, 10),
     qx::RText(u"kHz:", IDC_DMT_KHZ_LABEL, 276, 202, 58, 10),
-    qx::RText(u"Peak:", IDC_DMT_PEAK_LABEL, 276, 213, 58, 10),
-    qx::RText(u"Average:", IDC_DMT_AVERAGE_LABEL, 276, 224, 58, 10),
-    qx::RText(u"Bottom:", IDC_DMT_BOTTOM_LABEL, 276, 235, 58, 10),
+    // The curves' labels leave room on their left for the legend strokes.
+    qx::RText(u"Peak:", IDC_DMT_PEAK_LABEL, 297, 213, 37, 10),
+    qx::RText(u"Average:", IDC_DMT_AVERAGE_LABEL, 297, 224, 37, 10),
+    qx::RText(u"Bottom:", IDC_DMT_BOTTOM_LABEL, 297, 235, 37, 10),
     qx::LText(u"", IDC_DMT_TONE, 338, 191, 48, 10),
     qx::LText(u"", IDC_DMT_KHZ, 338, 202, 48, 10),
     qx::LText(u"", IDC_DMT_PEAK, 338, 213, 48, 10),

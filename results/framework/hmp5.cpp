@@ -87,6 +87,11 @@ BOOL CHmp5::LoadFromMemory(const BYTE* data, size_t size) {
     return ok;
 }
 
+int CHmp5::GetStatedRecordCount() const {
+    DWORD offset = 0, count = 0;
+    return ListFirst(offset, count) ? int(count) : 0;
+}
+
 BYTE* CHmp5::FindRecord(WORD type, WORD line) const {
     int count = GetRecordCount();
     BYTE* record = nullptr;

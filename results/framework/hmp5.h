@@ -77,6 +77,11 @@ public:
     // Idempotent; run at intake beside ConvertToHostOrder.
     int UpgradeOverviewRecords();
 
+    // The number of records the record list states; GetRecordCount counts
+    // only those that lie whole inside the body, so fewer means a record
+    // runs past its end.
+    int GetStatedRecordCount() const;
+
     BYTE GetVersion() const { return m_nVersion; }
     void SetVersion(BYTE version) { m_nVersion = version; }
     int GetState() const { return m_nState; }

@@ -13,6 +13,8 @@
 
 #include "mprecord.h"
 
+#include <vector>
+
 #pragma GCC visibility push(default)
 
 class CHmp5;
@@ -25,6 +27,14 @@ typedef void* MpGroupSlot;
 
 // A function of the view that rebuilds its pages and refreshes it.
 typedef void (*MpViewCallbackFn)(CWnd* view);
+
+// A colour key a page draws itself beside a control: a line from `from` to
+// `to` (client coordinates of the page), `width` pixels wide.
+struct MpColourKey {
+    POINT from{}, to{};
+    COLORREF colour = 0;
+    int width = 1;
+};
 
 class CMDlgView : public CDialog {
     DECLARE_DYNAMIC(CMDlgView)
@@ -40,6 +50,9 @@ public:
     // Whether the page shows anything of an older-layout protocol.
     virtual BOOL HasData(CMeasureProtocol* pProtocol);
     virtual void SetViewCallback(MpViewCallbackFn pfnCallback);
+
+    // The colour keys the page paints itself; printing prints them too.
+    virtual std::vector<MpColourKey> GetColourKeys() const { return {}; }
 
     // The body of the page's record by the version of m_pContainer (byte 4 in
     // version 5, else byte 6); null without a record.

@@ -32,6 +32,10 @@ bool IsOlderKind(int kind) {
     return kind >= 2 && kind <= 4;
 }
 
+// An older protocol file: four customer and four installer lines of 40
+// bytes, then the image, whose first byte is its version.
+constexpr size_t kOlderImageAt = 320;
+
 const char kV6Name[] = "Tarvo GmbH Vorn.- Meas. Protocol V6";
 const char kV5Name[] = "Tarvo GmbH Vorn.- Meas. Protocol V5";
 
@@ -237,7 +241,19 @@ void CMeasProtDoc::ExportCsv(BYTE mode, CString path) {
 }
 
 BOOL CMeasProtDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    // A file that cannot be opened is told by the base; one that opens but
+    // is no protocol is told here, with its path and what is wrong, and
+    // refused, so that no window waits for a protocol that never comes.
+    m_loadCheck = MpFileCheck{MpFileFault::Empty};
     if (!CSetDocument::OnOpenDocument(lpszPathName)) return FALSE;
+    if (m_loadCheck.fault != MpFileFault::None) {
+        delete m_pProtocol;
+        m_pProtocol = nullptr;
+        delete m_pContainer;
+        m_pContainer = nullptr;
+        AfxMessageBox(MpFileFaultText(lpszPathName, m_loadCheck), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     UpdateAllViews(nullptr, 1, nullptr);
     return TRUE;
 }
@@ -246,7 +262,9 @@ void CMeasProtDoc::LoadImage(const BYTE* data, size_t size, const CString& path)
     const bool v6 = HasFileType(data, size, kV6Name);
     if (v6 || HasFileType(data, size, kV5Name)) {
         m_pContainer = new CHmp5;
-        m_pContainer->LoadFromMemory(data, size);
+        const BOOL loaded = m_pContainer->LoadFromMemory(data, size);
+        m_loadCheck = MpContainerImageFault(data, size, loaded, *m_pContainer);
+        if (m_loadCheck.fault != MpFileFault::None) return;
         m_pContainer->SetPath(path.GetString());
         m_pContainer->SetVersion(v6 ? 6 : 5);
         // The view writes the customer address (on printing, saving) while its
@@ -259,6 +277,11 @@ void CMeasProtDoc::LoadImage(const BYTE* data, size_t size, const CString& path)
         }
         return;
     }
+    // Anything else than a whole older protocol (text, a cut or unknown
+    // image) shows nothing: not a protocol. An image version the older
+    // layouts do not have is told by the document alone, with the path.
+    m_loadCheck = MpFileCheck{MpFileFault::NotAProtocol};
+    if (size <= kOlderImageAt || !IsOlderKind(data[kOlderImageAt])) return;
     // Older layouts are parsed from the image; they become a container
     // when complete.
     m_pProtocol = new CMeasureProtocol;
@@ -270,8 +293,11 @@ void CMeasProtDoc::LoadImage(const BYTE* data, size_t size, const CString& path)
         m_pContainer = container;
         delete m_pProtocol;
         m_pProtocol = nullptr;
+        m_loadCheck = MpFileCheck{};
     } else {
         delete container;
+        // The older layouts the view shows as they are.
+        if (m_pProtocol->HasHeader()) m_loadCheck = MpFileCheck{};
     }
 }
 

@@ -3,6 +3,7 @@
 // tester frame by frame, and saves, auto-saves and exports it.
 #pragma once
 
+#include "mpfilefault.h"
 #include "setdocument.h"
 
 #pragma GCC visibility push(default)
@@ -52,6 +53,10 @@ private:
     // its CSV export beside it when withCsv is set.
     void SaveDownloaded(bool withCsv);
     void LoadImage(const BYTE* data, size_t size, const CString& path);
+
+    // What the last load found wrong with its file; a file that is not read
+    // at all (no bytes) stays "empty".
+    MpFileCheck m_loadCheck;
 };
 
 #pragma GCC visibility pop

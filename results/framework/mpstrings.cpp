@@ -26,6 +26,16 @@ const qx::StringTableEntry kFrameworkStrings[] = {
     {IDS_MP_OPT_ABOVE_10, u"> 10 dBm"},
     {IDS_MP_OPT_BELOW_30, u"< -30 dBm"},
     {IDS_MP_OPT_BELOW_35, u"< - 35 dBm"},
+    {IDS_MP_FILE_EMPTY, u"%s\nThis file is empty: it holds no measurement protocol. It was not opened."},
+    {IDS_MP_FILE_NOT_A_PROTOCOL, u"%s\nThis file is not a measurement protocol. It was not opened."},
+    {IDS_MP_FILE_CUT, u"%s\nThis measurement protocol is cut short: the file ends before the data its header "
+                      u"announces. It was not opened."},
+    {IDS_MP_FILE_BAD_LAYOUT,
+     u"%s\nThis measurement protocol is damaged: its header names a layout this program "
+     u"does not read. It was not opened."},
+    {IDS_MP_FILE_RECORD_PAST_END,
+     u"%s\nThis measurement protocol is damaged: its record %d runs past the end of "
+     u"the data. It was not opened."},
 };
 QX_STRING_TABLE(kFrameworkStrings);
 } // namespace

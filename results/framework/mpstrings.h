@@ -27,6 +27,12 @@ enum : UINT {
     IDS_MP_OPT_ABOVE_10 = 7813,
     IDS_MP_OPT_BELOW_30 = 7835,
     IDS_MP_OPT_BELOW_35 = 7895,
+    // A protocol file that was not opened: "%s" is its path.
+    IDS_MP_FILE_EMPTY = 7960,
+    IDS_MP_FILE_NOT_A_PROTOCOL = 7961,
+    IDS_MP_FILE_CUT = 7962,
+    IDS_MP_FILE_BAD_LAYOUT = 7963,
+    IDS_MP_FILE_RECORD_PAST_END = 7964, // then "%d": the record's number
 };
 
 // String id of this library's table (empty when it has none).

@@ -1,6 +1,8 @@
 #include "mptonetable.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cstdio>
 #include <iterator>
 
@@ -51,15 +53,17 @@ int MpClampToneCount(int count) {
 CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
-void CMpToneTable::Reserve(size_t units, size_t kept) {
+void CMpToneTable::Reserve(size_t units) {
     units = std::min(units, kCapacity);
     if (units <= m_nRoom) return;
     // Small tables start at a few thousand units; from there the room
-    // doubles.
+    // doubles. realloc keeps what is stored: a large store is moved by
+    // remapping its pages, not copied and touched anew.
     const size_t room = std::min(std::max({units, 2 * m_nRoom, size_t(4096)}), kCapacity);
-    std::unique_ptr<char16_t[]> store(new char16_t[room]);
-    if (kept) CopyUnits(m_store.get(), kept, store.get());
-    m_store = std::move(store);
+    auto* grown = static_cast<char16_t*>(std::realloc(m_store.get(), room * sizeof(char16_t)));
+    if (!grown) throw std::bad_alloc();
+    (void)m_store.release();
+    m_store.reset(grown);
     m_nRoom = room;
 }
 
@@ -80,7 +84,7 @@ template <class FieldOf> BOOL CMpToneTable::AppendFields(const CString& heading,
     };
     auto copy = [&](const char16_t* text, size_t count) {
         if (count > kCapacity - stored) return false;
-        Reserve(stored + count, stored);
+        Reserve(stored + count);
         CopyUnits(text, count, m_store.get() + stored);
         return keep(count);
     };
@@ -107,7 +111,7 @@ BOOL CMpToneTable::AppendFieldColumn(const CString& heading,
     return AppendFields(heading, [&](int tone, auto&, auto& keep, size_t stored) {
         // Room for the longest field, so that the store does not move while
         // the field is built in it.
-        Reserve(stored + CMpToneField::kCapacity, stored);
+        Reserve(stored + CMpToneField::kCapacity);
         CMpToneField field(m_store.get() + stored, kCapacity - stored);
         if (value) value(tone, field);
         return keep(field.Length());

@@ -13,6 +13,7 @@
 #include "afx.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,16 +112,20 @@ private:
 
     int m_nTones;
     size_t m_nLength; // of the joined text
-    // Makes the store hold at least units (at most kCapacity), keeping its
-    // first kept units.
-    void Reserve(size_t units, size_t kept);
+    // Makes the store hold at least units (at most kCapacity), keeping
+    // what it holds.
+    void Reserve(size_t units);
+
+    struct FreeUnits {
+        void operator()(char16_t* units) const { std::free(units); }
+    };
 
     // The fields of every column, in column order, m_nStored units of them,
     // in a store of m_nRoom units (left uninitialised). The fields take less
     // room than the joined text; the store doubles as they need, so a table
     // of few tones takes little memory and a large one copies each unit only
     // a few times.
-    std::unique_ptr<char16_t[]> m_store;
+    std::unique_ptr<char16_t[], FreeUnits> m_store;
     size_t m_nRoom = 0;
     size_t m_nStored = 0;
     std::vector<Column> m_columns;

@@ -29,28 +29,31 @@ void CTraceGraphPage::OnCheckTrace(UINT id) {
     }
 }
 
-bool CTraceGraphPage::LegendLine(const TraceLegend& legend, CPoint& from, CPoint& to) {
-    CWnd* label = GetDlgItem(legend.label);
-    if (!label) return false;
-    CRect rect;
-    label->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    from = CPoint(rect.left - legend.strokeFrom, rect.bottom - 8);
-    to = CPoint(rect.left - legend.strokeTo, rect.bottom - 8);
-    return true;
+std::vector<MpColourKey> CTraceGraphPage::GetColourKeys() const {
+    std::vector<MpColourKey> keys;
+    for (const TraceLegend& legend : m_legends) {
+        const CWnd* label = GetDlgItem(legend.label);
+        if (!label) continue;
+        CRect rect;
+        label->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        keys.push_back({{rect.left - legend.strokeFrom, rect.bottom - 8},
+                        {rect.left - legend.strokeTo, rect.bottom - 8},
+                        legend.colour,
+                        2});
+    }
+    return keys;
 }
 
 void CTraceGraphPage::OnPaint() {
     CPaintDC dc(this);
     if (m_wndOverview.GetSafeHwnd())
         m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    for (const TraceLegend& legend : m_legends) {
-        CPoint from, to;
-        if (!LegendLine(legend, from, to)) continue;
-        CPen pen(PS_SOLID, 2, legend.colour);
+    for (const MpColourKey& key : GetColourKeys()) {
+        CPen pen(PS_SOLID, key.width, key.colour);
         CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(from);
-        dc.LineTo(to);
+        dc.MoveTo(key.from.x, key.from.y);
+        dc.LineTo(key.to.x, key.to.y);
         dc.SelectObject(old);
     }
 }
@@ -63,10 +66,9 @@ HBRUSH CTraceGraphPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     CRect control;
     pWnd->GetWindowRect(&control);
     ScreenToClient(&control);
-    for (const TraceLegend& legend : m_legends) {
-        CPoint from, to;
-        if (!LegendLine(legend, from, to)) continue;
-        CRect line(from.x, from.y - 1, to.x, to.y + 1), both;
+    for (const MpColourKey& key : GetColourKeys()) {
+        CRect line(key.from.x, key.from.y - 1, key.to.x, key.to.y + 1), both;
+        line.NormalizeRect();
         if (!both.IntersectRect(&control, &line)) continue;
         pDC->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));

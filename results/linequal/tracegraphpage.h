@@ -30,6 +30,8 @@ public:
 
     // The check box of trace k (in the order of the legends).
     CButton& TraceBox(size_t k) { return m_boxes[k]; }
+    // The legend lines left of the trace labels.
+    std::vector<MpColourKey> GetColourKeys() const override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -37,9 +39,6 @@ protected:
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
-
-    // The page-client ends of a legend's line; false when its label is missing.
-    bool LegendLine(const TraceLegend& legend, CPoint& from, CPoint& to);
 
     std::vector<TraceLegend> m_legends;
     CButton m_boxes[4];

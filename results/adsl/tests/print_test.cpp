@@ -57,7 +57,18 @@ Bytes Classic63() {
     return data;
 }
 
-class AdslPrint : public viewerhost::ResultPages {};
+class AdslPrint : public viewerhost::ResultPages {
+protected:
+    // Prints through the print dialog with "Print attachment" checked.
+    void PrintWithAttachment(const viewerhost::PdfPrinter& printer) {
+        tk::OnNextModal([&](HWND dlg) {
+            tk::Click(tk::Find(tk::Query{.id = IDC_MP_PRINT_ATTACHMENT}, dlg));
+            ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(printer.Pdf().string()).c_str());
+            tk::Click(::GetDlgItem(dlg, IDOK));
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    }
+};
 
 TEST_F(AdslPrint, ClassicAndCommonRecordsWithTheirCompanions) {
     if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
@@ -114,12 +125,7 @@ TEST_F(AdslPrint, PerTonePages) {
     ASSERT_NE(OpenProtocol(6, {Rec(6, 406, adsltest::ToneCountRecord(13)), Rec(6, 115, bits),
                                Rec(6, 121, snr), Rec(6, 147, hlog)}),
               nullptr);
-    tk::OnNextModal([&](HWND dlg) {
-        tk::Click(tk::Find(tk::Query{.id = IDC_MP_PRINT_ATTACHMENT}, dlg));
-        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(printer.Pdf().string()).c_str());
-        tk::Click(::GetDlgItem(dlg, IDOK));
-    });
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    PrintWithAttachment(printer);
     EXPECT_TRUE(view->m_bPrintAttachment);
     ASSERT_TRUE(fs::exists(printer.Pdf()));
     const std::string text = printer.Text();
@@ -130,8 +136,9 @@ TEST_F(AdslPrint, PerTonePages) {
     EXPECT_GE(Words(text, "Ton"), 4) << text;
     EXPECT_GE(Words(text, "Bit"), 4) << text;
     EXPECT_GE(Words(text, "7"), 128) << text;
-    // The SNR table: 512 values of 12.34 dB.
-    EXPECT_GE(Words(text, "12.34"), 512) << text;
+    // The SNR table: 64 rows of four tone columns of 12.34 dB, each value
+    // printed once.
+    EXPECT_EQ(Words(text, "12.34"), 256) << text;
 
     // The graphs page: the bits graph's upstream bars (green, tones 0 to
     // 32 of 512) no further left than the downstream bars and the SNR curve
@@ -139,14 +146,46 @@ TEST_F(AdslPrint, PerTonePages) {
     // than them.
     int graphsPage = 0;
     for (int page = 1; page <= viewerhost::PdfPageCount(printer.Pdf()) && !graphsPage; ++page)
-        if (viewerhost::PdfPageText(printer.Pdf(), page).find("Graphs") != std::string::npos) graphsPage = page;
+        if (viewerhost::PdfPageText(printer.Pdf(), page).find("Graphs") != std::string::npos)
+            graphsPage = page;
     ASSERT_GT(graphsPage, 0);
-    const viewerhost::PdfColourSpan up = viewerhost::FindPdfColour(printer.Pdf(), graphsPage, RGB(61, 156, 76));
-    const viewerhost::PdfColourSpan down = viewerhost::FindPdfColour(printer.Pdf(), graphsPage, RGB(50, 50, 220));
+    const viewerhost::PdfColourSpan up =
+        viewerhost::FindPdfColour(printer.Pdf(), graphsPage, RGB(61, 156, 76));
+    const viewerhost::PdfColourSpan down =
+        viewerhost::FindPdfColour(printer.Pdf(), graphsPage, RGB(50, 50, 220));
     ASSERT_GT(up.pixels, 0);
     ASSERT_GT(down.pixels, 0);
     EXPECT_GE(up.left, down.left);
     EXPECT_LT(up.right - up.left, (down.right - down.left) / 4);
+}
+
+// A protocol printed with its attachment: no page blank, no two texts over
+// one another, each tone table once.
+TEST_F(AdslPrint, AttachmentPagesKeepTheirTablesApartAndPrintEachOnce) {
+    if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdfinfo"))
+        GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes hlog(4 + 1024, 0);
+    hlog[0] = 1;
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 406, Common406()), Rec(6, 115, Bits115(0x37, 13, 0)),
+                               Rec(6, 121, Snr121(1234)), Rec(6, 147, hlog)}),
+              nullptr);
+    PrintWithAttachment(printer);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    for (const std::string& fault : viewerhost::PdfLayoutFaults(printer.Pdf()))
+        ADD_FAILURE() << fault;
+    const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(printer.Pdf());
+    // Titles print at the page's left edge (the graphs name their curves
+    // at the right).
+    std::vector<viewerhost::PdfWord> left;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(left),
+                 [](const viewerhost::PdfWord& w) { return w.left < 60; });
+    for (const char* title : {"Bits/Tone", "SNR/Tone"})
+        EXPECT_EQ(viewerhost::PdfPhraseCount(left, title), 1) << title;
+    // Each table once: eight tone columns of bits, 256 SNR values.
+    const std::string text = printer.Text();
+    EXPECT_EQ(viewerhost::PdfPhraseCount(words, "Ton Bit"), 8) << text;
+    EXPECT_EQ(Words(text, "12.34"), 256) << text;
 }
 
 // The "Graphs" part's record is the view's combined block, not a container

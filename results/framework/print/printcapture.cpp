@@ -6,6 +6,7 @@
 #include "graphicline.h"
 #include "pages/mpdiagram.h"
 #include "pages/mppageresource.h"
+#include "mdlgview.h"
 #include "mpresource.h"
 #include "poetestgraph.h"
 #include "pointlinegraph.h"
@@ -199,6 +200,19 @@ MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
                         std::abs(c.rect.right - pageRect.left), std::abs(c.rect.bottom - pageRect.top)};
         AddObjectFor(list, c, rect, result);
     }
+    // The colour keys the page paints beside its labels.
+    const auto* view = dynamic_cast<const CMDlgView*>(page);
+    if (view && mode == MP_CAPTURE_PAGE)
+        for (const MpColourKey& key : view->GetColourKeys()) {
+            POINT ends[2] = {key.from, key.to};
+            page->ClientToScreen(&ends[0]);
+            page->ClientToScreen(&ends[1]);
+            const RECT rect{ends[0].x - pageRect.left, ends[0].y - pageRect.top, ends[1].x - pageRect.left,
+                            ends[1].y - pageRect.top};
+            CPrintObject* o = list.AddObject(CString(), rect, MP_PRINT_COLOUR_KEY);
+            o->m_colour = key.colour;
+            o->m_nLineWidth = key.width;
+        }
     // A page that shows nothing on paper (a tab container whose pages are
     // captured on their own) prints no title over an empty area.
     if (list.GetCount() == 1 && list.HasTitle()) {

@@ -20,6 +20,7 @@ enum MpPrintObjectType {
     MP_PRINT_LOGO = 5,
     MP_PRINT_LINEGRAPH = 7,
     MP_PRINT_DIAGRAM = 9,
+    MP_PRINT_COLOUR_KEY = 10, // a coloured line from (left, top) to (right, bottom)
 };
 
 // Bits of CPrintObject::m_nFlags.
@@ -51,6 +52,8 @@ public:
     int m_nPrintedHeight = 0; // grids: printer units, set when measured
     MpPrintWindowRef m_window;
     bool m_bTitle = false; // the list's title, added over the captured page
+    COLORREF m_colour = 0; // colour keys: the line's colour and width (page pixels)
+    int m_nLineWidth = 0;
 };
 
 class CPrintList {

@@ -138,6 +138,15 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
         if (position.top > previousBottom) position.OffsetRect(0, shift);
         int bottom = position.bottom;
         DrawObject(pDC, *object, position, measure, &bottom, &shift);
+        if (m_pPlaced) {
+            RECT device{0, position.top, 0, bottom};
+            PageToDevice(device);
+            bool cut = false;
+            for (const tagGridResume& s : m_resume.slots)
+                cut =
+                    cut || (object->m_nType == MP_PRINT_GRID && s.bUsed && s.hGrid == object->m_window.hWnd);
+            m_pPlaced->push_back({static_cast<int>(device.bottom), object->m_nType == MP_PRINT_GRID, cut});
+        }
         lowestBottom = std::max(lowestBottom, bottom);
         previousBottom = object->m_rect.bottom;
     }
@@ -188,6 +197,16 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         PageToDevice(device);
         DrawLogo(pDC, device);
         break;
+    case MP_PRINT_COLOUR_KEY: {
+        if (!output) break;
+        PageToDevice(device);
+        CPen pen(PS_SOLID, std::max(1, TruncCoord(object.m_nLineWidth * m_dPrintScale)), object.m_colour);
+        CPen* old = pDC->SelectObject(&pen);
+        pDC->MoveTo(device.left, device.top);
+        pDC->LineTo(device.right, device.bottom);
+        pDC->SelectObject(old);
+        break;
+    }
     case MP_PRINT_LINEGRAPH:
     case MP_PRINT_DIAGRAM: {
         CWnd* wnd = object.m_window.Resolve();
@@ -300,32 +319,30 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
             startRow = s.nRow;
             break;
         }
+    // The rows this page takes, the same in every band: the bands stand one
+    // under the other, so the last band's last row decides. The cut is at
+    // page pixel 800, earlier where a row would run past the printed page;
+    // one row at least, unless the first does not start above the cut.
+    // A band takes its rows, then 10 pixels to the next band.
+    auto bandTopOf = [&](int band, int count) { return firstTop + band * (count * rowHeight + 10); };
+    auto lastTop = [&](int count) { return bandTopOf(bands - 1, count) + (count - 1) * rowHeight; };
+    auto fits = [&](int count) {
+        RECT cell{0, lastTop(count), 0, lastTop(count) + rowHeight};
+        PageToDevice(cell);
+        return lastTop(count) <= kGridCutPixel && cell.bottom <= m_rectDraw.bottom;
+    };
+    int count = rows > startRow && firstTop <= kGridCutPixel ? 1 : 0;
+    while (startRow + count < rows && fits(count + 1))
+        ++count;
+    const int endRow = startRow + count;
     const int fixedRows = grid->GetFixedRowCount(), fixedColumns = grid->GetFixedColumnCount();
-    int bandTop = firstTop, lastBottom = firstTop, currentBand = 0;
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < columns && output; ++c) {
         const bool lastColumn = c == columns - 1;
-        if (band[c] != currentBand) {
-            currentBand = band[c];
-            bandTop = lastBottom + 10;
-        }
-        if (lastColumn && slot) slot->bUsed = FALSE;
-        for (int r = startRow; r < rows; ++r) {
-            const int top = bandTop + (r - startRow) * rowHeight;
-            lastBottom = top + rowHeight;
-            // The cut at page pixel 800; earlier when the row would run
-            // past the printed page.
-            RECT cell{left[c], top, left[c] + width[c], top + rowHeight};
+        const int bandTop = bandTopOf(band[c], count);
+        for (int r = startRow; r < endRow; ++r) {
+            RECT cell{left[c], bandTop + (r - startRow) * rowHeight, left[c] + width[c],
+                      bandTop + (r - startRow + 1) * rowHeight};
             PageToDevice(cell);
-            if (top > kGridCutPixel || (r > startRow && cell.bottom > m_rectDraw.bottom)) {
-                if (lastColumn)
-                    for (tagGridResume& s : m_resume.slots)
-                        if (!s.bUsed) {
-                            s = {TRUE, r, grid->GetSafeHwnd()};
-                            break;
-                        }
-                break;
-            }
-            if (!output) continue;
             RECT textRect = cell;
             textRect.right -= 10;
             if (c != 0) textRect.left += 10;
@@ -341,6 +358,17 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
             }
         }
     }
+    // The rows left go on from the first of them on a later page.
+    if (slot) slot->bUsed = FALSE;
+    if (columns > 0 && endRow < rows)
+        for (tagGridResume& s : m_resume.slots)
+            if (!s.bUsed) {
+                s = {TRUE, endRow, grid->GetSafeHwnd()};
+                break;
+            }
+    // The bottom of the last row reached (drawn, or the first one cut).
+    const int reached = count + (endRow < rows ? 1 : 0);
+    const int lastBottom = columns > 0 ? bandTopOf(bands - 1, count) + reached * rowHeight : firstTop;
     if (output) {
         pDC->SelectObject(oldFont);
         pDC->SelectObject(oldPen);

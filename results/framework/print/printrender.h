@@ -11,6 +11,7 @@
 #include "printobject.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -46,6 +47,17 @@ CString MpFooterLeftText(const MpFooterTexts& texts);
 // Whether the logo bitmap is copied at its natural size (else stretched).
 bool MpLogoAtNaturalSize(const CRect& rect, int bitmapWidth, int bitmapHeight);
 
+// Where an object of a list printed, as the division of pages lays it out:
+// its bottom in printer units, and for a grid whether rows are left for a
+// later page (a grid ends its rows where the page does by itself).
+struct MpPlacedObject {
+    int bottom = 0;
+    bool grid = false;
+    bool cut = false;
+
+    bool Whole(int pageBottom) const { return grid ? !cut : bottom <= pageBottom; }
+};
+
 class CMpPrinter {
 public:
     // Fonts and pen for a job; m_rectDraw must hold the page's area.
@@ -68,7 +80,7 @@ public:
     int PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* measured, BOOL measure);
 
     // Measures every list, gives each its printed page and splits lists
-    // taller than a page; returns the number of printed pages.
+    // where a page ends; returns the number of printed pages.
     int Paginate(CDC* pDC, CListOfPrintList& lists);
     // Draws the lists of one printed page (the footer apart).
     void PrintPage(CDC* pDC, CListOfPrintList& lists, int page);
@@ -85,9 +97,13 @@ public:
     MpGridResumeSlots m_resume;
 
 private:
-    int AddGridPages(CDC* pDC, CListOfPrintList& lists, int pages);
-    // Splits the list at index, which starts `top` units down its page.
-    int SplitList(CListOfPrintList& lists, size_t index, int top, int pageHeight, int* page);
+    // Lays the list out `top` units down a page as printing does, without
+    // drawing; where each object went into placed (when given).
+    int LayOut(CDC* pDC, CPrintList& list, int top, std::vector<MpPlacedObject>* placed);
+    // Takes what goes on from the object at cut out of the list: the part
+    // for the next page, its objects moved up to its first one.
+    std::unique_ptr<CPrintList> SplitAt(CPrintList& list, const std::vector<MpPlacedObject>& placed,
+                                        size_t cut);
     // How far down the list its opening reaches: the objects above its
     // first grid and that grid's heading and first rows (all objects when
     // it has no grid), at the scale of the list's last measuring.
@@ -107,6 +123,7 @@ private:
     CPen m_pen;
     std::map<GridLayoutKey, GridLayout> m_gridLayouts;
     bool m_bNoOutput = false; // lays grids out without drawing
+    std::vector<MpPlacedObject>* m_pPlaced = nullptr;
     std::map<int, MpGridResumeSlots> m_resumeAtPage;
 };
 

@@ -2,9 +2,12 @@
 // PDF holds the pages' rows.
 #include "media_host.h"
 
+#include "mediaresource.h"
 #include "testkit/testkit.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <memory>
 
 namespace mediatest {
@@ -102,6 +105,42 @@ TEST_P(MediaPrint, WlanScanAndScopeRowsArePrinted) {
     const std::string text = Print({{615, scan}, {471, scope}});
     for (const char* expected : {"PrintNet", "Signal level:", "Serial number:", "SW string:", "ScopeSoft"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// A WLAN scan shows and prints one detail block per access point, also when
+// its networks share an id, so that its printed pages grow with the networks
+// as the page's rows do.
+TEST_P(MediaPrint, WlanScanPagesGrowWithItsRows) {
+    if (!qx::testkit::ProgramInPath("pdfinfo")) GTEST_SKIP() << "poppler tools missing";
+    for (bool sharedId : {false, true}) {
+        SCOPED_TRACE(sharedId ? "one network id" : "an id per network");
+        int pages[2] = {}, rows[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const int networks = k ? 40 : 10;
+            std::filesystem::remove(printer->Pdf());
+            Print({{615, viewerhost::WlanScanBody(networks, sharedId)}});
+            ASSERT_TRUE(std::filesystem::exists(printer->Pdf()));
+            pages[k] = viewerhost::PdfPageCount(printer->Pdf());
+            // One "OUI:" row per detail block, on screen and on paper.
+            ASSERT_NE(Show(u"Line Result", 615), nullptr);
+            CSpreadSheet* details = Grid(IDC_WLAN_SCAN_DETAILS);
+            ASSERT_NE(details, nullptr);
+            rows[k] = details->GetRowCount();
+            int blocks = 0;
+            for (int r = 0; r < rows[k]; ++r)
+                blocks += details->GetItemText(r, 0) == CString(u"OUI:");
+            EXPECT_EQ(blocks, networks);
+            EXPECT_EQ(viewerhost::PdfPhraseCount(viewerhost::PdfWords(printer->Pdf()), "OUI:"), networks);
+            for (const std::string& fault : viewerhost::PdfLayoutFaults(printer->Pdf()))
+                ADD_FAILURE() << fault;
+            doc->OnCloseDocument();
+        }
+        // Four times the rows on at most four times the pages (the first
+        // page holds the header too, the last the signature).
+        EXPECT_EQ(rows[1] - 1, 4 * (rows[0] - 1));
+        EXPECT_GT(pages[1], pages[0]);
+        EXPECT_LE(pages[1], 4 * pages[0]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MediaPrint, ::testing::Values(6));

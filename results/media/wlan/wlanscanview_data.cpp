@@ -359,13 +359,19 @@ std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
     Grow(aps, work.entryCount);
     if (l.form == WlanScanForm::Heads) {
         size_t networkRow = 1, apRow = 1;
+        // Each entry is listed once: under itself when it heads a network,
+        // else under the first head of its network's id (heads that share
+        // an id would each list the others' entries again).
+        std::vector<bool> listed(work.entryCount, false);
         for (size_t h = 0; h < work.entryCount; ++h) {
             if (!WlanEntryIsHead(work, h)) continue;
             const BYTE* head = WlanEntry(work, h);
             NetworkRow(networks, networkRow++, head, head + l.entry->ssid, head + l.entry->level, false);
             const WORD id = Word(head);
             for (size_t i = 0; i < work.entryCount; ++i) {
-                if (WlanEntryNetwork(work, i) != id) continue;
+                if (listed[i] || WlanEntryNetwork(work, i) != id || (i != h && WlanEntryIsHead(work, i)))
+                    continue;
+                listed[i] = true;
                 ApRow(aps, apRow++, id, Entry(work, i));
                 DetailBlock(details, id, Entry(work, i));
             }

@@ -223,6 +223,40 @@ TEST_F(PrintPdfTest, AWideGridPrintsInBandsOneUnderTheOther) {
     EXPECT_GT(text.find("wH11"), text.find("wr3c0"));
 }
 
+// Long grids on an ordinary page, one in bands and one after it, below a
+// header: every cell prints once, in order, on pages that hold nothing over
+// one another.
+TEST_F(PrintPdfTest, LongGridsInBandsPrintEveryCellOnce) {
+    TestPage header;
+    header.Text(u"Header form", 1001, CRect(10, 10, 300, 30));
+    Add(header.wnd);
+    TestPage page(900, 400);
+    page.Text(u"Above the grids", 1001, CRect(10, 10, 300, 30));
+    CSpreadSheet& wide = page.Grid(1010, CRect(10, 40, 590, 200), 150, 10, "b");
+    for (int c = 0; c < 10; ++c)
+        wide.SetItemText(1, c, qx::FromUtf8("widecolumnvalue" + std::to_string(c) + "xxxxxxxxxxxx").c_str());
+    page.Grid(1011, CRect(10, 210, 590, 390), 120, 3, "n");
+    page.Text(u"Below the grids", 1002, CRect(10, 392, 300, 399));
+    Add(page.wnd, 60197, u"Table");
+    const auto pages = PrintAll("longbands");
+    const std::string all = JoinPages(pages);
+    for (const char* prefix : {"b", "n"}) {
+        SCOPED_TRACE(prefix);
+        const int columns = *prefix == 'b' ? 10 : 3, rows = *prefix == 'b' ? 150 : 120;
+        for (int c = 0; c < columns; ++c) {
+            EXPECT_EQ(Count(all, prefix + std::string("H") + std::to_string(c)), 1) << c;
+            for (int r = 2; r < rows; ++r) {
+                const std::string cell =
+                    prefix + std::string("r") + std::to_string(r) + "c" + std::to_string(c);
+                ASSERT_EQ(Count(all, cell), 1) << cell;
+            }
+        }
+    }
+    EXPECT_EQ(Count(all, "Below"), 1);
+    EXPECT_LT(all.find("nr119c2"), all.find("Below the grids"));
+    EXPECT_LT(all.find("br149c9"), all.find("nH0"));
+}
+
 TEST_F(PrintPdfTest, OnlyTwoGridsResumeTheThirdStartsAgain) {
     TestPage page;
     for (int g = 0; g < 3; ++g)

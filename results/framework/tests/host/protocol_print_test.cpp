@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace protocol_print_test {
@@ -23,7 +24,8 @@ using viewerhost::Rec;
 int Words(const std::string& text, const std::string& word) {
     int n = 0;
     for (size_t at = 0; (at = text.find(word, at)) != std::string::npos; at += word.size())
-        if ((at + word.size() == text.size() || !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
+        if ((at + word.size() == text.size() ||
+             !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
             (at == 0 || !isalnum(static_cast<unsigned char>(text[at - 1]))))
             ++n;
     return n;
@@ -37,20 +39,8 @@ std::string NetworkName(int i) {
     return name;
 }
 
-// A WLAN scan (type 615) of many networks, one access point each.
-Bytes WlanScan() {
-    Bytes scan(2 + 22413 + 1, 0);
-    scan[2 + 2] = 1; // present
-    scan[2 + 10] = kNetworks;
-    scan[2 + 11] = kNetworks;
-    for (int i = 0; i < kNetworks; ++i) {
-        const size_t entry = 2 + 13 + 112 * size_t(i);
-        scan[entry + 4] = 1;
-        const std::string name = NetworkName(i);
-        std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
-        scan[entry + 38] = 1; // heads its network
-    }
-    return scan;
+Bytes WlanScan(int networks = kNetworks, bool sharedId = false) {
+    return viewerhost::WlanScanBody(networks, sharedId);
 }
 
 // An echo test (type 196): three curves at different heights.
@@ -71,7 +61,8 @@ class ProtocolPrint : public viewerhost::ResultPages {
 protected:
     void SetUp() override {
         ResultPages::SetUp();
-        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm") || !tk::ProgramInPath("pdfinfo"))
+        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm") ||
+            !tk::ProgramInPath("pdfinfo"))
             GTEST_SKIP() << "poppler tools missing";
     }
     Printout Print(const std::vector<Bytes>& records) {
@@ -135,10 +126,25 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
              for (const char* label : {"Reverb:", "Medley", "Quiet:"})
                  EXPECT_NE(page.find(label), std::string::npos) << label << "\n" << page;
              EXPECT_EQ(Words(page, "CSV"), 0) << page;
-             // The curves in their colours: Reverb, Medley, Quiet.
-             for (COLORREF colour : {RGB(61, 156, 76), RGB(50, 50, 220), RGB(201, 0, 49)})
+             // The curves in their colours: Reverb, Medley, Quiet; and the
+             // colour key beside each name, as the page shows it.
+             const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(p.pdf);
+             const std::pair<const char*, COLORREF> keys[] = {
+                 {"Reverb:", RGB(61, 156, 76)}, {"Medley", RGB(50, 50, 220)}, {"Quiet:", RGB(201, 0, 49)}};
+             for (const auto& [name, colour] : keys) {
                  EXPECT_GT(viewerhost::FindPdfColour(p.pdf, echoPage, colour, 110).pixels, 10)
                      << std::hex << colour;
+                 const auto word =
+                     std::find_if(words.begin(), words.end(), [&](const viewerhost::PdfWord& w) {
+                         return w.page == echoPage && w.text == name;
+                     });
+                 ASSERT_NE(word, words.end()) << name;
+                 EXPECT_GT(viewerhost::FindPdfColourIn(p.pdf, echoPage, colour, 110, word->left,
+                                                       word->top - 4, word->right + 60, word->bottom + 4)
+                               .pixels,
+                           3)
+                     << name;
+             }
          }},
     };
     for (const auto& c : cases) {
@@ -146,6 +152,39 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
         const Printout out = Print(c.records);
         ASSERT_FALSE(out.pages.empty());
         c.check(out);
+    }
+}
+
+// A line pair's result, G.fast (type 587) or VDSL (type 407), whose times
+// give "Open time" a value; its grids reach over the end of the first page.
+Bytes PairResult(WORD type) {
+    Bytes b(type == 587 ? 514 : 488, 0);
+    b[5] = 7, b[6] = 5;
+    return b;
+}
+
+// The printout of each protocol keeps its blocks apart on every page, leaves
+// no page blank and prints each grid once.
+TEST_F(ProtocolPrint, PagesKeepTheirBlocksApartAndPrintEachOnce) {
+    const struct {
+        const char* name;
+        std::vector<Bytes> records;
+        std::vector<std::string> once; // texts that print exactly once
+    } cases[] = {
+        {"G.fast line pair", {Rec(6, 587, PairResult(587))}, {"Open time:", "Vendor:", "FEC:"}},
+        {"VDSL line pair", {Rec(6, 407, PairResult(407))}, {"Open time:", "Vendor:", "FEC:"}},
+        {"WLAN scan of 40 networks", {Rec(6, 615, WlanScan())}, {"Net00", "Net39"}},
+        {"WLAN scan of 40 networks of one id", {Rec(6, 615, WlanScan(kNetworks, true))}, {"Net00", "Net39"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printout out = Print(c.records);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : viewerhost::PdfLayoutFaults(out.pdf))
+            ADD_FAILURE() << fault;
+        const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(out.pdf);
+        for (const std::string& text : c.once)
+            EXPECT_EQ(viewerhost::PdfPhraseCount(words, text), 1) << text;
     }
 }
 

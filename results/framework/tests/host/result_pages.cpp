@@ -5,6 +5,7 @@
 #include "testkit/testkit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,23 @@ namespace viewerhost {
 
 Bytes Rec(int version, WORD type, const Bytes& body) {
     return version == 6 ? RecV6(type, 0, body) : RecV5(type, body);
+}
+
+Bytes WlanScanBody(int networks, bool sharedId) {
+    Bytes scan(2 + 22413 + 1, 0);
+    scan[2 + 2] = 1; // present
+    scan[2 + 10] = BYTE(networks);
+    scan[2 + 11] = BYTE(networks);
+    for (int i = 0; i < networks; ++i) {
+        const size_t entry = 2 + 13 + 112 * size_t(i);
+        scan[entry] = sharedId ? 0 : BYTE(i); // its network's id
+        scan[entry + 4] = 1;
+        char name[16];
+        std::snprintf(name, sizeof name, "Net%02d", i);
+        std::copy(name, name + std::strlen(name), scan.begin() + std::ptrdiff_t(entry + 5));
+        scan[entry + 38] = 1; // heads its network
+    }
+    return scan;
 }
 
 Bytes Body(BYTE type, const Bytes& rest) {
@@ -182,27 +200,140 @@ int PdfPageCount(const std::filesystem::path& pdf) {
 }
 
 PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance) {
+    return FindPdfColourIn(pdf, page, colour, tolerance, 0, 0, 1e9, 1e9);
+}
+
+PdfColourSpan FindPdfColourIn(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance,
+                              double left, double top, double right, double bottom) {
+    constexpr int kDpi = 50;
     std::string ppm;
     const std::string n = std::to_string(page);
-    qx::testkit::RunProgram({"pdftoppm", "-r", "50", "-f", n, "-l", n, pdf.string()}, ppm);
+    qx::testkit::RunProgram({"pdftoppm", "-r", std::to_string(kDpi), "-f", n, "-l", n, pdf.string()}, ppm);
     PdfColourSpan span;
     int width = 0, height = 0, depth = 0, used = 0;
     if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || width <= 0)
         return span;
     const size_t start = size_t(used) + 1, size = size_t(width) * size_t(height) * 3;
     if (ppm.size() < start + size) return span;
+    const double perPoint = kDpi / 72.0;
     for (size_t i = 0; i < size; i += 3) {
         const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
         if (std::abs(px[0] - int(GetRValue(colour))) > tolerance ||
             std::abs(px[1] - int(GetGValue(colour))) > tolerance ||
             std::abs(px[2] - int(GetBValue(colour))) > tolerance)
             continue;
-        const int x = int((i / 3) % size_t(width));
+        const int x = int((i / 3) % size_t(width)), y = int((i / 3) / size_t(width));
+        if (x < left * perPoint || x > right * perPoint || y < top * perPoint || y > bottom * perPoint)
+            continue;
         span.left = span.left < 0 ? x : std::min(span.left, x);
         span.right = std::max(span.right, x);
         ++span.pixels;
     }
     return span;
+}
+
+namespace {
+
+double Attribute(const std::string& tag, const char* name) {
+    const size_t at = tag.find(std::string(name) + "=\"");
+    return at == std::string::npos ? 0 : std::atof(tag.c_str() + at + std::strlen(name) + 2);
+}
+
+// The text of a word, its entities undone.
+std::string WordText(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+    for (const auto& [entity, plain] : entities)
+        for (size_t at = 0; (at = text.find(entity, at)) != std::string::npos; at += std::strlen(plain))
+            text.replace(at, std::strlen(entity), plain);
+    return text;
+}
+
+// Words of one printed line: their tops within a point of each other.
+bool SameLine(const PdfWord& a, const PdfWord& b) {
+    return a.page == b.page && std::abs(a.top - b.top) < 1.0;
+}
+
+} // namespace
+
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
+    std::string html;
+    qx::testkit::RunProgram({"pdftotext", "-bbox", pdf.string(), "-"}, html);
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+        if (html.compare(at, 6, "<page ") == 0) {
+            ++page;
+            continue;
+        }
+        if (html.compare(at, 6, "<word ") != 0) continue;
+        const size_t close = html.find('>', at), end = html.find("</word>", at);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = html.substr(at, close - at);
+        words.push_back({page, Attribute(tag, "xMin"), Attribute(tag, "yMin"), Attribute(tag, "xMax"),
+                         Attribute(tag, "yMax"), WordText(html.substr(close + 1, end - close - 1))});
+    }
+    return words;
+}
+
+std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf) {
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    std::vector<std::string> faults;
+    const int pages = PdfPageCount(pdf);
+    for (int page = 1; page <= pages; ++page) {
+        std::vector<const PdfWord*> on;
+        for (const PdfWord& w : words)
+            if (w.page == page) on.push_back(&w);
+        // The footer is the page's lowest line; a page needs more than it.
+        double footer = 0;
+        for (const PdfWord* w : on)
+            footer = std::max(footer, w->top);
+        const bool body =
+            std::any_of(on.begin(), on.end(), [&](const PdfWord* w) { return w->top < footer - 1.0; });
+        if (!body) faults.push_back("page " + std::to_string(page) + " is blank");
+        // Boxes that share more than a sliver (a glyph's side bearing).
+        constexpr double kSliver = 0.5;
+        for (size_t i = 0; i < on.size(); ++i)
+            for (size_t j = i + 1; j < on.size(); ++j) {
+                const PdfWord& a = *on[i];
+                const PdfWord& b = *on[j];
+                if (std::min(a.right, b.right) - std::max(a.left, b.left) > kSliver &&
+                    std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > kSliver)
+                    faults.push_back("page " + std::to_string(page) + ": \"" + a.text + "\" overlaps \"" +
+                                     b.text + "\" at " + std::to_string(int(a.left)) + "," +
+                                     std::to_string(int(a.top)));
+            }
+    }
+    return faults;
+}
+
+int PdfPhraseCount(const std::vector<PdfWord>& words, const std::string& phrase) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= phrase.size();) {
+        const size_t blank = std::min(phrase.find(' ', at), phrase.size());
+        parts.push_back(phrase.substr(at, blank - at));
+        at = blank + 1;
+    }
+    // The word next to the right of w on its line, whatever order the PDF
+    // drew them in (grids draw column by column).
+    auto nextRight = [&](const PdfWord& w) {
+        const PdfWord* next = nullptr;
+        for (const PdfWord& o : words)
+            if (&o != &w && SameLine(w, o) && o.left >= w.right - 0.5 && (!next || o.left < next->left))
+                next = &o;
+        return next;
+    };
+    int count = 0;
+    for (const PdfWord& w : words) {
+        if (w.text != parts[0]) continue;
+        const PdfWord* at = &w;
+        for (size_t k = 1; k < parts.size() && at; ++k) {
+            at = nextRight(*at);
+            if (at && at->text != parts[k]) at = nullptr;
+        }
+        count += at != nullptr;
+    }
+    return count;
 }
 
 void ResultPages::SetUp() {

@@ -56,7 +56,13 @@ std::u16string CsvSection(const std::u16string& csv, const std::u16string& title
 std::vector<std::u16string> CsvLines(const std::u16string& csv);
 // The lines of the nth section titled "title;", up to the next line at
 // column 0 (the next section's title); none without that section.
-std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std::u16string& title, int nth = 0);
+std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std::u16string& title,
+                                            int nth = 0);
+
+// A WLAN scan body (record type 615) of networks of one access point each,
+// named "Net00", "Net01", ..., each heading its network; with sharedId every
+// entry names network 0 (a tester that numbers no networks).
+Bytes WlanScanBody(int networks, bool sharedId = false);
 
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
@@ -93,6 +99,26 @@ struct PdfColourSpan {
     int left = -1, right = -1, pixels = 0;
 };
 PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance = 0);
+// The same within a box of the page, in points from its top left (as
+// PdfWord boxes are).
+PdfColourSpan FindPdfColourIn(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance,
+                              double left, double top, double right, double bottom);
+
+// The words of a printout as pdftotext -bbox places them: page (from 1),
+// box in points from the page's top left, text.
+struct PdfWord {
+    int page = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+};
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf);
+// What is wrong with the printed pages' layout, one line per fault: two
+// words whose boxes overlap on a page, a page with nothing above its
+// footer line. Empty for a sound printout.
+std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf);
+// How often the phrase (words separated by single blanks) prints as words in
+// a row on one line.
+int PdfPhraseCount(const std::vector<PdfWord>& words, const std::string& phrase);
 
 class ResultPages : public ViewerHost {
 protected:

@@ -6,6 +6,7 @@
 #include "measprot.h"
 #include "mpresource.h"
 #include "testkit/testkit.h"
+#include "win/shown_path.h"
 
 #include <cstring>
 
@@ -295,9 +296,6 @@ TEST_F(ViewerHost, FilesOfEveryKindOpen) {
     std::memcpy(old.data(), "Old customer", 12);
     const Bytes image = Join({{4, 2, 0, 0}, Bytes{3, 0x31, 0x31, 0x31, 0x31}});
     old.insert(old.end(), image.begin(), image.end());
-    // '*' with another type name is an older-layout file too (and refused).
-    Bytes otherName = HmpFile(6, {RecV6(3, 0, {1})});
-    otherName[10] = 'X';
 
     const struct {
         const char* file;
@@ -308,8 +306,6 @@ TEST_F(ViewerHost, FilesOfEveryKindOpen) {
         {"v6.hmp", HmpFile(6, {RecV6(3, 0, {1})}), true, 6},
         {"v5.hmp", HmpFile(5, {RecV5(3, {1})}), true, 5},
         {"old.hmp", old, true, 5},
-        {"other.hmp", otherName, false, 0},
-        {"empty.hmp", {}, false, 0},
     };
     for (const auto& c : cases) {
         WriteFile(tmp / c.file, c.bytes);
@@ -321,6 +317,61 @@ TEST_F(ViewerHost, FilesOfEveryKindOpen) {
         }
         doc->OnCloseDocument();
     }
+}
+
+// Files that are no protocol, or a damaged one: each is told with its path
+// and what is wrong, and no document or window stays open.
+TEST_F(ViewerHost, DamagedProtocolFilesAreToldAndNotOpened) {
+    StartHost();
+    const Bytes whole = HmpFile(6, {RecV6(3, 0, {1, 2, 3}), RecV6(5, 0, {4, 5, 6}), RecV6(7, 0, {8})});
+    // The second record's length reaches past the body (the body length
+    // stays right).
+    Bytes pastEnd = whole;
+    const size_t second = 42 + 4 + 25 + 2 + RecV6(3, 0, {1, 2, 3}).size();
+    pastEnd[second] = 0xF0;
+    Bytes otherLayout = whole;
+    otherLayout[2 + 2] = 9; // layout 9 in the version's high half
+    Bytes otherName = whole;
+    otherName[10] = 'X'; // '*' with another type name: read as an older layout
+    const std::string text = "Customer;Line;Result\nMr. Smith;12;ok\n";
+    const struct {
+        const char* file;
+        Bytes bytes;
+        const char16_t* why;
+    } cases[] = {
+        {"text.hmp", Bytes(text.begin(), text.end()), u"is not a measurement protocol"},
+        {"long text.hmp", Bytes(4000, 'x'), u"is not a measurement protocol"},
+        {"other name.hmp", otherName, u"is not a measurement protocol"},
+        {"address lines only.hmp", Bytes(320, 'a'), u"is not a measurement protocol"},
+        {"empty.hmp", {}, u"This file is empty"},
+        {"cut.hmp", Bytes(whole.begin(), whole.end() - 5), u"is cut short"},
+        {"header only.hmp", Bytes(whole.begin(), whole.begin() + 44), u"is cut short"},
+        {"other layout.hmp", otherLayout, u"names a layout this program does not read"},
+        {"past end.hmp", pastEnd, u"its record 2 runs past the end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(tmp / c.file, c.bytes);
+        qx::testkit::MessageBoxSeen seen;
+        qx::testkit::AnswerMessageBox(IDOK, &seen);
+        EXPECT_EQ(OpenDocument(tmp / c.file), nullptr);
+        EXPECT_TRUE(seen.seen);
+        EXPECT_NE(seen.text.find(qx::ShownPath((tmp / c.file).u16string())), std::u16string::npos)
+            << CStringA(CString(seen.text.c_str())).GetString();
+        EXPECT_NE(seen.text.find(c.why), std::u16string::npos)
+            << CStringA(CString(seen.text.c_str())).GetString();
+        EXPECT_EQ(resultTemplate->GetFirstDocPosition(), nullptr);
+        EXPECT_EQ(frame->MDIGetActive(), nullptr);
+        EXPECT_TRUE(qx::testkit::TakeProblems().empty());
+    }
+    // The whole file opens.
+    WriteFile(tmp / "whole.hmp", whole);
+    CMeasProtDoc* doc = OpenDocument(tmp / "whole.hmp");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_pContainer, nullptr);
+    for (WORD type : {3, 5, 7})
+        EXPECT_NE(doc->m_pContainer->FindRecord(type, 0), nullptr) << type;
+    doc->OnCloseDocument();
 }
 
 TEST_F(ViewerHost, StoringAnOlderProtocolOnlyWritesAnEmptyFile) {
