@@ -329,7 +329,17 @@ public:
     }
 
     // The bell belongs to the display: any of the program's windows names it.
+    // Beeps asked for within a moment of the last one (a message box and the
+    // key that opened it, dialogs nested in one another each refusing the
+    // same key) are one sound: the bell rings once for the burst.
     void RingBell() override {
+        const Uint64 now = SDL_GetTicks64();
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            const bool burst = lastBell_ && now - lastBell_ < kBellBurstMs;
+            lastBell_ = now;
+            if (burst) return;
+        }
         Run([this] {
             SDL_Window* win = SDL_GetKeyboardFocus();
             if (!win) {
@@ -932,6 +942,9 @@ private:
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;
+    // When a beep was last asked for (under lock_; 0: never).
+    Uint64 lastBell_ = 0;
+    static constexpr Uint64 kBellBurstMs = 150;
     static constexpr Uint64 kFocusSettleMs = 200;
     static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;

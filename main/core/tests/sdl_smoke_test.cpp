@@ -381,7 +381,7 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
     EXPECT_TRUE(kit::RunUntil([&] { return kit::ActiveModal() == nullptr; }, 20000)) << "the splash stayed";
     // Whatever else the program still had to read.
     kit::RunUntil([] { return false; }, 1000);
-    EXPECT_EQ(kit::ActiveModal(), nullptr) << kit::Text(kit::ActiveModal());
+    EXPECT_EQ(kit::ActiveModal(), nullptr) << "a window opened after the splash";
     EXPECT_EQ(kit::FindByText(u"S\u00e9lection Source"), nullptr) << "Ctrl+N reached the frame";
     EXPECT_EQ(::GetActiveWindow(), AfxGetMainWnd()->GetSafeHwnd());
     kit::SetPreTranslate(nullptr);
