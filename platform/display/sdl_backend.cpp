@@ -30,6 +30,7 @@
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qx::display {
@@ -100,6 +101,7 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
+            if (dropDown && name != u"tooltips_class32") dropDowns_.insert(top);
             if (managed) frames_[top] = managerFrame;
         });
     }
@@ -117,6 +119,7 @@ public:
                 byId_.erase(SDL_GetWindowID(win));
                 windows_.erase(it);
                 frames_.erase(top);
+                dropDowns_.erase(top);
             }
             if (SDL_GetKeyboardFocus() == win) HandFocusOn(top, owner);
             // Keys X sent to the window may still wait in the connection, and
@@ -356,6 +359,11 @@ public:
         return it == windows_.end() ? nullptr : it->second;
     }
 
+    bool IsDropDown(HWND top) {
+        std::lock_guard<std::mutex> g(lock_);
+        return dropDowns_.count(top) != 0;
+    }
+
     bool IsManaged(HWND top) {
         std::lock_guard<std::mutex> g(lock_);
         return frames_.count(top) != 0;
@@ -370,6 +378,7 @@ public:
             all.swap(windows_);
             byId_.clear();
             frames_.clear();
+            dropDowns_.clear();
         }
         for (auto& [h, w] : all)
             SDL_DestroyWindow(w);
@@ -678,9 +687,11 @@ private:
         if (!vk) return;
         // SDL makes up the press of a modifier still held when one of its
         // windows gains the focus (the owner after Alt+F4 closed a
-        // dialog). Alt's press belongs to the window that had it: the new
-        // one hears only the release, which then opens no menu.
-        if (down && !x && vk == VK_MENU) return;
+        // dialog): a key change, not a keystroke, whose Alt opens no menu.
+        if (down && !x && IsModifier(vk)) {
+            qx::ui::InjectKeyChange(vk, true);
+            return;
+        }
         if (!down) {
             // A release SDL made up (the window lost the focus) is no
             // keystroke: a lone Alt let go so opens no menu.
@@ -714,6 +725,8 @@ private:
         }
         qx::ui::InjectKey(vk, true);
     }
+
+    static bool IsModifier(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
 
     // Brings the layer's Shift, Ctrl and Alt in line with the modifiers
     // held for a key, before the key: GetKeyState and the accelerators then
@@ -801,8 +814,10 @@ private:
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLeftAt_ = 0;
-            // A tip never keeps the focus X gave it when it was shown.
-            if (SDL_Window* win = WindowOf(top); win && (SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) {
+            // A tip or a drop-down never keeps the focus X gave it when it
+            // was shown (without a window manager).
+            if (SDL_Window* win = WindowOf(top);
+                win && ((SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP) || IsDropDown(top))) {
                 GiveFocusToForeground(top);
                 break;
             }
@@ -927,6 +942,9 @@ private:
     std::unordered_map<Uint32, HWND> byId_;
     // The insets of each window a window manager frames (see ManagedFrameOf).
     std::unordered_map<HWND, RECT> frames_;
+    // The drop-downs (combo lists, expanded cells): shown over their owner,
+    // never taking its activation or keys.
+    std::unordered_set<HWND> dropDowns_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::u16string> dropped_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;

@@ -350,7 +350,8 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
     LPARAM lp = 1 | (LPARAM)(scan << 16);
     if (ext) lp |= 1 << 24;
     if (altDown && sys) lp |= 1 << 29;
-    if (raw.wasDown || !raw.down) lp |= 1 << 30;
+    // A key change without a keystroke comes from a key held meanwhile.
+    if (raw.wasDown || !raw.down || raw.madeUp) lp |= 1 << 30;
     if (!raw.down) lp |= (LPARAM)1u << 31;
     out->lParam = (LPARAM)(DWORD)lp;
     return true;

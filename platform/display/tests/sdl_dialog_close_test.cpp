@@ -229,6 +229,32 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
          [](Display*, HWND) {
              Xdotool({"key", "Escape"});
          }},
+        // Minimised with the manager's button (the owner goes with it),
+        // the program brought back, then Escape: the dialog has the keys.
+        {"Escape after minimising and restoring",
+         [managed](Display* x, HWND h) {
+             if (!managed) {
+                 Xdotool({"key", "Escape"});
+                 return;
+             }
+             Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
+             auto shown = [x](HWND w) {
+                 XWindowAttributes a{};
+                 return XGetWindowAttributes(x, XWindowOf(w), &a) && a.map_state == IsViewable;
+             };
+             for (int i = 0; i < 500 && shown(g_frame); ++i)
+                 usleep(10000);
+             EXPECT_FALSE(shown(g_frame)) << "the owner stayed when its dialog was minimised";
+             Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
+             for (int i = 0; i < 500; ++i) {
+                 Window focus = 0;
+                 int revert = 0;
+                 XGetInputFocus(x, &focus, &revert);
+                 if (!IsIconic(h) && focus == XWindowOf(h) && GetForegroundWindow() == h) break;
+                 usleep(10000);
+             }
+             Xdotool({"key", "Escape"});
+         }},
     };
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {

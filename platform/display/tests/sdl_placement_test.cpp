@@ -125,13 +125,22 @@ const qx::DialogTemplate kDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION 
 } // namespace
 } // namespace sdl_placement_test
 
-TEST(SdlPlacement, StoredPlacesStayAndDialogsSitMidOwnerUnderOpenbox) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*",
+TEST(SdlPlacement, StoredPlacesStayUnderOpenbox) {
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*StoredPlaces",
                                        {.timeoutSeconds = 180, .withWindowManager = true});
 }
 
-TEST(SdlPlacement, StoredPlacesStayAndDialogsSitMidOwnerOnABareDisplay) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*", {.timeoutSeconds = 180});
+TEST(SdlPlacement, StoredPlacesStayOnABareDisplay) {
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*StoredPlaces", {.timeoutSeconds = 180});
+}
+
+TEST(SdlPlacement, DialogsSitMidOwnerUnderOpenbox) {
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*DialogsMidOwner",
+                                       {.timeoutSeconds = 120, .withWindowManager = true});
+}
+
+TEST(SdlPlacement, DialogsSitMidOwnerOnABareDisplay) {
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*DialogsMidOwner", {.timeoutSeconds = 120});
 }
 
 // Run by the tests above inside xvfb-run.
