@@ -20,10 +20,7 @@
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 #include "display/sdl_backend.h"
 #include "display/sdl_x11.h"
-#include "testkit/sdl_events.h"
-#include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11_test_support.h"
 #endif
 
 namespace sdl_activation_test {
@@ -31,6 +28,7 @@ namespace {
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 namespace kit = qx::testkit;
+using namespace x11_test_support;
 
 std::atomic<int> g_ncActive{-1};
 
@@ -39,88 +37,6 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
-bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string output;
-    return kit::RunProgram(argv, output) == 0;
-}
-
-Window XWindowOf(HWND h) {
-    return qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
-}
-
-// Another program: a window of its own on the same X server, over the
-// program's window, which takes the keyboard focus.
-class OtherProgram {
-public:
-    bool Open(const RECT& over) {
-        display_ = XOpenDisplay(nullptr);
-        if (!display_) return false;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), over.left, over.top, 200, 150, 0,
-                                      0, 0);
-        XWMHints hints{};
-        hints.flags = InputHint;
-        hints.input = True;
-        XSetWMHints(display_, window_, &hints);
-        XMapRaised(display_, window_);
-        XSync(display_, False);
-        for (int i = 0; i < 750; ++i) {
-            XWindowAttributes a{};
-            XGetWindowAttributes(display_, window_, &a);
-            if (a.map_state == IsViewable) return true;
-            SDL_Delay(20);
-        }
-        return false;
-    }
-    void TakeFocus() {
-        XRaiseWindow(display_, window_);
-        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        XSync(display_, False);
-    }
-    // Whether the top-level X window that holds w lies above the other
-    // program's window.
-    bool IsBelow(Window w) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        const Window mine = TopOf(w), other = TopOf(window_);
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-            return false;
-        int mineAt = -1, otherAt = -1;
-        for (unsigned i = 0; i < count; ++i) {
-            if (children[i] == mine) mineAt = (int)i;
-            if (children[i] == other) otherAt = (int)i;
-        }
-        if (children) XFree(children);
-        return otherAt >= 0 && mineAt > otherAt; // bottom to top
-    }
-    Window Focus() {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &focus, &revert);
-        return focus;
-    }
-    ~OtherProgram() {
-        if (!display_) return;
-        XDestroyWindow(display_, window_);
-        XCloseDisplay(display_);
-    }
-
-private:
-    // The child of the root that holds w (a manager's frame, or w itself).
-    Window TopOf(Window w) {
-        for (;;) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return w;
-            if (children) XFree(children);
-            if (parent == root || !parent) return w;
-            w = parent;
-        }
-    }
-    Display* display_ = nullptr;
-    Window window_ = 0;
-};
 #endif
 
 } // namespace
@@ -158,8 +74,8 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     RECT r{};
     GetWindowRect(frame, &r);
 
-    OtherProgram other;
-    ASSERT_TRUE(other.Open(RECT{r.left + 100, r.top + 100, 0, 0}));
+    OtherClient other;
+    ASSERT_TRUE(other.Open(r.left + 100, r.top + 100));
     int looks = 0;
     EXPECT_TRUE(kit::SoonTrue([&] {
         if (looks++ % 25 == 0) other.TakeFocus();

@@ -23,9 +23,7 @@
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 #include "display/sdl_backend.h"
 #include "display/sdl_x11.h"
-#include "testkit/sdl_events.h"
-#include <SDL.h>
-#include <X11/Xlib.h>
+#include "x11_test_support.h"
 #include <unistd.h>
 #endif
 
@@ -34,6 +32,7 @@ namespace {
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 namespace kit = qx::testkit;
+using namespace x11_test_support;
 
 constexpr UINT kNewCommand = 100;
 
@@ -47,14 +46,6 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
-INT_PTR CALLBACK DialogProc(HWND h, UINT m, WPARAM wp, LPARAM) {
-    if (m == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(h, LOWORD(wp));
-        return TRUE;
-    }
-    return m == WM_INITDIALOG ? TRUE : FALSE;
-}
-
 const qx::DialogItem kItems[] = {
     qx::LText(u"Adresse", IDC_STATIC, 7, 7, 100, 8),
     qx::EditText(1001, 7, 20, 150, 14, ES_AUTOHSCROLL),
@@ -66,17 +57,6 @@ const qx::DialogTemplate kDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION 
                                  .cy = 62,
                                  .caption = u"Adresse",
                                  .items = kItems};
-
-bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string output;
-    return kit::RunProgram(argv, output) == 0;
-}
-
-Window XWindowOf(HWND h) {
-    return qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
-}
 
 // The modal window the frame's thread shows now (another thread asks).
 HWND ShownModal() {
@@ -205,7 +185,7 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
         std::function<void()> run; // shows the dialog modally until it is closed
     };
     const Kind kinds[] = {
-        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kDialog, g_frame, DialogProc, 0); }},
+        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kDialog, g_frame, EndingDialogProc, 0); }},
         {"message box",
          [] { MessageBoxW(g_frame, u"Fichier introuvable.", u"Quorix", MB_OK | MB_ICONWARNING); }},
     };

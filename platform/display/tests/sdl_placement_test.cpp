@@ -18,10 +18,8 @@
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 #include "display/sdl_backend.h"
 #include "display/sdl_x11.h"
-#include "testkit/sdl_events.h"
-#include <SDL.h>
+#include "x11_test_support.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #endif
 
 namespace sdl_placement_test {
@@ -29,6 +27,7 @@ namespace {
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 namespace kit = qx::testkit;
+using namespace x11_test_support;
 
 std::string Text(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
@@ -54,7 +53,7 @@ struct Shown {
 };
 
 bool ShownByX(Display* x, HWND h, Shown* out) {
-    const Window w = qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
+    const Window w = XWindowOf(h);
     if (!w) return false;
     XSync(x, False);
     XWindowAttributes a{};
@@ -101,14 +100,6 @@ bool Settled(Display* x, HWND h) {
 
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
-}
-
-INT_PTR CALLBACK DialogProc(HWND h, UINT m, WPARAM wp, LPARAM) {
-    if (m == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(h, LOWORD(wp));
-        return TRUE;
-    }
-    return m == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 const qx::DialogItem kItems[] = {
@@ -228,7 +219,7 @@ TEST(SdlPlacementChild, DISABLED_DialogsMidOwner) {
         if (ShownByX(x, dlg, &s)) seen = managed ? s.framed : s.window;
         PostMessageW(dlg, WM_COMMAND, IDOK, 0);
     });
-    DialogBoxIndirectParamW(nullptr, &kDialog, owner, DialogProc, 0);
+    DialogBoxIndirectParamW(nullptr, &kDialog, owner, EndingDialogProc, 0);
     kit::SetUnansweredTimeout(3000);
     EXPECT_TRUE(shown) << "the dialog is not where the layer has it";
     auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
