@@ -83,6 +83,19 @@ void CSplashDlg::OnTimer(UINT_PTR nIDEvent) {
     CDialog::OnTimer(nIDEvent);
 }
 
+BOOL CSplashDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return CDialog::PreTranslateMessage(pMsg);
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        EndDialog(IDOK);
+        // Keys typed before the splash went away are the splash's too: none
+        // reaches the window after it.
+        MSG typed;
+        while (::PeekMessageW(&typed, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+    }
+    return TRUE;
+}
+
 BOOL CSplashDlg::OnEraseBkgnd(CDC*) {
     return TRUE; // the picture covers the client area
 }

@@ -13,6 +13,8 @@ public:
     BOOL Prepare(DWORD dwTime, LPCWSTR pszText);
     // Shows the picture of that resource id.
     BOOL ShowBitmap(UINT nId);
+    // A key typed over the splash ends it and reaches no other window.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnInitDialog() override;

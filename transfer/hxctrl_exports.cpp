@@ -106,10 +106,17 @@ extern "C" QX_EXPORT BOOL WINAPI HxCtrl_PreTranslateMessage(MSG* msg, void* dial
     auto* dlg = static_cast<CHxctrlConfigs*>(dialog);
     if (!dlg || !msg) return FALSE;
     try {
-        if (::GetActiveWindow() == dlg->GetSafeHwnd())
-            dlg->PreTranslateMessage(msg);
-        else
+        if (::GetActiveWindow() == dlg->GetSafeHwnd()) {
+            // What the dialog's own translation leaves (a click on its
+            // buttons, a key for its controls) still reaches its window: the
+            // host counts the message as handled.
+            if (!dlg->PreTranslateMessage(msg)) {
+                ::TranslateMessage(msg);
+                ::DispatchMessageW(msg);
+            }
+        } else {
             ::SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        }
     } catch (...) {
     }
     return TRUE;

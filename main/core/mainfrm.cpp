@@ -219,6 +219,11 @@ LRESULT CMainFrame::OnLinksetClosed() {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (m_hOfflineDlg && m_pOfflineLinkset && m_pOfflineLinkset->m_pfnPreTranslateMessage) {
+        // The frame's own shortcuts (Ctrl+N, Ctrl+P, ...) stay the frame's
+        // while the Linkset dialog is open.
+        if (HACCEL accel = GetDefaultAccelerator(); accel && ::GetAncestor(pMsg->hwnd, GA_ROOT) == m_hWnd &&
+                                                    ::TranslateAcceleratorW(m_hWnd, accel, pMsg))
+            return TRUE;
         const UINT msg = pMsg->message;
         const bool key = msg == WM_KEYDOWN || msg == WM_KEYUP;
         const bool upDown = key && (pMsg->wParam == VK_UP || pMsg->wParam == VK_DOWN);

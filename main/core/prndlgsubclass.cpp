@@ -2,6 +2,8 @@
 
 #include "decoderesource.h"
 
+#include <algorithm>
+
 CPrnDlgSubclass* CPrnDlgSubclass::s_pActive = nullptr;
 
 BEGIN_MESSAGE_MAP(CPrnDlgSubclass, CDialog)
@@ -57,9 +59,15 @@ void CPrnDlgSubclass::Attach(HWND printDialog) {
     CRect panel;
     GetWindowRect(&panel);
     const int grow = panel.Height() + 10;
-    CRect outer;
+    CRect outer, inner;
     parent->GetWindowRect(&outer);
-    parent->SetWindowPos(nullptr, 0, 0, outer.Width(), outer.Height() + grow, SWP_NOMOVE | SWP_NOZORDER);
+    parent->GetClientRect(&inner);
+    // The dialog widens to hold the whole panel (its "Option:" group) with
+    // a margin on either side.
+    const int margin = 5;
+    const int wider = std::max(0, panel.Width() + 2 * margin - inner.Width());
+    parent->SetWindowPos(nullptr, 0, 0, outer.Width() + wider, outer.Height() + grow,
+                         SWP_NOMOVE | SWP_NOZORDER);
     CRect cancel;
     for (int id : {IDOK, IDCANCEL}) {
         CWnd* button = parent->GetDlgItem(id);
@@ -73,8 +81,9 @@ void CPrnDlgSubclass::Attach(HWND printDialog) {
     }
     CRect client;
     parent->GetClientRect(&client);
-    const int bottom = cancel.IsRectEmpty() ? client.bottom - 5 : cancel.top - 5;
-    SetWindowPos(nullptr, 0, bottom - panel.Height(), client.Width(), panel.Height(), SWP_NOZORDER);
+    const int bottom = cancel.IsRectEmpty() ? client.bottom - margin : cancel.top - margin;
+    SetWindowPos(nullptr, margin, bottom - panel.Height(), client.Width() - 2 * margin, panel.Height(),
+                 SWP_NOZORDER);
     ShowWindow(SW_SHOW);
 }
 

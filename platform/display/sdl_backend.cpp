@@ -30,6 +30,7 @@
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qx::display {
@@ -61,7 +62,14 @@ public:
         const RECT managerFrame = ManagerFrame(style, exStyle);
         Run([this, top, r, style, exStyle, name, owned, managerFrame] {
             Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-            if (name == u"#32768")
+            // A drop-down (a combo box's list, a cell's expanded text: an
+            // owned caption-less pop-up over everything) is no window of the
+            // desktop's: like a menu, the window manager neither frames it
+            // nor gives it the keyboard focus, and its owner stays active.
+            const bool dropDown =
+                owned && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
+                (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) == (WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+            if (name == u"#32768" || (dropDown && name != u"tooltips_class32"))
                 flags |= SDL_WINDOW_POPUP_MENU;
             else if (name == u"tooltips_class32")
                 flags |= SDL_WINDOW_TOOLTIP;
@@ -82,6 +90,7 @@ public:
             if (managed) {
                 SDL_SetWindowBordered(win, SDL_TRUE);
                 SDL_SetWindowResizable(win, (style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+                SetManagerActions(win, (style & WS_THICKFRAME) != 0, (style & WS_MAXIMIZEBOX) != 0);
                 const RECT in = managerFrame;
                 SDL_SetWindowSize(win, std::max(1, w - (int)(in.left + in.right)),
                                   std::max(1, h - (int)(in.top + in.bottom)));
@@ -92,10 +101,8 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
-            if (managed) {
-                frames_[top] = managerFrame;
-                managerRuns_ = true;
-            }
+            if (dropDown && name != u"tooltips_class32") dropDowns_.insert(top);
+            if (managed) frames_[top] = managerFrame;
         });
     }
 
@@ -112,6 +119,7 @@ public:
                 byId_.erase(SDL_GetWindowID(win));
                 windows_.erase(it);
                 frames_.erase(top);
+                dropDowns_.erase(top);
             }
             if (SDL_GetKeyboardFocus() == win) HandFocusOn(top, owner);
             // Keys X sent to the window may still wait in the connection, and
@@ -145,7 +153,9 @@ public:
             if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
                 ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
                 SDL_SetWindowModalFor(win, ownerWin);
+            const bool placed = PlaceFramedWindow(top, win);
             SDL_ShowWindow(win);
+            if (placed) FrameFollowsMoves(win);
             // A tip is shown above the others without taking the focus from
             // the window it explains.
             if (activate && !(SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) SDL_RaiseWindow(win);
@@ -183,6 +193,20 @@ public:
             if (x != shown.left || y != shown.top) SDL_SetWindowPosition(win, shown.left, shown.top);
             if (w != nw || h != nh) SDL_SetWindowSize(win, nw, nh);
         });
+    }
+
+    // Before a framed window is shown: the window manager is to put the
+    // window itself where the layer has it, its frame around it (see
+    // ShowWindowAt). False for a window no manager frames, or one in the
+    // manager's own state (minimised, maximised).
+    bool PlaceFramedWindow(HWND top, SDL_Window* win) {
+        if (!IsManaged(top) || IsZoomed(top) || IsIconic(top) || (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN))
+            return false;
+        RECT r{};
+        GetWindowRect(top, &r);
+        const RECT in = ManagedFrameOf(top);
+        ShowWindowAt(win, r.left + in.left, r.top + in.top);
+        return true;
     }
 
     void SetNativeWindowTitle(HWND top, const std::u16string& title) override {
@@ -308,7 +332,17 @@ public:
     }
 
     // The bell belongs to the display: any of the program's windows names it.
+    // Beeps asked for within a moment of the last one (a message box and the
+    // key that opened it, dialogs nested in one another each refusing the
+    // same key) are one sound: the bell rings once for the burst.
     void RingBell() override {
+        const Uint64 now = SDL_GetTicks64();
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            const bool burst = lastBell_ && now - lastBell_ < kBellBurstMs;
+            lastBell_ = now;
+            if (burst) return;
+        }
         Run([this] {
             SDL_Window* win = SDL_GetKeyboardFocus();
             if (!win) {
@@ -325,6 +359,11 @@ public:
         return it == windows_.end() ? nullptr : it->second;
     }
 
+    bool IsDropDown(HWND top) {
+        std::lock_guard<std::mutex> g(lock_);
+        return dropDowns_.count(top) != 0;
+    }
+
     bool IsManaged(HWND top) {
         std::lock_guard<std::mutex> g(lock_);
         return frames_.count(top) != 0;
@@ -339,6 +378,7 @@ public:
             all.swap(windows_);
             byId_.clear();
             frames_.clear();
+            dropDowns_.clear();
         }
         for (auto& [h, w] : all)
             SDL_DestroyWindow(w);
@@ -392,10 +432,11 @@ private:
         if (focus && !(SDL_GetWindowFlags(focus) & SDL_WINDOW_MOUSE_CAPTURE)) SDL_CaptureMouse(SDL_TRUE);
     }
 
-    // The window manager moved the keyboard focus from a window it manages
-    // and no window of the program took it (the focus went to another
-    // program or the desktop): the program loses the activation. A focus
-    // that passes between the program's own windows settles first.
+    // The keyboard focus left a window of the program and no window of the
+    // program took it (another program or the desktop has it, with or
+    // without a window manager): the program loses the activation, so that
+    // one caption per desktop shows active. A focus that passes between the
+    // program's own windows settles first.
     void FollowFocusAway() {
         if (!focusLeftAt_) return;
         if (SDL_GetKeyboardFocus()) {
@@ -520,6 +561,26 @@ private:
         following_ = outer;
     }
 
+    // The window manager moved or sized the window: an Alt held meanwhile
+    // was the manager's (Alt and drag).
+    void FollowManager(HWND top, const std::function<void()>& move) {
+        if (IsManaged(top)) MaskManagersAlt();
+        Follow(top, move);
+    }
+
+    // An Alt held while the window manager acted on a window (its Alt+F4,
+    // its Alt and drag) served the manager: the keys X sent with it reached
+    // the program, and its release alone would open a menu. A key that
+    // means nothing (an unassigned code, as the menu mask of other
+    // programs) follows the press in the input queue, so that the release
+    // opens none, whichever window the press is cooked for.
+    static void MaskManagersAlt() {
+        constexpr UINT kUnassignedKey = 0xE8;
+        if (GetAsyncKeyState(VK_MENU) >= 0) return;
+        qx::ui::InjectKey(kUnassignedKey, true);
+        qx::ui::InjectKey(kUnassignedKey, false);
+    }
+
     static SDL_HitTestResult SDLCALL HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
         auto* self = (SdlBackend*)data;
         HWND top = self->TopOf(SDL_GetWindowID(win));
@@ -566,16 +627,32 @@ private:
         qx::ui::InjectMouse(ScreenPoint(top, x, y), b, a);
     }
 
-    // A click on a window gives it the keyboard focus: the window manager
-    // does so for the windows it manages, here it is done for the others
-    // (no window manager runs), unless the window never takes activation.
+    // A click on a window gives it the keyboard focus and raises it: the
+    // window manager does so for the windows it manages, here it is done
+    // for the others (no window manager runs), unless the window never
+    // takes activation.
     void FocusOnClick(Uint32 windowId) {
         HWND top = TopOf(windowId);
         SDL_Window* win = top ? WindowOf(top) : nullptr;
         if (!win || IsManaged(top) || SDL_GetKeyboardFocus() == win) return;
         if (SDL_GetWindowFlags(win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) return;
         if ((GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) || !IsWindowEnabled(top)) return;
+        SDL_RaiseWindow(win);
+        RaiseOwnedAbove(top);
         SDL_SetWindowInputFocus(win);
+    }
+
+    // The shown windows a window owns stay above it (no window manager
+    // keeps them there).
+    void RaiseOwnedAbove(HWND owner) {
+        std::unordered_map<HWND, SDL_Window*> all;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            all = windows_;
+        }
+        for (const auto& [h, w] : all)
+            if (h != owner && IsWindowVisible(h) && GetAncestor(GetWindow(h, GW_OWNER), GA_ROOT) == owner)
+                SDL_RaiseWindow(w);
     }
 
     static qx::ui::MouseButton ButtonOf(Uint8 b) {
@@ -608,8 +685,20 @@ private:
             HoldModifiers(mod, vk);
         }
         if (!vk) return;
+        // SDL makes up the press of a modifier still held when one of its
+        // windows gains the focus (the owner after Alt+F4 closed a
+        // dialog): a key change, not a keystroke, whose Alt opens no menu.
+        if (down && !x && IsModifier(vk)) {
+            qx::ui::InjectKeyChange(vk, true);
+            return;
+        }
         if (!down) {
-            qx::ui::InjectKey(vk, false);
+            // A release SDL made up (the window lost the focus) is no
+            // keystroke: a lone Alt let go so opens no menu.
+            if (x)
+                qx::ui::InjectKey(vk, false);
+            else
+                qx::ui::InjectKeyChange(vk, false);
             return;
         }
         // A key that types comes with its text right after it: the key
@@ -637,6 +726,8 @@ private:
         qx::ui::InjectKey(vk, true);
     }
 
+    static bool IsModifier(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
     // Brings the layer's Shift, Ctrl and Alt in line with the modifiers
     // held for a key, before the key: GetKeyState and the accelerators then
     // see what X saw. The key's own modifier is left to the key.
@@ -648,7 +739,7 @@ private:
         for (const auto& m : modifiers) {
             if (m.vk == vk) continue;
             const bool want = (mod & m.mask) != 0, held = GetAsyncKeyState((int)m.vk) < 0;
-            if (want != held) qx::ui::InjectKey(m.vk, want);
+            if (want != held) qx::ui::InjectKeyChange(m.vk, want);
         }
     }
 
@@ -671,7 +762,7 @@ private:
         if (!held) return;
         const unsigned released = ModifiersOfKey(x) & held;
         for (const auto& [bit, vk] : modifiers)
-            if (released & bit) qx::ui::InjectKey(vk, false);
+            if (released & bit) qx::ui::InjectKeyChange(vk, false);
     }
 
     void Window(const SDL_WindowEvent& w) {
@@ -679,6 +770,7 @@ private:
         if (!top) return;
         switch (w.event) {
         case SDL_WINDOWEVENT_CLOSE:
+            MaskManagersAlt(); // Alt+F4 of the window manager
             PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -690,7 +782,7 @@ private:
             RECT r{};
             GetWindowRect(top, &r);
             if (r.left != w.data1 - in.left || r.top != w.data2 - in.top)
-                Follow(top, [&] {
+                FollowManager(top, [&] {
                     SetWindowPos(top, nullptr, w.data1 - in.left, w.data2 - in.top, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 });
@@ -703,7 +795,9 @@ private:
             RECT r{};
             GetWindowRect(top, &r);
             if (r.right - r.left != cx || r.bottom - r.top != cy)
-                Follow(top, [&] { SetWindowPos(top, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
+                FollowManager(top, [&] {
+                    SetWindowPos(top, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                });
             // SDL may learn of a maximised state without announcing it.
             FollowNativeState(top);
             RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -716,12 +810,14 @@ private:
             FollowNativeState(top);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (managerRuns_) focusLeftAt_ = std::max<Uint64>(1, SDL_GetTicks64());
+            focusLeftAt_ = std::max<Uint64>(1, SDL_GetTicks64());
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLeftAt_ = 0;
-            // A tip never keeps the focus X gave it when it was shown.
-            if (SDL_Window* win = WindowOf(top); win && (SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) {
+            // A tip or a drop-down never keeps the focus X gave it when it
+            // was shown (without a window manager).
+            if (SDL_Window* win = WindowOf(top);
+                win && ((SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP) || IsDropDown(top))) {
                 GiveFocusToForeground(top);
                 break;
             }
@@ -730,12 +826,34 @@ private:
                 showEcho_.erase(echo);
                 if (fresh) break;
             }
-            if (GetWindowThreadProcessId(top, nullptr) == tid_ && IsWindowEnabled(top) &&
-                !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) && GetForegroundWindow() != top)
+            if (GetWindowThreadProcessId(top, nullptr) != tid_) break;
+            if (!IsWindowEnabled(top)) {
+                FocusEnabledPopup(top);
+                break;
+            }
+            if (GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) break;
+            if (GetForegroundWindow() != top)
                 SetForegroundWindow(top);
+            else if (!GetFocus())
+                SetFocus(top); // back from minimised: a dialog's focus returns to its control
             break;
         default:
             break;
+        }
+    }
+
+    // The window manager gave the keys to a window that a modal dialog
+    // disabled (the program restored after the dialog was minimised, or the
+    // window chosen in a task bar): the dialog takes the activation and the
+    // keys, as a click on that window brings it forward.
+    void FocusEnabledPopup(HWND disabled) {
+        HWND popup = GetWindow(disabled, GW_ENABLEDPOPUP);
+        if (!popup || !IsWindowVisible(popup) || IsIconic(popup)) return;
+        SetForegroundWindow(popup);
+        if (!GetFocus()) SetFocus(popup);
+        if (SDL_Window* win = WindowOf(popup)) {
+            SDL_RaiseWindow(win);
+            SDL_SetWindowInputFocus(win);
         }
     }
 
@@ -824,6 +942,9 @@ private:
     std::unordered_map<Uint32, HWND> byId_;
     // The insets of each window a window manager frames (see ManagedFrameOf).
     std::unordered_map<HWND, RECT> frames_;
+    // The drop-downs (combo lists, expanded cells): shown over their owner,
+    // never taking its activation or keys.
+    std::unordered_set<HWND> dropDowns_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::u16string> dropped_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
@@ -831,16 +952,17 @@ private:
     // gives it right after is not taken as activation.
     std::unordered_map<HWND, Uint64> showEcho_;
     int holds_ = 0; // HoldPointer calls in force
-    // When a managed window lost the keyboard focus to no window of ours
+    // When a window lost the keyboard focus to no window of ours
     // yet (SDL thread only; 0: none pending).
     Uint64 focusLeftAt_ = 0;
     // The window being moved to where its native window is (SDL thread).
     HWND following_ = nullptr;
-    // A window manager framed a window of the program (SDL thread).
-    bool managerRuns_ = false;
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;
+    // When a beep was last asked for (under lock_; 0: never).
+    Uint64 lastBell_ = 0;
+    static constexpr Uint64 kBellBurstMs = 150;
     static constexpr Uint64 kFocusSettleMs = 200;
     static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;

@@ -5,6 +5,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace qx::display {
@@ -74,6 +75,90 @@ bool WindowManagerRuns(SDL_Window* window) {
 #else
     (void)window;
     return false;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Sets the gravity of the window's size hints (the rest of them kept).
+void SetGravity(SDL_Window* window, int gravity, const int* moveTo) {
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    Display* display = info.info.x11.display;
+    const Window xwin = info.info.x11.window;
+    const LoadedX11 x11;
+    auto alloc = x11.Find<XSizeHints* (*)()>("XAllocSizeHints");
+    auto get = x11.Find<Status (*)(Display*, Window, XSizeHints*, long*)>("XGetWMNormalHints");
+    auto set = x11.Find<void (*)(Display*, Window, XSizeHints*)>("XSetWMNormalHints");
+    auto move = x11.Find<int (*)(Display*, Window, int, int)>("XMoveWindow");
+    auto free = x11.Find<int (*)(void*)>("XFree");
+    auto flush = x11.Find<int (*)(Display*)>("XFlush");
+    if (!alloc || !get || !set || !move || !free || !flush) return;
+    XSizeHints* hints = alloc();
+    if (!hints) return;
+    long supplied = 0;
+    if (!get(display, xwin, hints, &supplied)) hints->flags = 0;
+    hints->flags |= PWinGravity;
+    hints->win_gravity = gravity;
+    set(display, xwin, hints);
+    free(hints);
+    if (moveTo) move(display, xwin, moveTo[0], moveTo[1]);
+    flush(display);
+}
+
+} // namespace
+#endif
+
+void ShowWindowAt(SDL_Window* window, int x, int y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const int at[2] = {x, y};
+    SetGravity(window, StaticGravity, at);
+#else
+    (void)window, (void)x, (void)y;
+#endif
+}
+
+void FrameFollowsMoves(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SetGravity(window, NorthWestGravity, nullptr);
+#else
+    (void)window;
+#endif
+}
+
+void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    const LoadedX11 x11;
+    XCalls x;
+    if (!x.Load(x11)) return;
+    auto change = x11.Find<decltype(&XChangeProperty)>("XChangeProperty");
+    auto flush = x11.Find<int (*)(Display*)>("XFlush");
+    if (!change || !flush) return;
+    // The Motif hints: flags, functions, decorations, input mode, status.
+    enum : long { kFunctions = 1, kDecorations = 2 };
+    enum : long { kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
+    enum : long {
+        kDecBorder = 2,
+        kDecResizeH = 4,
+        kDecTitle = 8,
+        kDecMenu = 16,
+        kDecMinimize = 32,
+        kDecMaximize = 64
+    };
+    long hints[5] = {kFunctions | kDecorations, kFuncMove | kFuncMinimize | kFuncClose,
+                     kDecBorder | kDecTitle | kDecMenu | kDecMinimize, 0, 0};
+    if (sizable) hints[1] |= kFuncResize, hints[2] |= kDecResizeH;
+    if (maximizable) hints[1] |= kFuncMaximize, hints[2] |= kDecMaximize;
+    Display* display = info.info.x11.display;
+    const Atom motif = x.internAtom(display, "_MOTIF_WM_HINTS", False);
+    change(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
+           reinterpret_cast<unsigned char*>(hints), 5);
+    flush(display);
+#else
+    (void)window, (void)sizable, (void)maximizable;
 #endif
 }
 

@@ -16,6 +16,22 @@ namespace qx::display {
 // reached. Call on the thread that runs SDL.
 bool WindowManagerRuns(SDL_Window* window);
 
+// A window manager places a window it starts to manage (when it is shown)
+// by the window's gravity: by default the position the window has then
+// becomes the corner of the manager's frame, and the window itself lands
+// one title bar lower than asked. Before showing a window it frames:
+// ShowWindowAt keeps the window itself at (x, y) on the screen (static
+// gravity); once shown, FrameFollowsMoves gives back the default, under
+// which SDL's later moves allow for the frame. Nothing without X.
+void ShowWindowAt(SDL_Window* window, int x, int y);
+void FrameFollowsMoves(SDL_Window* window);
+
+// Tells the window manager which of its buttons and actions the window
+// has (the Motif hints managers read): moving, closing and minimising
+// always, sizing only for a sizable window, maximising only for one with a
+// maximise box. Nothing without X.
+void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable);
+
 } // namespace qx::display
 
 #pragma GCC visibility pop

@@ -376,10 +376,14 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
             if (!(alt & WS_VISIBLE) || (alt & WS_MINIMIZE)) hWndCenter = nullptr;
         }
         rcArea = qx::WorkArea();
-        if (hWndCenter)
-            ::GetWindowRect(hWndCenter, &rcCenter);
-        else
+        // Over the middle of the owner's client area (what it shows below
+        // its caption and menu bar).
+        if (hWndCenter) {
+            ::GetClientRect(hWndCenter, &rcCenter);
+            ::MapWindowPoints(hWndCenter, nullptr, (LPPOINT)&rcCenter, 2);
+        } else {
             rcCenter = rcArea;
+        }
     } else {
         HWND hWndParent = ::GetParent(m_hWnd);
         ::GetClientRect(hWndParent, &rcArea);

@@ -106,11 +106,25 @@ namespace {
 // One memory DC per thread serves every measurement: controls measure
 // text whenever they are made, get a font or change their text. Each
 // MeasureDC selects its font and puts the one before back, so nested
-// measurements (scopes within scopes) each see their own font.
+// measurements (scopes within scopes) each see their own font. The DC goes
+// with its thread.
+class ThreadDC {
+public:
+    ~ThreadDC() {
+        if (dc_) DeleteDC(dc_);
+    }
+    HDC Get() {
+        if (!dc_) dc_ = CreateCompatibleDC(nullptr);
+        return dc_;
+    }
+
+private:
+    HDC dc_ = nullptr;
+};
+
 HDC ThreadMeasuringDC() {
-    thread_local HDC dc = nullptr;
-    if (!dc) dc = CreateCompatibleDC(nullptr);
-    return dc;
+    thread_local ThreadDC dc;
+    return dc.Get();
 }
 
 } // namespace

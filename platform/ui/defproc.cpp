@@ -10,13 +10,26 @@ namespace qx::ui {
 
 namespace {
 
-thread_local bool altAlone = false;
+// The top-level window whose Alt (or F10) went down with no key or click
+// after it: its release opens that window's menu. A release that comes to
+// another window (the one that had the key closed meanwhile) opens none.
+thread_local HWND altAlone = nullptr;
 
 HWND ParentOf(HWND hwnd) {
     UserLock l(UserMutex());
     Wnd* w = Find(hwnd);
     if (!w || !w->IsChild() || IsTopLevel(w)) return nullptr;
     return w->parent->handle;
+}
+
+// The visible captioned descendants whose caption follows the window's
+// activation (document windows drawn active inside their frame).
+void CaptionedDescendants(Wnd* w, std::vector<HWND>& out) {
+    for (Wnd* c : w->children) {
+        if (!c->Visible()) continue;
+        if ((c->style & WS_CAPTION) == WS_CAPTION && c->activeFrame) out.push_back(c->handle);
+        CaptionedDescendants(c, out);
+    }
 }
 
 HWND RootWindow(HWND hwnd) {
@@ -271,6 +284,10 @@ void ShowContextMenu(HWND hwnd, LPARAM screen) {
 
 } // namespace
 
+void ForgetLoneAlt() {
+    altAlone = nullptr;
+}
+
 } // namespace qx::ui
 
 using namespace qx::ui;
@@ -291,15 +308,19 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         return 0;
     case WM_NCACTIVATE: {
         bool shown;
+        std::vector<HWND> following;
         {
             UserLock l(UserMutex());
             Wnd* w = Find(hWnd);
             if (!w) return TRUE;
             w->activeFrame = wParam != 0;
             shown = IsVisibleTree(w);
+            if (shown && !w->IsChild()) CaptionedDescendants(w, following);
         }
         // A hidden frame is painted, in its new state, when it is shown.
         if (shown) PaintNonClient(hWnd, (HRGN)1);
+        for (HWND child : following)
+            PaintNonClient(child, (HRGN)1);
         if (!wParam) CloseTransientPopups(hWnd);
         return TRUE;
     }
@@ -397,7 +418,7 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_NCLBUTTONDBLCLK:
         return NcButtonDown(hWnd, Msg, wParam, lParam);
     case WM_KEYDOWN:
-        altAlone = false;
+        altAlone = nullptr;
         if (wParam == VK_F1) {
             HELPINFO hi{};
             hi.cbSize = sizeof(hi);
@@ -409,22 +430,27 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         }
         return 0;
     case WM_SYSKEYDOWN:
-        altAlone = wParam == VK_MENU;
+        // Alt held down repeats: only its first press counts, so that a
+        // click while it is held (ForgetLoneAlt) stays in force.
+        if (wParam != VK_MENU)
+            altAlone = nullptr;
+        else if (!(lParam & (1 << 30)))
+            altAlone = RootWindow(hWnd);
         if (wParam == VK_F4 && (lParam & (1 << 29))) {
             SendMessageW(RootWindow(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (wParam == VK_F10) {
             if (GetKeyState(VK_SHIFT) < 0)
                 ShowContextMenu(hWnd, (LPARAM)-1);
             else
-                altAlone = true;
+                altAlone = RootWindow(hWnd);
         }
         return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
         if (wParam == VK_APPS) {
             ShowContextMenu(hWnd, (LPARAM)-1);
-        } else if ((wParam == VK_MENU || wParam == VK_F10) && altAlone) {
-            altAlone = false;
+        } else if ((wParam == VK_MENU || wParam == VK_F10) && altAlone && altAlone == RootWindow(hWnd)) {
+            altAlone = nullptr;
             SendMessageW(RootWindow(hWnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
@@ -433,7 +459,7 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         // key) becomes an ordinary one; wParam is its UTF-16 unit.
         return SendMessageW(hWnd, WM_CHAR, wParam, lParam);
     case WM_SYSCHAR:
-        altAlone = false;
+        altAlone = nullptr;
         if (lParam & (1 << 29)) SendMessageW(RootWindow(hWnd), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
         return 0;
     case WM_CTLCOLORMSGBOX:

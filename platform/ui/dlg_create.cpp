@@ -265,7 +265,12 @@ ModalPlacementScope::~ModalPlacementScope() {
 
 POINT CentredOver(HWND owner, int width, int height) {
     RECT area = qx::WorkArea();
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
+    // Over the middle of what the owner shows (its client area), not of
+    // its caption and menu bar.
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
+        GetClientRect(owner, &area);
+        MapWindowPoints(owner, nullptr, (POINT*)&area, 2);
+    }
     int left = area.left + ((area.right - area.left) - width) / 2,
         top = area.top + ((area.bottom - area.top) - height) / 2;
     return qx::KeptInWorkArea(left, top, width, height);

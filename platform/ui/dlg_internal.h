@@ -61,10 +61,6 @@ UINT DlgCode(HWND ctl, WPARAM vk = 0, const MSG* msg = nullptr);
 // The controls of a dialog in navigation order: children in z-order, with
 // the children of WS_EX_CONTROLPARENT windows in place of them.
 std::vector<HWND> DialogControls(HWND dlg);
-// A shown top-level dialog without a caption whose usable controls are all
-// static (texts, pictures): a picture shown for a while, such as a splash
-// screen, where a key can do nothing. No locks held.
-bool DialogTakesNoKeys(HWND dlg);
 // Moves the focus to a control as the dialog manager does: the default
 // push button follows a focused push button and returns to the dialog's
 // default when the focus leaves the buttons; an edit's text is selected.
@@ -103,9 +99,9 @@ public:
 private:
     bool previous_;
 };
-// Where a window of this size lies centred over its owner (over the work
-// area without a visible owner), kept within the work area: its top left
-// corner.
+// Where a window of this size lies centred over its owner's client area
+// (over the work area without a visible owner), kept within the work area:
+// its top left corner.
 POINT CentredOver(HWND owner, int width, int height);
 
 // Menu bar, popup menu and menu helpers used by other parts of the layer.

@@ -159,15 +159,6 @@ bool HandleChar(HWND dlg, const MSG* m, bool sys) {
 
 } // namespace
 
-bool DialogTakesNoKeys(HWND dlg) {
-    if (!dlg || !DialogStateOf(dlg) || GetAncestor(dlg, GA_ROOT) != dlg) return false;
-    const DWORD style = StyleOf(dlg);
-    if (!(style & WS_VISIBLE) || (style & WS_CAPTION) == WS_CAPTION || GetMenu(dlg)) return false;
-    const auto controls = DialogControls(dlg);
-    return std::none_of(controls.begin(), controls.end(),
-                        [](HWND c) { return Usable(c) && !(DlgCode(c) & DLGC_STATIC); });
-}
-
 } // namespace qx::ui
 
 using namespace qx::ui;

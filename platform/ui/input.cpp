@@ -3,7 +3,6 @@
 // window); that thread turns it into a window message when it retrieves
 // it, with hit testing, WM_SETCURSOR, mouse activation and double clicks.
 #include "ui/backend.h"
-#include "ui/dlg_internal.h"
 #include "ui/wm_internal.h"
 
 #include <algorithm>
@@ -247,6 +246,8 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
     bool client = capture || hr.hit == HTCLIENT;
     if (!capture) SendMessageW(hr.hwnd, WM_SETCURSOR, (WPARAM)hr.hwnd, MAKELPARAM(hr.hit, msg));
     if (raw.action == MouseAction::Down) {
+        // A click between Alt's press and release: Alt opens no menu.
+        ForgetLoneAlt();
         bool dbl = false;
         bool allowed = true;
         if (client) {
@@ -307,9 +308,8 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
 
 // Turns a raw key into a message for the thread's focus (or active)
 // window; false when the key is dropped (no such window, or a disabled
-// one) or held (*held: the window takes no keys, the key waits for the
-// next one).
-bool CookKey(Queue& q, const RawInput& raw, MSG* out, bool* held) {
+// one).
+bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
     HWND target;
     bool viaActive = false;
     {
@@ -327,13 +327,12 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out, bool* held) {
         for (Wnd* w = Find(target); w && w != G().desktop; w = w->parent)
             if (!w->Enabled()) return false;
     }
-    if (DialogTakesNoKeys(GetAncestor(target, GA_ROOT))) {
-        *held = true;
-        return false;
-    }
     out->hwnd = target;
     out->time = raw.time;
     out->pt = raw.pt;
+    // A key change without a keystroke (the focus moved while Alt was held)
+    // ends the gesture of a lone Alt.
+    if (raw.madeUp) ForgetLoneAlt();
     if (raw.kind == RawInput::Char) {
         out->message = WM_CHAR;
         out->wParam = raw.ch;
@@ -351,7 +350,8 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out, bool* held) {
     LPARAM lp = 1 | (LPARAM)(scan << 16);
     if (ext) lp |= 1 << 24;
     if (altDown && sys) lp |= 1 << 29;
-    if (raw.wasDown || !raw.down) lp |= 1 << 30;
+    // A key change without a keystroke comes from a key held meanwhile.
+    if (raw.wasDown || !raw.down || raw.madeUp) lp |= 1 << 30;
     if (!raw.down) lp |= (LPARAM)1u << 31;
     out->lParam = (LPARAM)(DWORD)lp;
     return true;
@@ -372,14 +372,19 @@ bool CookFirstRaw(Queue& q) {
         q.input.erase(it);
     }
     MSG m{};
-    bool held = false;
-    bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m, &held);
-    if (held) {
-        std::lock_guard<std::mutex> wl(qx::WaitLock());
-        q.heldKeys.push_back(item);
+    bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m);
+    if (!keep) {
+        // A key no window takes (its window closed) still changes the
+        // thread's key state: a modifier let go then is not held on.
+        if (item.raw.kind == RawInput::Key) {
+            MSG key{};
+            key.message = item.raw.down ? WM_KEYDOWN : WM_KEYUP;
+            key.wParam = item.raw.vk;
+            std::lock_guard<std::mutex> wl(qx::WaitLock());
+            ApplyKeyState(q, key);
+        }
         return true;
     }
-    if (!keep) return true;
     item.cooked = true;
     item.msg = m;
     item.ch = item.raw.ch;
@@ -391,12 +396,6 @@ bool CookFirstRaw(Queue& q) {
 
 void RebindKeys(Queue& q) {
     std::lock_guard<std::mutex> wl(qx::WaitLock());
-    // Input is cooked in order: the cooked events lead the queue, and the
-    // held keys came after them and before the raw ones.
-    const auto raw = std::find_if(q.input.begin(), q.input.end(), [](const QueuedInput& in) { return !in.cooked; });
-    q.input.insert(raw, q.heldKeys.begin(), q.heldKeys.end());
-    if (!q.heldKeys.empty()) MarkQueueLocked(q, QS_KEY);
-    q.heldKeys.clear();
     for (QueuedInput& in : q.input)
         if (in.cooked && in.raw.kind != RawInput::Mouse) in.cooked = false;
 }
@@ -551,11 +550,14 @@ std::shared_ptr<Queue> KeyboardQueue() {
 
 } // namespace
 
-bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
+namespace {
+
+bool QueueKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken, bool madeUp) {
     if (vk == 0 || vk > 0xFE) return false;
     QueuedInput in;
     RawInput& raw = in.raw;
     raw.kind = RawInput::Key;
+    raw.madeUp = madeUp;
     raw.vk = GenericVk(vk);
     raw.down = down;
     raw.ch = ch;
@@ -577,6 +579,16 @@ bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
     }
     Enqueue(q, in, QS_KEY);
     return true;
+}
+
+} // namespace
+
+bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
+    return QueueKey(vk, down, ch, time, asyncWhenTaken, false);
+}
+
+bool InjectKeyChange(UINT vk, bool down) {
+    return QueueKey(vk, down, 0, 0, false, true);
 }
 
 bool InjectChar(WCHAR ch) {

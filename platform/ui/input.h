@@ -30,6 +30,13 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
 // queued before its release was handled (the test kit's modifiers).
 bool InjectKey(UINT vk, bool down, WCHAR ch = 0, DWORD time = 0, bool asyncWhenTaken = false);
 
+// A key change the backend learned of without a keystroke: a key that its
+// window system finds released when a window loses the focus or held when
+// one gains it, or a modifier brought in line with what the window system
+// holds. It arrives as its key message (a press as one of a key already
+// down), in order with the other keys, and no lone Alt of it opens a menu.
+bool InjectKeyChange(UINT vk, bool down);
+
 // A typed character without a key (text input); arrives as WM_CHAR.
 bool InjectChar(WCHAR ch);
 

@@ -45,7 +45,6 @@ void ThreadExit(const std::shared_ptr<Queue>& q) {
         q->sent.clear();
         q->posted.clear();
         q->input.clear();
-        q->heldKeys.clear();
         q->timers.clear();
         q->generation++;
     }

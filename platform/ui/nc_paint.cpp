@@ -121,7 +121,9 @@ void PaintNonClient(HWND hwnd, HRGN clip) {
         s.L = LayoutOf(w);
         s.style = w->style;
         s.ex = w->exStyle;
-        s.active = w->activeFrame;
+        // A child window's caption (a document window inside its frame)
+        // shows active only while its top-level window's does.
+        s.active = w->activeFrame && (!w->IsChild() || RootOf(w)->activeFrame);
         s.enabled = w->Enabled();
         s.noClose = (w->cls->style & CS_NOCLOSE) != 0;
         s.text = w->text;

@@ -174,6 +174,7 @@ struct RawInput {
     bool down = false;
     bool wasDown = false;
     bool asyncWhenTaken = false; // the key's asynchronous state changes when the thread takes it
+    bool madeUp = false;         // a key change no keystroke of the user's made (InjectKeyChange)
     WCHAR ch = 0;
     DWORD time = 0;
 };
@@ -207,9 +208,6 @@ struct Queue : public qx::Waitable {
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<QueuedInput> input;
-    // Keys typed while the thread's key window was one that takes none
-    // (DialogTakesNoKeys), raw and in order: they wait for the next one.
-    std::deque<QueuedInput> heldKeys;
     bool quit = false;
     int quitCode = 0;
     std::vector<Timer> timers;
@@ -430,6 +428,11 @@ RECT SizingRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& m
 // Runs the SC_SIZE loop on a WMSZ_ edge; anchor is where the button went
 // down (screen coordinates).
 void TrackSizing(HWND hwnd, int edge, POINT anchor);
+
+// ---- default answers (defproc.cpp) ----------------------------------------------------
+// A click came between Alt's press and its release: the release opens no
+// menu (the calling thread's windows).
+void ForgetLoneAlt();
 
 // ---- focus and activation ------------------------------------------------------------
 // Activates a top-level window of this thread (WM_NCACTIVATE, WM_ACTIVATE).

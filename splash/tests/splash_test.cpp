@@ -1,6 +1,7 @@
 // The splash library loaded by name: nothing for short times; for longer
 // ones the start picture, then the product picture, then it closes; picture
-// files of the current directory replace the built-in pictures.
+// files of the current directory replace the built-in pictures; a key typed
+// over it ends it and reaches no other window.
 #include "testkit/testkit.h"
 
 #include <windows.h>
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -138,6 +141,59 @@ TEST_F(Splash, PictureFilesReplaceTheBuiltInOnesUnlessDamaged) {
     ASSERT_TRUE(seen.dialog);
     EXPECT_EQ(seen.first, RGB(0, 200, 0));
     EXPECT_EQ(seen.second, kProductRed) << "a damaged file falls back to the built-in picture";
+}
+
+// The keys and characters a window was given.
+std::u16string& OwnerGot() {
+    static std::u16string got;
+    return got;
+}
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) OwnerGot() += u"<" + std::u16string(1, (char16_t)w) + u">";
+    if (m == WM_CHAR || m == WM_SYSCHAR) OwnerGot().push_back((char16_t)w);
+    return DefWindowProcW(h, m, w, l);
+}
+
+TEST_F(Splash, AKeyEndsItAndReachesNoOtherWindow) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = u"SplashTestOwner";
+    ::RegisterClassExW(&wc);
+    HWND owner = ::CreateWindowExW(0, wc.lpszClassName, u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                   700, 500, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> type;
+    };
+    const Case cases[] = {
+        {"Return", [] { qx::testkit::PressKey(VK_RETURN); }},
+        {"Escape", [] { qx::testkit::PressKey(VK_ESCAPE); }},
+        {"letters", [] { qx::testkit::TypeText(u"ab"); }},
+        {"Ctrl+N", [] { qx::testkit::PressKey('N', qx::testkit::kCtrl); }},
+        {"Alt alone", [] { qx::testkit::PressKey(VK_MENU); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::testkit::Pump();
+        OwnerGot().clear();
+        bool shown = false;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            shown = qx::testkit::FindDialog(kSplashDialog) == dlg;
+            c.type();
+        });
+        // Far longer than any test: only the key can end it.
+        EXPECT_TRUE(show_(owner, 600000, u"Quorix 3.44", TRUE));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(qx::testkit::FindDialog(kSplashDialog), nullptr);
+        qx::testkit::Pump();
+        EXPECT_EQ(OwnerGot(), u"") << "a key typed over the splash reached its owner";
+        EXPECT_EQ(::GetActiveWindow(), owner);
+        EXPECT_EQ(::GetMenu(owner), nullptr);
+    }
+    ::DestroyWindow(owner);
 }
 
 } // namespace

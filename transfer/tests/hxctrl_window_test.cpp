@@ -165,6 +165,30 @@ TEST_F(WindowTest, ShortcutsOfTransfersWorkOnlyWhileTheirButtonIs) {
     qx::testkit::SetPreTranslate(nullptr);
 }
 
+// The host hands the window's clicks to the library as it hands keys: a
+// click the dialog's own translation leaves reaches the button it is on.
+TEST_F(WindowTest, ClicksRoutedThroughTheLibraryReachTheButtons) {
+    OpenDialog();
+    HWND window = dlg.load()->GetSafeHwnd();
+    ShowWindow(window, SW_SHOW);
+    SetActiveWindow(window);
+    void* dialog = dlg.load();
+    HxCtrlApi* exports = &api;
+    qx::testkit::SetPreTranslate([dialog, exports](MSG& msg) {
+        if (msg.message != WM_LBUTTONDOWN && msg.message != WM_LBUTTONUP) return false;
+        return exports->PreTranslate(&msg, dialog) != FALSE;
+    });
+    std::u16string caption;
+    qx::testkit::OnNextModal([&](HWND modal) {
+        caption = qx::testkit::Text(modal);
+        qx::testkit::Click(GetDlgItem(modal, IDCANCEL));
+    });
+    qx::testkit::Click(Control(IDC_CFG_DIRECTORY));
+    EXPECT_TRUE(WaitFor([&] { return !caption.empty(); })) << "the click on the button was lost";
+    qx::testkit::SetPreTranslate(nullptr);
+    qx::testkit::Reset();
+}
+
 TEST_F(WindowTest, ResyncShowsWithTheSystemFlagAndAsksTheHost) {
     auto* offline = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
     ASSERT_EQ(api.NotModal(offline, nullptr, hostWnd, 0, WideFolder().c_str(), nullptr), TRUE);

@@ -236,7 +236,7 @@ TEST_F(PrintPanel, WithoutDecodingStartsInTableModeAndRefusesASecondPanel) {
     CPrintDialog dlg(FALSE);
     CPrnDlgSubclass panel;
     int second = 0;
-    bool tableChecked = false, sliderOff = false, decodeOff = false, below = false;
+    bool tableChecked = false, sliderOff = false, decodeOff = false, below = false, groupInside = false;
     kit::OnNextModal([&](HWND print) {
         HWND p = panel.GetSafeHwnd();
         ASSERT_NE(p, nullptr);
@@ -247,6 +247,12 @@ TEST_F(PrintPanel, WithoutDecodingStartsInTableModeAndRefusesASecondPanel) {
         GetWindowRect(p, &panelRect);
         GetWindowRect(GetDlgItem(print, IDCANCEL), &cancelRect);
         below = panelRect.bottom + 5 <= cancelRect.top;
+        // The "Option:" group lies within the dialog, the dialog widened for it.
+        RECT group{}, client{};
+        GetWindowRect(kit::FindByText(u"Option:", p), &group);
+        GetClientRect(print, &client);
+        MapWindowPoints(print, nullptr, (POINT*)&client, 2);
+        groupInside = group.right > group.left && group.left >= client.left && group.right <= client.right;
         CPrintDialog other(FALSE);
         CPrnDlgSubclass again;
         second = again.Run(other, 0, 0, 0, TRUE, TRUE);
@@ -257,6 +263,7 @@ TEST_F(PrintPanel, WithoutDecodingStartsInTableModeAndRefusesASecondPanel) {
     EXPECT_TRUE(sliderOff);
     EXPECT_TRUE(decodeOff);
     EXPECT_TRUE(below);
+    EXPECT_TRUE(groupInside) << "the panel's group box runs past the print dialog";
     EXPECT_EQ(second, IDCANCEL);
     EXPECT_EQ(panel.GetPrintMode(), 0);
     EXPECT_EQ(dlg.m_pd.Flags & CPrnDlgSubclass::kFlags, CPrnDlgSubclass::kFlags);

@@ -339,32 +339,36 @@ TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
 #endif
 }
 
-// Ctrl+N typed at once after the first start's installer dialog, while the
-// splash screen shows: "S\u00e9lection Source" opens once the splash is gone,
-// with and without a window manager.
-TEST(ZodovMDISdl, CtrlNRightAfterTheInstallerDialogOpensTheSourceSelection) {
+// Ctrl+N typed over the first start's splash screen (after the installer
+// dialog) ends the splash and reaches no other window: nothing opens, with
+// and without a window manager.
+TEST(ZodovMDISdl, CtrlNOverTheSplashEndsItAndOpensNothing) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstKeysChild.*");
 }
 
-TEST(ZodovMDISdl, CtrlNRightAfterTheInstallerDialogOpensTheSourceSelectionUnderAManager) {
+TEST(ZodovMDISdl, CtrlNOverTheSplashEndsItAndOpensNothingUnderAManager) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstKeysChild.*", {.withWindowManager = true});
 }
 
-TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNAtOnce) {
+TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
 #ifndef QX_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2";
 #else
     namespace kit = qx::testkit;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
-    // The splash screen stays its time (a fresh registry: 2.5 s).
+    // A splash that only a key ends (ten minutes).
+    PutDword(startup_test::kVersionKey, u"StartUpDelay", 600000);
     kit::SetUnansweredTimeout(60000);
     kit::SetPreTranslate([](MSG& msg) { return AfxGetApp()->PreTranslateMessage(&msg) != FALSE; });
     kit::OnNextModal([&](HWND dlg) {
         EXPECT_EQ(kit::Text(dlg), u"Installer Adresse");
-        ::SetWindowTextW(kit::FindControl(dlg, IDC_INSTALLER_LINE0), u"Soci\u00e9t\u00e9 Vornel");
         kit::Click(kit::FindControl(dlg, IDOK));
-        // Ctrl+N as X reports it, right behind the click.
+    });
+    // Ctrl+N as X reports it, typed over the splash (no caption).
+    bool splashShown = false;
+    kit::OnNextModal([&](HWND dlg) {
+        splashShown = kit::Text(dlg).empty();
         SDL_Window* win = qx::display::SdlWindowOf(dlg);
         ASSERT_TRUE(kit::PushSdlKey(win, SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL) &&
                     kit::PushSdlKey(win, SDL_KEYDOWN, SDLK_n, SDL_SCANCODE_N, KMOD_LCTRL) &&
@@ -372,25 +376,14 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNAtOnce) {
                     kit::PushSdlKey(win, SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE))
             << SDL_GetError();
     });
-    // The splash screen (no caption) ends by itself: its loop is answered
-    // with nothing until the next dialog opens.
-    bool splashShown = false;
-    std::u16string selection;
-    std::function<void(HWND)> afterSplash = [&](HWND dlg) {
-        if (kit::Text(dlg).empty()) {
-            splashShown = true;
-            kit::OnNextModal(afterSplash);
-            return;
-        }
-        selection = kit::Text(dlg);
-        kit::Click(kit::FindControl(dlg, IDCANCEL));
-    };
-    kit::OnNextModal(afterSplash);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(splashShown);
-    EXPECT_TRUE(kit::RunUntil([&] { return !selection.empty() && kit::ActiveModal() == nullptr; }, 20000))
-        << "Ctrl+N did not reach the frame";
-    EXPECT_EQ(selection, u"S\u00e9lection Source");
+    EXPECT_TRUE(kit::RunUntil([&] { return kit::ActiveModal() == nullptr; }, 20000)) << "the splash stayed";
+    // Whatever else the program still had to read.
+    kit::RunUntil([] { return false; }, 1000);
+    EXPECT_EQ(kit::ActiveModal(), nullptr) << "a window opened after the splash";
+    EXPECT_EQ(kit::FindByText(u"S\u00e9lection Source"), nullptr) << "Ctrl+N reached the frame";
+    EXPECT_EQ(::GetActiveWindow(), AfxGetMainWnd()->GetSafeHwnd());
     kit::SetPreTranslate(nullptr);
     kit::SetUnansweredTimeout(3000);
     qx::display::UninstallSdlBackend();

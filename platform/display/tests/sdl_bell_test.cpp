@@ -1,8 +1,8 @@
 // MessageBeep rings the X server's bell under the SDL2 backend: the test
 // runs itself again under xvfb-run, where a second X client that listens
 // for the keyboard extension's bell notifications sees one per beep, from
-// the window's thread and from another thread. Skipped when xvfb-run or
-// SDL2 is not there.
+// the window's thread and from another thread, and one for a burst of
+// beeps. Skipped when xvfb-run or SDL2 is not there.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -129,9 +129,17 @@ TEST(SdlBellChild, DISABLED_MessageBeep) {
     } cases[] = {
         {"error beep on the window's thread", [] { MessageBeep(MB_ICONHAND); }, 1},
         {"default beep from another thread", [] { std::thread([] { MessageBeep(0xFFFFFFFF); }).join(); }, 1},
-        {"two beeps",
+        {"a burst of beeps rings once",
          [] {
              MessageBeep(MB_OK);
+             MessageBeep(MB_ICONEXCLAMATION);
+             MessageBeep(0xFFFFFFFF);
+         },
+         1},
+        {"beeps a while apart ring each",
+         [] {
+             MessageBeep(MB_OK);
+             Sleep(400);
              MessageBeep(MB_ICONEXCLAMATION);
          },
          2},

@@ -25,7 +25,7 @@
 #include "testkit/sdl_events.h"
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "x11_test_support.h"
 #include <unistd.h>
 #endif
 
@@ -34,6 +34,7 @@ namespace {
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 namespace kit = qx::testkit;
+using namespace x11_test_support;
 
 // A key the frame was given, with the state of Ctrl it read.
 struct SeenKey {
@@ -80,10 +81,6 @@ HWND MakeDialog() {
                            nullptr, nullptr);
 }
 
-Window XWindowOf(HWND h) {
-    return qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
-}
-
 // Waits, without reading the program's events, until X gives the keys to
 // a window.
 bool XFocusComesTo(Display* d, Window w) {
@@ -95,15 +92,6 @@ bool XFocusComesTo(Display* d, Window w) {
         usleep(5000);
     }
     return false;
-}
-
-bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string output;
-    const int status = kit::RunProgram(argv, output);
-    EXPECT_EQ(status, 0) << output;
-    return status == 0;
 }
 
 std::string Describe(const std::vector<SeenKey>& keys) {

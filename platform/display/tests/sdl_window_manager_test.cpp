@@ -23,8 +23,7 @@
 #include <SDL.h>
 #endif
 #ifdef QX_HAVE_X11
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11_test_support.h"
 #endif
 
 namespace sdl_window_manager_test {
@@ -89,56 +88,6 @@ std::string Places(HWND h, SDL_Window* win) {
            std::to_string(c.right - c.left) + "x" + std::to_string(c.bottom - c.top) + ", native " +
            std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(hh);
 }
-#endif
-
-#ifdef QX_HAVE_X11
-// Another program on the X server: a connection and a window of its own,
-// which takes the keyboard focus when asked.
-class OtherClient {
-public:
-    bool Open() {
-        display_ = XOpenDisplay(nullptr);
-        if (!display_) return false;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 700, 500, 120, 90, 0, 0, 0);
-        XWMHints hints{};
-        hints.flags = InputHint;
-        hints.input = True;
-        XSetWMHints(display_, window_, &hints);
-        XMapWindow(display_, window_);
-        XSync(display_, False);
-        // Viewable once the manager has framed and mapped it.
-        for (int i = 0; i < 750; ++i) {
-            XWindowAttributes a{};
-            XGetWindowAttributes(display_, window_, &a);
-            if (a.map_state == IsViewable) return true;
-            SDL_Delay(20);
-        }
-        return false;
-    }
-    // Asks the window manager to activate the window, as a task bar would.
-    void TakeFocus() {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = window_;
-        e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2; // from a pager
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &e);
-        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        XSync(display_, False);
-    }
-    ~OtherClient() {
-        if (!display_) return;
-        XDestroyWindow(display_, window_);
-        XCloseDisplay(display_);
-    }
-
-private:
-    Display* display_ = nullptr;
-    Window window_ = 0;
-};
 #endif
 
 } // namespace
@@ -276,7 +225,7 @@ TEST(SdlWindowManagerChild, DISABLED_OtherClientTakesTheFocus) {
     SendMessageW(tip, TTM_RELAYEVENT, 0, (LPARAM)&move);
     ASSERT_TRUE(tk::SoonTrue([&] { return IsWindowVisible(tip) != FALSE; }));
 
-    OtherClient other;
+    x11_test_support::OtherClient other;
     ASSERT_TRUE(other.Open());
     g_lastNcActivate = -1;
     g_appDeactivations = 0;

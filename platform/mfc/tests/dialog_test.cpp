@@ -258,9 +258,11 @@ TEST_F(DialogTest, HandlersEscAndPreTranslateMessage) {
     EXPECT_EQ(speed, u"2048");
     EXPECT_EQ(dlg.m_nNameChanges, 1); // the typed character, not the defaults
     EXPECT_GE(dlg.m_nKeysSeen, 2);    // keys went through PreTranslateMessage
-    // Placed in the middle of its owner (the template gives no position).
+    // Placed in the middle of its owner's client area (the template gives no
+    // position).
     CRect ownerRect;
-    owner.GetWindowRect(&ownerRect);
+    owner.GetClientRect(&ownerRect);
+    owner.ClientToScreen(&ownerRect);
     EXPECT_NEAR(dlgRect.CenterPoint().x, ownerRect.CenterPoint().x, 1);
     EXPECT_NEAR(dlgRect.CenterPoint().y, ownerRect.CenterPoint().y, 1);
     owner.DestroyWindow();

@@ -437,8 +437,10 @@ TEST(Wnd, CenterWindowCentresAPopupOnItsOwnerOrOnTheGivenWindow) {
     } cases[] = {{nullptr, &owner}, {&other, &other}};
     for (const auto& c : cases) {
         popup.CenterWindow(c.alternate);
+        // The middle of the client area (below the owner's caption).
         CRect centre, r;
-        c.expectedCentre->GetWindowRect(&centre);
+        c.expectedCentre->GetClientRect(&centre);
+        c.expectedCentre->ClientToScreen(&centre);
         popup.GetWindowRect(&r);
         EXPECT_EQ(r.CenterPoint(), centre.CenterPoint()) << (c.alternate ? "given window" : "owner");
     }

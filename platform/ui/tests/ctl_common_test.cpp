@@ -1,5 +1,6 @@
 // The controls' text measuring: scopes nested on one thread and measuring
-// on two threads at once each see their own font.
+// on two threads at once each see their own font; a thread's measuring DC
+// goes with the thread.
 #include "ctl_test_support.h"
 
 #include "ui/ctl_common.h"
@@ -46,6 +47,19 @@ TEST(MeasureDCTest, NestedScopesAndOtherThreadsMeasureInTheirOwnFont) {
     // Both fonts can go once no scope holds them.
     EXPECT_TRUE(DeleteObject(small));
     EXPECT_TRUE(DeleteObject(big));
+}
+
+TEST(MeasureDCTest, AThreadsMeasuringDCGoesWithTheThread) {
+    HDC used = nullptr;
+    std::thread other([&] {
+        MeasureDC m(nullptr);
+        used = m.dc();
+        EXPECT_GT(m.Width(u"Measured"), 0);
+        EXPECT_EQ(GetObjectType(used), (DWORD)OBJ_MEMDC);
+    });
+    other.join();
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(GetObjectType(used), 0u) << "the ended thread's DC is still there";
 }
 
 } // namespace

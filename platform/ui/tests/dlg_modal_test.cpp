@@ -205,9 +205,10 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 } // namespace dlg_modal_test
 
 // Keys typed while a modal picture with nothing to type into is shown (a
-// splash screen) wait for the window active after it and reach it in the
-// order typed; a caption-less dialog with a control keeps its keys.
-TEST_F(DialogTest, KeysTypedOverAPictureReachTheWindowAfterIt) {
+// splash screen) are the picture's, where they do nothing, as a
+// caption-less dialog with a button takes them (Return presses it): none
+// reaches the window active after it.
+TEST_F(DialogTest, KeysTypedOverAPictureAreItsOwn) {
     using namespace dlg_modal_test;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -223,7 +224,7 @@ TEST_F(DialogTest, KeysTypedOverAPictureReachTheWindowAfterIt) {
         std::u16string ownerTyped;  // what reached the owner afterwards
     };
     const Case cases[] = {
-        {kPictureId, kTimedOut, u"ab\r"},
+        {kPictureId, kTimedOut, u""},
         {kNoticeId, IDOK, u""},
     };
     for (const Case& c : cases) {

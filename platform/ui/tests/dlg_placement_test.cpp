@@ -143,8 +143,10 @@ const struct Kind {
 TEST_F(PlacementTest, DialogsAreCentredOverTheirOwnerAtTheirFinalSize) {
     // The frame the print dialog ran past the bottom of.
     HWND owner = Owner(RECT{40, 40, 1240, 790});
+    // Over the middle of the owner's client area, not of its caption.
     RECT frame;
-    GetWindowRect(owner, &frame);
+    GetClientRect(owner, &frame);
+    MapWindowPoints(owner, nullptr, (POINT*)&frame, 2);
     for (const Kind& k : kKinds) {
         const RECT r = Shown(owner, k.run);
         EXPECT_GT(r.right - r.left, kGrow) << k.what;

@@ -402,6 +402,40 @@ TEST(Paint, TheCaptionFollowsActivationShownOrHidden) {
     DestroyWindow(w);
 }
 
+// A document window's caption inside its frame (a child with a caption,
+// active among its siblings) shows active only while the frame's does.
+TEST(Paint, AChildsActiveCaptionFollowsItsFrame) {
+    RegisterTestClass(u"UiWhite", 0, (HBRUSH)(ULONG_PTR)(COLOR_WINDOW + 1));
+    HWND frame = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 50, 450, 350}, u"UiWhite");
+    HWND child =
+        MakeChild(frame, 1, {10, 10, 300, 200}, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, u"UiWhite");
+    RECT frameRect{}, childRect{};
+    GetWindowRect(frame, &frameRect);
+    GetWindowRect(child, &childRect);
+    // The middle of the child's caption, in the frame's image.
+    const int x = (childRect.left + childRect.right) / 2 - frameRect.left,
+              y = childRect.top - frameRect.top + 10;
+    auto caption = [&] {
+        Pump();
+        cairo_surface_t* s = qx::ui::ShownImageOf(frame);
+        uint32_t p = s ? Pixel(s, x, y) : 0xFFFFFFFFu;
+        if (s) cairo_surface_destroy(s);
+        return p;
+    };
+    const uint32_t active = Rgb(GetSysColor(COLOR_ACTIVECAPTION)),
+                   inactive = Rgb(GetSysColor(COLOR_INACTIVECAPTION));
+    SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
+    SendMessageW(child, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(caption(), active);
+    SendMessageW(frame, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(caption(), inactive) << "the child's caption stays active while its frame's is not";
+    SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(caption(), active);
+    SendMessageW(child, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(caption(), inactive);
+    DestroyWindow(frame);
+}
+
 // A window that paints over others it does not clip (its children, and the
 // children of a child that clips its own; siblings above it) has them
 // painted again: the image shows every window after any invalidation.

@@ -1,0 +1,114 @@
+// Activation between programs under the SDL2 backend, on a bare X display
+// and on one that openbox manages (the tests run themselves again under
+// xvfb-run): when another program takes the keyboard focus the program's
+// window shows an inactive caption (one active caption on the desktop); a
+// click on the window gives it back the activation and raises it above the
+// other program; a drop-down shown by the active window takes neither the
+// activation nor the keyboard focus. Skipped without xvfb-run, openbox,
+// xdotool, Xlib or SDL2.
+#include "windows.h"
+#include "display/display.h"
+#include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+#include "display/sdl_backend.h"
+#include "display/sdl_x11.h"
+#include "x11_test_support.h"
+#endif
+
+namespace sdl_activation_test {
+namespace {
+
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+namespace kit = qx::testkit;
+using namespace x11_test_support;
+
+std::atomic<int> g_ncActive{-1};
+
+LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NCACTIVATE) g_ncActive = wp ? 1 : 0;
+    return DefWindowProcW(h, m, wp, lp);
+}
+
+#endif
+
+} // namespace
+} // namespace sdl_activation_test
+
+TEST(SdlActivation, OneActiveCaptionAndAClickRaisesOnABareDisplay) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlActivationChild.*", {.timeoutSeconds = 120});
+}
+
+TEST(SdlActivation, OneActiveCaptionAndAClickRaisesUnderOpenbox) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlActivationChild.*",
+                                       {.timeoutSeconds = 120, .withWindowManager = true});
+}
+
+// Run by the tests above inside xvfb-run.
+TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    using namespace sdl_activation_test;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = FrameProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = u"ActivationFrame";
+    RegisterClassExW(&wc);
+    HWND frame = CreateWindowExW(0, wc.lpszClassName, u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 500,
+                                 360, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame; }));
+    RECT r{};
+    GetWindowRect(frame, &r);
+
+    OtherClient other;
+    ASSERT_TRUE(other.Open(r.left + 100, r.top + 100));
+    int looks = 0;
+    EXPECT_TRUE(kit::SoonTrue([&] {
+        if (looks++ % 25 == 0) other.TakeFocus();
+        return GetActiveWindow() == nullptr;
+    })) << "the frame stays active beside the other program";
+    EXPECT_EQ(g_ncActive.load(), 0) << "the frame's caption still shows active";
+
+    // A click on the frame (beside the other window) activates and raises it.
+    const std::string x = std::to_string(r.left + 40), y = std::to_string(r.bottom - 40);
+    ASSERT_TRUE(Xdotool({"mousemove", x, y, "click", "1"}));
+    EXPECT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame && g_ncActive == 1; }));
+    EXPECT_TRUE(kit::SoonTrue([&] { return other.IsBelow(XWindowOf(frame)); })) << "the frame stays below";
+    EXPECT_TRUE(kit::SoonTrue([&] { return other.Focus() == XWindowOf(frame); }));
+
+    // A drop-down of the frame takes neither the activation nor the keys.
+    HWND list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"LISTBOX", u"", WS_POPUP | WS_BORDER,
+                                r.left + 80, r.top + 120, 160, 120, frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)u"COM1");
+    ShowWindow(list, SW_SHOWNA);
+    ASSERT_TRUE(kit::SoonTrue([&] {
+        XWindowAttributes a{};
+        Display* d = XOpenDisplay(nullptr);
+        const bool viewable = d && XGetWindowAttributes(d, XWindowOf(list), &a) && a.map_state == IsViewable;
+        if (d) XCloseDisplay(d);
+        return viewable;
+    }));
+    kit::RunUntil([] { return false; }, 500);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(g_ncActive.load(), 1) << "the frame's caption turned inactive";
+    EXPECT_EQ(other.Focus(), XWindowOf(frame)) << "the drop-down took the keyboard focus";
+    DestroyWindow(list);
+    DestroyWindow(frame);
+    qx::display::UninstallSdlBackend();
+#endif
+}

@@ -1,0 +1,275 @@
+// A modal dialog closed as a user closes it, under the SDL2 backend on a
+// desktop that openbox manages and on a bare X display (the tests run
+// themselves again under xvfb-run): Alt+F4, the close button (the
+// manager's, or the window's own without a manager) and Escape, for a
+// template dialog and a message box; then Ctrl+N reaches the frame's
+// command, with no menu opened by the Alt that went with Alt+F4. Under
+// openbox, Alt held while the manager moves the frame opens no menu either.
+// Skipped without xvfb-run, openbox, xdotool, Xlib or SDL2.
+#include "windows.h"
+#include "display/display.h"
+#include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+#include "display/sdl_backend.h"
+#include "display/sdl_x11.h"
+#include "x11_test_support.h"
+#include <unistd.h>
+#endif
+
+namespace sdl_dialog_close_test {
+namespace {
+
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+namespace kit = qx::testkit;
+using namespace x11_test_support;
+
+constexpr UINT kNewCommand = 100;
+
+HWND g_frame = nullptr;
+std::atomic<int> g_commands{0};
+std::atomic<int> g_keyMenus{0};
+
+LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && LOWORD(wp) == kNewCommand) ++g_commands;
+    if (m == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_KEYMENU) ++g_keyMenus;
+    return DefWindowProcW(h, m, wp, lp);
+}
+
+const qx::DialogItem kItems[] = {
+    qx::LText(u"Adresse", IDC_STATIC, 7, 7, 100, 8),
+    qx::EditText(1001, 7, 20, 150, 14, ES_AUTOHSCROLL),
+    qx::DefPushButton(u"OK", IDOK, 50, 40, 50, 14),
+    qx::PushButton(u"Annuler", IDCANCEL, 107, 40, 50, 14),
+};
+const qx::DialogTemplate kDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                 .cx = 170,
+                                 .cy = 62,
+                                 .caption = u"Adresse",
+                                 .items = kItems};
+
+// The modal window the frame's thread shows now (another thread asks).
+HWND ShownModal() {
+    HWND fg = GetForegroundWindow();
+    return fg && fg != g_frame && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == g_frame ? fg : nullptr;
+}
+
+// Another thread waits until the modal window has the X keyboard focus,
+// then closes it as the user would; *closed tells, once it is gone, that
+// it did.
+class Closer {
+public:
+    Closer(std::function<void(Display*, HWND)> close, bool* closed)
+        : close_(std::move(close)), done_(closed) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Closer() {
+        thread_.join();
+        *done_ = closed_;
+    }
+
+private:
+    void Run() {
+        Display* x = XOpenDisplay(nullptr);
+        if (!x) return;
+        for (int i = 0; i < 1500 && !closed_; ++i) {
+            HWND modal = ShownModal();
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x, &focus, &revert);
+            if (modal && focus && focus == XWindowOf(modal)) {
+                usleep(100000); // the dialog settles on the screen
+                close_(x, modal);
+                closed_ = true;
+            }
+            usleep(10000);
+        }
+        XCloseDisplay(x);
+    }
+    std::function<void(Display*, HWND)> close_;
+    bool* done_;
+    std::atomic<bool> closed_{false};
+    std::thread thread_;
+};
+
+// What the close button of the window manager sends.
+void SendDeleteWindow(Display* x, HWND h) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = XWindowOf(h);
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
+    XSync(x, False);
+}
+
+// A click on the window's own close button (no window manager).
+void ClickOwnCloseButton(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    for (int y = r.top + 2; y < r.top + 30; ++y)
+        for (int x = r.right - 3; x > r.right - 40; --x)
+            if (SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+                return;
+            }
+    ADD_FAILURE() << "no close button";
+}
+
+// Ctrl+N typed now reaches the frame's command, and no menu opened.
+void ExpectCtrlNReachesTheFrame() {
+    g_commands = 0;
+    g_keyMenus = 0;
+    ASSERT_TRUE(kit::SoonTrue([] { return GetActiveWindow() == g_frame; }))
+        << "the frame is not active again";
+    ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
+    EXPECT_TRUE(kit::RunUntil([] { return g_commands > 0; }, 10000)) << "Ctrl+N was lost";
+    EXPECT_EQ(g_keyMenus.load(), 0) << "the frame's menu opened";
+}
+#endif
+
+} // namespace
+} // namespace sdl_dialog_close_test
+
+TEST(SdlDialogClose, AShortcutWorksAfterEveryWayOfClosingADialogUnderOpenbox) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*",
+                                       {.timeoutSeconds = 180, .withWindowManager = true});
+}
+
+TEST(SdlDialogClose, AShortcutWorksAfterEveryWayOfClosingADialogOnABareDisplay) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*", {.timeoutSeconds = 180});
+}
+
+// Run by the tests above inside xvfb-run.
+TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    using namespace sdl_dialog_close_test;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    const bool managed = std::getenv("QX_TEST_WINDOW_MANAGER") != nullptr;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = FrameProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
+    wc.lpszClassName = u"DialogCloseFrame";
+    RegisterClassExW(&wc);
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kNewCommand, u"&Nouveau\tCtrl+N");
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&Fichier");
+    g_frame = CreateWindowExW(0, wc.lpszClassName, u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
+                              480, nullptr, bar, nullptr, nullptr);
+    ASSERT_NE(g_frame, nullptr);
+    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', (WORD)kNewCommand}};
+    HACCEL accel = CreateAcceleratorTableW(keys, 1);
+    kit::SetPreTranslate([accel](MSG& m) { return TranslateAcceleratorW(g_frame, accel, &m) != 0; });
+    ExpectCtrlNReachesTheFrame();
+
+    struct Kind {
+        const char* name;
+        std::function<void()> run; // shows the dialog modally until it is closed
+    };
+    const Kind kinds[] = {
+        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kDialog, g_frame, EndingDialogProc, 0); }},
+        {"message box",
+         [] { MessageBoxW(g_frame, u"Fichier introuvable.", u"Quorix", MB_OK | MB_ICONWARNING); }},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(Display*, HWND)> close;
+    };
+    const Way ways[] = {
+        {"Alt+F4",
+         [](Display*, HWND) {
+             Xdotool({"key", "alt+F4"});
+         }},
+        {"close button",
+         [managed](Display* x, HWND h) {
+             if (managed)
+                 SendDeleteWindow(x, h);
+             else
+                 ClickOwnCloseButton(h);
+         }},
+        {"Escape",
+         [](Display*, HWND) {
+             Xdotool({"key", "Escape"});
+         }},
+        // Minimised with the manager's button (the owner goes with it),
+        // the program brought back, then Escape: the dialog has the keys.
+        {"Escape after minimising and restoring",
+         [managed](Display* x, HWND h) {
+             if (!managed) {
+                 Xdotool({"key", "Escape"});
+                 return;
+             }
+             Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
+             auto shown = [x](HWND w) {
+                 XWindowAttributes a{};
+                 return XGetWindowAttributes(x, XWindowOf(w), &a) && a.map_state == IsViewable;
+             };
+             for (int i = 0; i < 500 && shown(g_frame); ++i)
+                 usleep(10000);
+             EXPECT_FALSE(shown(g_frame)) << "the owner stayed when its dialog was minimised";
+             Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
+             for (int i = 0; i < 500; ++i) {
+                 Window focus = 0;
+                 int revert = 0;
+                 XGetInputFocus(x, &focus, &revert);
+                 if (!IsIconic(h) && focus == XWindowOf(h) && GetForegroundWindow() == h) break;
+                 usleep(10000);
+             }
+             Xdotool({"key", "Escape"});
+         }},
+    };
+    for (const Kind& kind : kinds)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
+            bool closed = false;
+            {
+                Closer closer(way.close, &closed);
+                kind.run();
+            }
+            ASSERT_TRUE(closed) << "the dialog did not close";
+            ExpectCtrlNReachesTheFrame();
+        }
+
+    if (managed) {
+        SCOPED_TRACE("Alt and drag by the window manager");
+        RECT r{};
+        GetWindowRect(g_frame, &r);
+        const std::string x = std::to_string(r.left + 200), y = std::to_string(r.top + 200);
+        const std::string x1 = std::to_string(r.left + 220), y1 = std::to_string(r.top + 215);
+        const std::string x2 = std::to_string(r.left + 240), y2 = std::to_string(r.top + 230);
+        ASSERT_TRUE(Xdotool({"mousemove", x,     y,           "keydown", "alt",       "sleep", "0.2",
+                             "mousedown", "1",   "sleep",     "0.2",     "mousemove", x1,      y1,
+                             "sleep",     "0.2", "mousemove", x2,        y2,          "sleep", "0.2",
+                             "mouseup",   "1",   "sleep",     "0.2",     "keyup",     "alt"}));
+        EXPECT_TRUE(kit::SoonTrue([&] {
+            RECT now{};
+            GetWindowRect(g_frame, &now);
+            return now.left != r.left || now.top != r.top;
+        })) << "the manager did not move the frame";
+        ExpectCtrlNReachesTheFrame();
+    }
+    kit::SetPreTranslate(nullptr);
+    DestroyAcceleratorTable(accel);
+    DestroyWindow(g_frame);
+    g_frame = nullptr;
+    qx::display::UninstallSdlBackend();
+#endif
+}

@@ -1,0 +1,133 @@
+// What the display tests that run on a real X server share: xdotool, the X
+// window of a top-level window, another program's window that takes the
+// keyboard focus, and a dialog procedure that ends on OK and Cancel. For
+// tests built with SDL2 and Xlib (QX_HAVE_SDL2, QX_HAVE_X11) only.
+#pragma once
+
+#include "windows.h"
+#include "display/sdl_backend.h"
+#include "display/sdl_x11.h"
+#include "testkit/sdl_events.h"
+#include "testkit/testkit.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <vector>
+
+namespace x11_test_support {
+
+// Runs xdotool with these arguments; true when it succeeded.
+inline bool Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string output;
+    return qx::testkit::RunProgram(argv, output) == 0;
+}
+
+// The X window that shows a top-level window (0: none).
+inline Window XWindowOf(HWND h) {
+    return qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
+}
+
+// Ends a dialog on OK and Cancel (the close button and Escape give Cancel).
+inline INT_PTR CALLBACK EndingDialogProc(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(h, LOWORD(wp));
+        return TRUE;
+    }
+    return m == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// Another program on the X server: a connection and a window of its own,
+// which takes the keyboard focus when asked.
+class OtherClient {
+public:
+    OtherClient() = default;
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    ~OtherClient() {
+        if (!display_) return;
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+
+    // Shows the window at (x, y); true once it is viewable (a window
+    // manager has framed and mapped it).
+    bool Open(int x = 700, int y = 500) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) return false;
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, 200, 150, 0, 0, 0);
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display_, window_, &hints);
+        XMapRaised(display_, window_);
+        XSync(display_, False);
+        for (int i = 0; i < 750; ++i) {
+            XWindowAttributes a{};
+            XGetWindowAttributes(display_, window_, &a);
+            if (a.map_state == IsViewable) return true;
+            SDL_Delay(20);
+        }
+        return false;
+    }
+    // Asks the window manager to activate the window, as a task bar would,
+    // and takes the focus and the top of the stack itself where none runs.
+    void TakeFocus() {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window_;
+        e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2; // from a pager
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XRaiseWindow(display_, window_);
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+    }
+    // The window that has the X keyboard focus.
+    Window Focus() {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus;
+    }
+    // Whether the top-level X window that holds w lies above this one.
+    bool IsBelow(Window w) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        const Window mine = TopOf(w), other = TopOf(window_);
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+            return false;
+        int mineAt = -1, otherAt = -1;
+        for (unsigned i = 0; i < count; ++i) { // bottom to top
+            if (children[i] == mine) mineAt = (int)i;
+            if (children[i] == other) otherAt = (int)i;
+        }
+        if (children) XFree(children);
+        return otherAt >= 0 && mineAt > otherAt;
+    }
+
+private:
+    // The child of the root that holds w (a manager's frame, or w itself).
+    Window TopOf(Window w) {
+        for (;;) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return w;
+            if (children) XFree(children);
+            if (parent == root || !parent) return w;
+            w = parent;
+        }
+    }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+};
+
+} // namespace x11_test_support
