@@ -665,6 +665,49 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStor
     EXPECT_EQ(std::u16string(first), qx::WinPath(folder.string()) + u"\\");
 }
 
+// A first start, before any folder was chosen: the folder box names the
+// folder whose files the tree lists (the current one), and that stays the
+// folder when a file dialog later makes another one current.
+TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
+    tk::AnswerMessageBox(IDOK);
+    const fs::path folder = dir / "first";
+    fs::create_directories(folder);
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2});
+    ASSERT_TRUE(b.SaveAs(CString((folder / "b.hcf").u16string().c_str())));
+    fs::current_path(folder);
+    std::u16string shown;
+    std::vector<std::u16string> listed, listedLater;
+    auto showFiles = [](HWND dlg, int option) {
+        HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
+        ASSERT_NE(options, nullptr);
+        ::SendMessageW(options, CB_SETCURSEL, option, 0);
+        ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE),
+                       (LPARAM)options);
+    };
+    RunSteps({
+        [&](HWND dlg) {
+            shown = tk::Text(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kDirectory));
+            showFiles(dlg, 1); // files only
+        },
+        [&](HWND dlg) {
+            listed = RootTexts(tk::FindControl(dlg, kTree));
+            fs::current_path(dir); // as a file dialog does
+            showFiles(dlg, 0);     // files and the current configuration: scanned again
+        },
+        [&](HWND dlg) {
+            listedLater = RootTexts(tk::FindControl(dlg, kTree));
+            Close(dlg);
+        },
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(shown, folder.u16string() + u"/");
+    EXPECT_EQ(listed, std::vector<std::u16string>{u"b.hcf"});
+    ASSERT_EQ(listedLater.size(), 2u);
+    EXPECT_EQ(listedLater[1], u"b.hcf");
+}
+
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {
     tk::AnswerMessageBox(IDOK);
     bool hexShown = false, optionsShown = false, hexGone = false;

@@ -135,6 +135,8 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::ExitInstance() {
+    // Later starts open their files themselves from now on.
+    StopShellServer();
     if (m_pRecentFileList) m_pRecentFileList->WriteList();
     return m_nExitCode;
 }
@@ -147,6 +149,9 @@ int CWinApp::Run() {
 
 BOOL CWinApp::OnIdle(LONG lCount) {
     if (lCount <= 0) {
+        // A request whose wake-up a modal loop dropped (a thread message
+        // has no window to go to there).
+        RunHandedOverCommands();
         CWinThread::OnIdle(lCount);
     } else if (lCount == 1) {
         CWinThread::OnIdle(lCount);
