@@ -689,12 +689,12 @@ TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
     RunSteps({
         [&](HWND dlg) {
             shown = tk::Text(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kDirectory));
-            showFiles(dlg, 1); // files only
+            showFiles(dlg, 0); // files and the current configuration
         },
         [&](HWND dlg) {
             listed = RootTexts(tk::FindControl(dlg, kTree));
             fs::current_path(dir); // as a file dialog does
-            showFiles(dlg, 0);     // files and the current configuration: scanned again
+            showFiles(dlg, 1);     // files only: scanned again
         },
         [&](HWND dlg) {
             listedLater = RootTexts(tk::FindControl(dlg, kTree));
@@ -703,9 +703,9 @@ TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
     });
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(shown, folder.u16string() + u"/");
-    EXPECT_EQ(listed, std::vector<std::u16string>{u"b.hcf"});
-    ASSERT_EQ(listedLater.size(), 2u);
-    EXPECT_EQ(listedLater[1], u"b.hcf");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1], u"b.hcf");
+    EXPECT_EQ(listedLater, std::vector<std::u16string>{u"b.hcf"});
 }
 
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {

@@ -88,39 +88,6 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
 
 namespace {
 
-CString FullPath(const CString& name) {
-    WCHAR full[1024] = {};
-    LPWSTR filePart = nullptr;
-    DWORD n = ::GetFullPathNameW(name, 1024, full, &filePart);
-    return (n > 0 && n < 1024) ? CString(full) : name;
-}
-
-// The shell's command text for a request of the command line.
-CString ShellCommandText(const CCommandLineInfo& info) {
-    CString path = FullPath(info.m_strFileName);
-    CString text;
-    switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen:
-        text.Format(u"[open(\"%s\")]", path.GetString());
-        break;
-    case CCommandLineInfo::FilePrint:
-        text.Format(u"[print(\"%s\")]", path.GetString());
-        break;
-    case CCommandLineInfo::FilePrintTo:
-        text.Format(u"[printto(\"%s\",\"%s\",\"%s\",\"%s\")]", path.GetString(),
-                    info.m_strPrinterName.GetString(), info.m_strDriverName.GetString(),
-                    info.m_strPortName.GetString());
-        break;
-    default:
-        break;
-    }
-    return text;
-}
-
-} // namespace
-
-namespace {
-
 // The quoted arguments of a command "[verb("a","b")]"; false when the text
 // is not of that form.
 bool ParseDdeCommand(const CString& text, CString& verb, CStringArray& args) {
@@ -181,7 +148,7 @@ BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     // A file request of a later start goes to the running program, and this
     // start ends.
-    if (m_bForwardShellCommands && HandOverShellCommand(ShellCommandText(rCmdInfo))) return FALSE;
+    if (m_bForwardShellCommands && HandOverShellCommand(rCmdInfo)) return FALSE;
     BOOL bResult = TRUE;
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:

@@ -26,6 +26,7 @@
 #include "mfc/winapp.h"
 #include "mfc/wnd_state.h"
 #include "win/codepage.h"
+#include "win/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -149,6 +150,35 @@ public:
 private:
     int fd_ = -1;
 };
+
+CString FullPath(const CString& name) {
+    WCHAR full[1024] = {};
+    LPWSTR filePart = nullptr;
+    DWORD n = ::GetFullPathNameW(name, 1024, full, &filePart);
+    return (n > 0 && n < 1024) ? CString(full) : name;
+}
+
+// The shell's command text for a request of the command line.
+CString ShellCommandText(const CCommandLineInfo& info) {
+    CString path = FullPath(info.m_strFileName);
+    CString text;
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileOpen:
+        text.Format(u"[open(\"%s\")]", path.GetString());
+        break;
+    case CCommandLineInfo::FilePrint:
+        text.Format(u"[print(\"%s\")]", path.GetString());
+        break;
+    case CCommandLineInfo::FilePrintTo:
+        text.Format(u"[printto(\"%s\",\"%s\",\"%s\",\"%s\")]", path.GetString(),
+                    info.m_strPrinterName.GetString(), info.m_strDriverName.GetString(),
+                    info.m_strPortName.GetString());
+        break;
+    default:
+        break;
+    }
+    return text;
+}
 
 LPCTSTR AppNameOf(const CWinApp& app) {
     return app.m_pszAppName ? app.m_pszAppName : AfxGetAppName();
@@ -400,7 +430,8 @@ void CWinApp::RunHandedOverCommands() {
     }
 }
 
-bool CWinApp::HandOverShellCommand(const CString& command) {
+bool CWinApp::HandOverShellCommand(const CCommandLineInfo& info) {
+    const CString command = ShellCommandText(info);
     if (!m_bForwardShellCommands || command.IsEmpty()) return false;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
@@ -421,6 +452,13 @@ bool CWinApp::HandOverShellCommand(const CString& command) {
         if (!m_bForwardShellCommands || Clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+bool CWinApp::HandOverCommandLine() {
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    const CString command = ShellCommandText(info);
+    return !command.IsEmpty() && SendShellCommand(ShellAddress(AppNameOf(*this)), command) == Sent::Taken;
 }
 
 UINT qx::ShellCommandMessage() {

@@ -17,6 +17,7 @@ struct CWinAppAccess {
         app->m_strCmdLine = line;
         app->m_lpCmdLine = const_cast<LPTSTR>(app->m_strCmdLine.GetString());
     }
+    static bool HandOverCommandLine(CWinApp* app) { return app->HandOverCommandLine(); }
 };
 
 namespace {
@@ -302,7 +303,12 @@ int AFXAPI AfxWinMain(int argc, char** argv) {
     app->m_nThreadID = ::GetCurrentThreadId();
     qx::SetCurrentWinThread(app);
     int code;
-    if (!app->InitApplication() || !app->InitInstance()) {
+    if (!app->InitApplication()) return app->ExitInstance();
+    // A file for the running program of this session goes there before
+    // anything of this start shows, as the shell hands it over without
+    // starting another program.
+    if (CWinAppAccess::HandOverCommandLine(app)) return 0;
+    if (!app->InitInstance()) {
         // A main window left behind by a failed start goes too.
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
         code = app->ExitInstance();

@@ -141,9 +141,12 @@ private:
     bool m_bForwardShellCommands;
     friend struct ShellServer;
     void StopShellServer();
-    // Hands a shell command over to the running program of this session;
-    // true when it took it (this start then ends).
-    bool HandOverShellCommand(const CString& command);
+    // Hands the command line's request over to the running program of this
+    // session; true when it took it (this start then ends).
+    bool HandOverShellCommand(const CCommandLineInfo& info);
+    // Before the start-up: hands a file of the command line to a running
+    // program of this session that listens; true when it took it.
+    bool HandOverCommandLine();
 };
 
 // The recent-file list of the File menu (ID_FILE_MRU_FILE1...).

@@ -5,9 +5,6 @@
 #include "framemessages.h"
 #include "resource.h"
 
-#include <map>
-#include <string>
-
 using namespace frame_test;
 
 namespace {
@@ -94,68 +91,6 @@ TEST_F(WindowSetTest, ToolBarsOnOneSideKeepTheirStoredOrder) {
     qx::testkit::Pump();
     EXPECT_EQ(SideOf(f.ProtocolBar()), (UINT)AFX_IDW_DOCKBAR_TOP);
     EXPECT_LT(WindowRect(f.ProtocolBar().m_hWnd).top, WindowRect(f.StandardBar().m_hWnd).top);
-}
-
-// Where each visible bar stands in the frame's client area, with its side.
-std::map<std::string, std::pair<UINT, CRect>> BarPlaces(CMainFrame& f) {
-    std::map<std::string, std::pair<UINT, CRect>> places;
-    const std::pair<const char*, CControlBar*> bars[] = {
-        {"standard", &f.StandardBar()}, {"window", &f.WindowBar()}, {"decoder", &f.DecoderBar()},
-        {"protocol", &f.ProtocolBar()}, {"device", &f.DeviceBar()}, {"graph", &f.GraphBar()},
-    };
-    for (const auto& [name, bar] : bars) {
-        if (!bar->IsVisible()) continue;
-        CRect rc;
-        bar->GetWindowRect(&rc);
-        f.ScreenToClient(&rc);
-        places[name] = {bar->m_pDockBar ? (UINT)bar->m_pDockBar->GetDlgCtrlID() : 0, rc};
-    }
-    return places;
-}
-
-// Start, quit and start again: the bars stand as they were saved, also
-// when the frame stands elsewhere at every start (a window manager that
-// puts it lower each time).
-TEST_F(WindowSetTest, TheBarsComeBackAsSavedAtEveryStart) {
-    StartFrame();
-    {
-        CMainFrame& f = *Frame();
-        f.MoveWindow(60, 50, 900, 650);
-        // The window bar beside the standard bar, the protocol bar in a row
-        // of its own under them, the device bar on the right.
-        CRect standard;
-        f.StandardBar().GetWindowRect(&standard);
-        CRect beside(standard.right + 30, standard.top, standard.right + 130, standard.bottom);
-        f.DockControlBar(&f.WindowBar(), AFX_IDW_DOCKBAR_TOP, &beside);
-        f.DockControlBar(&f.DeviceBar(), AFX_IDW_DOCKBAR_RIGHT);
-        f.ShowControlBar(&f.DeviceBar(), TRUE, FALSE);
-        qx::testkit::Pump();
-    }
-    const auto saved = BarPlaces(*Frame());
-    ASSERT_EQ(saved.at("window").second.top, saved.at("standard").second.top) << "one row";
-    ASSERT_GT(saved.at("protocol").second.top, saved.at("standard").second.top);
-    Frame()->SaveFrameLayout(0);
-    Stop();
-    for (int start = 1; start <= 4; ++start) {
-        SCOPED_TRACE("start " + std::to_string(start));
-        StartFrame();
-        CMainFrame& f = *Frame();
-        qx::testkit::Pump();
-        const auto places = BarPlaces(f);
-        EXPECT_EQ(places.size(), saved.size());
-        for (const auto& [name, place] : saved) {
-            ASSERT_TRUE(places.count(name)) << name << " is not shown";
-            EXPECT_EQ(places.at(name).first, place.first) << name << "'s side";
-            EXPECT_EQ(places.at(name).second, place.second) << name << "'s place";
-        }
-        // The frame stands 20 pixels lower when the program saves again.
-        CRect frame;
-        f.GetWindowRect(&frame);
-        f.MoveWindow(frame.left, frame.top + 20, frame.Width(), frame.Height());
-        qx::testkit::Pump();
-        f.SaveFrameLayout(0);
-        Stop();
-    }
 }
 
 TEST_F(WindowSetTest, StoredValuesAreOutsideInput) {

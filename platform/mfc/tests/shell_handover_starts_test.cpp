@@ -24,6 +24,24 @@ constexpr const char* kStartVariable = "QX_HANDOVER_START"; // "<app>\n<file>"
 constexpr const char* kGoVariable = "QX_HANDOVER_GO";       // the descriptor to wait on
 constexpr const char* kMark = "@@ ";                        // lines of the start's report
 
+// A program's main(): AfxWinMain with the file on the command line. It
+// reports "started" when its start-up ran, and "ended" with its exit code.
+void RunMain(const CString& name, std::string file) {
+    class CStartingApp : public CRecordingApp {
+    public:
+        using CRecordingApp::CRecordingApp;
+        BOOL InitInstance() override {
+            printf("%sstarted\n", kMark);
+            return FALSE;
+        }
+    } app(name);
+    if (AfxGetApp() != &app) printf("%snot the program's application\n", kMark);
+    std::string program = "prog";
+    char* argv[] = {program.data(), file.data(), nullptr};
+    printf("%sended %d\n", kMark, AfxWinMain(2, argv));
+    fflush(stdout);
+}
+
 // One start as the program's main() runs it: the command line with one
 // file, the shell open requests taken. It reports "handed" when it handed
 // the file over and ended, else "program" and, once its standard input
@@ -32,6 +50,7 @@ void RunStart(const std::string& spec) {
     const size_t nl = spec.find('\n');
     const CString name(qx::FromUtf8(spec.substr(0, nl)).c_str());
     std::string file = spec.substr(nl + 1);
+    if (file.rfind("main:", 0) == 0) return RunMain(name, file.substr(5));
     // All starts of a case begin together: when the descriptor closes.
     if (const char* go = getenv(kGoVariable)) {
         char c;
@@ -265,6 +284,35 @@ TEST(ShellHandOverStarts, AStartHandsOverAFileTheProgramCannotOpenAndEnds) {
         program.m_pMainWnd = nullptr;
         main.DestroyWindow();
     }
+}
+
+// Started through AfxWinMain, a start whose file the running program takes
+// ends before its own start-up: no window of it ever shows.
+TEST(ShellHandOverStarts, AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile) {
+    if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
+    RuntimeFolder runtime(RuntimeFolder::Private);
+    const CString name = UniqueAppName();
+    const auto start = [&](const std::string& file) {
+        std::vector<Start> starts{
+            Launch("AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile", name, "main:" + file, -1)};
+        close(starts[0].in);
+        starts[0].in = -1;
+        Watch(starts, [&] { return starts[0].ended; });
+        Finish(starts);
+        return starts[0].Report();
+    };
+    // Nobody runs: the start starts up.
+    EXPECT_EQ(start("/tmp/alone.qtf"), (std::vector<std::string>{"started", "ended 0"}));
+    CRecordingApp program(name);
+    CWnd main;
+    main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+    program.m_pMainWnd = &main;
+    program.EnableShellOpen();
+    EXPECT_EQ(start("/tmp/handed early.qtf"), std::vector<std::string>{"ended 0"});
+    Pump();
+    EXPECT_EQ(program.opened, std::vector<std::string>{"\\tmp\\handed early.qtf"});
+    program.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 TEST(ShellHandOverStarts, AProgramRemovesOnlyItsOwnSocketFileAtTheEnd) {
