@@ -570,6 +570,14 @@ std::vector<std::u16string> RootTexts(HWND tree) {
     return roots;
 }
 
+// Chooses a tree option on the options page, as its combo box tells it.
+void ChooseTreeOption(HWND dlg, int option) {
+    HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
+    ASSERT_NE(options, nullptr);
+    ::SendMessageW(options, CB_SETCURSEL, option, 0);
+    ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE), (LPARAM)options);
+}
+
 // Right-clicks an item's label and chooses the command from the context menu.
 void ChooseFromContextMenu(HWND tree, HTREEITEM item, UINT command) {
     RECT label{};
@@ -620,12 +628,7 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStor
     std::u16string shown;
     RunSteps({
         [](HWND dlg) {
-            // Files and the current configuration.
-            HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
-            ASSERT_NE(options, nullptr);
-            ::SendMessageW(options, CB_SETCURSEL, 0, 0);
-            ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE),
-                           (LPARAM)options);
+            ChooseTreeOption(dlg, 0); // files and the current configuration
         },
         [&](HWND dlg) {
             before = RootTexts(tk::FindControl(dlg, kTree));
@@ -679,22 +682,15 @@ TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
     fs::current_path(folder);
     std::u16string shown;
     std::vector<std::u16string> listed, listedLater;
-    auto showFiles = [](HWND dlg, int option) {
-        HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
-        ASSERT_NE(options, nullptr);
-        ::SendMessageW(options, CB_SETCURSEL, option, 0);
-        ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE),
-                       (LPARAM)options);
-    };
     RunSteps({
         [&](HWND dlg) {
             shown = tk::Text(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kDirectory));
-            showFiles(dlg, 0); // files and the current configuration
+            ChooseTreeOption(dlg, 0); // files and the current configuration
         },
         [&](HWND dlg) {
             listed = RootTexts(tk::FindControl(dlg, kTree));
             fs::current_path(dir); // as a file dialog does
-            showFiles(dlg, 1);     // files only: scanned again
+            ChooseTreeOption(dlg, 1); // files only: scanned again
         },
         [&](HWND dlg) {
             listedLater = RootTexts(tk::FindControl(dlg, kTree));

@@ -195,6 +195,20 @@ void Finish(std::vector<Start>& starts) {
     }
 }
 
+// One start of the program name with the file, to its end (a start that
+// became a program ends at once): its report, and all it wrote in output.
+std::vector<std::string> RunOneStart(const char* testName, const CString& name, const std::string& file,
+                                     std::string* output = nullptr) {
+    std::vector<Start> starts{Launch(testName, name, file, -1)};
+    if (starts[0].pid <= 0) return {"not started"};
+    close(starts[0].in);
+    starts[0].in = -1;
+    Watch(starts, [&] { return starts[0].ended; });
+    Finish(starts);
+    if (output) *output = starts[0].output;
+    return starts[0].Report();
+}
+
 TEST(ShellHandOverStarts, TenStartsAtOnceLeaveOneProgramThatOpensEveryFile) {
     if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
     // Each round a race of its own: a name bound but not yet listening, a
@@ -259,30 +273,18 @@ TEST(ShellHandOverStarts, AStartHandsOverAFileTheProgramCannotOpenAndEnds) {
         SCOPED_TRACE(kind == RuntimeFolder::Private ? "a socket file" : "an abstract name");
         RuntimeFolder runtime(kind);
         RecordBoxes boxes;
-        CRefusingApp program(UniqueAppName());
-        CWnd main;
-        main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                      nullptr);
-        program.m_pMainWnd = &main;
-        program.EnableShellOpen();
-
+        RunningProgramOf<CRefusingApp> program;
         // The start ends before the program has even looked at the file.
-        std::vector<Start> starts{Launch("AStartHandsOverAFileTheProgramCannotOpenAndEnds",
-                                         program.m_pszAppName, "/tmp/empty.qtf", -1)};
-        ASSERT_GT(starts[0].pid, 0);
-        close(starts[0].in); // a start that became a program ends at once
-        starts[0].in = -1;
-        Watch(starts, [&] { return starts[0].ended; });
-        Finish(starts);
-        EXPECT_EQ(starts[0].Report(), std::vector<std::string>{"handed"}) << starts[0].output;
-
+        std::string output;
+        EXPECT_EQ(RunOneStart("AStartHandsOverAFileTheProgramCannotOpenAndEnds", program.app.m_pszAppName,
+                              "/tmp/empty.qtf", &output),
+                  std::vector<std::string>{"handed"})
+            << output;
         // The program tries the file and shows its message: once, in one program.
         Pump();
-        EXPECT_EQ(program.opened, std::vector<std::string>{"\\tmp\\empty.qtf"});
+        EXPECT_EQ(program.app.opened, std::vector<std::string>{"\\tmp\\empty.qtf"});
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Narrow(Boxes()[0].text), "Not a trace file.");
-        program.m_pMainWnd = nullptr;
-        main.DestroyWindow();
     }
 }
 
@@ -292,27 +294,13 @@ TEST(ShellHandOverStarts, AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile) 
     if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
     RuntimeFolder runtime(RuntimeFolder::Private);
     const CString name = UniqueAppName();
-    const auto start = [&](const std::string& file) {
-        std::vector<Start> starts{
-            Launch("AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile", name, "main:" + file, -1)};
-        close(starts[0].in);
-        starts[0].in = -1;
-        Watch(starts, [&] { return starts[0].ended; });
-        Finish(starts);
-        return starts[0].Report();
-    };
+    const char* test = "AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile";
     // Nobody runs: the start starts up.
-    EXPECT_EQ(start("/tmp/alone.qtf"), (std::vector<std::string>{"started", "ended 0"}));
-    CRecordingApp program(name);
-    CWnd main;
-    main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
-    program.m_pMainWnd = &main;
-    program.EnableShellOpen();
-    EXPECT_EQ(start("/tmp/handed early.qtf"), std::vector<std::string>{"ended 0"});
+    EXPECT_EQ(RunOneStart(test, name, "main:/tmp/alone.qtf"), (std::vector<std::string>{"started", "ended 0"}));
+    RunningProgram program(name);
+    EXPECT_EQ(RunOneStart(test, name, "main:/tmp/handed early.qtf"), std::vector<std::string>{"ended 0"});
     Pump();
-    EXPECT_EQ(program.opened, std::vector<std::string>{"\\tmp\\handed early.qtf"});
-    program.m_pMainWnd = nullptr;
-    main.DestroyWindow();
+    EXPECT_EQ(program.app.opened, std::vector<std::string>{"\\tmp\\handed early.qtf"});
 }
 
 TEST(ShellHandOverStarts, AProgramRemovesOnlyItsOwnSocketFileAtTheEnd) {
@@ -327,27 +315,18 @@ TEST(ShellHandOverStarts, AProgramRemovesOnlyItsOwnSocketFileAtTheEnd) {
     ASSERT_FALSE(file.empty());
     // The file went (removed by hand), and a second program took the name.
     ASSERT_EQ(unlink(file.c_str()), 0);
-    CRecordingApp second(name);
-    CWnd main;
-    main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
-    second.m_pMainWnd = &main;
-    second.EnableShellOpen();
+    RunningProgram second(name);
     ASSERT_TRUE(std::filesystem::is_socket(file));
 
     first.reset();
     EXPECT_TRUE(std::filesystem::is_socket(file)) << "the first program removed the second's socket file";
     // And the second program still takes a start's file.
-    std::vector<Start> starts{
-        Launch("AProgramRemovesOnlyItsOwnSocketFileAtTheEnd", name, "/tmp/to the second.qtf", -1)};
-    close(starts[0].in);
-    starts[0].in = -1;
-    Watch(starts, [&] { return starts[0].ended; });
-    Finish(starts);
-    EXPECT_EQ(starts[0].Report(), std::vector<std::string>{"handed"}) << starts[0].output;
+    std::string output;
+    EXPECT_EQ(RunOneStart("AProgramRemovesOnlyItsOwnSocketFileAtTheEnd", name, "/tmp/to the second.qtf", &output),
+              std::vector<std::string>{"handed"})
+        << output;
     Pump();
-    EXPECT_EQ(second.opened, std::vector<std::string>{"\\tmp\\to the second.qtf"});
-    second.m_pMainWnd = nullptr;
-    main.DestroyWindow();
+    EXPECT_EQ(second.app.opened, std::vector<std::string>{"\\tmp\\to the second.qtf"});
 }
 
 } // namespace shell_handover_starts_test

@@ -49,4 +49,20 @@ private:
     std::string old_, private_;
 };
 
+// The program with a main window that takes the requests.
+template <class App> struct RunningProgramOf {
+    App app;
+    CWnd main;
+    explicit RunningProgramOf(const CString& name = UniqueAppName()) : app(name) {
+        main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+        app.m_pMainWnd = &main;
+        app.EnableShellOpen();
+    }
+    ~RunningProgramOf() {
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+    }
+};
+using RunningProgram = RunningProgramOf<mfctest::CRecordingApp>;
+
 } // namespace shell_handover_support

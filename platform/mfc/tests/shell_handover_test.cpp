@@ -22,21 +22,6 @@ namespace shell_handover_test {
 using namespace mfctest;
 using namespace shell_handover_support;
 
-// The program with a main window that takes the requests.
-struct RunningProgram {
-    CRecordingApp app;
-    CWnd main;
-    explicit RunningProgram(const CString& name = UniqueAppName()) : app(name) {
-        main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
-        app.m_pMainWnd = &main;
-        app.EnableShellOpen();
-    }
-    ~RunningProgram() {
-        app.m_pMainWnd = nullptr;
-        main.DestroyWindow();
-    }
-};
-
 // The address a program listens at, as any user reads it from
 // /proc/net/unix: "@name" for an abstract name, else the socket file.
 std::string ListeningAddress(const CString& appName) {
