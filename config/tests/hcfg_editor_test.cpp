@@ -570,6 +570,15 @@ std::vector<std::u16string> RootTexts(HWND tree) {
     return roots;
 }
 
+// No folder chosen before, and a folder holding one configuration file.
+void FreshOptionsAndAFolderWith(const fs::path& folder, const char* file) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
+    fs::create_directories(folder);
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2});
+    ASSERT_TRUE(b.SaveAs(CString((folder / file).u16string().c_str())));
+}
+
 // Chooses a tree option on the options page, as its combo box tells it.
 void ChooseTreeOption(HWND dlg, int option) {
     HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
@@ -617,13 +626,9 @@ TEST_F(EditorFixture, SaveAsWritesTheEditsToTheChosenFileOnly) {
 }
 
 TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStoresIt) {
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
-    tk::AnswerMessageBox(IDOK);
     const fs::path folder = dir / "files";
-    fs::create_directories(folder);
-    HcfgConfigBuilder b;
-    b.Block(0x10, {1, 2});
-    ASSERT_TRUE(b.SaveAs(CString((folder / "a.hcf").u16string().c_str())));
+    FreshOptionsAndAFolderWith(folder, "a.hcf");
+    tk::AnswerMessageBox(IDOK);
     std::vector<std::u16string> before, after;
     std::u16string shown;
     RunSteps({
@@ -672,13 +677,9 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStor
 // folder whose files the tree lists (the current one), and that stays the
 // folder when a file dialog later makes another one current.
 TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
-    tk::AnswerMessageBox(IDOK);
     const fs::path folder = dir / "first";
-    fs::create_directories(folder);
-    HcfgConfigBuilder b;
-    b.Block(0x10, {1, 2});
-    ASSERT_TRUE(b.SaveAs(CString((folder / "b.hcf").u16string().c_str())));
+    FreshOptionsAndAFolderWith(folder, "b.hcf");
+    tk::AnswerMessageBox(IDOK);
     fs::current_path(folder);
     std::u16string shown;
     std::vector<std::u16string> listed, listedLater;
