@@ -4,6 +4,7 @@
 #include "xfertexts.h"
 
 #include "win/resources.h"
+#include "win/shown_path.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -269,8 +270,10 @@ std::array<BYTE, 8> MapRecordOf(const BYTE* block, size_t blockSize) {
 }
 
 CString SelectionRootText(const CString& path) {
-    if (path.GetLength() <= 60) return path;
-    return u"..." + path.Right(57);
+    // The path as the user reads it elsewhere: "/" between folders.
+    const CString shown(qx::ShownPath(path.GetString()).c_str());
+    if (shown.GetLength() <= 60) return shown;
+    return u"..." + shown.Right(57);
 }
 
 void CSelectionTree::ClearCaches() {

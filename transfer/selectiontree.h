@@ -25,7 +25,8 @@ bool MapRecordMatches(const BYTE* mapRecord, size_t mapSize, const BYTE* block, 
 bool IsNamedProfileBlock(WORD blockId);
 // The map record of a block: its first eight bytes, length 8, state 1.
 std::array<BYTE, 8> MapRecordOf(const BYTE* block, size_t blockSize);
-// The root's text: a path of more than 60 characters ends in its last 57.
+// The root's text: the path with "/" between folders; one of more than 60
+// characters ends in its last 57.
 CString SelectionRootText(const CString& path);
 
 class CSelectionTree {

@@ -62,7 +62,20 @@ void CHcfgTreeCtrl::InitialFill() {
         CString directory;
         int index = 0;
         m_pDefaultPage->m_Path.GetSelectedText(directory, index);
-        if (!directory.IsEmpty()) m_strConfigDir = directory;
+        if (!directory.IsEmpty()) {
+            m_strConfigDir = directory;
+        } else if (m_strConfigDir.IsEmpty()) {
+            // No folder chosen yet (the first start): the tree lists the
+            // current folder, so the box names it, and it stays the folder
+            // when a file dialog moves the current one.
+            WCHAR current[MAX_PATH] = {};
+            const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, current);
+            if (n > 0 && n < MAX_PATH) {
+                m_strConfigDir = current;
+                AppendBackslash(m_strConfigDir);
+                m_pDefaultPage->m_Path.SetWindowText(m_pDefaultPage->m_Path.ShownText(m_strConfigDir));
+            }
+        }
         m_nTreeOption = 2;
     }
     if (HTREEITEM first = GetRootItem()) Expand(first, TVE_EXPAND);

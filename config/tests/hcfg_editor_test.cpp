@@ -570,6 +570,23 @@ std::vector<std::u16string> RootTexts(HWND tree) {
     return roots;
 }
 
+// No folder chosen before, and a folder holding one configuration file.
+void FreshOptionsAndAFolderWith(const fs::path& folder, const char* file) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
+    fs::create_directories(folder);
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2});
+    ASSERT_TRUE(b.SaveAs(CString((folder / file).u16string().c_str())));
+}
+
+// Chooses a tree option on the options page, as its combo box tells it.
+void ChooseTreeOption(HWND dlg, int option) {
+    HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
+    ASSERT_NE(options, nullptr);
+    ::SendMessageW(options, CB_SETCURSEL, option, 0);
+    ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE), (LPARAM)options);
+}
+
 // Right-clicks an item's label and chooses the command from the context menu.
 void ChooseFromContextMenu(HWND tree, HTREEITEM item, UINT command) {
     RECT label{};
@@ -609,23 +626,14 @@ TEST_F(EditorFixture, SaveAsWritesTheEditsToTheChosenFileOnly) {
 }
 
 TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStoresIt) {
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
-    tk::AnswerMessageBox(IDOK);
     const fs::path folder = dir / "files";
-    fs::create_directories(folder);
-    HcfgConfigBuilder b;
-    b.Block(0x10, {1, 2});
-    ASSERT_TRUE(b.SaveAs(CString((folder / "a.hcf").u16string().c_str())));
+    FreshOptionsAndAFolderWith(folder, "a.hcf");
+    tk::AnswerMessageBox(IDOK);
     std::vector<std::u16string> before, after;
     std::u16string shown;
     RunSteps({
         [](HWND dlg) {
-            // Files and the current configuration.
-            HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
-            ASSERT_NE(options, nullptr);
-            ::SendMessageW(options, CB_SETCURSEL, 0, 0);
-            ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE),
-                           (LPARAM)options);
+            ChooseTreeOption(dlg, 0); // files and the current configuration
         },
         [&](HWND dlg) {
             before = RootTexts(tk::FindControl(dlg, kTree));
@@ -663,6 +671,38 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStor
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(selection, 0u);
     EXPECT_EQ(std::u16string(first), qx::WinPath(folder.string()) + u"\\");
+}
+
+// A first start, before any folder was chosen: the folder box names the
+// folder whose files the tree lists (the current one), and that stays the
+// folder when a file dialog later makes another one current.
+TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
+    const fs::path folder = dir / "first";
+    FreshOptionsAndAFolderWith(folder, "b.hcf");
+    tk::AnswerMessageBox(IDOK);
+    fs::current_path(folder);
+    std::u16string shown;
+    std::vector<std::u16string> listed, listedLater;
+    RunSteps({
+        [&](HWND dlg) {
+            shown = tk::Text(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kDirectory));
+            ChooseTreeOption(dlg, 0); // files and the current configuration
+        },
+        [&](HWND dlg) {
+            listed = RootTexts(tk::FindControl(dlg, kTree));
+            fs::current_path(dir); // as a file dialog does
+            ChooseTreeOption(dlg, 1); // files only: scanned again
+        },
+        [&](HWND dlg) {
+            listedLater = RootTexts(tk::FindControl(dlg, kTree));
+            Close(dlg);
+        },
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(shown, folder.u16string() + u"/");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1], u"b.hcf");
+    EXPECT_EQ(listedLater, std::vector<std::u16string>{u"b.hcf"});
 }
 
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {

@@ -185,31 +185,63 @@ std::vector<HTREEITEM> CDeviceTree::Leaves() const {
     return out;
 }
 
+namespace {
+// Beside the check states: the device id of each leaf they were taken of,
+// so that a state finds its device again when the list has changed (a port
+// gone, or left out as busy).
+constexpr LPCWSTR kCheckIdsValue = u"DeviceTreeCheckIds";
+} // namespace
+
 void CDeviceTree::LoadChecks(CRegStorage* reg) {
     if (!reg) return;
     BYTE checks[DEVICE_TREE_CHECKS] = {};
     reg->OpenVersionKey();
     // One byte more than wanted tells a longer value from an exact one.
     BYTE probe[DEVICE_TREE_CHECKS + 1] = {};
-    if (reg->ReadBinary(u"DeviceTreeCheckArray", probe, sizeof probe) != DEVICE_TREE_CHECKS) {
+    const bool stored = reg->ReadBinary(u"DeviceTreeCheckArray", probe, sizeof probe) == DEVICE_TREE_CHECKS;
+    if (!stored) {
         memset(checks, 0, sizeof checks);
         checks[0] = 1;
     } else {
         memcpy(checks, probe, sizeof checks);
     }
+    DEVICE_ID ids[DEVICE_TREE_CHECKS + 1] = {};
+    const UINT idBytes = stored ? reg->ReadBinary(kCheckIdsValue, ids, sizeof ids) : 0;
     const std::vector<HTREEITEM> leaves = Leaves();
-    for (size_t k = 0; k < leaves.size() && k < DEVICE_TREE_CHECKS; ++k)
-        SetCheck(leaves[k], checks[k] ? kCheck : kUncheck);
+    if (idBytes == 0 || idBytes % sizeof(DEVICE_ID) != 0 ||
+        idBytes > DEVICE_TREE_CHECKS * sizeof(DEVICE_ID)) {
+        // States without their devices: by position.
+        for (size_t k = 0; k < leaves.size() && k < DEVICE_TREE_CHECKS; ++k)
+            SetCheck(leaves[k], checks[k] ? kCheck : kUncheck);
+        return;
+    }
+    // A device or line is checked when the state of its device says so,
+    // wherever it stands in the list now.
+    const size_t count = idBytes / sizeof(DEVICE_ID);
+    for (HTREEITEM leaf : leaves) {
+        const ItemRecord* r = Record(leaf);
+        if (!r || IsGroup(r)) continue;
+        bool checked = false;
+        for (size_t k = 0; k < count && !checked; ++k)
+            checked = checks[k] && IsSameDevice(ids[k], r->dwDevId);
+        SetCheck(leaf, checked ? kCheck : kUncheck);
+    }
 }
 
 void CDeviceTree::SaveChecks(CRegStorage* reg) {
     if (!reg) return;
     BYTE checks[DEVICE_TREE_CHECKS] = {};
+    DEVICE_ID ids[DEVICE_TREE_CHECKS] = {};
     const std::vector<HTREEITEM> leaves = Leaves();
-    for (size_t k = 0; k < leaves.size() && k < DEVICE_TREE_CHECKS; ++k)
+    const size_t count = std::min<size_t>(leaves.size(), DEVICE_TREE_CHECKS);
+    for (size_t k = 0; k < count; ++k) {
         checks[k] = IsChecked(leaves[k]) ? 1 : 0;
+        const ItemRecord* r = Record(leaves[k]);
+        ids[k] = r ? r->dwDevId : kGroupId;
+    }
     reg->OpenVersionKey();
     reg->WriteBinary(u"DeviceTreeCheckArray", checks, sizeof checks);
+    reg->WriteBinary(kCheckIdsValue, ids, UINT(count * sizeof(DEVICE_ID)));
 }
 
 void CDeviceTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

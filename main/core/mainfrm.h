@@ -25,8 +25,10 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class CChildFrame;
@@ -251,7 +253,11 @@ private:
     void PressGraphButton();
     // The protocol of the active child frame becomes proto.
     void SetChildProtocol(BYTE proto);
-    void RestoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue);
+    // Docked bars of a window set by side, with their stored rectangles.
+    using BarArrangement = std::map<UINT, std::vector<std::pair<CControlBar*, CRect>>>;
+    void RestoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue, BarArrangement& sides);
+    // Puts each side's bars in the rows and order their rectangles show.
+    void ArrangeBars(const BarArrangement& sides);
     void StoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue);
     void ReadInstallerLines();
     // The text of the tray tip (bBalloon FALSE) or balloon from the live traces.

@@ -6,8 +6,9 @@
 #include "resource.h"
 #include "windowrect.h"
 
-#include <mfc/bars_dockbar.h>
 #include "zodovmdi.h"
+
+#include <mfc/bars_dockbar.h>
 
 namespace {
 
@@ -20,12 +21,12 @@ static_assert(sizeof(BarPosition) == 20);
 
 } // namespace
 
-void CMainFrame::RestoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue) {
+void CMainFrame::RestoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue,
+                                    BarArrangement& sides) {
     BarPosition pos{};
     if (!reg.ReadRect(pszValue, &pos)) return;
-    CRect rect = ClampToScreen(pos.rect);
     if (pos.dockBarId == AFX_IDW_DOCKBAR_FLOAT) {
-        FloatControlBar(&bar, rect.TopLeft(), bar.m_dwStyle & CBRS_ALIGN_ANY);
+        FloatControlBar(&bar, CRect(ClampToScreen(pos.rect)).TopLeft(), bar.m_dwStyle & CBRS_ALIGN_ANY);
         return;
     }
     // A side the bar may not dock at, or no side at all, gives its default.
@@ -34,7 +35,16 @@ void CMainFrame::RestoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR 
         DockControlBar(&bar);
         return;
     }
-    DockControlBar(&bar, pos.dockBarId, &rect);
+    // Its place in the side's rows comes from the rectangles of all the
+    // side's bars together (ArrangeBars).
+    DockControlBar(&bar, pos.dockBarId);
+    sides[pos.dockBarId].emplace_back(&bar, CRect(pos.rect));
+}
+
+void CMainFrame::ArrangeBars(const BarArrangement& sides) {
+    for (const auto& [side, bars] : sides)
+        if (CDockBar* pDockBar = CDockBar::Of(this, side)) pDockBar->Arrange(bars);
+    RecalcLayout();
 }
 
 void CMainFrame::StoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue) {
@@ -61,8 +71,10 @@ void CMainFrame::LoadFrameLayout(int nSet) {
     }
     WINDOWPLACEMENT wp{};
     const UINT nPlacement = m_reg.ReadBinary(u"FrameRC", &wp, sizeof(wp));
+    BarArrangement sides;
     for (const BarEntry& entry : Bars())
-        RestoreBarPosition(m_reg, *entry.pBar, entry.pszValue);
+        RestoreBarPosition(m_reg, *entry.pBar, entry.pszValue, sides);
+    ArrangeBars(sides);
 
     if (nPlacement == sizeof(WINDOWPLACEMENT)) {
         wp.length = sizeof(wp);

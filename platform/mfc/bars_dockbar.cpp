@@ -88,10 +88,62 @@ void CDockBar::Remove(CControlBar* pBar) {
     for (auto& row : m_rows)
         row.erase(std::remove_if(row.begin(), row.end(), [pBar](const Slot& s) { return s.pBar == pBar; }),
                   row.end());
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const auto& row) { return row.empty(); }),
-                 m_rows.end());
+    // A row that empties goes, and its band with it, so that the bands of
+    // the last layout still name the rows they measured.
+    for (size_t r = m_rows.size(); r-- > 0;) {
+        if (!m_rows[r].empty()) continue;
+        m_rows.erase(m_rows.begin() + (std::ptrdiff_t)r);
+        if (r < m_bands.size()) m_bands.erase(m_bands.begin() + (std::ptrdiff_t)r);
+    }
     m_floating.erase(std::remove(m_floating.begin(), m_floating.end(), pBar), m_floating.end());
     if (pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
+}
+
+void CDockBar::Arrange(const std::vector<std::pair<CControlBar*, CRect>>& bars) {
+    if (IsFloatBar()) return;
+    const bool horz = IsHorzSide();
+    struct Item {
+        CControlBar* pBar;
+        long long across, along, thick; // stored values are outside input: no int overflow
+    };
+    std::vector<Item> items;
+    for (const auto& [pBar, rc] : bars) {
+        if (!pBar || pBar->m_pDockBar != this) continue;
+        const long long across = horz ? rc.top : rc.left, along = horz ? rc.left : rc.top;
+        const long long thick = horz ? (long long)rc.bottom - rc.top : (long long)rc.right - rc.left;
+        items.push_back({pBar, across, along, std::max(1LL, thick)});
+        for (auto& row : m_rows)
+            row.erase(
+                std::remove_if(row.begin(), row.end(), [pBar](const Slot& s) { return s.pBar == pBar; }),
+                row.end());
+    }
+    if (items.empty()) return;
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const auto& row) { return row.empty(); }),
+                 m_rows.end());
+    m_bands.clear(); // the rows changed: the next layout measures them
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.across != b.across ? a.across < b.across : a.along < b.along;
+    });
+    long long origin = items.front().along;
+    for (const Item& item : items)
+        origin = std::min(origin, item.along);
+    // The bars of a row start at one distance from the side; the next row
+    // starts at least half a bar further in.
+    std::vector<std::vector<Slot>> rows;
+    long long rowAcross = 0, rowThick = 0;
+    for (const Item& item : items) {
+        if (rows.empty() || item.across >= rowAcross + std::max(1LL, rowThick / 2)) {
+            rows.emplace_back();
+            rowAcross = item.across;
+            rowThick = item.thick;
+        }
+        rowThick = std::min(rowThick, item.thick);
+        rows.back().push_back(Slot{item.pBar, (int)std::min(item.along - origin, 1LL << 20)});
+    }
+    for (auto& row : rows)
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Slot& a, const Slot& b) { return a.offset < b.offset; });
+    m_rows.insert(m_rows.begin(), rows.begin(), rows.end());
 }
 
 void CDockBar::Dock(CControlBar* pBar, LPCRECT lpRect) {

@@ -10,6 +10,7 @@
 
 #include "mfc/bars_control.h"
 
+#include <utility>
 #include <vector>
 
 class CDockBar : public CControlBar {
@@ -31,6 +32,13 @@ public:
     // a rectangle, in a new row after the others.
     void Dock(CControlBar* pBar, LPCRECT lpRect);
     void Remove(CControlBar* pBar);
+    // Lays out bars docked here as their rectangles show them (screen
+    // coordinates, all taken at one moment, as a saved layout holds them):
+    // rows in the order of their distance from the frame's top or left,
+    // each row's bars in order along it, at their distance from the
+    // nearest bar to the side's start. Where the frame stands now does not
+    // matter. The rows come first; bars not listed keep their rows behind.
+    void Arrange(const std::vector<std::pair<CControlBar*, CRect>>& bars);
     BOOL IsFloatBar() const;
     // Which row pBar is in (-1: none).
     int RowOf(const CControlBar* pBar) const;

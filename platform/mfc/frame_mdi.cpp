@@ -170,6 +170,8 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         CMDIChildWnd* pActiveChild = MDIGetActive();
         if (pActiveChild && pActiveChild->PreTranslateMessage(pMsg)) return TRUE;
+        // The Window keys (Ctrl+F6, Ctrl+Tab, Ctrl+F4), then the frame's own.
+        if (::TranslateMDISysAccel(m_hWndMDIClient, pMsg)) return TRUE;
         return m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg);
     }
     return FALSE;

@@ -38,6 +38,10 @@ extern "C" {
 // list activate a child; the rest goes to DefWindowProc.
 LRESULT WINAPI DefFrameProcW(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// The keys every multiple-document window has, for the client's active
+// child: Ctrl+F6 and Ctrl+Tab the next child, with Shift the previous one,
+// Ctrl+F4 closes it. TRUE when the message was one of them.
+BOOL WINAPI TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg);
 }
 #define DefFrameProc DefFrameProcW
 #define DefMDIChildProc DefMDIChildProcW

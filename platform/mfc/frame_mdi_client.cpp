@@ -535,6 +535,10 @@ extern "C" LRESULT WINAPI DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, 
             ::SendMessageW(hClient, WM_MDIMAXIMIZE, (WPARAM)hWnd, 0);
             return 0;
         }
+        if (((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) && hClient) {
+            ::SendMessageW(hClient, WM_MDINEXT, (WPARAM)hWnd, (wParam & 0xFFF0) == SC_PREVWINDOW);
+            return 0;
+        }
         break;
     case WM_CLOSE:
         if (hClient) ::SendMessageW(hClient, WM_MDIDESTROY, (WPARAM)hWnd, 0);
@@ -555,4 +559,25 @@ extern "C" LRESULT WINAPI DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, 
     }
     }
     return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+extern "C" BOOL WINAPI TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg) {
+    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
+    if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return FALSE;
+    WPARAM command;
+    switch (lpMsg->wParam) {
+    case VK_F4:
+        command = SC_CLOSE;
+        break;
+    case VK_F6:
+    case VK_TAB:
+        command = ::GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+        break;
+    default:
+        return FALSE;
+    }
+    HWND hActive = hWndClient ? (HWND)::SendMessageW(hWndClient, WM_MDIGETACTIVE, 0, 0) : nullptr;
+    if (!hActive || !::IsWindowEnabled(hActive)) return FALSE;
+    ::SendMessageW(hActive, WM_SYSCOMMAND, command, (LPARAM)lpMsg->wParam);
+    return TRUE;
 }

@@ -17,6 +17,7 @@ struct CWinAppAccess {
         app->m_strCmdLine = line;
         app->m_lpCmdLine = const_cast<LPTSTR>(app->m_strCmdLine.GetString());
     }
+    static bool HandOverCommandLine(CWinApp* app) { return app->HandOverCommandLine(); }
 };
 
 namespace {
@@ -135,6 +136,8 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::ExitInstance() {
+    // Later starts open their files themselves from now on.
+    StopShellServer();
     if (m_pRecentFileList) m_pRecentFileList->WriteList();
     return m_nExitCode;
 }
@@ -147,6 +150,9 @@ int CWinApp::Run() {
 
 BOOL CWinApp::OnIdle(LONG lCount) {
     if (lCount <= 0) {
+        // A request whose wake-up a modal loop dropped (a thread message
+        // has no window to go to there).
+        RunHandedOverCommands();
         CWinThread::OnIdle(lCount);
     } else if (lCount == 1) {
         CWinThread::OnIdle(lCount);
@@ -297,7 +303,12 @@ int AFXAPI AfxWinMain(int argc, char** argv) {
     app->m_nThreadID = ::GetCurrentThreadId();
     qx::SetCurrentWinThread(app);
     int code;
-    if (!app->InitApplication() || !app->InitInstance()) {
+    if (!app->InitApplication()) return app->ExitInstance();
+    // A file for the running program of this session goes there before
+    // anything of this start shows, as the shell hands it over without
+    // starting another program.
+    if (CWinAppAccess::HandOverCommandLine(app)) return 0;
+    if (!app->InitInstance()) {
         // A main window left behind by a failed start goes too.
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
         code = app->ExitInstance();

@@ -78,6 +78,9 @@ public:
     // Takes shell open requests of later starts of the program (over a
     // socket of this user); a later start hands its request over and ends.
     void EnableShellOpen();
+    // Carries out the requests later starts handed over (the layer calls it
+    // when one comes, and when the program is idle).
+    void RunHandedOverCommands();
     // Registers every file type added with AddShellFileType under the
     // registry store's classes root: ".ext" -> file type id, with its name,
     // icon, and the open (and, with bCompat, print and printto) commands.
@@ -138,6 +141,12 @@ private:
     bool m_bForwardShellCommands;
     friend struct ShellServer;
     void StopShellServer();
+    // Hands the command line's request over to the running program of this
+    // session; true when it took it (this start then ends).
+    bool HandOverShellCommand(const CCommandLineInfo& info);
+    // Before the start-up: hands a file of the command line to a running
+    // program of this session that listens; true when it took it.
+    bool HandOverCommandLine();
 };
 
 // The recent-file list of the File menu (ID_FILE_MRU_FILE1...).

@@ -170,6 +170,10 @@ TEST(SelectionRootText, LongPathsKeepTheirEnd) {
     EXPECT_EQ(SelectionRootText(sixty), sixty);
     const CString sixtyOne = u"b" + sixty;
     EXPECT_EQ(SelectionRootText(sixtyOne), u"..." + sixty.Right(57));
+    // The layer's "\" between folders is shown as "/", before the cut.
+    EXPECT_EQ(SelectionRootText(u"\\tmp\\cfg\\a.hcn"), u"/tmp/cfg/a.hcn");
+    const CString deep = u"\\home\\" + CString(u'c', 60) + u"\\x.hcn";
+    EXPECT_EQ(SelectionRootText(deep), u"..." + (u"/home/" + CString(u'c', 60) + u"/x.hcn").Right(57));
 }
 
 TEST(MapRecordMatch, NamedProfilesAreToldApartByInstance) {

@@ -6,6 +6,7 @@
 #include "testerdlgs.h"
 #include "trace_fixture.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace trace_test;
@@ -288,6 +289,86 @@ TEST_F(TraceFixture, TheDeviceTreeListsLinesAndKeepsItsChecks) {
     ASSERT_EQ(raw.size(), 32u);
     EXPECT_EQ(std::vector<BYTE>(raw.begin(), raw.begin() + 6), (std::vector<BYTE>{0, 1, 0, 0, 1, 0}));
     tree.DestroyWindow();
+}
+
+// Serial ports as the serial library lists them (byte 1 the port's
+// number); which ones there are changes between the cases.
+struct FakePorts {
+    static std::vector<int>& Ports() {
+        static std::vector<int> ports;
+        return ports;
+    }
+    static DWORD WINAPI GetDevices(DEVICE_ENTRY* list, DWORD max) {
+        DWORD n = 0;
+        for (; n < Ports().size() && n < max; ++n)
+            list[n] = {0x01000011u | DWORD(Ports()[n]) << 8, 0, 0};
+        return n;
+    }
+    static BOOL WINAPI GetDevName(DWORD id, WCHAR* buf, DWORD len) {
+        CString s;
+        s.Format(u"COM%d", int(DeviceIdByte(id, 1)));
+        lstrcpynW(buf, s, (int)len);
+        return TRUE;
+    }
+};
+
+class FakePortsDll : public FakeLinesDll {
+public:
+    FakePortsDll() {
+        m_pfnGetDevices = FakePorts::GetDevices;
+        m_pfnGetDevName = FakePorts::GetDevName;
+    }
+};
+
+// The ports checked in the source selection are found again by their
+// number when ports came or went since.
+TEST_F(TraceFixture, TheDeviceTreesChecksFollowThePortsNumbersNotTheirPlaces) {
+    ASSERT_TRUE(Start());
+    auto checkedPorts = [&](const std::vector<int>& ports, const std::vector<int>& tick) {
+        FakePorts::Ports() = ports;
+        FakePortsDll dll;
+        CDeviceTree tree;
+        std::vector<int> checked;
+        if (!tree.Create(WS_CHILD | TVS_HASLINES, CRect(0, 0, 200, 200), Frame(), 999) ||
+            !tree.InitImages(1) || !tree.AddDeviceDLL(&dll, 0))
+            return std::vector<int>{-1};
+        tree.LoadChecks(&Frame()->m_reg);
+        tree.ForEachChecked(&checked, [](void* ctx, CDeviceTree::ItemRecord* r) {
+            static_cast<std::vector<int>*>(ctx)->push_back(DeviceIdByte(r->dwDevId, 1));
+            return TRUE;
+        });
+        if (!tick.empty()) {
+            for (HTREEITEM leaf : tree.Leaves()) {
+                const int port = DeviceIdByte(tree.Record(leaf)->dwDevId, 1);
+                const bool wanted = std::find(tick.begin(), tick.end(), port) != tick.end();
+                tree.SetCheck(leaf, wanted ? CDeviceTree::kCheck : CDeviceTree::kUncheck);
+            }
+            tree.SaveChecks(&Frame()->m_reg);
+        }
+        tree.DestroyWindow();
+        return checked;
+    };
+    // The user ticks COM5 and COM9 among COM3, COM5, COM7, COM9.
+    checkedPorts({3, 5, 7, 9}, {5, 9});
+    const struct {
+        const char* what;
+        std::vector<int> ports, checked;
+    } cases[] = {
+        {"the same ports", {3, 5, 7, 9}, {5, 9}}, {"COM3 gone", {5, 7, 9}, {5, 9}},
+        {"COM4 new", {3, 4, 5, 7, 9}, {5, 9}},    {"COM5 gone", {3, 7, 9}, {9}},
+        {"COM5 back", {3, 5, 7, 9}, {5, 9}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkedPorts(c.ports, {}), c.checked) << c.what;
+    // A state array alone (written by an earlier build) is read by position.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, startup_test::kVersionKey.c_str(), 0, KEY_ALL_ACCESS, &key),
+              0);
+    RegDeleteValueW(key, u"DeviceTreeCheckIds");
+    BYTE positions[32] = {0, 1};
+    RegSetValueExW(key, u"DeviceTreeCheckArray", 0, REG_BINARY, positions, sizeof positions);
+    RegCloseKey(key);
+    EXPECT_EQ(checkedPorts({5, 7, 9}, {}), std::vector<int>{7});
 }
 
 // ---- the auto-save timer ----------------------------------------------------------------------

@@ -259,6 +259,69 @@ TEST_F(SampleFixture, TheFrameArrangesItsChildren) {
     EXPECT_EQ(main->MDIGetActive(), before);
 }
 
+// The keys of a multiple-document window, typed in the active child's view:
+// next and previous visit every child as the Window menu's entries do, and
+// Ctrl+F4 closes the active child.
+TEST_F(SampleFixture, TheWindowKeysActivateTheNextOrPreviousChildAndCloseTheActiveOne) {
+    namespace tk = qx::testkit;
+    for (int i = 0; i < 3; ++i)
+        Command(ID_FILE_NEW);
+    ASSERT_EQ(Children().size(), 3u);
+    tk::SetPreTranslate([this](MSG& m) { return app->PreTranslateMessage(&m) != FALSE; });
+    auto press = [this](UINT vk, UINT modifiers) {
+        CMDIChildWnd* active = main->MDIGetActive();
+        if (active && active->GetActiveView()) active->GetActiveView()->SetFocus();
+        tk::PressKey(vk, modifiers);
+        Pump();
+    };
+    const struct {
+        const char* name;
+        UINT vk, modifiers, back; // back: the modifiers of the opposite way
+    } cases[] = {
+        {"Ctrl+F6", VK_F6, tk::kCtrl, tk::kCtrl | tk::kShift},
+        {"Ctrl+Tab", VK_TAB, tk::kCtrl, tk::kCtrl | tk::kShift},
+        {"Ctrl+Shift+F6", VK_F6, tk::kCtrl | tk::kShift, tk::kCtrl},
+        {"Ctrl+Shift+Tab", VK_TAB, tk::kCtrl | tk::kShift, tk::kCtrl},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Three presses visit the three children and come back.
+        CMDIChildWnd* first = main->MDIGetActive();
+        std::set<CMDIChildWnd*> seen{first};
+        for (int i = 0; i < 3; ++i) {
+            CMDIChildWnd* before = main->MDIGetActive();
+            press(c.vk, c.modifiers);
+            CMDIChildWnd* now = main->MDIGetActive();
+            EXPECT_NE(now, before);
+            seen.insert(now);
+            HWND focus = ::GetFocus();
+            EXPECT_TRUE(now && (focus == now->m_hWnd || ::IsChild(now->m_hWnd, focus)))
+                << "the keys go to it";
+        }
+        EXPECT_EQ(seen.size(), 3u);
+        EXPECT_EQ(main->MDIGetActive(), first);
+        // The other way goes back to where the key came from.
+        press(c.vk, c.modifiers);
+        CMDIChildWnd* moved = main->MDIGetActive();
+        press(c.vk, c.back);
+        EXPECT_NE(moved, first);
+        EXPECT_EQ(main->MDIGetActive(), first);
+    }
+    // Ctrl+F4 closes the active child; the next one takes over.
+    for (size_t left = 2; left > 0; --left) {
+        CMDIChildWnd* closing = main->MDIGetActive();
+        press(VK_F4, tk::kCtrl);
+        auto kids = Children();
+        EXPECT_EQ(kids.size(), left);
+        EXPECT_EQ(std::count(kids.begin(), kids.end(), closing), 0);
+        EXPECT_NE(main->MDIGetActive(), nullptr);
+    }
+    press(VK_F4, tk::kCtrl);
+    EXPECT_TRUE(Children().empty());
+    EXPECT_TRUE(Boxes().empty()) << "unchanged documents close without a question";
+    tk::SetPreTranslate(nullptr);
+}
+
 TEST_F(SampleFixture, CommandsReachTheActiveDocumentAndItsViews) {
     Command(ID_FILE_NEW);
     auto* child = main->MDIGetActive();

@@ -3,7 +3,7 @@
 // its own user, and the socket file in a private runtime folder is looked
 // after. The other user is a forked child that took nobody's ids (the tests
 // that need one run as root and skip otherwise).
-#include "mfccore_test_support.h"
+#include "shell_handover_support.h"
 
 #include <fstream>
 #include <sstream>
@@ -20,59 +20,7 @@
 namespace shell_handover_test {
 
 using namespace mfctest;
-
-// A name of its own for every program of the test.
-CString UniqueAppName() {
-    static int n = 0;
-    CString name;
-    name.Format(u"HandOverTest%d-%d", (int)getpid(), ++n);
-    return name;
-}
-
-// XDG_RUNTIME_DIR for one case: a fresh private folder, a given folder, or
-// none; the former value comes back at the end.
-class RuntimeFolder {
-public:
-    enum Kind { None, Private, Shared };
-    explicit RuntimeFolder(Kind kind) {
-        if (const char* old = getenv("XDG_RUNTIME_DIR")) old_ = old;
-        if (kind == Private) {
-            char tmpl[] = "/tmp/qx-runtime-XXXXXX";
-            private_ = mkdtemp(tmpl); // mode 0700
-            setenv("XDG_RUNTIME_DIR", private_.c_str(), 1);
-        } else if (kind == Shared) {
-            setenv("XDG_RUNTIME_DIR", "/tmp", 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
-        }
-    }
-    ~RuntimeFolder() {
-        if (old_.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-        std::error_code ec;
-        if (!private_.empty()) std::filesystem::remove_all(private_, ec);
-    }
-
-private:
-    std::string old_, private_;
-};
-
-// The program with a main window that takes the requests.
-struct RunningProgram {
-    CRecordingApp app;
-    CWnd main;
-    explicit RunningProgram(const CString& name = UniqueAppName()) : app(name) {
-        main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
-        app.m_pMainWnd = &main;
-        app.EnableShellOpen();
-    }
-    ~RunningProgram() {
-        app.m_pMainWnd = nullptr;
-        main.DestroyWindow();
-    }
-};
+using namespace shell_handover_support;
 
 // The address a program listens at, as any user reads it from
 // /proc/net/unix: "@name" for an abstract name, else the socket file.
@@ -253,7 +201,7 @@ TEST(ShellHandOver, ASocketFileLeftBehindIsTakenOverAndRemovedAtTheEnd) {
               0);
     std::string file;
     for (const auto& entry : std::filesystem::directory_iterator(getenv("XDG_RUNTIME_DIR")))
-        file = entry.path().string();
+        if (entry.is_socket()) file = entry.path().string();
     ASSERT_NE(file.find(Narrow(name)), std::string::npos) << file;
     ASSERT_TRUE(std::filesystem::is_socket(file));
     {
