@@ -68,25 +68,45 @@ bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
 
+CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar) {
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
+        return u"*";
+    return Formatted(NumberFormat(pszFormat, width), value);
+}
+
+bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
+                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar,
+                          long long* pValue) {
+    const CString unit = HcfgFormatUnit(pszFormat);
+    long long whole = 0;
+    if (HcfgIsNumberText(typed, unit, &whole) && whole >= 0 && HcfgIsNumberText(read, unit, pValue) &&
+        *pValue >= 0 && *pValue <= nMax)
+        return false;
+    HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit), HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
+    return true;
+}
+
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
                        const HcfgStarEntry* pStar) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    const DWORD value = HcfgGetField(bytes, offset, width);
-    if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
-        HcfgShowText(grid, row, u"*");
-    else
-        HcfgShowText(grid, row, Formatted(NumberFormat(pszFormat, width), value));
+    HcfgShowText(grid, row, HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
 }
 
 void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       const HcfgStarEntry* pStar) {
+                       const HcfgStarEntry* pStar, LPCWSTR pszFormat) {
     if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
-    if (pStar && HcfgIsStarText(text, *pStar))
+    if (pStar && HcfgIsStarText(text, *pStar)) {
         HcfgSetField(bytes, offset, width, pStar->dwValue);
-    else
-        HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(text)));
+    } else {
+        long long value = 0;
+        if (HcfgRefuseNumberText(grid, row, text, text, HcfgFieldMax(width), bytes, offset, width, pszFormat, pStar,
+                                 &value))
+            return;
+        HcfgSetField(bytes, offset, width, DWORD(value));
+    }
     HcfgRememberCell(grid, row);
 }
 
@@ -102,8 +122,17 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
     if (!bytes.Has(offset, width) || scale <= 0 || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     // A cell showing what the field shows keeps what it holds below whole units.
-    if (text != Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)))
-        HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
+    const CString shown = Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale));
+    if (text != shown) {
+        const long long nMax = HcfgFieldMax(width) / scale;
+        const CString unit = HcfgFormatUnit(pszFormat);
+        long long value = 0;
+        if (!HcfgIsNumberText(text, unit, &value) || value < 0 || value > nMax) {
+            HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit), shown);
+            return;
+        }
+        HcfgSetField(bytes, offset, width, DWORD(Saturated(value, scale)));
+    }
     HcfgRememberCell(grid, row);
 }
 

@@ -184,9 +184,9 @@ TEST_F(Grid, StarEntriesStoreTheirSentinel) {
     } cases[] = {
         {"the sentinel shows a star", &exact, 0xFFFF, u"*", u"*", 0xFFFF},
         {"a number shows as a number", &exact, 40, u"40", u"12", 12},
-        {"only an exact star", &exact, 40, u"40", u"*5", 0},
+        {"only an exact star; another is refused", &exact, 40, u"40", u"*5", 40},
         {"any text starting with a star", &prefix, 40, u"40", u"*5", 0xFFFE},
-        {"without the option a star is 0", nullptr, 0xFFFF, u"65535", u"*", 0},
+        {"without the option a star is refused", nullptr, 0xFFFF, u"65535", u"*", 0xFFFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,8 +195,16 @@ TEST_F(Grid, StarEntriesStoreTheirSentinel) {
         HcfgFillNumberRow(grid, 1, View(), 2, 2, nullptr, c.star);
         EXPECT_EQ(Cell(1), c.shown);
         Put(1, c.typed);
+        // A text that is neither the star nor a number is refused.
+        tk::MessageBoxSeen box;
+        const bool refused = c.typed[0] == u'*' && !(c.star && HcfgIsStarText(c.typed, *c.star));
+        if (refused) tk::AnswerMessageBox(IDOK, &box);
         HcfgSaveNumberRow(grid, 1, View(), 2, 2, c.star);
         EXPECT_EQ(data[2] | data[3] << 8, c.after);
+        EXPECT_EQ(box.seen, refused);
+        if (refused) {
+            EXPECT_EQ(Cell(1), c.shown);
+        }
     }
     // Limits leave an exact star alone and read anything else as a number.
     const HcfgLimit limit{.nRow = 1, .nMin = 10, .nMax = 99, .star = HcfgStar::KeepExact};
@@ -314,17 +322,19 @@ TEST_F(Grid, StrictIpv6RowsTakeOnlyEightFullGroups) {
         {u"g:0:0:0:0:0:0:1", false},      {u"1:2:3:4:5:6:7", false},
         {u"1:2:3:4:5:6:7:8:9", false},    {u"", false},
     };
-    data.assign(20, 0xEE);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::u16string(c.typed).size());
-        data.assign(20, 0xEE);
-        Put(1, c.typed);
         EXPECT_EQ(HcfgIsFullIpv6(c.typed), c.stored);
-        HcfgSaveIpv6Row(grid, 1, View(), 2, true);
-        EXPECT_EQ(data[2] == 0xEE, !c.stored);
-        // Without the check the groups are read from the right.
-        HcfgSaveIpv6Row(grid, 1, View(), 2);
-        EXPECT_NE(data[2], 0xEE);
+        // Strict or not, a text of another form is refused with a box.
+        for (const bool strict : {true, false}) {
+            data.assign(20, 0xEE);
+            Put(1, c.typed);
+            tk::MessageBoxSeen box;
+            if (!c.stored) tk::AnswerMessageBox(IDOK, &box);
+            HcfgSaveIpv6Row(grid, 1, View(), 2, strict);
+            EXPECT_EQ(data[2] == 0xEE, !c.stored);
+            EXPECT_EQ(box.seen, !c.stored);
+        }
     }
 }
 
