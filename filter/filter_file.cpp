@@ -6,6 +6,9 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/resources.h"
+#include "win/shown_path.h"
+#include "win/codepage.h"
+#include "win/errors.h"
 
 #include <cstring>
 #include <memory>
@@ -145,7 +148,18 @@ BOOL CFilterFile::SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder) {
     qx::FilterFilePrompts& p = prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
     std::u16string path = p.ChooseSavePath(folder);
     if (path.empty()) return FALSE;
-    return SaveFile(settings, path.c_str());
+    if (SaveFile(settings, path.c_str())) return TRUE;
+    const std::u16string reason = qx::FromUtf8(qx::Win32ErrorText(GetLastError()));
+    std::u16string text = LoadOwnString(IDS_FILTER_SAVE_FAILED);
+    size_t at = 0;
+    for (const std::u16string& part : {qx::ShownPath(path), reason}) {
+        at = text.find(u"%s", at);
+        if (at == std::u16string::npos) break;
+        text.replace(at, 2, part);
+        at += part.size();
+    }
+    p.TellFailure(IDS_FILTER_SAVE_FAILED, text);
+    return FALSE;
 }
 
 BOOL CFilterFile::OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder) {

@@ -28,6 +28,12 @@ public:
     // and refuses read-only files): the chosen path, or empty for Cancel.
     virtual std::u16string ChooseOpenPath(LPCWSTR folder) = 0;
     virtual std::u16string ChooseSavePath(LPCWSTR folder) = 0;
+    // A save that failed: id is the message's string id, text the message
+    // (the path and the system's reason). Said nowhere unless shown.
+    virtual void TellFailure(UINT id, const std::u16string& text) {
+        (void)id;
+        (void)text;
+    }
 };
 
 inline constexpr char16_t kFilterFileExtension[] = u"flt";
@@ -51,7 +57,7 @@ public:
 
     // Asks for a file name and writes the record there. FALSE on Cancel or
     // when the file could not be written completely (an existing file is
-    // then left as it was).
+    // then left as it was, and the prompts are told the path and why).
     BOOL SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder);
     // Asks for a file name and loads it (LoadFile).
     BOOL OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder);

@@ -24,6 +24,10 @@ public:
     std::u16string ChooseOpenPath(LPCWSTR folder) override {
         return Choose(TRUE, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, folder);
     }
+    void TellFailure(UINT, const std::u16string& text) override {
+        CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
+        ::MessageBoxW(PromptOwner(), text.c_str(), caption, MB_OK | MB_ICONERROR);
+    }
     std::u16string ChooseSavePath(LPCWSTR folder) override {
         return Choose(
             FALSE, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY, folder);
