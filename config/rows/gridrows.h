@@ -330,7 +330,8 @@ bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value
 // The unit behind the number of a format ("%d ms": "ms"); empty for none.
 CString HcfgFormatUnit(LPCWSTR pszFormat);
 // One to four numbers from 0 to 255 between full stops, blanks around the
-// whole allowed (10.1 is the short form of 0.0.10.1).
+// whole allowed (10.1 is the short form of 0.0.10.1); an empty text is
+// 0.0.0.0.
 bool HcfgIsIpv4Text(const CString& text);
 // The texts the refusal names as the allowed form.
 CString HcfgNumberForm(long long nMin, long long nMax, const CString& unit);

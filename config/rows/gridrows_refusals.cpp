@@ -61,6 +61,8 @@ CString HcfgFormatUnit(LPCWSTR pszFormat) {
 
 bool HcfgIsIpv4Text(const CString& text) {
     const CString address = Trimmed(text);
+    // An emptied cell is the address 0.0.0.0 (none).
+    if (address.IsEmpty()) return true;
     int parts = 0, digits = 0, value = 0;
     for (int i = 0; i <= address.GetLength(); ++i) {
         if (i == address.GetLength() || address[i] == u'.') {

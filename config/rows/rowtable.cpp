@@ -258,6 +258,8 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     for (const HcfgLimit& limit : limits)
         if (HcfgLimitApplies(grid, nRow, limit)) pLimit = &limit;
     const CString limitUnit = pLimit && pLimit->pszUnit ? CString(pLimit->pszUnit) : CString();
+    // An emptied cell of a limited row shows the limit's minimum at once.
+    if (pLimit && CString(text).Trim().IsEmpty()) return false;
     if (HcfgIsNumberText(text, unit) || (pLimit && HcfgIsNumberText(text, limitUnit))) return false;
     const long long nMax = HcfgFieldMax(desc.nWidth, desc.nStoredBits) / (scaled ? desc.nScale : 1);
     const CString form = pLimit ? HcfgNumberForm(pLimit->nMin, std::max(pLimit->nMin, pLimit->nMax), unit)

@@ -146,7 +146,8 @@ void HcfgFillGrid(const HcfgRowContext& ctx, std::span<const HcfgRow> rows);
 // Before the limits rewrite an edited number or scaled row: a text that is
 // not a whole number (with the row's or its limit's unit, or a star the row
 // or a limit takes) is refused, naming the limit's range where one applies
-// and the field's otherwise. True when it refused.
+// and the field's otherwise. An emptied cell of a limited row is left to
+// the limit, which shows its minimum. True when it refused.
 bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int nRow,
                             std::span<const HcfgLimit> limits);
 

@@ -346,11 +346,14 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          [](VlPages& t) { t.Type(3, u"70000"); },
          {},
          {{9, Le32(65535)}}},
-        {"DHCP client low 16 bits",
+        {"DHCP client 16 bits, more refused",
          0x08,
          {0, 0},
-         [](VlPages& t) { t.Type(1, u"70000"); },
-         {{u"Timeout:", u"70000"}},
+         [](VlPages& t) {
+             t.Type(1, u"4464");
+             t.TypeRefused(1, u"70000");
+         },
+         {{u"Timeout:", u"4464 Sec."}},
          {{7, Le16(4464)}}},
         {"DHCP client 02 offering no row",
          0x18,
@@ -394,10 +397,13 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          },
          {},
          {{48, {3, 1, 2, 3, 0xEE}}}},
-        {"DHCP user option number",
+        {"DHCP user option number, past its byte refused",
          0x0C,
          Join({{0, 0}, Padded("", 40, 0), {0}, Zeros(32)}),
-         [](VlPages& t) { t.Type(1, u"300"); },
+         [](VlPages& t) {
+             t.TypeRefused(1, u"300");
+             t.Type(1, u"44");
+         },
          {},
          {{7, {44}}}},
         {"data log without entry",

@@ -114,7 +114,7 @@ TEST_F(RowsFixture, NumberRowsStoreWholeNumbersTheFieldHoldsAndRefuseTheRest) {
                 << CStringA(box.text.c_str()).GetString();
             EXPECT_NE(box.text.find(u"Enter a whole number from 0 to "), std::u16string::npos)
                 << CStringA(box.text.c_str()).GetString();
-            EXPECT_NE(box.text.find(u"The value stays " + std::u16string(c.shown) + u"."), std::u16string::npos);
+            EXPECT_NE(box.text.find(u"The value stays: " + std::u16string(c.shown)), std::u16string::npos);
             EXPECT_FALSE(HcfgCellEdited(grid, 1));
         }
         HcfgFillNumberRow(grid, 1, View(), 3, c.width, c.format);
@@ -356,7 +356,7 @@ TEST_F(RowsFixture, AddressesTakeTheirFormsAndRefuseTheRest) {
         {u"1..2", true, {4, 3, 2, 1}},
         {u"1.2.3.", true, {4, 3, 2, 1}},
         {u"-1.2.3.4", true, {4, 3, 2, 1}},
-        {u"", true, {4, 3, 2, 1}},
+        {u" ", false, {0, 0, 0, 0}},
     };
     grid.SetItemText(1, 0, u"Gateway:");
     for (const auto& c : ipv4) {
@@ -373,7 +373,7 @@ TEST_F(RowsFixture, AddressesTakeTheirFormsAndRefuseTheRest) {
         EXPECT_EQ(Cell(), CString(u"1.2.3.4"));
         EXPECT_NE(box.text.find(u"Gateway: \"" + std::u16string(c.typed) + u"\" is refused."), std::u16string::npos);
         EXPECT_NE(box.text.find(u"up to four numbers from 0 to 255 separated by full stops"), std::u16string::npos);
-        EXPECT_NE(box.text.find(u"The value stays 1.2.3.4."), std::u16string::npos);
+        EXPECT_NE(box.text.find(u"The value stays: 1.2.3.4"), std::u16string::npos);
     }
     Type(u"192.168.1.10");
     HcfgSaveIpv4Row(grid, 1, View(), 0);
