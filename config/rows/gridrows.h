@@ -111,15 +111,15 @@ void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
                         const HcfgStarEntry* pStar = nullptr);
 // Refuses (HcfgRefuseCell) a typed text that is not a whole number, or
-// whose part read (the whole text, or a row's last characters) is none
-// from 0 to nMax; true when it did. Else *pValue gets the part's value.
+// whose part read (the whole text, or a row's last characters) does not
+// fit the field: from -(nMax + 1) / 2 (a signed field) to nMax. True when
+// it refused; else *pValue gets the part's value.
 bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
                           HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar,
                           long long* pValue);
 
 // A number shown divided by scale (rounded down, "%d Hours" of seconds) and
-// stored multiplied by it; a text that is not a whole number of units the
-// field holds is refused.
+// stored multiplied by it.
 void HcfgFillScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                        LPCWSTR pszFormat);
 void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
@@ -323,9 +323,11 @@ bool HcfgIsFullIpv6(const CString& text);
 // which row refused what and the form it takes, and shows the field's
 // value in the cell again.
 
-// A whole number: blanks, an optional sign, digits, then nothing but blanks
-// or a unit (the given one in any case, or a word behind a blank); value
-// gets it, saturated beyond 2^33 so that it is past every field.
+// A whole number: blanks, an optional sign, digits, then nothing, the unit
+// (in any case) or anything that does not go on as a word ("12 ms" and
+// "12.5" read 12; "12ab" is none); value gets it, saturated beyond 2^33 so
+// that it is past every field. A text starting with "*" is a page's
+// marker: number saves leave it to the page's rules, as they always did.
 bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value = nullptr);
 // The unit behind the number of a format ("%d ms": "ms"); empty for none.
 CString HcfgFormatUnit(LPCWSTR pszFormat);

@@ -79,9 +79,17 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
                           HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar,
                           long long* pValue) {
     const CString unit = HcfgFormatUnit(pszFormat);
+    // A marker ("*") goes by the page's rules.
+    if (CString(typed).TrimLeft().Left(1) == u"*") {
+        *pValue = HcfgReadInteger(read);
+        return false;
+    }
+    // What the field holds, unsigned or as a negative number of its width
+    // (signed margins: -3 dB in a byte).
+    const long long nMin = -(nMax + 1) / 2;
     long long whole = 0;
-    if (HcfgIsNumberText(typed, unit, &whole) && whole >= 0 && HcfgIsNumberText(read, unit, pValue) &&
-        *pValue >= 0 && *pValue <= nMax)
+    if (HcfgIsNumberText(typed, unit, &whole) && whole >= nMin && HcfgIsNumberText(read, unit, pValue) &&
+        *pValue >= nMin && *pValue <= nMax)
         return false;
     HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit), HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
     return true;
@@ -122,17 +130,8 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
     if (!bytes.Has(offset, width) || scale <= 0 || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     // A cell showing what the field shows keeps what it holds below whole units.
-    const CString shown = Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale));
-    if (text != shown) {
-        const long long nMax = HcfgFieldMax(width) / scale;
-        const CString unit = HcfgFormatUnit(pszFormat);
-        long long value = 0;
-        if (!HcfgIsNumberText(text, unit, &value) || value < 0 || value > nMax) {
-            HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit), shown);
-            return;
-        }
-        HcfgSetField(bytes, offset, width, DWORD(Saturated(value, scale)));
-    }
+    if (text != Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)))
+        HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
     HcfgRememberCell(grid, row);
 }
 

@@ -4,6 +4,7 @@
 #include "hcfgframeresource.h"
 
 #include <algorithm>
+#include <cwctype>
 
 namespace {
 
@@ -12,6 +13,9 @@ bool IsBlank(WCHAR c) {
 }
 bool IsDigit(WCHAR c) {
     return c >= u'0' && c <= u'9';
+}
+bool IsLetter(WCHAR c) {
+    return std::iswalpha(wint_t(c)) != 0 || c == u'_';
 }
 
 CString Trimmed(CString text) {
@@ -33,14 +37,12 @@ bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value
     for (; i < text.GetLength() && IsDigit(text[i]); ++i)
         whole = std::min(whole * 10 + (text[i] - u'0'), 1LL << 33);
     if (i == digits) return false;
+    // Behind the digits: nothing, the unit, or anything that does not go
+    // on as a word ("12 ms", "5 Sec.", "12.5 %" read as their number, as the
+    // rows always did); "12ab" and "0x10" are no numbers.
     const CString rest = text.Mid(i);
-    const CString word = Trimmed(rest);
-    bool unitOk = word.IsEmpty() || (!unit.IsEmpty() && word.CompareNoCase(Trimmed(unit)) == 0);
-    // Units the page writes behind a blank ("12 ms", "5 Sec."): a word
-    // without digits.
-    if (!unitOk && IsBlank(rest[0]))
-        unitOk = std::none_of(rest.GetString(), rest.GetString() + rest.GetLength(), IsDigit);
-    if (!unitOk) return false;
+    if (!rest.IsEmpty() && IsLetter(rest[0]) && !(!unit.IsEmpty() && Trimmed(rest).CompareNoCase(Trimmed(unit)) == 0))
+        return false;
     if (value) *value = negative ? -whole : whole;
     return true;
 }

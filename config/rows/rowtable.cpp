@@ -225,19 +225,6 @@ void CHcfgRowTablePage::ApplyLengths(int onlyRow) {
         }
 }
 
-namespace {
-
-// A star text that a limit of the row turns into its minimum or keeps.
-bool LimitTakesStar(CGridCtrl& grid, int row, const CString& text, std::span<const HcfgLimit> limits) {
-    if (text.IsEmpty() || text[0] != u'*') return false;
-    return std::any_of(limits.begin(), limits.end(), [&](const HcfgLimit& limit) {
-        return limit.star != HcfgStar::None && (limit.star != HcfgStar::KeepExact || text == u"*") &&
-               HcfgLimitApplies(grid, row, limit);
-    });
-}
-
-} // namespace
-
 bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int nRow,
                             std::span<const HcfgLimit> limits) {
     CGridCtrl& grid = ctx.grid;
@@ -249,10 +236,9 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     }
     if (!pDesc || pDesc->bShowOnly || !HcfgCellEdited(grid, nRow)) return false;
     const HcfgRow& desc = *pDesc;
-    const bool scaled = desc.kind == HcfgRowKind::Scaled && desc.nScale > 0 && desc.pszFormat;
-    if ((desc.kind != HcfgRowKind::Number && !scaled) || !ctx.bytes.Has(desc.nOffset, desc.nWidth)) return false;
+    if (desc.kind != HcfgRowKind::Number || !ctx.bytes.Has(desc.nOffset, desc.nWidth)) return false;
     const CString text = HcfgCellText(grid, nRow);
-    if ((desc.pStar && HcfgIsStarText(text, *desc.pStar)) || LimitTakesStar(grid, nRow, text, limits)) return false;
+    if (CString(text).TrimLeft().Left(1) == u"*") return false;
     const CString unit = HcfgFormatUnit(desc.pszFormat);
     const HcfgLimit* pLimit = nullptr;
     for (const HcfgLimit& limit : limits)
@@ -261,15 +247,11 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     // An emptied cell of a limited row shows the limit's minimum at once.
     if (pLimit && CString(text).Trim().IsEmpty()) return false;
     if (HcfgIsNumberText(text, unit) || (pLimit && HcfgIsNumberText(text, limitUnit))) return false;
-    const long long nMax = HcfgFieldMax(desc.nWidth, desc.nStoredBits) / (scaled ? desc.nScale : 1);
+    const long long nMax = HcfgFieldMax(desc.nWidth, desc.nStoredBits);
     const CString form = pLimit ? HcfgNumberForm(pLimit->nMin, std::max(pLimit->nMin, pLimit->nMax), unit)
                                 : HcfgNumberForm(0, nMax, unit);
-    CString shown;
-    if (scaled)
-        shown.Format(desc.pszFormat, HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth) / DWORD(desc.nScale));
-    else
-        shown = HcfgNumberShown(ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar);
-    HcfgRefuseCell(grid, nRow, form, shown);
+    HcfgRefuseCell(grid, nRow, form,
+                   HcfgNumberShown(ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar));
     return true;
 }
 

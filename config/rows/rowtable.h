@@ -143,7 +143,7 @@ void HcfgSaveRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int*
 // The whole grid: the header and the shown rows.
 void HcfgFillGrid(const HcfgRowContext& ctx, std::span<const HcfgRow> rows);
 
-// Before the limits rewrite an edited number or scaled row: a text that is
+// Before the limits rewrite an edited number row: a text that is
 // not a whole number (with the row's or its limit's unit, or a star the row
 // or a limit takes) is refused, naming the limit's range where one applies
 // and the field's otherwise. An emptied cell of a limited row is left to

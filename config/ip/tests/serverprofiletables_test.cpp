@@ -272,12 +272,12 @@ TEST_F(ServerProfiles, LimitsAndLengthsApplyProfileByProfile) {
          u"4294967295",
          nullptr,
          {{5 + 200, Le32(0xFFFFFFFF)}}},
-        {"a negative size refused",
+        {"a size without digits refused",
          0xab,
          Join({{0}, Repeat(kUpDownload, 6)}),
          4,
-         u"-1",
-         u"1. Upload file size: \"-1\" is refused.\nEnter a whole number from 0 to 4294967295 Byte\nThe "
+         u"big",
+         u"1. Upload file size: \"big\" is refused.\nEnter a whole number from 0 to 4294967295 Byte\nThe "
          u"value stays: 5000 Byte",
          {}},
         {"port raised",

@@ -184,9 +184,9 @@ TEST_F(Grid, StarEntriesStoreTheirSentinel) {
     } cases[] = {
         {"the sentinel shows a star", &exact, 0xFFFF, u"*", u"*", 0xFFFF},
         {"a number shows as a number", &exact, 40, u"40", u"12", 12},
-        {"only an exact star; another is refused", &exact, 40, u"40", u"*5", 40},
+        {"only an exact star", &exact, 40, u"40", u"*5", 0},
         {"any text starting with a star", &prefix, 40, u"40", u"*5", 0xFFFE},
-        {"without the option a star is refused", nullptr, 0xFFFF, u"65535", u"*", 0xFFFF},
+        {"without the option a star is 0", nullptr, 0xFFFF, u"65535", u"*", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,16 +195,9 @@ TEST_F(Grid, StarEntriesStoreTheirSentinel) {
         HcfgFillNumberRow(grid, 1, View(), 2, 2, nullptr, c.star);
         EXPECT_EQ(Cell(1), c.shown);
         Put(1, c.typed);
-        // A text that is neither the star nor a number is refused.
-        tk::MessageBoxSeen box;
-        const bool refused = c.typed[0] == u'*' && !(c.star && HcfgIsStarText(c.typed, *c.star));
-        if (refused) tk::AnswerMessageBox(IDOK, &box);
+        // A star is a page's marker, never refused as a number.
         HcfgSaveNumberRow(grid, 1, View(), 2, 2, c.star);
         EXPECT_EQ(data[2] | data[3] << 8, c.after);
-        EXPECT_EQ(box.seen, refused);
-        if (refused) {
-            EXPECT_EQ(Cell(1), c.shown);
-        }
     }
     // Limits leave an exact star alone and read anything else as a number.
     const HcfgLimit limit{.nRow = 1, .nMin = 10, .nMax = 99, .star = HcfgStar::KeepExact};

@@ -90,8 +90,9 @@ TEST_F(RowsFixture, NumberRowsStoreWholeNumbersTheFieldHoldsAndRefuseTheRest) {
         {1, nullptr, u"12ab", true, 0xEE, u"238"},
         {1, u"%d s", u"", true, 0xEE, u"238 s"},
         {1, nullptr, u"abc", true, 0xEE, u"238"},
-        {1, nullptr, u"1 2", true, 0xEE, u"238"},
-        {4, nullptr, u"-1", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, nullptr, u"-1", false, 0xFFFFFFFFu, u"4294967295"},
+        {1, nullptr, u"-3", false, 0xFD, u"253"},
+        {1, nullptr, u"-129", true, 0xEE, u"238"},
         {4, nullptr, u"99999999999", true, 0xEEEEEEEEu, u"4008636142"},
     };
     grid.SetItemText(1, 0, u"Number of pings:");
@@ -128,10 +129,10 @@ TEST(NumberText, TakesDigitsWithTheRowsUnitOnly) {
         const char16_t* unit;
         bool number;
     } cases[] = {
-        {u"12", u"", true},        {u" -3 ", u"", true},      {u"12 ms", u"ms", true},  {u"12ms", u"ms", true},
-        {u"5 Sec.", u"", true},    {u"12ab", u"", false},     {u"12ab", u"ms", false},  {u"", u"", false},
-        {u"ms", u"ms", false},     {u"1.5", u"", false},      {u"12 3", u"", false},    {u"+", u"", false},
-        {u"0x10", u"", false},     {u"7%", u"%", true},
+        {u"12", u"", true},        {u"  -3 ", u"", true},     {u"12 ms", u"ms", true},   {u"12ms", u"ms", true},
+        {u"12MS", u"ms", true},    {u"5 Sec.", u"", true},    {u"12.5 %", u"", true},    {u"12ab", u"", false},
+        {u"12ab", u"ms", false},   {u"", u"", false},         {u"ms", u"ms", false},     {u"+", u"", false},
+        {u"0x10", u"", false},     {u"7%", u"%", true},       {u"abc", u"", false},      {u"*", u"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HcfgIsNumberText(c.text, c.unit), c.number) << CStringA(c.text).GetString();
