@@ -26,11 +26,9 @@ protected:
         Fill(file, records);
         ASSERT_TRUE(file.Save(File(name).c_str()));
     }
+    // Sorted: the list's order follows the file times.
     std::vector<std::u16string> Listed() {
-        std::vector<std::u16string> names;
-        CFilesToGrid& grid = dlg.load()->GetGrid();
-        for (int row = 1; row < grid.GetRowCount(); ++row)
-            names.emplace_back(static_cast<LPCWSTR>(grid.GetItemText(row, 0)));
+        std::vector<std::u16string> names = ListedNames(dlg.load()->GetGrid());
         std::sort(names.begin(), names.end());
         return names;
     }
