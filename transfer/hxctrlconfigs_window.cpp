@@ -325,8 +325,9 @@ void CHxctrlConfigs::OnRenameCommand() {
     if (dialog.DoModal(renamed) != IDOK) return;
     if (renamed != path && !MoveFileExW(path, renamed, MOVEFILE_REPLACE_EXISTING)) {
         CString text;
-        text.Format(XferString(IDS_XFER_RENAME_FAILED), path.GetString(), renamed.GetString(),
-                    XferLastErrorReason().GetString());
+        const CString reason = XferLastErrorReason();
+        text.Format(XferString(IDS_XFER_RENAME_FAILED), Shown(path).GetString(), Shown(renamed).GetString(),
+                    reason.GetString());
         XferMessageText(GetSafeHwnd(), text, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);
         RefreshFiles(ListedName(path));
         return;
@@ -389,7 +390,8 @@ void CHxctrlConfigs::OnSaveAsCommand() {
         // The save replaces a file only when the new one is whole: the list
         // shows what the folder holds.
         CString text;
-        text.Format(XferString(IDS_XFER_SAVE_AS_FAILED), target.GetString(), XferLastErrorReason().GetString());
+        const CString reason = XferLastErrorReason();
+        text.Format(XferString(IDS_XFER_SAVE_AS_FAILED), Shown(target).GetString(), reason.GetString());
         XferMessageText(GetSafeHwnd(), text, IDS_XFER_SAVE_AS_CAPTION, MB_OK | MB_ICONERROR);
         RefreshFiles(ListedName(path));
         return;

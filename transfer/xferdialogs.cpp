@@ -186,7 +186,8 @@ CString XferNameRefusal(const CString& name) {
     }
     // The system counts a name's bytes in UTF-8.
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, name, name.GetLength(), nullptr, 0, nullptr, nullptr);
-    if (bytes > NAME_MAX) text.Format(XferString(IDS_XFER_NAME_TOO_LONG), name.GetString(), bytes, NAME_MAX);
+    // Too long to be shown whole: the box says how long.
+    if (bytes > NAME_MAX) text.Format(XferString(IDS_XFER_NAME_TOO_LONG), bytes, NAME_MAX);
     return text;
 }
 

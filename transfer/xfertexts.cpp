@@ -60,7 +60,7 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_XFER_NAME_SEPARATOR,
      u"El nombre '%s' no es válido: no puede contener '/' ni '\\'.\nEscriba solo el nombre del fichero."},
     {IDS_XFER_NAME_TOO_LONG,
-     u"El nombre '%s' es demasiado largo: ocupa %d bytes y el sistema admite %d como máximo."},
+     u"El nombre es demasiado largo: ocupa %d bytes y el sistema admite %d como máximo."},
     {IDS_XFER_SAVE_AS_FAILED, u"¡El fichero '%s' no se puede guardar!\n%s"},
     {IDS_XFER_RENAME_FAILED, u"¡El fichero '%s' no se puede renombrar a '%s'!\n%s"},
 };
