@@ -6,6 +6,7 @@
 #include "zodovcomm_common.h"
 
 #include "win/errors.h"
+#include "win/shown_path.h"
 
 #include <cstring>
 
@@ -406,7 +407,8 @@ void CMenuWindow::OnSaveDisplayAs() {
     CString format, text, caption;
     format.LoadString(IDS_SAVE_DISPLAY_FAILED);
     const char* reason = qx::Win32ErrorText(file.GetError());
-    text.Format(format, file.GetPath().GetString(), CString(reason ? reason : "").GetString());
+    const CString shown(qx::ShownPath(file.GetPath().GetString()).c_str());
+    text.Format(format, shown.GetString(), CString(reason ? reason : "").GetString());
     caption.LoadString(IDS_MESSAGE_CAPTION);
     ::MessageBoxW(GetSafeHwnd(), text, caption, MB_OK | MB_ICONERROR);
 }
