@@ -399,7 +399,8 @@ void CMenuWindow::OnSaveDisplayAs() {
     BOOL saved = FALSE;
     if (m_nFamily == FAMILY_COLOR) {
         const std::vector<BYTE> block = ScreenBlockFromRows(panel->m_colorDisplay.m_bits);
-        saved = file.SaveColor(block.data(), &panel->m_colorDisplay.m_params, panel->m_info.m_palette, CString());
+        saved =
+            file.SaveColor(block.data(), &panel->m_colorDisplay.m_params, panel->m_info.m_palette, CString());
     } else {
         saved = file.SaveMonochrome(panel->m_display.m_bits.data(), &panel->m_display.m_params);
     }

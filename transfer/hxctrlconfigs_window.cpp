@@ -401,7 +401,8 @@ void CHxctrlConfigs::OnSaveAsCommand() {
 
 CString CHxctrlConfigs::ListedName(const CString& path) const {
     const CString name = path.Mid(m_strFolder.GetLength());
-    if (path.Left(m_strFolder.GetLength()) != m_strFolder || name.FindOneOf(u"/\\") >= 0 || !XferFileExists(path))
+    if (path.Left(m_strFolder.GetLength()) != m_strFolder || name.FindOneOf(u"/\\") >= 0 ||
+        !XferFileExists(path))
         return CString();
     return name;
 }

@@ -115,8 +115,8 @@ CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszForma
 // fit the field: from -(nMax + 1) / 2 (a signed field) to nMax. True when
 // it refused; else *pValue gets the part's value.
 bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
-                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar,
-                          long long* pValue);
+                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                          const HcfgStarEntry* pStar, long long* pValue);
 
 // A number shown divided by scale (rounded down, "%d Hours" of seconds) and
 // stored multiplied by it.

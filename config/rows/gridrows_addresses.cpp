@@ -128,7 +128,8 @@ bool HcfgIsFullIpv6(const CString& text) {
 void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool) {
     if (!bytes.Has(offset, 16) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
-    if (!HcfgIsFullIpv6(text)) return HcfgRefuseCell(grid, row, HcfgIpv6Form(), HcfgFormatIpv6(bytes.pData + offset));
+    if (!HcfgIsFullIpv6(text))
+        return HcfgRefuseCell(grid, row, HcfgIpv6Form(), HcfgFormatIpv6(bytes.pData + offset));
     HcfgParseColonGroups(text, bytes.pData + offset, 8, 2);
     HcfgRememberCell(grid, row);
 }

@@ -68,7 +68,8 @@ bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
 
-CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar) {
+CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                        const HcfgStarEntry* pStar) {
     const DWORD value = HcfgGetField(bytes, offset, width);
     if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
         return u"*";
@@ -76,8 +77,8 @@ CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszForma
 }
 
 bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
-                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar,
-                          long long* pValue) {
+                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                          const HcfgStarEntry* pStar, long long* pValue) {
     const CString unit = HcfgFormatUnit(pszFormat);
     // A marker ("*") goes by the page's rules.
     if (CString(typed).TrimLeft().Left(1) == u"*") {
@@ -91,7 +92,8 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
     if (HcfgIsNumberText(typed, unit, &whole) && whole >= nMin && HcfgIsNumberText(read, unit, pValue) &&
         *pValue >= nMin && *pValue <= nMax)
         return false;
-    HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit), HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
+    HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit),
+                   HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
     return true;
 }
 
@@ -110,8 +112,8 @@ void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
         HcfgSetField(bytes, offset, width, pStar->dwValue);
     } else {
         long long value = 0;
-        if (HcfgRefuseNumberText(grid, row, text, text, HcfgFieldMax(width), bytes, offset, width, pszFormat, pStar,
-                                 &value))
+        if (HcfgRefuseNumberText(grid, row, text, text, HcfgFieldMax(width), bytes, offset, width, pszFormat,
+                                 pStar, &value))
             return;
         HcfgSetField(bytes, offset, width, DWORD(value));
     }

@@ -41,7 +41,8 @@ bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value
     // on as a word ("12 ms", "5 Sec.", "12.5 %" read as their number, as the
     // rows always did); "12ab" and "0x10" are no numbers.
     const CString rest = text.Mid(i);
-    if (!rest.IsEmpty() && IsLetter(rest[0]) && !(!unit.IsEmpty() && Trimmed(rest).CompareNoCase(Trimmed(unit)) == 0))
+    if (!rest.IsEmpty() && IsLetter(rest[0]) &&
+        !(!unit.IsEmpty() && Trimmed(rest).CompareNoCase(Trimmed(unit)) == 0))
         return false;
     if (value) *value = negative ? -whole : whole;
     return true;
@@ -115,5 +116,6 @@ void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString
     HcfgRememberCell(grid, row);
     grid.RedrawCell(row, 1);
     CWnd* owner = grid.GetSafeHwnd() ? grid.GetParent() : nullptr;
-    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note", MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note",
+                  MB_OK | MB_ICONEXCLAMATION);
 }

@@ -69,8 +69,8 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     // The whole text must be a number; a row reading its last characters
     // stores what they say.
     long long value = 0;
-    if (HcfgRefuseNumberText(ctx.grid, row, typed, text, HcfgFieldMax(desc.nWidth, desc.nStoredBits), ctx.bytes,
-                             desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar, &value))
+    if (HcfgRefuseNumberText(ctx.grid, row, typed, text, HcfgFieldMax(desc.nWidth, desc.nStoredBits),
+                             ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar, &value))
         return;
     HcfgRememberCell(ctx.grid, row);
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, DWORD(value));

@@ -563,7 +563,8 @@ TEST_F(MainWindowTest, SaveDisplayAsOntoAFullDiskTellsWhyAndKeepsTheOldPicture) 
     EXPECT_EQ(box.text, u"Het display kan niet worden opgeslagen als \"" + saved.u16string() +
                             u"\":\nThere is not enough space on the disk.");
     EXPECT_EQ(box.style & MB_ICONERROR, UINT(MB_ICONERROR));
-    EXPECT_EQ(FileBytes(saved), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    EXPECT_EQ(FileBytes(saved),
+              std::vector<uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
     Await([&] { return !link->IsRemoteOn(); });
 }
 

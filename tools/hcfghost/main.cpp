@@ -33,7 +33,8 @@ std::string FileRefusal(const char* path) {
     const ssize_t got = read(fd, header, sizeof header);
     close(fd);
     const std::string kind(header + 6, strnlen(header + 6, 36));
-    if (got == ssize_t(sizeof header) && header[0] == 42 && header[1] == 0 && kind != CHxcfgConfigWrap::kFileType)
+    if (got == ssize_t(sizeof header) && header[0] == 42 && header[1] == 0 &&
+        kind != CHxcfgConfigWrap::kFileType)
         return std::string(path) + " is no configuration file: it is a \"" + kind + "\" file";
     return {};
 }

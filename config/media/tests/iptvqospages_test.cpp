@@ -51,8 +51,9 @@ TEST_F(QosPages, MdiAnalysisLayouts) {
         {{2, u"0", u"1"},
          {2, u"20", u"10"},
          {3, u"239.1.1.300", u"0.0.0.0",
-          u"Multicast address: \"239.1.1.300\" is refused.\nEnter an IPv4 address: up to four numbers from 0 to "
-          u"255 separated by full stops (192.168.1.10; 10.1 stands for 0.0.10.1)\nThe value stays: 0.0.0.0"},
+          u"Multicast address: \"239.1.1.300\" is refused.\n"
+          u"Enter an IPv4 address: up to four numbers from 0 to 255 separated by full stops "
+          u"(192.168.1.10; 10.1 stands for 0.0.10.1)\nThe value stays: 0.0.0.0"},
          {3, u"239.1.1.44", u"239.1.1.44"}},
         {{8, Le16(10)}, {10, {44, 1, 1, 239}}});
 

@@ -52,7 +52,8 @@ TEST_F(StreamPages, VideoOnDemandProfiles) {
     const std::vector<IptvEdit> edits = {
         {7, u"6000", u"5000 ms"},
         {7, u"abc", u"5000 ms",
-         u"Jitter buffer: \"abc\" is refused.\nEnter a whole number from 0 to 5000 ms\nThe value stays: 5000 ms"},
+         u"Jitter buffer: \"abc\" is refused.\nEnter a whole number from 0 to 5000 ms\n"
+         u"The value stays: 5000 ms"},
         {7, u"0", u"0 ms"},
         {8, u"*", u"0 ms"},
         {9, u"150", u"100.0 %"},
@@ -108,7 +109,9 @@ TEST_F(StreamPages, StreamProfilesOfThreeVersions) {
     } groups[] = {
         {u"1.2.3.4", u"224.2.3.4", {4, 3, 2, 224}, nullptr},
         {u"250.1.1.1", u"239.1.1.1", {1, 1, 1, 239}, nullptr},
-        {u"17", u"0.0.0.0", {0, 0, 0, 0},
+        {u"17",
+         u"0.0.0.0",
+         {0, 0, 0, 0},
          u"Multicast IP: \"22417\" is refused.\nEnter an IPv4 address: up to four numbers from 0 to 255 "
          u"separated by full stops (192.168.1.10; 10.1 stands for 0.0.10.1)\nThe value stays: 0.0.0.0"},
     };

@@ -129,10 +129,10 @@ TEST(NumberText, TakesDigitsWithTheRowsUnitOnly) {
         const char16_t* unit;
         bool number;
     } cases[] = {
-        {u"12", u"", true},        {u"  -3 ", u"", true},     {u"12 ms", u"ms", true},   {u"12ms", u"ms", true},
-        {u"12MS", u"ms", true},    {u"5 Sec.", u"", true},    {u"12.5 %", u"", true},    {u"12ab", u"", false},
-        {u"12ab", u"ms", false},   {u"", u"", false},         {u"ms", u"ms", false},     {u"+", u"", false},
-        {u"0x10", u"", false},     {u"7%", u"%", true},       {u"abc", u"", false},      {u"*", u"", false},
+        {u"12", u"", true},      {u"  -3 ", u"", true},  {u"12 ms", u"ms", true}, {u"12ms", u"ms", true},
+        {u"12MS", u"ms", true},  {u"5 Sec.", u"", true}, {u"12.5 %", u"", true},  {u"12ab", u"", false},
+        {u"12ab", u"ms", false}, {u"", u"", false},      {u"ms", u"ms", false},   {u"+", u"", false},
+        {u"0x10", u"", false},   {u"7%", u"%", true},    {u"abc", u"", false},    {u"*", u"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HcfgIsNumberText(c.text, c.unit), c.number) << CStringA(c.text).GetString();
@@ -372,8 +372,10 @@ TEST_F(RowsFixture, AddressesTakeTheirFormsAndRefuseTheRest) {
         EXPECT_EQ(box.seen, c.refused);
         if (!c.refused) continue;
         EXPECT_EQ(Cell(), CString(u"1.2.3.4"));
-        EXPECT_NE(box.text.find(u"Gateway: \"" + std::u16string(c.typed) + u"\" is refused."), std::u16string::npos);
-        EXPECT_NE(box.text.find(u"up to four numbers from 0 to 255 separated by full stops"), std::u16string::npos);
+        EXPECT_NE(box.text.find(u"Gateway: \"" + std::u16string(c.typed) + u"\" is refused."),
+                  std::u16string::npos);
+        EXPECT_NE(box.text.find(u"up to four numbers from 0 to 255 separated by full stops"),
+                  std::u16string::npos);
         EXPECT_NE(box.text.find(u"The value stays: 1.2.3.4"), std::u16string::npos);
     }
     Type(u"192.168.1.10");

@@ -35,7 +35,8 @@ TEST(HcfghostProgram, TellsWhyAFileCannotBeEdited) {
         {"missing.hcn", "missing.hcn does not exist"},
         {"folder.hcn", "folder.hcn is a folder, not a configuration file"},
         {"notes.hcn", "notes.hcn is no configuration file"},
-        {"result.hmp", "result.hmp is no configuration file: it is a \"-Tarvo,Vorn.: Measurement Protocol-\" file"},
+        {"result.hmp",
+         "result.hmp is no configuration file: it is a \"-Tarvo,Vorn.: Measurement Protocol-\" file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
