@@ -6,9 +6,12 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/resources.h"
+#include "win/codepage.h"
+#include "win/errors.h"
 #include "win/shown_path.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -140,6 +143,23 @@ qx::FilterFilePrompts& CFilterFile::Prompts() const {
     return prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
 }
 
+namespace {
+
+// The library's string id with each "%s" replaced by the next insert.
+std::u16string OwnText(UINT id, std::initializer_list<std::u16string> inserts) {
+    std::u16string text = LoadOwnString(id);
+    size_t at = 0;
+    for (const std::u16string& part : inserts) {
+        at = text.find(u"%s", at);
+        if (at == std::u16string::npos) break;
+        text.replace(at, 2, part);
+        at += part.size();
+    }
+    return text;
+}
+
+} // namespace
+
 bool CFilterFile::Ask(UINT id, qx::FilterFilePrompts::Icon icon) {
     return Prompts().AskOkCancel(id, LoadOwnString(id), icon);
 }
@@ -148,7 +168,10 @@ BOOL CFilterFile::SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder) {
     if (!settings) return FALSE;
     std::u16string path = Prompts().ChooseSavePath(folder);
     if (path.empty()) return FALSE;
-    return SaveFile(settings, path.c_str());
+    if (SaveFile(settings, path.c_str())) return TRUE;
+    const std::u16string reason = qx::FromUtf8(qx::Win32ErrorText(GetLastError()));
+    Prompts().Tell(IDS_FILTER_SAVE_FAILED, OwnText(IDS_FILTER_SAVE_FAILED, {qx::ShownPath(path), reason}));
+    return FALSE;
 }
 
 BOOL CFilterFile::OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder) {
@@ -186,10 +209,7 @@ BOOL CFilterFile::LoadFile(FILTER_SETTINGS* settings, LPCWSTR path) {
     }
     if (!IsLayoutSize(size)) {
         // Empty, cut short, over-long or something else: no version's filter.
-        std::u16string text = LoadOwnString(IDS_FILTER_NOT_A_FILTER);
-        const size_t at = text.find(u"%s");
-        if (at != std::u16string::npos) text.replace(at, 2, qx::ShownPath(path));
-        Prompts().Tell(IDS_FILTER_NOT_A_FILTER, text);
+        Prompts().Tell(IDS_FILTER_NOT_A_FILTER, OwnText(IDS_FILTER_NOT_A_FILTER, {qx::ShownPath(path)}));
         return FALSE;
     }
     return TakeOver(settings, buffer.get(), size);

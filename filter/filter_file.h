@@ -28,7 +28,7 @@ public:
     // and refuses read-only files): the chosen path, or empty for Cancel.
     virtual std::u16string ChooseOpenPath(LPCWSTR folder) = 0;
     virtual std::u16string ChooseSavePath(LPCWSTR folder) = 0;
-    // Tells why nothing was done (OK only): id is its string id, text the
+    // Tells why nothing was done, or why a save failed (OK only): id is its string id, text the
     // text with its inserts. Without a user interface nothing is shown.
     virtual void Tell(UINT id, const std::u16string& text) {
         (void)id;
@@ -57,7 +57,7 @@ public:
 
     // Asks for a file name and writes the record there. FALSE on Cancel or
     // when the file could not be written completely (an existing file is
-    // then left as it was).
+    // then left as it was, and the prompts are told the path and why).
     BOOL SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder);
     // Asks for a file name and loads it (LoadFile).
     BOOL OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder);

@@ -3,6 +3,7 @@
 // and otherwise by the active window. Installed when the library loads.
 #include "filter_dlg.h"
 #include "filter_file.h"
+#include "resource.h"
 
 #include <afxdlgs.h>
 
@@ -21,9 +22,10 @@ public:
         CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
         return ::MessageBoxW(PromptOwner(), text.c_str(), caption, style) == IDOK;
     }
-    void Tell(UINT, const std::u16string& text) override {
+    void Tell(UINT id, const std::u16string& text) override {
         CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
-        ::MessageBoxW(PromptOwner(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+        const UINT icon = id == IDS_FILTER_SAVE_FAILED ? MB_ICONERROR : MB_ICONEXCLAMATION;
+        ::MessageBoxW(PromptOwner(), text.c_str(), caption, MB_OK | icon);
     }
     std::u16string ChooseOpenPath(LPCWSTR folder) override {
         return Choose(TRUE, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, folder);

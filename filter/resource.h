@@ -6,6 +6,8 @@
 #define IDS_FILTER_OTHER_PROTOCOL 61577 // OK, Cancel; question icon
 #define IDS_FILTER_OTHER_DEVICES 61483  // OK, Cancel; question icon
 #define IDS_FILTER_NOT_A_FILTER 61591   // OK; exclamation icon; the file's path
+// A save that could not write its file: the path, then the system's reason.
+#define IDS_FILTER_SAVE_FAILED 61600 // OK; error icon
 
 // The call reference page's range warning.
 #define IDS_FILTER_CR_VALUE 61550

@@ -14,6 +14,7 @@ const qx::StringTableEntry kStrings[] = {
                                 u"converted supposed to be taken over?"},
     {IDS_FILTER_OTHER_DEVICES, u"In the stored filter you have chosen the devices are unequal to the current "
                                u"devices.\nIf you choose OK the current devices are kept!"},
+    {IDS_FILTER_SAVE_FAILED, u"The filter could not be saved as \"%s\":\n%s"},
 };
 QX_STRING_TABLE(kStrings);
 

@@ -2,6 +2,8 @@
 
 #include <afxdlgs.h>
 
+#include "win/file_replace.h"
+
 #include <cstring>
 
 namespace {
@@ -119,40 +121,45 @@ std::vector<BYTE> CBmpFile::BuildColor(const BYTE* block, const DISPLAY_PARAMS& 
     return image;
 }
 
+namespace {
+
+// The save dialog's path; empty on cancel.
+CString AskBmpPath() {
+    CFileDialog dlg(FALSE, u"bmp", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
+                    u"Bmp Files (*.bmp)|*.bmp|All Files (*.*)|*.*||", nullptr);
+    return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();
+}
+
+} // namespace
+
 BOOL CBmpFile::Open(CString name) {
-    if (name.IsEmpty()) {
-        CFileDialog dlg(FALSE, u"bmp", nullptr,
-                        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
-                        u"Bmp Files (*.bmp)|*.bmp|All Files (*.*)|*.*||", nullptr);
-        if (dlg.DoModal() != IDOK) return FALSE;
-        name = dlg.GetPathName();
-    }
+    if (name.IsEmpty()) name = AskBmpPath();
+    if (name.IsEmpty()) return FALSE;
     m_hFile = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
     m_strPath = name;
     return TRUE;
 }
 
-BOOL CBmpFile::WriteAndClose(const std::vector<BYTE>& image) {
-    DWORD written = 0;
-    BOOL ok = !image.empty() && WriteFile(m_hFile, image.data(), DWORD(image.size()), &written, nullptr) &&
-              written == image.size();
-    CloseHandle(m_hFile);
-    m_hFile = INVALID_HANDLE_VALUE;
-    if (!ok) DeleteFileW(m_strPath);
-    return ok;
-}
-
 BOOL CBmpFile::SaveMonochrome(const BYTE* bits, const DISPLAY_PARAMS* params) {
     if (!bits || !params) return FALSE;
     std::vector<BYTE> image = BuildMonochrome(bits, *params);
-    if (image.empty() || !Open(CString())) return FALSE;
-    return WriteAndClose(image);
+    return SaveImage(image, CString());
+}
+
+BOOL CBmpFile::SaveImage(const std::vector<BYTE>& image, CString name) {
+    m_dwError = 0;
+    if (image.empty()) return FALSE;
+    if (name.IsEmpty()) name = AskBmpPath();
+    if (name.IsEmpty()) return FALSE;
+    m_strPath = name;
+    if (qx::ReplaceFileContents(name, image.data(), image.size())) return TRUE;
+    m_dwError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    return FALSE;
 }
 
 BOOL CBmpFile::SaveColor(const BYTE* block, const DISPLAY_PARAMS* params, const BYTE* palette, CString name) {
     if (!block || !params || !palette) return FALSE;
     std::vector<BYTE> image = BuildColor(block, *params, palette);
-    if (image.empty() || !Open(name)) return FALSE;
-    return WriteAndClose(image);
+    return SaveImage(image, name);
 }

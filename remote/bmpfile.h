@@ -4,8 +4,8 @@
 //
 // Monochrome file: a 62-byte header, then a 2048-byte row buffer written
 // whole (2110 bytes). Colour file: a 118-byte header, then the caller's
-// 39,688-byte pixel block. A writer builds the whole image first; a write
-// that fails removes the file and gives FALSE.
+// 39,688-byte pixel block. A writer builds the whole image first; a save
+// that fails gives FALSE and leaves the file as it was.
 #pragma once
 
 #include "displayparams.h"
@@ -39,15 +39,22 @@ public:
     // Writes the colour picture: palette is 16 colours of red, green, blue.
     BOOL SaveColor(const BYTE* block, const DISPLAY_PARAMS* params, const BYTE* palette, CString name);
 
+    // After a save that returned FALSE: the path it could not write and the
+    // system's error (0 when nothing was tried: cancelled, or no picture).
+    const CString& GetPath() const { return m_strPath; }
+    DWORD GetError() const { return m_dwError; }
+
     // The file images; empty when the geometry does not fit the layout.
     static std::vector<BYTE> BuildMonochrome(const BYTE* bits, const DISPLAY_PARAMS& params);
     static std::vector<BYTE> BuildColor(const BYTE* block, const DISPLAY_PARAMS& params, const BYTE* palette);
 
 private:
-    // Writes the image to the open file and closes it; on a failed write the
-    // file is removed.
-    BOOL WriteAndClose(const std::vector<BYTE>& image);
+    // The name (asked for when empty; FALSE on cancel), then the image
+    // through a temporary file that replaces the file only when whole, so a
+    // failed save keeps a file that was there.
+    BOOL SaveImage(const std::vector<BYTE>& image, CString name);
 
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
     CString m_strPath;
+    DWORD m_dwError = 0;
 };

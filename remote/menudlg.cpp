@@ -6,6 +6,9 @@
 #include "zodovcomm.h"
 #include "zodovcomm_common.h"
 
+#include "win/errors.h"
+#include "win/shown_path.h"
+
 #include <cstring>
 
 namespace {
@@ -411,12 +414,22 @@ void CMenuWindow::OnSaveDisplayAs() {
     CZodovRemotePanel* panel = ActivePanel();
     if (!panel) return;
     CBmpFile file;
+    BOOL saved = FALSE;
     if (m_nFamily == FAMILY_COLOR) {
         const std::vector<BYTE> block = ScreenBlockFromRows(panel->m_colorDisplay.m_bits);
-        file.SaveColor(block.data(), &panel->m_colorDisplay.m_params, panel->m_info.m_palette, CString());
+        saved =
+            file.SaveColor(block.data(), &panel->m_colorDisplay.m_params, panel->m_info.m_palette, CString());
     } else {
-        file.SaveMonochrome(panel->m_display.m_bits.data(), &panel->m_display.m_params);
+        saved = file.SaveMonochrome(panel->m_display.m_bits.data(), &panel->m_display.m_params);
     }
+    if (saved || !file.GetError()) return;
+    CString format, text, caption;
+    format.LoadString(IDS_SAVE_DISPLAY_FAILED);
+    const char* reason = qx::Win32ErrorText(file.GetError());
+    const CString shown(qx::ShownPath(file.GetPath().GetString()).c_str());
+    text.Format(format, shown.GetString(), CString(reason ? reason : "").GetString());
+    caption.LoadString(IDS_MESSAGE_CAPTION);
+    ::MessageBoxW(GetSafeHwnd(), text, caption, MB_OK | MB_ICONERROR);
 }
 
 void CMenuWindow::OnPrefixChanged() {

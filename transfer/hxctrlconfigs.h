@@ -155,6 +155,9 @@ protected:
     void OnRenameCommand();
     void OnDeleteCommand();
     void OnSaveAsCommand();
+    // The name to select after a file command: the path's name when the
+    // file lies in the folder, else none (the list selects its first row).
+    CString ListedName(const CString& path) const;
     void OnDirectoryCommand();
     void OnRecentDirectoryChosen();
     void OnResyncCommand();

@@ -323,8 +323,16 @@ void CHxctrlConfigs::OnRenameCommand() {
     CString renamed = path;
     CConfRename dialog(this);
     if (dialog.DoModal(renamed) != IDOK) return;
-    if (renamed != path && !MoveFileExW(path, renamed, MOVEFILE_REPLACE_EXISTING)) return;
-    RefreshFiles(renamed.Mid(m_strFolder.GetLength()));
+    if (renamed != path && !MoveFileExW(path, renamed, MOVEFILE_REPLACE_EXISTING)) {
+        CString text;
+        const CString reason = XferLastErrorReason();
+        text.Format(XferString(IDS_XFER_RENAME_FAILED), Shown(path).GetString(), Shown(renamed).GetString(),
+                    reason.GetString());
+        XferMessageText(GetSafeHwnd(), text, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);
+        RefreshFiles(ListedName(path));
+        return;
+    }
+    RefreshFiles(ListedName(renamed));
 }
 
 void CHxctrlConfigs::OnDeleteCommand() {
@@ -378,8 +386,25 @@ void CHxctrlConfigs::OnSaveAsCommand() {
     CString target = path;
     CConfRename rename(this);
     if (rename.DoModal(target) != IDOK) return;
-    m_receiveImage.Save(static_cast<LPCWSTR>(target));
-    RefreshFiles(target.Mid(m_strFolder.GetLength()));
+    if (!m_receiveImage.Save(static_cast<LPCWSTR>(target))) {
+        // The save replaces a file only when the new one is whole: the list
+        // shows what the folder holds.
+        CString text;
+        const CString reason = XferLastErrorReason();
+        text.Format(XferString(IDS_XFER_SAVE_AS_FAILED), Shown(target).GetString(), reason.GetString());
+        XferMessageText(GetSafeHwnd(), text, IDS_XFER_SAVE_AS_CAPTION, MB_OK | MB_ICONERROR);
+        RefreshFiles(ListedName(path));
+        return;
+    }
+    RefreshFiles(ListedName(target));
+}
+
+CString CHxctrlConfigs::ListedName(const CString& path) const {
+    const CString name = path.Mid(m_strFolder.GetLength());
+    if (path.Left(m_strFolder.GetLength()) != m_strFolder || name.FindOneOf(u"/\\") >= 0 ||
+        !XferFileExists(path))
+        return CString();
+    return name;
 }
 
 // ---- folders

@@ -12,6 +12,7 @@
 #include "win/shown_path.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -177,6 +178,19 @@ CString WithHcnExtension(const CString& name) {
     return name.Right(4) == u".hcn" ? name : name + u".hcn";
 }
 
+CString XferNameRefusal(const CString& name) {
+    CString text;
+    if (name.FindOneOf(u"/\\") >= 0) {
+        text.Format(XferString(IDS_XFER_NAME_SEPARATOR), name.GetString());
+        return text;
+    }
+    // The system counts a name's bytes in UTF-8.
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, name, name.GetLength(), nullptr, 0, nullptr, nullptr);
+    // Too long to be shown whole: the box says how long.
+    if (bytes > NAME_MAX) text.Format(XferString(IDS_XFER_NAME_TOO_LONG), bytes, NAME_MAX);
+    return text;
+}
+
 // ---- the question before a write
 
 BOOL CConfDownQuestion::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -292,6 +306,11 @@ void CConfRename::OnOK() {
     GetDlgItemText(IDC_XFER_NAME, m_strName);
     m_strName = WithHcnExtension(m_strName);
     SetDlgItemText(IDC_XFER_NAME, m_strName);
+    // A name only: the file stays in its folder.
+    if (const CString refusal = XferNameRefusal(m_strName); !refusal.IsEmpty()) {
+        ::MessageBoxW(GetSafeHwnd(), refusal, u"Rename Configuration file", MB_OK | MB_ICONERROR);
+        return;
+    }
     if (!MayOverwrite(GetSafeHwnd(), m_strDirectory + m_strName, u"Rename Configuration file")) return;
     CDialog::OnOK();
 }

@@ -38,6 +38,10 @@ enum : int { kWriteEverything = 1, kWriteWithMap = 20, kWriteChosen = 21 };
 bool XferFileExists(const CString& path);
 // The name with ".hcn" appended unless it ends in exactly ".hcn".
 CString WithHcnExtension(const CString& name);
+// Why a file name cannot be given to a file in the folder (a path
+// separator, or more bytes than the system takes for a name); empty when
+// it can.
+CString XferNameRefusal(const CString& name);
 
 // "Todos" 1, "Defecto" 20, "Selección manual" 21; 2 when closed otherwise.
 class CConfDownQuestion : public CDialog {

@@ -1,5 +1,6 @@
 #include "xfertexts.h"
 
+#include "win/errors.h"
 #include "win/modules.h"
 #include "win/resources.h"
 
@@ -56,6 +57,12 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_XFER_RECEIVING, u"Guardando configuración de ZODOV. Espere ..."},
     {IDS_XFER_SENDING, u"Enviando configuracion al ZODOV, espere!"},
     {IDS_XFER_AWAITING, u"Esperando confirmacion de ZODOV..."},
+    {IDS_XFER_NAME_SEPARATOR,
+     u"El nombre '%s' no es válido: no puede contener '/' ni '\\'.\nEscriba solo el nombre del fichero."},
+    {IDS_XFER_NAME_TOO_LONG,
+     u"El nombre es demasiado largo: ocupa %d bytes y el sistema admite %d como máximo."},
+    {IDS_XFER_SAVE_AS_FAILED, u"¡El fichero '%s' no se puede guardar!\n%s"},
+    {IDS_XFER_RENAME_FAILED, u"¡El fichero '%s' no se puede renombrar a '%s'!\n%s"},
 };
 QX_STRING_TABLE(kStrings);
 
@@ -71,6 +78,15 @@ CString XferString(UINT id) {
 
 int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style) {
     return MessageBoxW(owner, text, XferString(captionId), style);
+}
+
+CString XferLastErrorReason() {
+    const DWORD code = GetLastError();
+    const char* text = qx::Win32ErrorText(code);
+    if (text && *text) return CString(text);
+    CString unknown;
+    unknown.Format(u"Error %lu.", code);
+    return unknown;
 }
 
 int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style) {

@@ -44,6 +44,10 @@ enum : UINT {
     IDS_XFER_RECEIVING = 58291,
     IDS_XFER_SENDING = 57969,
     IDS_XFER_AWAITING = 57970,
+    IDS_XFER_NAME_SEPARATOR = 58310,
+    IDS_XFER_NAME_TOO_LONG = 58311,
+    IDS_XFER_SAVE_AS_FAILED = 58312,
+    IDS_XFER_RENAME_FAILED = 58313,
 };
 
 // A string of the library's own table (empty when there is none).
@@ -52,3 +56,5 @@ CString XferString(UINT id);
 int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style);
 // The same with a text made by the caller.
 int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style);
+// The system's reason for the thread's last error, as a sentence.
+CString XferLastErrorReason();

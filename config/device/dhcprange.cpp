@@ -13,6 +13,8 @@ DWORD AddressOf(CGridCtrl& grid, int row) {
 
 void HcfgKeepDhcpRange(CGridCtrl& grid, int startRow, int endRow) {
     if (startRow < 1 || endRow < 1 || startRow >= grid.GetRowCount() || endRow >= grid.GetRowCount()) return;
+    // A text that is no address is refused by the save; it orders nothing.
+    if (!HcfgIsIpv4Text(HcfgCellText(grid, startRow)) || !HcfgIsIpv4Text(HcfgCellText(grid, endRow))) return;
     if (AddressOf(grid, endRow) >= AddressOf(grid, startRow)) return;
     BYTE start[4] = {};
     HcfgParseIpv4(HcfgCellText(grid, startRow), start);

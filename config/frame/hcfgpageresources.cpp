@@ -34,6 +34,12 @@ const qx::StringTableEntry kPageStrings[] = {
     {IDS_HCFG_GRID_NAME, u"Name"},
     {IDS_HCFG_GRID_VALUE, u"Value"},
     {IDS_HCFG_ONLY_FIRST, u"Only the first %d characters are used."},
+    {IDS_HCFG_REFUSED, u"%s \"%s\" is refused.\n%s\nThe value stays: %s"},
+    {IDS_HCFG_FORM_NUMBER, u"Enter a whole number from %I64d to %I64d%s"},
+    {IDS_HCFG_FORM_IPV4, u"Enter an IPv4 address: up to four numbers from 0 to 255 separated by full stops "
+                         u"(192.168.1.10; 10.1 stands for 0.0.10.1)"},
+    {IDS_HCFG_FORM_IPV6, u"Enter an IPv6 address: eight groups of one to four hexadecimal digits separated "
+                         u"by colons (2001:db8:0:0:0:0:0:1)"},
 };
 QX_STRING_TABLE(kPageStrings);
 

@@ -71,7 +71,9 @@ CVLIPDhcpServer::CVLIPDhcpServer(CWnd* pParent)
 // An end address below the start (compared from the first dotted number on)
 // becomes the start.
 void CVLIPDhcpServer::OnEndEditCell(int nRow, int nCol) {
-    if (m_Grid.GetRowCount() > 2) {
+    // A text that is no address is refused by the save; it orders nothing.
+    if (m_Grid.GetRowCount() > 2 && HcfgIsIpv4Text(HcfgCellText(m_Grid, 1)) &&
+        HcfgIsIpv4Text(HcfgCellText(m_Grid, 2))) {
         BYTE start[4], end[4];
         HcfgParseIpv4(HcfgCellText(m_Grid, 1), start);
         HcfgParseIpv4(HcfgCellText(m_Grid, 2), end);

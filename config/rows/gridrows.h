@@ -102,9 +102,21 @@ bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star);
 
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                        LPCWSTR pszFormat = nullptr, const HcfgStarEntry* pStar = nullptr);
-// The leading integer's low bits (the sentinel for a star entry).
+// The leading integer (the sentinel for a star entry). A text that is not
+// a whole number from 0 to what the field holds (HcfgIsNumberText, with the
+// unit of pszFormat) is refused.
 void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       const HcfgStarEntry* pStar = nullptr);
+                       const HcfgStarEntry* pStar = nullptr, LPCWSTR pszFormat = nullptr);
+// What a fill shows.
+CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                        const HcfgStarEntry* pStar = nullptr);
+// Refuses (HcfgRefuseCell) a typed text that is not a whole number, or
+// whose part read (the whole text, or a row's last characters) does not
+// fit the field: from -(nMax + 1) / 2 (a signed field) to nMax. True when
+// it refused; else *pValue gets the part's value.
+bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
+                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                          const HcfgStarEntry* pStar, long long* pValue);
 
 // A number shown divided by scale (rounded down, "%d Hours" of seconds) and
 // stored multiplied by it.
@@ -286,6 +298,7 @@ CString HcfgFormatIpv4(const BYTE* pAddress);
 // the third "." from the right to byte 3; missing numbers give 0.
 void HcfgParseIpv4(const CString& text, BYTE* pAddress);
 void HcfgFillIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// A text other than HcfgIsIpv4Text takes is refused (HcfgRefuseCell).
 void HcfgSaveIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 
 // Colon groups from the right, each from at most its first five characters
@@ -298,10 +311,39 @@ void HcfgFillMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // An IPv6 cell (CGridCellIPv6).
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
-// bStrict: a text that is not eight groups of one to four hexadecimal
-// digits leaves the address unchanged.
+// A text that is not eight groups of one to four hexadecimal digits is
+// refused (HcfgRefuseCell); bStrict is kept for the rows that name it.
 void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict = false);
 bool HcfgIsFullIpv6(const CString& text);
+
+// ---- refused texts -----------------------------------------------------------------------
+
+// A value the tester cannot take is refused, not stored in part: the save
+// of a number, IPv4 or IPv6 row leaves its field as it was, tells the user
+// which row refused what and the form it takes, and shows the field's
+// value in the cell again.
+
+// A whole number: blanks, an optional sign, digits, then nothing, the unit
+// (in any case) or anything that does not go on as a word ("12 ms" and
+// "12.5" read 12; "12ab" is none); value gets it, saturated beyond 2^33 so
+// that it is past every field. A text starting with "*" is a page's
+// marker: number saves leave it to the page's rules, as they always did.
+bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value = nullptr);
+// The unit behind the number of a format ("%d ms": "ms"); empty for none.
+CString HcfgFormatUnit(LPCWSTR pszFormat);
+// One to four numbers from 0 to 255 between full stops, blanks around the
+// whole allowed (10.1 is the short form of 0.0.10.1); an empty text is
+// 0.0.0.0.
+bool HcfgIsIpv4Text(const CString& text);
+// The texts the refusal names as the allowed form.
+CString HcfgNumberForm(long long nMin, long long nMax, const CString& unit);
+CString HcfgIpv4Form();
+CString HcfgIpv6Form();
+// The largest value a field of width bytes (or of storedBits bits) holds.
+long long HcfgFieldMax(int width, int storedBits = 0);
+// Tells the user that the row refused its text (label, text, form, the
+// value kept) and shows shown, the field's value, in the cell again.
+void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown);
 
 // ---- hexadecimal -------------------------------------------------------------------------
 

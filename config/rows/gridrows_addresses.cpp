@@ -54,7 +54,10 @@ void HcfgFillIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
 
 void HcfgSaveIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     if (!bytes.Has(offset, 4) || !HcfgCellEdited(grid, row)) return;
-    HcfgParseIpv4(HcfgCellText(grid, row), bytes.pData + offset);
+    const CString text = HcfgCellText(grid, row);
+    if (!HcfgIsIpv4Text(text))
+        return HcfgRefuseCell(grid, row, HcfgIpv4Form(), HcfgFormatIpv4(bytes.pData + offset));
+    HcfgParseIpv4(text, bytes.pData + offset);
     HcfgRememberCell(grid, row);
 }
 
@@ -122,10 +125,11 @@ bool HcfgIsFullIpv6(const CString& text) {
     return groups == 8 && digits > 0;
 }
 
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict) {
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool) {
     if (!bytes.Has(offset, 16) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
-    if (bStrict && !HcfgIsFullIpv6(text)) return;
+    if (!HcfgIsFullIpv6(text))
+        return HcfgRefuseCell(grid, row, HcfgIpv6Form(), HcfgFormatIpv6(bytes.pData + offset));
     HcfgParseColonGroups(text, bytes.pData + offset, 8, 2);
     HcfgRememberCell(grid, row);
 }

@@ -68,25 +68,55 @@ bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
 
+CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                        const HcfgStarEntry* pStar) {
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
+        return u"*";
+    return Formatted(NumberFormat(pszFormat, width), value);
+}
+
+bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
+                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                          const HcfgStarEntry* pStar, long long* pValue) {
+    const CString unit = HcfgFormatUnit(pszFormat);
+    // A marker ("*") goes by the page's rules.
+    if (CString(typed).TrimLeft().Left(1) == u"*") {
+        *pValue = HcfgReadInteger(read);
+        return false;
+    }
+    // What the field holds, unsigned or as a negative number of its width
+    // (signed margins: -3 dB in a byte).
+    const long long nMin = -(nMax + 1) / 2;
+    long long whole = 0;
+    if (HcfgIsNumberText(typed, unit, &whole) && whole >= nMin && HcfgIsNumberText(read, unit, pValue) &&
+        *pValue >= nMin && *pValue <= nMax)
+        return false;
+    HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit),
+                   HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
+    return true;
+}
+
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
                        const HcfgStarEntry* pStar) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    const DWORD value = HcfgGetField(bytes, offset, width);
-    if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
-        HcfgShowText(grid, row, u"*");
-    else
-        HcfgShowText(grid, row, Formatted(NumberFormat(pszFormat, width), value));
+    HcfgShowText(grid, row, HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
 }
 
 void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       const HcfgStarEntry* pStar) {
+                       const HcfgStarEntry* pStar, LPCWSTR pszFormat) {
     if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
-    if (pStar && HcfgIsStarText(text, *pStar))
+    if (pStar && HcfgIsStarText(text, *pStar)) {
         HcfgSetField(bytes, offset, width, pStar->dwValue);
-    else
-        HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(text)));
+    } else {
+        long long value = 0;
+        if (HcfgRefuseNumberText(grid, row, text, text, HcfgFieldMax(width), bytes, offset, width, pszFormat,
+                                 pStar, &value))
+            return;
+        HcfgSetField(bytes, offset, width, DWORD(value));
+    }
     HcfgRememberCell(grid, row);
 }
 

@@ -60,14 +60,20 @@ std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const Hcfg
 // A number row that reads only the last characters, or keeps fewer bits.
 void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !HcfgCellEdited(ctx.grid, row)) return;
-    HcfgRememberCell(ctx.grid, row);
-    CString text = HcfgCellText(ctx.grid, row);
-    if (desc.nReadLast > 0) text = text.Right(desc.nReadLast);
-    if (desc.pStar && HcfgIsStarText(text, *desc.pStar))
+    const CString typed = HcfgCellText(ctx.grid, row);
+    const CString text = desc.nReadLast > 0 ? typed.Right(desc.nReadLast) : typed;
+    if (desc.pStar && HcfgIsStarText(text, *desc.pStar)) {
+        HcfgRememberCell(ctx.grid, row);
         return HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, desc.pStar->dwValue);
-    DWORD value = DWORD(HcfgReadInteger(text));
-    if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (DWORD(1) << desc.nStoredBits) - 1;
-    HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, value);
+    }
+    // The whole text must be a number; a row reading its last characters
+    // stores what they say.
+    long long value = 0;
+    if (HcfgRefuseNumberText(ctx.grid, row, typed, text, HcfgFieldMax(desc.nWidth, desc.nStoredBits),
+                             ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar, &value))
+        return;
+    HcfgRememberCell(ctx.grid, row);
+    HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, DWORD(value));
 }
 
 void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
@@ -219,7 +225,38 @@ void CHcfgRowTablePage::ApplyLengths(int onlyRow) {
         }
 }
 
+bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int nRow,
+                            std::span<const HcfgLimit> limits) {
+    CGridCtrl& grid = ctx.grid;
+    int row = 1;
+    const HcfgRow* pDesc = nullptr;
+    for (const HcfgRow& desc : rows) {
+        if (!HcfgRowShown(ctx.bytes, desc)) continue;
+        if (row++ == nRow) pDesc = &desc;
+    }
+    if (!pDesc || pDesc->bShowOnly || !HcfgCellEdited(grid, nRow)) return false;
+    const HcfgRow& desc = *pDesc;
+    if (desc.kind != HcfgRowKind::Number || !ctx.bytes.Has(desc.nOffset, desc.nWidth)) return false;
+    const CString text = HcfgCellText(grid, nRow);
+    if (CString(text).TrimLeft().Left(1) == u"*") return false;
+    const CString unit = HcfgFormatUnit(desc.pszFormat);
+    const HcfgLimit* pLimit = nullptr;
+    for (const HcfgLimit& limit : limits)
+        if (HcfgLimitApplies(grid, nRow, limit)) pLimit = &limit;
+    const CString limitUnit = pLimit && pLimit->pszUnit ? CString(pLimit->pszUnit) : CString();
+    // An emptied cell of a limited row shows the limit's minimum at once.
+    if (pLimit && CString(text).Trim().IsEmpty()) return false;
+    if (HcfgIsNumberText(text, unit) || (pLimit && HcfgIsNumberText(text, limitUnit))) return false;
+    const long long nMax = HcfgFieldMax(desc.nWidth, desc.nStoredBits);
+    const CString form = pLimit ? HcfgNumberForm(pLimit->nMin, std::max(pLimit->nMin, pLimit->nMax), unit)
+                                : HcfgNumberForm(0, nMax, unit);
+    HcfgRefuseCell(grid, nRow, form,
+                   HcfgNumberShown(ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar));
+    return true;
+}
+
 void CHcfgRowTablePage::OnEndEditCell(int nRow, int) {
+    HcfgRefuseEditedNumber(Context(), m_Rows, nRow, m_Limits);
     const int onlyRow = m_bEditedRowOnly ? nRow : 0;
     HcfgApplyLimits(m_Grid, m_Limits, onlyRow);
     for (const HcfgRankedList& list : m_Ranked)

@@ -143,6 +143,14 @@ void HcfgSaveRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int*
 // The whole grid: the header and the shown rows.
 void HcfgFillGrid(const HcfgRowContext& ctx, std::span<const HcfgRow> rows);
 
+// Before the limits rewrite an edited number row: a text that is
+// not a whole number (with the row's or its limit's unit, or a star the row
+// or a limit takes) is refused, naming the limit's range where one applies
+// and the field's otherwise. An emptied cell of a limited row is left to
+// the limit, which shows its minimum. True when it refused.
+bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int nRow,
+                            std::span<const HcfgLimit> limits);
+
 // A length rule of the end of an edit: the row with the label, at most nMax
 // characters, reported in the editor's box or (bNoted) in "Please note".
 struct HcfgLength {

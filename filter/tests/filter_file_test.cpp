@@ -4,7 +4,10 @@
 
 #include "../filter_file.h"
 
+#include "testkit/small_disk.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -39,9 +42,10 @@ public:
         folders.push_back(folder ? folder : u"");
         return savePath;
     }
+    std::vector<UINT> toldIds;
     std::vector<std::u16string> told;
     void Tell(UINT id, const std::u16string& text) override {
-        EXPECT_EQ(id, 61591u);
+        toldIds.push_back(id);
         told.push_back(text);
     }
 };
@@ -123,6 +127,42 @@ TEST_F(FilterFiles, SaveReplacesTheOldFileOnlyWhenComplete) {
     // A folder that does not exist.
     EXPECT_FALSE(CFilterFile::SaveFile(s.get(), Path("no/such/x.flt").c_str()));
     EXPECT_EQ(folder.Names().size(), 2u);
+}
+
+// A save the disk refuses is told with the path and the system's reason;
+// the file there keeps its old bytes and no other file is left.
+TEST_F(FilterFiles, AFailedSaveIsToldWithThePathAndTheReason) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string target = disk.Path() + "/f.flt";
+    std::vector<BYTE> old(10, 0x77);
+    WriteBytes(target, old.data(), old.size());
+    ASSERT_TRUE(disk.Fill());
+    const struct {
+        std::string path;
+        const char16_t* reason;
+    } cases[] = {
+        {target, u"There is not enough space on the disk."},
+        {disk.Path() + "/new.flt", u"There is not enough space on the disk."},
+        {folder.File("no/such/x.flt"), u"The system cannot find the path specified."},
+    };
+    auto s = PatternRecord();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        prompts.toldIds.clear();
+        prompts.told.clear();
+        prompts.savePath = Wide(c.path);
+        EXPECT_FALSE(file.SaveDialog(s.get(), u"/filters"));
+        ASSERT_EQ(prompts.toldIds, std::vector<UINT>{IDS_FILTER_SAVE_FAILED});
+        EXPECT_EQ(prompts.told[0],
+                  u"The filter could not be saved as \"" + Wide(c.path) + u"\":\n" + c.reason);
+    }
+    EXPECT_EQ(ReadBytes(target), old);
+    disk.Unfill();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"f.flt"});
 }
 
 TEST_F(FilterFiles, DialogsPassTheFolderAndCancelChangesNothing) {

@@ -2,6 +2,7 @@
 // of both monochrome layouts, and files written to disk.
 #include "bmpfile.h"
 
+#include "testkit/small_disk.h"
 #include "testkit/test_windows.h"
 #include "ui/commdlg.h"
 
@@ -206,6 +207,38 @@ TEST_F(BmpFileOnDisk, MonochromeAsksForTheFileEveryTime) {
     CBmpFile cancelled;
     EXPECT_FALSE(cancelled.SaveMonochrome(src.data(), &kText));
     EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+}
+
+// A full disk: the save fails with the system's error and the path, and a
+// picture saved there before keeps its bytes; a cancel is no failure.
+TEST_F(BmpFileOnDisk, AFullDiskKeepsTheOldPictureAndTellsWhy) {
+    qx::testkit::SmallDisk disk(128 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    std::vector<BYTE> block(BMP_COLOR_BLOCK_SIZE, 0x12);
+    BYTE palette[48] = {};
+    const fs::path path = fs::path(disk.Path()) / "shot.bmp";
+    CBmpFile first;
+    ASSERT_TRUE(first.SaveColor(block.data(), &kColour, palette, CString(path.u16string().c_str())));
+    const std::vector<BYTE> before = Read(path);
+    ASSERT_TRUE(disk.Fill());
+    std::fill(block.begin(), block.end(), 0x34);
+    for (const fs::path& target : {path, fs::path(disk.Path()) / "new.bmp"}) {
+        SCOPED_TRACE(target.string());
+        CBmpFile file;
+        EXPECT_FALSE(file.SaveColor(block.data(), &kColour, palette, CString(target.u16string().c_str())));
+        EXPECT_EQ(file.GetError(), DWORD(ERROR_DISK_FULL));
+        EXPECT_EQ(file.GetPath(), CString(target.u16string().c_str()));
+    }
+    EXPECT_EQ(Read(path), before);
+    EXPECT_FALSE(fs::exists(fs::path(disk.Path()) / "new.bmp"));
+    disk.Unfill();
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.Path()), fs::directory_iterator()), 1);
+
+    std::vector<BYTE> src(BMP_MONO_SOURCE_SIZE, 0);
+    qx::testkit::OnNextModal([](HWND dlg) { qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL)); });
+    CBmpFile cancelled;
+    EXPECT_FALSE(cancelled.SaveMonochrome(src.data(), &kText));
+    EXPECT_EQ(cancelled.GetError(), 0u);
 }
 
 TEST(BmpFile, GeometriesThatDoNotFitAreRefused) {

@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "simdisplay.h"
 
+#include "testkit/small_disk.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
 #include "win/comm_map.h"
@@ -532,6 +533,39 @@ TEST_F(MainWindowTest, SaveDisplayAsWritesTheShownPictureOfEachFamily) {
         Await([&] { return !link->IsRemoteOn(); });
     }
     std::filesystem::current_path(current);
+}
+
+// A display saved onto a full disk: the user is told the path and the
+// system's reason, and a picture saved there before keeps its bytes.
+TEST_F(MainWindowTest, SaveDisplayAsOntoAFullDiskTellsWhyAndKeepsTheOldPicture) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::filesystem::path saved = std::filesystem::path(disk.Path()) / "shot.bmp";
+    std::ofstream(saved, std::ios::binary) << "old picture";
+    ASSERT_TRUE(disk.Fill());
+    testersim::MonoPicture led(128, 64);
+    led.Set(1, 1);
+    const std::filesystem::path current = std::filesystem::current_path();
+    tk::MessageBoxSeen box;
+    CMenuDlg window;
+    Run(window, 0x24,
+        {
+            [&](CMenuWindow& w) { Deliver(w, testersim::MonoPictureRecords(led)); },
+            [&](CMenuWindow& w) { EXPECT_TRUE(tk::ChooseMenu(w.GetSafeHwnd(), ID_SAVE_DISPLAY_AS)); },
+            [&](CMenuWindow&) {
+                tk::AnswerMessageBox(IDYES); // replace the picture there
+                tk::AnswerMessageBox(IDOK, &box);
+                tk::AnswerFileDialogNow(g_stepModal, qx::WinPath(saved.string()));
+            },
+        });
+    std::filesystem::current_path(current);
+    EXPECT_TRUE(box.seen);
+    EXPECT_EQ(box.text, u"Het display kan niet worden opgeslagen als \"" + saved.u16string() +
+                            u"\":\nThere is not enough space on the disk.");
+    EXPECT_EQ(box.style & MB_ICONERROR, UINT(MB_ICONERROR));
+    EXPECT_EQ(FileBytes(saved),
+              std::vector<uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    Await([&] { return !link->IsRemoteOn(); });
 }
 
 TEST_F(MainWindowTest, LedBigDisplayTakesOverPictureAndLedsAndClosesByEscAndByClose) {

@@ -4,6 +4,7 @@
 #include "hcfghost.h"
 
 #include "display/display.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 #include <cerrno>
@@ -26,8 +27,25 @@ std::string FileRefusal(const char* path) {
     if (S_ISDIR(st.st_mode)) return std::string(path) + " is a folder, not a configuration file";
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::string("cannot read ") + path + ": " + std::strerror(errno);
+    // A block file of another kind (a measurement protocol, a selection
+    // map) names its kind in its header.
+    char header[42] = {};
+    const ssize_t got = read(fd, header, sizeof header);
     close(fd);
+    const std::string kind(header + 6, strnlen(header + 6, 36));
+    if (got == ssize_t(sizeof header) && header[0] == 42 && header[1] == 0 &&
+        kind != CHxcfgConfigWrap::kFileType)
+        return std::string(path) + " is no configuration file: it is a \"" + kind + "\" file";
     return {};
+}
+
+// On the terminal, and in a message box where a display shows one (a user
+// who started the program from a desktop sees no terminal).
+void Tell(const std::string& text, bool onDisplay) {
+    std::fprintf(stderr, "hcfghost: %s\n", text.c_str());
+    if (onDisplay)
+        MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(qx::FromUtf8(text).c_str()), u"hcfghost",
+                    MB_OK | MB_ICONERROR);
 }
 } // namespace
 
@@ -36,20 +54,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: hcfghost <file.hcn>\n");
         return 2;
     }
+    const bool onDisplay = std::strcmp(qx::display::ChooseBackend(), "sdl") == 0;
     const std::string refused = FileRefusal(argv[1]);
     if (!refused.empty()) {
-        std::fprintf(stderr, "hcfghost: %s\n", refused.c_str());
+        Tell(refused, onDisplay);
         return 1;
     }
-    qx::display::ChooseBackend();
     CHcfgHost host;
     if (!host.m_Editor.Load()) {
-        std::fprintf(stderr, "hcfghost: the editor library hcfg.so cannot be loaded\n");
+        Tell("the editor library hcfg.so cannot be loaded", onDisplay);
         return 1;
     }
     const std::u16string path = qx::WinPath(argv[1]);
     if (host.Edit(reinterpret_cast<LPCWSTR>(path.c_str())) < 0) {
-        std::fprintf(stderr, "hcfghost: %s is no configuration file\n", argv[1]);
+        Tell(std::string(argv[1]) + " is no configuration file", onDisplay);
         return 1;
     }
     return 0;

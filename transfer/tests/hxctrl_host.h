@@ -157,6 +157,14 @@ inline DWORD NextComPort() {
     return next++;
 }
 
+// The names the file list shows, top to bottom.
+inline std::vector<std::u16string> ListedNames(CFilesToGrid& grid) {
+    std::vector<std::u16string> names;
+    for (int row = 1; row < grid.GetRowCount(); ++row)
+        names.emplace_back(static_cast<LPCWSTR>(grid.GetItemText(row, 0)));
+    return names;
+}
+
 // One simulated tester and one dialog of the library for it.
 class HostTest : public ::testing::Test {
 protected:

@@ -65,13 +65,7 @@ protected:
         Fill(file, records);
         ASSERT_TRUE(file.Save(File(name).c_str()));
     }
-    std::vector<std::u16string> Listed() {
-        std::vector<std::u16string> names;
-        CFilesToGrid& grid = dlg.load()->GetGrid();
-        for (int row = 1; row < grid.GetRowCount(); ++row)
-            names.emplace_back(static_cast<LPCWSTR>(grid.GetItemText(row, 0)));
-        return names;
-    }
+    std::vector<std::u16string> Listed() { return ListedNames(dlg.load()->GetGrid()); }
     std::u16string Selected() {
         CString path;
         if (!dlg.load()->GetGrid().GetSelectedPath(path)) return {};

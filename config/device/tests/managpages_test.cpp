@@ -96,10 +96,11 @@ TEST_F(ManagPages, InterfaceRowsFollowTheOfferedMask) {
 }
 
 TEST_F(ManagPages, AddressesAreTypedAsTheUserWritesThem) {
+    // No bytes: the text is refused and the mask stays as it was.
     const std::vector<std::pair<std::u16string, Bytes>> cases = {
-        {u"10.0.0.300", {44, 0, 0, 10}},
+        {u"10.0.0.300", {}},
         {u"10.1.2", {2, 1, 10, 0}},
-        {u"-1.0.0.1", {1, 0, 0, 255}},
+        {u"-1.0.0.1", {}},
         {u"192.168.1.20", {20, 1, 168, 192}},
     };
     for (const auto& [typed, stored] : cases) {
@@ -108,11 +109,14 @@ TEST_F(ManagPages, AddressesAreTypedAsTheUserWritesThem) {
         Put(f, 4, {4, 0, 2});
         Show(0xEB, f);
         ASSERT_EQ(Label(3), u"Net mask:");
-        Type(3, typed);
+        if (stored.empty())
+            TypeRefused(3, typed);
+        else
+            Type(3, typed);
         ASSERT_TRUE(Choose(1, u"WLAN"));
         Save();
         Bytes expected = f;
-        Put(expected, 11, stored);
+        if (!stored.empty()) Put(expected, 11, stored);
         const Bytes saved = SavedBlock(0xEB);
         EXPECT_EQ(Bytes(saved.begin() + 4, saved.end()), expected);
     }

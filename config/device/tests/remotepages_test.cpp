@@ -371,12 +371,15 @@ TEST_F(RemotePages, DateTimeOffsetRules) {
 TEST_F(RemotePages, DateTimeServerAddressAndName) {
     const std::vector<std::pair<std::u16string, Bytes>> addresses = {
         {u"192.168.1.20", {20, 1, 168, 192}},
-        {u"10.0.0.300", {44, 0, 0, 10}},
+        {u"10.0.0.300", {0, 0, 0, 0}}, // refused: the address stays
         {u"1.2", {2, 1, 0, 0}},
     };
     for (const auto& [typed, stored] : addresses) {
         ShowAll({{0x11A, Zeroed(80)}}, 0x11A);
-        Type(7, typed);
+        if (typed == u"10.0.0.300")
+            TypeRefused(7, typed);
+        else
+            Type(7, typed);
         Save();
         const Bytes block = SavedBlock(0x11A);
         EXPECT_EQ(Bytes(block.begin() + 10, block.begin() + 14), stored)

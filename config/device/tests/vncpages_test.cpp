@@ -109,7 +109,7 @@ TEST_F(ServerPages, VncStartRowOnlyWithoutTheMarker) {
     EXPECT_EQ(Entries(1), (std::vector<std::u16string>{u"On", u"Off"}));
     ASSERT_TRUE(Choose(1, u"On"));
     Type(2, u"192.168.1.20");
-    Type(3, u"x.y");
+    TypeRefused(3, u"x.y");
     Save();
     EXPECT_EQ(SavedBlock(0xFA), (Bytes{14, 0, 0xFA, 0, 1, 20, 1, 168, 192, 0, 0, 0, 0, 0}));
 }

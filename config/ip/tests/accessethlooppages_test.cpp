@@ -177,11 +177,13 @@ TEST_F(AccessEthLoopPages, EditsAreLimitedAndReachTheFile) {
          },
          {},
          {{10, {2}}, {17, {0}}}},
-        {"own address last number modulo 256, mode without entry stays",
+        {"own address past 255 refused, mode without entry stays",
          0x85,
          Layout(24, {{7, {0x0F}}, {23, {2}}}),
          [](IpPageFixture& t) {
-             t.Type(5, u"10.1.2.300");
+             t.TypeRefused(5, u"10.1.2.300");
+             EXPECT_EQ(t.Value(5), u"0.0.0.0");
+             t.Type(5, u"10.1.2.44");
              EXPECT_EQ(t.Value(5), u"10.1.2.44");
              EXPECT_EQ(t.Value(4), u"");
          },

@@ -106,12 +106,13 @@ TEST_F(LanWanPages, EditsKeepTheRangeAndLimitsOfEachLayout) {
           {u"Local net mask:", u"255.255.255.0"},
           {u"Gateway IP address:", u"10.0.0.1"}},
          {{7, {2, 4}}}},
-        {"reserve time 0 and timeout 70000 in layout 2",
+        {"reserve time 0 in layout 2; a timeout past 16 bits refused",
          0x13,
          Lan(2),
          [](IpPageFixture& t) {
              t.Type(8, u"0");
-             t.Type(9, u"70000");
+             t.Type(9, u"4464");
+             t.TypeRefused(9, u"70000");
          },
          {},
          {{78, Join({Le32(3600), Le16(4464)})}}},
@@ -189,12 +190,12 @@ TEST_F(LanWanPages, EditsKeepTheRangeAndLimitsOfEachLayout) {
     cases.insert(cases.end(),
                  {
                      {"WAN timeout 0 kept in layout 2", 0x14, Wan(2), timeout(u"0"), {}, {{20, Le16(0)}}},
-                     {"WAN timeout 70000 low bits in layout 3",
+                     {"WAN timeout 70000 refused in layout 3",
                       0x1A,
                       Wan(3),
-                      timeout(u"70000"),
+                      [](IpPageFixture& t) { t.TypeRefused(5, u"70000"); },
                       {},
-                      {{20, Le16(4464)}}},
+                      {}},
                      {"WAN timeout 0 raised in layout 4", 0x3B, Wan(4), timeout(u"0"), {}, {{20, Le16(1)}}},
                      {"WAN timeout 70000 lowered in layout 4",
                       0x3B,

@@ -129,13 +129,13 @@ TEST_F(IpTables, AnEditWritesEveryEntryFromTheGrid) {
         int row;
         std::u16string typed;
         size_t offset;
-        Bytes stored;
+        Bytes stored; // none: the text is refused and nothing changes
     } cases[] = {
-        {"a part above 255 keeps its low bits", 2, u"300.1.1.1", 6, {1, 1, 1, 44}},
+        {"a part above 255 is refused", 2, u"300.1.1.1", 6, {}},
         {"a missing part moves the others", 2, u"10.0.0", 6, {0, 0, 10, 0}},
-        {"a fifth part stays in front", 2, u"1.2.3.4.5", 6, {5, 4, 3, 1}},
+        {"a fifth part is refused", 2, u"1.2.3.4.5", 6, {}},
         {"one number", 5, u"5", 61, {5, 0, 0, 0}},
-        {"no number", 8, u"a.b", 116, {0, 0, 0, 0}},
+        {"no number is refused", 8, u"a.b", 116, {}},
         {"a long name keeps 49 characters and the tail", 3, std::u16string(60, u'n'), 10,
          Join({Padded(std::string(49, 'n'), 49), {0}})},
         {"a short name keeps the tail", 6, u"", 65, {0}},
@@ -145,7 +145,10 @@ TEST_F(IpTables, AnEditWritesEveryEntryFromTheGrid) {
         ShowMainBlock(0xa7, fields);
         // The second entry's type matches no choice: it survives the save.
         EXPECT_EQ(Value(4), u"");
-        ExpectEditSaved([&] { Type(c.row, c.typed); }, {}, {{c.offset, c.stored}}, 0xa7);
+        if (c.stored.empty())
+            ExpectEditSaved([&] { TypeRefused(c.row, c.typed); }, {}, {}, 0xa7);
+        else
+            ExpectEditSaved([&] { Type(c.row, c.typed); }, {}, {{c.offset, c.stored}}, 0xa7);
     }
 
     // A type chosen; an IPv6 address typed.

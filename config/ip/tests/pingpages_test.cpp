@@ -80,7 +80,7 @@ TEST_F(PingPages, NumbersAreLimitedByRow) {
     } cases[] = {
         {0x09, 3, u"50", u"100 ms", 5, Le16(100)},        {0x09, 4, u"20", u"36 Byte", 7, Le16(36)},
         {0x09, 2, u"123456", u"123456", 1, Le32(123456)}, {0x11, 2, u"123456", u"99999", 1, Le32(99999)},
-        {0x11, 4, u"x", u"36 Byte", 7, Le16(36)},         {0x0e, 2, u"40", u"25", 1, Le16(25)},
+        {0x11, 4, u"", u"36 Byte", 7, Le16(36)},          {0x0e, 2, u"40", u"25", 1, Le16(25)},
         {0x0e, 4, u"10", u"50 ms", 5, Le16(50)},          {0x0e, 3, u"0", u"1", 3, Le16(1)},
     };
     for (const auto& c : cases) {
@@ -92,6 +92,12 @@ TEST_F(PingPages, NumbersAreLimitedByRow) {
         Save();
         EXPECT_EQ(Saved(c.subId), hcfg_page_bytes::Patched(payload, c.offset, c.stored));
     }
+    // Text that is no number is refused, whatever the limits.
+    ShowSubBlock(kAccessProfile, 0x11, kPing01);
+    TypeRefused(4, u"x");
+    EXPECT_EQ(Value(4), u"64 Byte");
+    Save();
+    EXPECT_EQ(Saved(0x11), kPing01);
 }
 
 TEST_F(PingPages, FeaturesAddAndRemoveRows) {
@@ -110,11 +116,11 @@ TEST_F(PingPages, FeaturesAddAndRemoveRows) {
     Offer({86});
     ASSERT_EQ(Rows(), 6);
     EXPECT_EQ(Shown().back(), (std::pair<std::u16string, std::u16string>{u"Port:", u"33434"}));
-    Type(5, u"70000");
-    EXPECT_EQ(Value(5), u"70000");
+    TypeRefused(5, u"70000");
+    EXPECT_EQ(Value(5), u"33434");
     Type(5, u"0");
     EXPECT_EQ(Value(5), u"1");
-    Type(5, u"70000");
+    Type(5, u"4464");
     Save();
     EXPECT_EQ(Saved(0x0e), hcfg_page_bytes::Patched(kTraceRoute, 7, Le16(4464)));
 }

@@ -106,7 +106,9 @@ TEST_F(PortCheckProfile, EachRowsRuleThenSavedAndShownFromTheBlock) {
     Type(5, u"2.34");
     EXPECT_EQ(Value(5), u"2.3 s");
     ASSERT_TRUE(Choose(1, u"Name"));
-    Type(2, u"1.300");
+    TypeRefused(2, u"1.300");
+    EXPECT_EQ(Value(2), u"10.20.30.40");
+    Type(2, u"1.44");
     EXPECT_EQ(Value(2), u"0.0.1.44");
     TypeSeeingBox(7, std::u16string(60, u'u'), u"Only the first 49 characters are used.");
     TypeSeeingBox(8, std::u16string(45, u'p'), u"Only the first 40 characters are used.");

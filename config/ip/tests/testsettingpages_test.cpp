@@ -184,7 +184,9 @@ TEST_F(SettingPages, DorevOffersTheTableOrTheSingleProfiles) {
 TEST_F(SettingPages, NetscanSavesAndFillsAgain) {
     ShowSubBlock(kAccessProfile, 0x96, {1, 0, 1, 168, 192, 0, 255, 255, 255});
     ASSERT_TRUE(Choose(1, u"Manual"));
-    Type(2, u"10.0.300.0");
+    TypeRefused(2, u"10.0.300.0");
+    EXPECT_EQ(Value(2), u"192.168.1.0");
+    Type(2, u"10.0.44.0");
     EXPECT_EQ(Value(2), u"10.0.44.0");
     EXPECT_EQ(Rows(), 4);
     Save();

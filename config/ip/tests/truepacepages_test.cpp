@@ -114,16 +114,19 @@ TEST_F(TruepacePages, SinglePortRowsAreLimitedAndOfferedRowsShown) {
         const char16_t* shown;
     } edits[] = {
         {5, u"1000", u"600 s"}, {5, u"5", u"10 s"},   {6, u"50", u"100 ms"}, {6, u"65531", u"9999 ms"},
-        {7, u"0", u"1 s"},      {7, u"251", u"10 s"}, {8, u"50", u"10"},     {2, u"70000", u"70000"},
+        {7, u"0", u"1 s"},      {7, u"251", u"10 s"}, {8, u"50", u"10"},     {2, u"4464", u"4464"},
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.row);
         Type(e.row, e.typed);
         EXPECT_EQ(Value(e.row), e.shown);
     }
+    // A port past 16 bits is refused, the one typed before kept.
+    TypeRefused(2, u"70000");
+    EXPECT_EQ(Value(2), u"4464");
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0xa9),
-              Patched(before, {{8, Le16(70000 & 0xFFFF)}, {13, Le16(10)}, {15, Le16(9999)}, {17, {10, 10}}}));
+              Patched(before, {{8, Le16(4464)}, {13, Le16(10)}, {15, Le16(9999)}, {17, {10, 10}}}));
 }
 
 TEST_F(TruepacePages, ServerProfileNameAndAccount) {

@@ -57,7 +57,6 @@ TEST_F(AtmPages, ConnectionRangesAndTheAutoStartRow) {
         {"0x7 VPI 300", 0x07, {1, 40, 0}, 1, u"300", u"255", {{7, {255}}}},
         {"0x17 VPI 200", 0x17, {1, 40, 0, 1}, 1, u"200", u"127", {{7, {127}}}},
         {"0x40 VPI 200", 0x40, {1, 40, 0, 1, 0, 0}, 1, u"200", u"127", {{7, {127}}}},
-        {"0x40 VCI letters", 0x40, {1, 40, 0, 1, 1, 1}, 2, u"ab", u"32", {{8, {32, 0}}}},
         // Only the edited row is corrected: the VCI above the range keeps its bytes.
         {"0x17 stored VCI 1000", 0x17, {1, 0xE8, 0x03, 0}, 1, u"5", u"5", {{7, {5}}}},
         {"0x17 VCI 1000 edited", 0x17, {1, 0xE8, 0x03, 0}, 2, u"1001", u"255", {{8, {255, 0}}}},
@@ -67,6 +66,14 @@ TEST_F(AtmPages, ConnectionRangesAndTheAutoStartRow) {
         ShowSubBlock(kAccess, c.subId, c.payload);
         ExpectTyped(c.subId, c.row, c.typed, c.shown, c.patches);
     }
+    // Letters are no VCI: refused, the VCI kept.
+    const Bytes letters = {1, 40, 0, 1, 1, 1};
+    ShowSubBlock(kAccess, 0x40, letters);
+    const Bytes before = PageBlock();
+    TypeRefused(2, u"ab");
+    EXPECT_EQ(Value(2), u"40");
+    Save();
+    EXPECT_EQ(SavedBlock(kAccess, 0x40), before);
 
     ShowSubBlock(kAccess, 0x40, {1, 40, 0, 1, 0, 7});
     EXPECT_EQ(PageClass(), "CAdslAtmParam03");

@@ -82,18 +82,24 @@ TEST_F(ChannelPages, EditsOfEveryLayout) {
         const struct {
             int row;
             std::u16string typed, shown;
+            bool refused = false;
         } edits[] = {
             {address, u"239.1.2", u"239.1.2"},
             {port, u"0", u"1"},
             {port, u"abc", u"1"},
             {port, u"8080 x", u"8080"},
-            {port, u"70000", u"70000"},
+            {port, u"70000", u"8080", true},
+            {port, u"4464", u"4464"},
             {nameRow, u"Five5", u"Five5"},
             {nameRow, longName, longName},
-            {address, u"239.1.2.300", u"239.1.2.300"},
+            {address, u"239.1.2.300", u"0.239.1.2", true},
+            {address, u"239.1.2.44", u"239.1.2.44"},
         };
         for (const auto& edit : edits) {
-            Type(edit.row, edit.typed);
+            if (edit.refused)
+                TypeRefused(edit.row, edit.typed);
+            else
+                Type(edit.row, edit.typed);
             EXPECT_EQ(Value(edit.row), edit.shown);
         }
         Save();

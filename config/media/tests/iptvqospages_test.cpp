@@ -48,7 +48,13 @@ TEST_F(QosPages, MdiAnalysisLayouts) {
     Touch(4); // no edit: no row rewritten
     EXPECT_EQ(Value(2), u"5 Sec.");
     Run(0x3f, "CAdslMDIAnalysis", 17, {{8, Le16(5)}},
-        {{2, u"0", u"1"}, {2, u"20", u"10"}, {3, u"239.1.1.300", u"239.1.1.300"}},
+        {{2, u"0", u"1"},
+         {2, u"20", u"10"},
+         {3, u"239.1.1.300", u"0.0.0.0",
+          u"Multicast address: \"239.1.1.300\" is refused.\n"
+          u"Enter an IPv4 address: up to four numbers from 0 to 255 separated by full stops "
+          u"(192.168.1.10; 10.1 stands for 0.0.10.1)\nThe value stays: 0.0.0.0"},
+         {3, u"239.1.1.44", u"239.1.1.44"}},
         {{8, Le16(10)}, {10, {44, 1, 1, 239}}});
 
     Run(0x44, "CAdslMDIAnalysis02", 27, {{8, Le16(3)}, {14, Le16(80)}},

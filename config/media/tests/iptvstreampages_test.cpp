@@ -51,7 +51,10 @@ TEST_F(StreamPages, VideoOnDemandProfiles) {
         {5, {7}}, {6, Padded("srv", 80)}, {88, Padded(std::string(40, 'f'), 60)}, {148, {1, 0}}};
     const std::vector<IptvEdit> edits = {
         {7, u"6000", u"5000 ms"},
-        {7, u"abc", u"0 ms"},
+        {7, u"abc", u"5000 ms",
+         u"Jitter buffer: \"abc\" is refused.\nEnter a whole number from 0 to 5000 ms\n"
+         u"The value stays: 5000 ms"},
+        {7, u"0", u"0 ms"},
         {8, u"*", u"0 ms"},
         {9, u"150", u"100.0 %"},
         {9, u"-5", u"0.0 %"},
@@ -98,17 +101,23 @@ TEST_F(StreamPages, StreamProfilesOfThreeVersions) {
     EXPECT_EQ(Value(1), u"");
     EXPECT_EQ(Value(3), u"230.10.20.30");
 
+    // "17" becomes "22417", which is no address: refused, the group kept.
     const struct {
         std::u16string typed, shown;
         Bytes stored;
+        const char16_t* box;
     } groups[] = {
-        {u"1.2.3.4", u"224.2.3.4", {4, 3, 2, 224}},
-        {u"250.1.1.1", u"239.1.1.1", {1, 1, 1, 239}},
-        {u"17", u"22417", {0x91, 0, 0, 0}},
+        {u"1.2.3.4", u"224.2.3.4", {4, 3, 2, 224}, nullptr},
+        {u"250.1.1.1", u"239.1.1.1", {1, 1, 1, 239}, nullptr},
+        {u"17",
+         u"0.0.0.0",
+         {0, 0, 0, 0},
+         u"Multicast IP: \"22417\" is refused.\nEnter an IPv4 address: up to four numbers from 0 to 255 "
+         u"separated by full stops (192.168.1.10; 10.1 stands for 0.0.10.1)\nThe value stays: 0.0.0.0"},
     };
     for (const auto& g : groups)
         Run(0xd0, "CAdslIpTvProfile2", 178, {},
-            {{3, g.typed, g.shown}, {8, u"-5", u"0.0 %"}, {12, u"Abc", u"Abc"}},
+            {{3, g.typed, g.shown, g.box}, {8, u"-5", u"0.0 %"}, {12, u"Abc", u"Abc"}},
             {{86, g.stored}, {156, Le16(0)}, {162, Padded("Abc", 15, ' ')}});
     ASSERT_NE(OpenPage(0xd0), nullptr);
     EXPECT_EQ(Value(12), u"Abc");

@@ -170,7 +170,6 @@ TEST_F(SipPages, NumbersAreLimitedAndStoredAsSixteenBits) {
     } cases[] = {
         {"a port above the range", 0x0b, 1, u"70000", u"65535", 65535},
         {"a negative port", 0x17, 1, u"-1", u"0", 0},
-        {"letters in a port", 0x0b, 1, u"port", u"0", 0},
         {"an expiry below the range", 0x0f, 1, u"5", u"10 s", 10},
         {"5000 in the first layout", 0x0f, 1, u"5000", u"5000 s", 5000},
         {"5000 in the second layout", 0x32, 1, u"5000", u"3600 s", 3600},
@@ -188,6 +187,12 @@ TEST_F(SipPages, NumbersAreLimitedAndStoredAsSixteenBits) {
         ASSERT_GT(saved.size(), offset + 1);
         EXPECT_EQ(saved[offset] | saved[offset + 1] << 8, c.stored);
     }
+    // Letters are no port: refused, the port kept.
+    Show(0x0b, Payload(2, 0x12));
+    TypeRefused(1, u"port");
+    EXPECT_EQ(Value(1), u"4626");
+    Save();
+    EXPECT_EQ(Saved(0x0b)[7] | Saved(0x0b)[8] << 8, 0x1212);
 }
 
 TEST_F(SipPages, TypeOfServiceKeepsOneByteAndItsCount) {
@@ -316,18 +321,21 @@ TEST_F(SipPages, LayoutBStoresAddressesAndChecksOnlyTheEditedRow) {
          u"2001:0db8:0000:0000:0000:0000:0000:0001",
          14,
          {0x01, 0x20, 0xB8, 0x0D, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x00}},
-        {"a long IPv4 text has no length check",
+        {"a long IPv4 text is refused",
          2,
          u"1.2.3.4.......................................................",
          10,
-         {0, 0, 0, 1}},
+         {0, 0, 0, 0}},
         {"a proxy port above the range", 5, u"70000", 80, {0xFF, 0xFF}},
         {"a negative proxy port", 5, u"-5", 80, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Show(0x21, payload);
-        Type(c.row, c.typed);
+        if (std::u16string_view(c.typed).size() > 40)
+            TypeRefused(c.row, c.typed);
+        else
+            Type(c.row, c.typed);
         Save();
         const Bytes saved = Saved(0x21);
         ASSERT_GE(saved.size(), c.offset + c.stored.size());

@@ -195,6 +195,7 @@ TEST_F(Grid, StarEntriesStoreTheirSentinel) {
         HcfgFillNumberRow(grid, 1, View(), 2, 2, nullptr, c.star);
         EXPECT_EQ(Cell(1), c.shown);
         Put(1, c.typed);
+        // A star is a page's marker, never refused as a number.
         HcfgSaveNumberRow(grid, 1, View(), 2, 2, c.star);
         EXPECT_EQ(data[2] | data[3] << 8, c.after);
     }
@@ -314,17 +315,19 @@ TEST_F(Grid, StrictIpv6RowsTakeOnlyEightFullGroups) {
         {u"g:0:0:0:0:0:0:1", false},      {u"1:2:3:4:5:6:7", false},
         {u"1:2:3:4:5:6:7:8:9", false},    {u"", false},
     };
-    data.assign(20, 0xEE);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::u16string(c.typed).size());
-        data.assign(20, 0xEE);
-        Put(1, c.typed);
         EXPECT_EQ(HcfgIsFullIpv6(c.typed), c.stored);
-        HcfgSaveIpv6Row(grid, 1, View(), 2, true);
-        EXPECT_EQ(data[2] == 0xEE, !c.stored);
-        // Without the check the groups are read from the right.
-        HcfgSaveIpv6Row(grid, 1, View(), 2);
-        EXPECT_NE(data[2], 0xEE);
+        // Strict or not, a text of another form is refused with a box.
+        for (const bool strict : {true, false}) {
+            data.assign(20, 0xEE);
+            Put(1, c.typed);
+            tk::MessageBoxSeen box;
+            if (!c.stored) tk::AnswerMessageBox(IDOK, &box);
+            HcfgSaveIpv6Row(grid, 1, View(), 2, strict);
+            EXPECT_EQ(data[2] == 0xEE, !c.stored);
+            EXPECT_EQ(box.seen, !c.stored);
+        }
     }
 }
 

@@ -65,32 +65,81 @@ TEST(ReadInteger, FollowsTheLeadingDigitsAndSaturatesPast32Bits) {
     EXPECT_EQ(HcfgReadInt(u"4000000000"), 2147483647);
 }
 
-TEST_F(RowsFixture, NumberRowsStoreTheLowBitsAndShowTheirFormat) {
+// A whole number the field holds is stored; any other text is refused with
+// a box naming the row and the form, and the field and the cell keep the
+// old value.
+TEST_F(RowsFixture, NumberRowsStoreWholeNumbersTheFieldHoldsAndRefuseTheRest) {
     const struct {
         int width;
         const char16_t* format;
         const char16_t* typed;
-        DWORD stored;
+        bool refused;
+        DWORD stored; // the field afterwards (0xEE... when refused)
         const char16_t* shown;
     } cases[] = {
-        {2, nullptr, u"70000", 4464, u"4464"},
-        {1, nullptr, u"300", 44, u"44"},
-        {2, u"%d ms", u"12 ms", 12, u"12 ms"},
-        {1, u"%d s", u"", 0, u"0 s"},
-        {4, nullptr, u"4000000000", 4000000000u, u"4000000000"},
-        {4, nullptr, u"-1", 0xFFFFFFFFu, u"4294967295"},
+        {2, nullptr, u"4464", false, 4464, u"4464"},
+        {2, u"%d ms", u"12 ms", false, 12, u"12 ms"},
+        {2, u"%d ms", u" 12MS ", false, 12, u"12 ms"},
+        {2, u"%d ms", u"12", false, 12, u"12 ms"},
+        {1, nullptr, u"+7", false, 7, u"7"},
+        {1, nullptr, u"255", false, 255, u"255"},
+        {4, nullptr, u"4000000000", false, 4000000000u, u"4000000000"},
+        {4, nullptr, u"4294967295", false, 4294967295u, u"4294967295"},
+        {2, nullptr, u"70000", true, 0xEEEE, u"61166"},
+        {1, nullptr, u"300", true, 0xEE, u"238"},
+        {1, nullptr, u"12ab", true, 0xEE, u"238"},
+        {1, u"%d s", u"", true, 0xEE, u"238 s"},
+        {1, nullptr, u"abc", true, 0xEE, u"238"},
+        {4, nullptr, u"-1", false, 0xFFFFFFFFu, u"4294967295"},
+        {1, nullptr, u"-3", false, 0xFD, u"253"},
+        {1, nullptr, u"-129", true, 0xEE, u"238"},
+        {4, nullptr, u"99999999999", true, 0xEEEEEEEEu, u"4008636142"},
     };
+    grid.SetItemText(1, 0, u"Number of pings:");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(testing::Message() << c.width << " " << CStringA(c.typed).GetString());
         data.assign(16, 0xEE);
         Type(c.typed);
-        HcfgSaveNumberRow(grid, 1, View(), 3, c.width);
+        tk::MessageBoxSeen box;
+        if (c.refused) tk::AnswerMessageBox(IDOK, &box);
+        HcfgSaveNumberRow(grid, 1, View(), 3, c.width, nullptr, c.format);
         EXPECT_EQ(HcfgGetField(View(), 3, c.width), c.stored);
         EXPECT_EQ(data[2], 0xEE);
         EXPECT_EQ(data[3 + c.width], 0xEE);
+        EXPECT_EQ(box.seen, c.refused);
+        if (c.refused) {
+            // The row, the text, the form and the value kept.
+            EXPECT_EQ(Cell(), CString(c.shown));
+            EXPECT_NE(box.text.find(u"Number of pings: \"" + std::u16string(c.typed) + u"\" is refused."),
+                      std::u16string::npos)
+                << CStringA(box.text.c_str()).GetString();
+            EXPECT_NE(box.text.find(u"Enter a whole number from 0 to "), std::u16string::npos)
+                << CStringA(box.text.c_str()).GetString();
+            EXPECT_NE(box.text.find(u"The value stays: " + std::u16string(c.shown)), std::u16string::npos);
+            EXPECT_FALSE(HcfgCellEdited(grid, 1));
+        }
         HcfgFillNumberRow(grid, 1, View(), 3, c.width, c.format);
         EXPECT_EQ(Cell(), CString(c.shown));
     }
+}
+
+TEST(NumberText, TakesDigitsWithTheRowsUnitOnly) {
+    const struct {
+        const char16_t* text;
+        const char16_t* unit;
+        bool number;
+    } cases[] = {
+        {u"12", u"", true},      {u"  -3 ", u"", true},  {u"12 ms", u"ms", true}, {u"12ms", u"ms", true},
+        {u"12MS", u"ms", true},  {u"5 Sec.", u"", true}, {u"12.5 %", u"", true},  {u"12ab", u"", false},
+        {u"12ab", u"ms", false}, {u"", u"", false},      {u"ms", u"ms", false},   {u"+", u"", false},
+        {u"0x10", u"", false},   {u"7%", u"%", true},    {u"abc", u"", false},    {u"*", u"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HcfgIsNumberText(c.text, c.unit), c.number) << CStringA(c.text).GetString();
+    EXPECT_EQ(HcfgFormatUnit(u"%d ms"), CString(u"ms"));
+    EXPECT_EQ(HcfgFormatUnit(u"%lu"), CString(u""));
+    EXPECT_EQ(HcfgFormatUnit(u"%d %%"), CString(u"%"));
+    EXPECT_EQ(HcfgFormatUnit(nullptr), CString(u""));
 }
 
 TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
@@ -285,26 +334,95 @@ TEST_F(RowsFixture, TextFormsCutAtTheirWidthsAndKeepOrFillTheTail) {
     }
 }
 
-TEST_F(RowsFixture, AddressesReadFromTheRightAndNoGroupSpoilsAnother) {
+// IPv4 rows take one to four numbers from 0 to 255 (the short form 10.1 is
+// 0.0.10.1); IPv6 rows eight groups of one to four digits. Anything else is
+// refused: the box names the row and the form, field and cell keep the old
+// address.
+TEST_F(RowsFixture, AddressesTakeTheirFormsAndRefuseTheRest) {
     const struct {
         const char16_t* typed;
+        bool refused;
         BYTE bytes[4];
     } ipv4[] = {
-        {u"10.1", {1, 10, 0, 0}},      {u"192.168.1.10", {10, 1, 168, 192}},
-        {u"1.2.300.4", {4, 44, 2, 1}}, {u"1.2.3.4.5", {5, 4, 3, 1}},
-        {u"", {0, 0, 0, 0}},           {u"a.b.c.d", {0, 0, 0, 0}},
+        {u"10.1", false, {1, 10, 0, 0}},
+        {u"192.168.1.10", false, {10, 1, 168, 192}},
+        {u" 255.255.255.0 ", false, {0, 255, 255, 255}},
+        {u"7", false, {7, 0, 0, 0}},
+        {u"0.0.0.0", false, {0, 0, 0, 0}},
+        {u"300.1.2.999", true, {4, 3, 2, 1}},
+        {u"255.255.255.2555555", true, {4, 3, 2, 1}},
+        {u"abc.def.1.2", true, {4, 3, 2, 1}},
+        {u"1.2.300.4", true, {4, 3, 2, 1}},
+        {u"1.2.3.4.5", true, {4, 3, 2, 1}},
+        {u"1..2", true, {4, 3, 2, 1}},
+        {u"1.2.3.", true, {4, 3, 2, 1}},
+        {u"-1.2.3.4", true, {4, 3, 2, 1}},
+        {u" ", false, {0, 0, 0, 0}},
     };
+    grid.SetItemText(1, 0, u"Gateway:");
     for (const auto& c : ipv4) {
-        SCOPED_TRACE(c.bytes[0]);
+        SCOPED_TRACE(CStringA(c.typed).GetString());
+        const BYTE before[4] = {4, 3, 2, 1};
+        std::copy(before, before + 4, data.begin());
         Type(c.typed);
+        tk::MessageBoxSeen box;
+        if (c.refused) tk::AnswerMessageBox(IDOK, &box);
         HcfgSaveIpv4Row(grid, 1, View(), 0);
         EXPECT_EQ(Bytes(data.begin(), data.begin() + 4), Bytes(c.bytes, c.bytes + 4));
+        EXPECT_EQ(box.seen, c.refused);
+        if (!c.refused) continue;
+        EXPECT_EQ(Cell(), CString(u"1.2.3.4"));
+        EXPECT_NE(box.text.find(u"Gateway: \"" + std::u16string(c.typed) + u"\" is refused."),
+                  std::u16string::npos);
+        EXPECT_NE(box.text.find(u"up to four numbers from 0 to 255 separated by full stops"),
+                  std::u16string::npos);
+        EXPECT_NE(box.text.find(u"The value stays: 1.2.3.4"), std::u16string::npos);
     }
     Type(u"192.168.1.10");
     HcfgSaveIpv4Row(grid, 1, View(), 0);
     HcfgFillIpv4Row(grid, 1, View(), 0);
     EXPECT_EQ(Cell(), CString(u"192.168.1.10"));
 
+    const struct {
+        const char16_t* typed;
+        bool refused;
+        WORD groups[8];
+    } ipv6[] = {
+        {u"2001:0db8:0000:0000:0000:0000:0000:0001", false, {0x2001, 0xdb8, 0, 0, 0, 0, 0, 1}},
+        {u"1:2:3:4:5:6:7:ABCD", false, {1, 2, 3, 4, 5, 6, 7, 0xabcd}},
+        {u"2001:db8::1", true, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {u"::1", true, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {u"12345:x:ff", true, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {u"1:2:3:4:5:6:7:8:9", true, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {u"", true, {9, 9, 9, 9, 9, 9, 9, 9}},
+    };
+    grid.SetItemText(1, 0, u"IPv6 address:");
+    for (const auto& c : ipv6) {
+        SCOPED_TRACE(CStringA(c.typed).GetString());
+        for (int g = 0; g < 8; ++g)
+            HcfgSetField(View(), 2 * g, 2, 9);
+        Type(c.typed);
+        tk::MessageBoxSeen box;
+        if (c.refused) tk::AnswerMessageBox(IDOK, &box);
+        HcfgSaveIpv6Row(grid, 1, View(), 0);
+        for (int g = 0; g < 8; ++g)
+            EXPECT_EQ(HcfgGetField(View(), 2 * g, 2), c.groups[g]) << g;
+        EXPECT_EQ(box.seen, c.refused);
+        if (!c.refused) continue;
+        EXPECT_EQ(Cell(), CString(u"0009:0009:0009:0009:0009:0009:0009:0009"));
+        EXPECT_NE(box.text.find(u"IPv6 address: \""), std::u16string::npos);
+        EXPECT_NE(box.text.find(u"eight groups of one to four hexadecimal digits"), std::u16string::npos);
+    }
+    Type(u"2001:0db8:0000:0000:0000:0000:0000:0001");
+    HcfgSaveIpv6Row(grid, 1, View(), 0);
+    EXPECT_EQ(data[0], 0x01);
+    EXPECT_EQ(data[1], 0x20);
+    HcfgFillIpv6Row(grid, 1, View(), 0);
+    EXPECT_EQ(Cell(), CString(u"2001:0db8:0000:0000:0000:0000:0000:0001"));
+    EXPECT_NE(dynamic_cast<CGridCellIPv6*>(grid.GetCell(1, 1)), nullptr);
+}
+
+TEST_F(RowsFixture, MacRowsReadFromTheRightAndNoGroupSpoilsAnother) {
     const struct {
         const char16_t* typed;
         BYTE mac[6];
@@ -323,30 +441,6 @@ TEST_F(RowsFixture, AddressesReadFromTheRightAndNoGroupSpoilsAnother) {
     }
     HcfgFillMacRow(grid, 1, View(), 0);
     EXPECT_EQ(Cell(), CString(u"00:00:00:00:07:23"));
-
-    const struct {
-        const char16_t* typed;
-        WORD groups[8];
-    } ipv6[] = {
-        {u"2001:0db8:0000:0000:0000:0000:0000:0001", {0x2001, 0xdb8, 0, 0, 0, 0, 0, 1}},
-        {u"2001:db8::1", {0, 0, 0, 0, 0x2001, 0xdb8, 0, 1}},
-        {u"::1", {0, 0, 0, 0, 0, 0, 0, 1}},
-        {u"12345:x:ff", {0, 0, 0, 0, 0, 0x2345, 0, 0xff}},
-    };
-    for (const auto& c : ipv6) {
-        SCOPED_TRACE(c.groups[7]);
-        Type(c.typed);
-        HcfgSaveIpv6Row(grid, 1, View(), 0);
-        for (int g = 0; g < 8; ++g)
-            EXPECT_EQ(HcfgGetField(View(), 2 * g, 2), c.groups[g]) << g;
-    }
-    Type(u"2001:0db8:0000:0000:0000:0000:0000:0001");
-    HcfgSaveIpv6Row(grid, 1, View(), 0);
-    EXPECT_EQ(data[0], 0x01);
-    EXPECT_EQ(data[1], 0x20);
-    HcfgFillIpv6Row(grid, 1, View(), 0);
-    EXPECT_EQ(Cell(), CString(u"2001:0db8:0000:0000:0000:0000:0000:0001"));
-    EXPECT_NE(dynamic_cast<CGridCellIPv6*>(grid.GetCell(1, 1)), nullptr);
 }
 
 TEST_F(RowsFixture, HexRowsReadTheirDigits) {

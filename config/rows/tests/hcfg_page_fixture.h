@@ -439,6 +439,17 @@ struct HcfgPageFixture : ::testing::Test {
         if (enter) qx::testkit::PressKey(VK_RETURN);
         qx::testkit::Pump();
     }
+    // A text the row refuses: the box names the row and the text, and the
+    // cell shows the stored value again.
+    void TypeRefused(int row, std::u16string_view text) {
+        qx::testkit::MessageBoxSeen seen;
+        AnswerBox(IDOK, &seen);
+        const std::u16string label = Label(row);
+        Type(row, text);
+        EXPECT_TRUE(seen.seen) << "no refusal of row " << row;
+        EXPECT_EQ(seen.text.find(label + u" \"" + std::u16string(text) + u"\" is refused."), 0u)
+            << std::string(seen.text.begin(), seen.text.end());
+    }
     void TypeSeeingBox(int row, std::u16string_view text, const char16_t* box) {
         qx::testkit::MessageBoxSeen seen;
         if (box) AnswerBox(IDOK, &seen);

@@ -2,6 +2,7 @@
 // with a label prefix, the profile-name fill and save, the one-number saves.
 #include "profilenames.h"
 #include "vlbgp01.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -115,18 +116,34 @@ TEST(ProfileNames, FillTrimsAndSaveFillsWithBlanks) {
     }
 }
 
-TEST(OneNumberSaves, StoreTheLowBitsWithoutARange) {
+TEST(OneNumberSaves, StoreWholeNumbersTheFieldHoldsAndRefuseOthers) {
+    qx::testkit::Reset();
     Bytes block(9, 0xCC);
     CGridCtrl grid;
     NewGrid(grid, 2);
     const HcfgBytes bytes{block.data(), int(block.size())};
-    grid.SetItemText(1, 1, u"70000 s");
+    grid.SetItemText(1, 1, u"4464 s");
     HcfgSaveOneNumberU16(grid, bytes);
     EXPECT_EQ(Bytes(block.begin() + 7, block.end()), (Bytes{0x70, 0x11}));
-    grid.SetItemText(1, 1, u"300");
+    grid.SetItemText(1, 1, u"44");
     HcfgSaveOneNumberU8(grid, bytes);
     EXPECT_EQ(block[4], 44);
     EXPECT_EQ(block[5], 0xCC);
+    // Past what the field holds: refused, the field kept.
+    for (const char16_t* typed : {u"70000 s", u"12ab"}) {
+        grid.SetItemText(1, 1, typed);
+        qx::testkit::MessageBoxSeen box;
+        qx::testkit::AnswerMessageBox(IDOK, &box);
+        HcfgSaveOneNumberU16(grid, bytes);
+        EXPECT_TRUE(box.seen);
+        EXPECT_EQ(Bytes(block.begin() + 7, block.end()), (Bytes{0x70, 0x11}));
+        EXPECT_EQ(grid.GetItemText(1, 1), CString(u"4464"));
+    }
+    grid.SetItemText(1, 1, u"300");
+    qx::testkit::AnswerMessageBox(IDOK);
+    HcfgSaveOneNumberU8(grid, bytes);
+    EXPECT_EQ(block[4], 44);
+    EXPECT_TRUE(qx::testkit::TakeProblems().empty());
     // A block too short for the field is not written.
     Bytes head(8, 0xCC);
     HcfgSaveOneNumberU16(grid, HcfgBytes{head.data(), int(head.size())});

@@ -218,17 +218,19 @@ TEST_F(IPerfPages, ClientTakesItsServerFromTheIpTable) {
     // A stored "Receive" is not offered to version 2: no selection, kept.
     EXPECT_EQ(Value(3), u"");
     EXPECT_FALSE(Choose(3, u"Receive"));
-    // Equal texts: the lower entry; the ports take any number.
+    // Equal texts: the lower entry; the ports take any number of 16 bits.
     ASSERT_TRUE(Choose(1, u"10.0.0.1"));
     EXPECT_EQ(PageBlock()[7], 0);
     ASSERT_TRUE(Choose(1, u"server.lab"));
-    Type(5, u"70000");
-    EXPECT_EQ(Value(5), u"70000");
+    TypeRefused(5, u"70000");
+    EXPECT_EQ(Value(5), u"0");
+    Type(5, u"4464");
+    EXPECT_EQ(Value(5), u"4464");
     Type(12, u"0");
     EXPECT_EQ(Value(12), u"1 kByte");
     Save();
     const Bytes saved = SavedBlock(kAccessProfile, 0xa7);
-    EXPECT_EQ(saved, Patched(before, {{7, {1}}, {11, Le16(70000 & 0xFFFF)}, {22, Le16(1)}}));
+    EXPECT_EQ(saved, Patched(before, {{7, {1}}, {11, Le16(4464)}, {22, Le16(1)}}));
 
     // Without a table: the entry number plus 1, "0" stores 255.
     ShowSub(0xae, Bytes(265, 0));

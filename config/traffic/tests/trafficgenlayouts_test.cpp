@@ -199,11 +199,13 @@ TEST_F(TrafficGenLayouts, NewerLayoutsLimitByLabel) {
              EXPECT_EQ(t.ValueOf(u"L3 - BGP - Connect timeout:"), u"1 s");
          },
          {{42, {1}}, {119, Le32(1)}, {123, Le32(65534)}, {128, Le16(1)}}},
-        {"TTL kept in its low bits on layout 08, hours kept whole",
+        {"TTL past its byte refused on layout 08, hours kept whole",
          0x9b,
          [&](TrafficGenLayouts& t) {
              t.TypeIn(u"Duration:", u"300:10:05");
-             t.TypeIn(u"TTL:", u"300");
+             t.TypeRefused(t.RowOf(u"TTL:"), u"300");
+             EXPECT_EQ(t.ValueOf(u"TTL:"), u"64");
+             t.TypeIn(u"TTL:", u"44");
              EXPECT_EQ(t.ValueOf(u"TTL:"), u"44");
              EXPECT_EQ(t.ValueOf(u"Duration:"), u"300:10:05");
          },

@@ -266,7 +266,8 @@ TEST_F(TrafficGenPages, ACutBlockKeepsToItsBytes) {
     EXPECT_EQ(Value(gateway), u"");
     EXPECT_TRUE(Grid().GetItemState(gateway, 1) & GVIS_READONLY);
     const Bytes before = PageBlock();
-    Type(15, u"300");
+    TypeRefused(15, u"300");
+    Type(15, u"44");
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0x94), Patched(before, 42, {44}));
 }

@@ -1,0 +1,121 @@
+// The texts number, IPv4 and IPv6 rows take, and the refusal of any other.
+#include "gridrows.h"
+
+#include "hcfgframeresource.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+bool IsBlank(WCHAR c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+bool IsDigit(WCHAR c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsLetter(WCHAR c) {
+    return std::iswalpha(wint_t(c)) != 0 || c == u'_';
+}
+
+CString Trimmed(CString text) {
+    text.Trim();
+    return text;
+}
+
+} // namespace
+
+bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value) {
+    int i = 0;
+    while (i < text.GetLength() && IsBlank(text[i]))
+        ++i;
+    const bool negative = i < text.GetLength() && text[i] == u'-';
+    if (i < text.GetLength() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const int digits = i;
+    // Saturated past 32 bits, so that no field takes a longer number.
+    long long whole = 0;
+    for (; i < text.GetLength() && IsDigit(text[i]); ++i)
+        whole = std::min(whole * 10 + (text[i] - u'0'), 1LL << 33);
+    if (i == digits) return false;
+    // Behind the digits: nothing, the unit, or anything that does not go
+    // on as a word ("12 ms", "5 Sec.", "12.5 %" read as their number, as the
+    // rows always did); "12ab" and "0x10" are no numbers.
+    const CString rest = text.Mid(i);
+    if (!rest.IsEmpty() && IsLetter(rest[0]) &&
+        !(!unit.IsEmpty() && Trimmed(rest).CompareNoCase(Trimmed(unit)) == 0))
+        return false;
+    if (value) *value = negative ? -whole : whole;
+    return true;
+}
+
+CString HcfgFormatUnit(LPCWSTR pszFormat) {
+    if (!pszFormat) return CString();
+    const CString format(pszFormat);
+    // Behind the first conversion ("%d", "%lu", "%I64d").
+    const int percent = format.Find(u'%');
+    if (percent < 0) return CString();
+    int i = percent + 1;
+    while (i < format.GetLength() && !(format[i] == u'd' || format[i] == u'u' || format[i] == u'i'))
+        ++i;
+    CString unit = format.Mid(i + 1);
+    unit.Replace(u"%%", u"%");
+    return Trimmed(unit);
+}
+
+bool HcfgIsIpv4Text(const CString& text) {
+    const CString address = Trimmed(text);
+    // An emptied cell is the address 0.0.0.0 (none).
+    if (address.IsEmpty()) return true;
+    int parts = 0, digits = 0, value = 0;
+    for (int i = 0; i <= address.GetLength(); ++i) {
+        if (i == address.GetLength() || address[i] == u'.') {
+            if (digits == 0 || ++parts > 4) return false;
+            digits = value = 0;
+        } else if (IsDigit(address[i])) {
+            ++digits;
+            value = value * 10 + (address[i] - u'0');
+            if (value > 255) return false;
+        } else {
+            return false;
+        }
+    }
+    return parts >= 1;
+}
+
+CString HcfgNumberForm(long long nMin, long long nMax, const CString& unit) {
+    CString format, form;
+    format.LoadString(IDS_HCFG_FORM_NUMBER);
+    form.Format(format, nMin, nMax, unit.IsEmpty() ? CString().GetString() : (u" " + unit).GetString());
+    return form;
+}
+
+CString HcfgIpv4Form() {
+    CString form;
+    form.LoadString(IDS_HCFG_FORM_IPV4);
+    return form;
+}
+
+CString HcfgIpv6Form() {
+    CString form;
+    form.LoadString(IDS_HCFG_FORM_IPV6);
+    return form;
+}
+
+long long HcfgFieldMax(int width, int storedBits) {
+    const int bits = storedBits > 0 ? std::min(storedBits, 32) : std::clamp(width, 1, 4) * 8;
+    return (1LL << bits) - 1;
+}
+
+void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown) {
+    if (row < 1 || row >= grid.GetRowCount() || grid.GetColumnCount() < 2) return;
+    CString format, message;
+    format.LoadString(IDS_HCFG_REFUSED);
+    message.Format(format, grid.GetItemText(row, 0).GetString(), grid.GetItemText(row, 1).GetString(),
+                   form.GetString(), shown.GetString());
+    grid.SetItemText(row, 1, shown);
+    HcfgRememberCell(grid, row);
+    grid.RedrawCell(row, 1);
+    CWnd* owner = grid.GetSafeHwnd() ? grid.GetParent() : nullptr;
+    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note",
+                  MB_OK | MB_ICONEXCLAMATION);
+}
