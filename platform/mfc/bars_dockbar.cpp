@@ -86,7 +86,7 @@ int CDockBar::RowOf(const CControlBar* pBar) const {
 
 void CDockBar::Remove(CControlBar* pBar) {
     for (auto& row : m_rows)
-        row.erase(std::remove_if(row.begin(), row.end(), [pBar](const Slot& s) { return s.pBar == pBar; }),
+        row.erase(std::remove_if(row.begin(), row.end(), [bar = pBar](const Slot& s) { return s.pBar == bar; }),
                   row.end());
     // A row that empties goes, and its band with it, so that the bands of
     // the last layout still name the rows they measured.
@@ -114,7 +114,7 @@ void CDockBar::Arrange(const std::vector<std::pair<CControlBar*, CRect>>& bars) 
         items.push_back({pBar, across, along, std::max(1LL, thick)});
         for (auto& row : m_rows)
             row.erase(
-                std::remove_if(row.begin(), row.end(), [pBar](const Slot& s) { return s.pBar == pBar; }),
+                std::remove_if(row.begin(), row.end(), [bar = pBar](const Slot& s) { return s.pBar == bar; }),
                 row.end());
     }
     if (items.empty()) return;
