@@ -46,10 +46,10 @@ void RunMain(const CString& name, std::string file) {
 // file, the shell open requests taken. It reports "handed" when it handed
 // the file over and ended, else "program" and, once its standard input
 // ends, each file it opened.
-void RunStart(const std::string& spec) {
-    const size_t nl = spec.find('\n');
-    const CString name(qx::FromUtf8(spec.substr(0, nl)).c_str());
-    std::string file = spec.substr(nl + 1);
+void RunStart(const std::string& startLine) {
+    const size_t nl = startLine.find('\n');
+    const CString name(qx::FromUtf8(startLine.substr(0, nl)).c_str());
+    std::string file = startLine.substr(nl + 1);
     if (file.rfind("main:", 0) == 0) return RunMain(name, file.substr(5));
     // All starts of a case begin together: when the descriptor closes.
     if (const char* go = getenv(kGoVariable)) {
@@ -125,13 +125,13 @@ Start Launch(const char* testName, const CString& name, const std::string& file,
         close(in[1]);
         return s;
     }
-    const std::string spec = Narrow(name) + "\n" + file;
+    const std::string startLine = Narrow(name) + "\n" + file;
     const std::string filter = std::string("--gtest_filter=ShellHandOverStarts.") + testName;
     s.pid = fork();
     if (s.pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        setenv(kStartVariable, spec.c_str(), 1);
+        setenv(kStartVariable, startLine.c_str(), 1);
         if (goFd >= 0) {
             fcntl(goFd, F_SETFD, 0); // kept across exec
             setenv(kGoVariable, std::to_string(goFd).c_str(), 1);
@@ -210,7 +210,7 @@ std::vector<std::string> RunOneStart(const char* testName, const CString& name, 
 }
 
 TEST(ShellHandOverStarts, TenStartsAtOnceLeaveOneProgramThatOpensEveryFile) {
-    if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
+    if (const char* startLine = getenv(kStartVariable)) return RunStart(startLine);
     // Each round a race of its own: a name bound but not yet listening, a
     // program at its end, a socket file taken over.
     for (int round = 0; round < 6; ++round) {
@@ -268,7 +268,7 @@ public:
 };
 
 TEST(ShellHandOverStarts, AStartHandsOverAFileTheProgramCannotOpenAndEnds) {
-    if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
+    if (const char* startLine = getenv(kStartVariable)) return RunStart(startLine);
     for (RuntimeFolder::Kind kind : {RuntimeFolder::Private, RuntimeFolder::None}) {
         SCOPED_TRACE(kind == RuntimeFolder::Private ? "a socket file" : "an abstract name");
         RuntimeFolder runtime(kind);
@@ -291,7 +291,7 @@ TEST(ShellHandOverStarts, AStartHandsOverAFileTheProgramCannotOpenAndEnds) {
 // Started through AfxWinMain, a start whose file the running program takes
 // ends before its own start-up: no window of it ever shows.
 TEST(ShellHandOverStarts, AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile) {
-    if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
+    if (const char* startLine = getenv(kStartVariable)) return RunStart(startLine);
     RuntimeFolder runtime(RuntimeFolder::Private);
     const CString name = UniqueAppName();
     const char* test = "AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile";
@@ -304,7 +304,7 @@ TEST(ShellHandOverStarts, AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile) 
 }
 
 TEST(ShellHandOverStarts, AProgramRemovesOnlyItsOwnSocketFileAtTheEnd) {
-    if (const char* spec = getenv(kStartVariable)) return RunStart(spec);
+    if (const char* startLine = getenv(kStartVariable)) return RunStart(startLine);
     RuntimeFolder runtime(RuntimeFolder::Private);
     const CString name = UniqueAppName();
     auto first = std::make_unique<CRecordingApp>(name);
