@@ -454,9 +454,41 @@ bool CWinApp::HandOverShellCommand(const CCommandLineInfo& info) {
     }
 }
 
+namespace {
+
+// The command lines the shell writes: a file alone, "/p file" or
+// "/pt file printer driver port". Only these are handed over before the
+// program's start-up; a line with the program's own switches is left to
+// the program's parser, which reads its arguments otherwise.
+class CShellFormInfo : public CCommandLineInfo {
+public:
+    void ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast) override {
+        if (!bFlag)
+            ++m_nPlain;
+        else if (CString(pszParam).CompareNoCase(u"pt") == 0)
+            ++m_nPrintTo;
+        else if (CString(pszParam).CompareNoCase(u"p") == 0)
+            ++m_nPrint;
+        else
+            m_bOther = true;
+        CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+    }
+    bool IsShellForm() const {
+        if (m_bOther || m_nPrint + m_nPrintTo > 1) return false;
+        return m_nPlain == (m_nPrintTo ? 4 : 1);
+    }
+
+private:
+    int m_nPlain = 0, m_nPrint = 0, m_nPrintTo = 0;
+    bool m_bOther = false;
+};
+
+} // namespace
+
 bool CWinApp::HandOverCommandLine() {
-    CCommandLineInfo info;
+    CShellFormInfo info;
     ParseCommandLine(info);
+    if (!info.IsShellForm()) return false;
     const CString command = ShellCommandText(info);
     return !command.IsEmpty() && SendShellCommand(ShellAddress(AppNameOf(*this)), command) == Sent::Taken;
 }

@@ -24,9 +24,10 @@ constexpr const char* kStartVariable = "QX_HANDOVER_START"; // "<app>\n<file>"
 constexpr const char* kGoVariable = "QX_HANDOVER_GO";       // the descriptor to wait on
 constexpr const char* kMark = "@@ ";                        // lines of the start's report
 
-// A program's main(): AfxWinMain with the file on the command line. It
-// reports "started" when its start-up ran, and "ended" with its exit code.
-void RunMain(const CString& name, std::string file) {
+// A program's main(): AfxWinMain with the arguments (separated by tabs) on
+// the command line. It reports "started" when its start-up ran, and "ended"
+// with its exit code.
+void RunMain(const CString& name, const std::string& arguments) {
     class CStartingApp : public CRecordingApp {
     public:
         using CRecordingApp::CRecordingApp;
@@ -36,9 +37,18 @@ void RunMain(const CString& name, std::string file) {
         }
     } app(name);
     if (AfxGetApp() != &app) printf("%snot the program's application\n", kMark);
-    std::string program = "prog";
-    char* argv[] = {program.data(), file.data(), nullptr};
-    printf("%sended %d\n", kMark, AfxWinMain(2, argv));
+    std::vector<std::string> args{"prog"};
+    for (size_t at = 0;;) {
+        const size_t tab = arguments.find('\t', at);
+        args.push_back(arguments.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    printf("%sended %d\n", kMark, AfxWinMain(int(args.size()), argv.data()));
     fflush(stdout);
 }
 
@@ -299,6 +309,10 @@ TEST(ShellHandOverStarts, AStartEndsBeforeItsStartUpWhenTheProgramTakesItsFile) 
     EXPECT_EQ(RunOneStart(test, name, "main:/tmp/alone.qtf"), (std::vector<std::string>{"started", "ended 0"}));
     RunningProgram program(name);
     EXPECT_EQ(RunOneStart(test, name, "main:/tmp/handed early.qtf"), std::vector<std::string>{"ended 0"});
+    // A line with the program's own switches is read by the program's own
+    // parser in its start-up, not handed over before it.
+    EXPECT_EQ(RunOneStart(test, name, "main:-wt:1\t1\t/tmp/own switches.qtf"),
+              (std::vector<std::string>{"started", "ended 0"}));
     Pump();
     EXPECT_EQ(program.app.opened, std::vector<std::string>{"\\tmp\\handed early.qtf"});
 }
