@@ -132,15 +132,6 @@ CString AskBmpPath() {
 
 } // namespace
 
-BOOL CBmpFile::Open(CString name) {
-    if (name.IsEmpty()) name = AskBmpPath();
-    if (name.IsEmpty()) return FALSE;
-    m_hFile = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
-    m_strPath = name;
-    return TRUE;
-}
-
 BOOL CBmpFile::SaveMonochrome(const BYTE* bits, const DISPLAY_PARAMS* params) {
     if (!bits || !params) return FALSE;
     std::vector<BYTE> image = BuildMonochrome(bits, *params);

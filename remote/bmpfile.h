@@ -30,9 +30,6 @@ public:
     CBmpFile(const CBmpFile&) = delete;
     CBmpFile& operator=(const CBmpFile&) = delete;
 
-    // With an empty name asks for one with the save dialog (FALSE on
-    // cancel); then creates the file, replacing one that exists, not shared.
-    BOOL Open(CString name);
     // Asks for the file, then writes the picture of BMP_MONO_SOURCE_SIZE
     // source bytes in the layout the scaled-painting flag selects.
     BOOL SaveMonochrome(const BYTE* bits, const DISPLAY_PARAMS* params);
@@ -54,7 +51,6 @@ private:
     // failed save keeps a file that was there.
     BOOL SaveImage(const std::vector<BYTE>& image, CString name);
 
-    HANDLE m_hFile = INVALID_HANDLE_VALUE;
     CString m_strPath;
     DWORD m_dwError = 0;
 };

@@ -72,6 +72,8 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (HcfgRefuseNumberText(ctx.grid, row, typed, text, HcfgFieldMax(desc.nWidth, desc.nStoredBits),
                              ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar, &value))
         return;
+    // A negative number keeps the field's stored bits only, as every value did.
+    if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (1LL << desc.nStoredBits) - 1;
     HcfgRememberCell(ctx.grid, row);
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, DWORD(value));
 }

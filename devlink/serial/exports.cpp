@@ -122,10 +122,10 @@ public:
     }
     // Closes and deletes the slot's instance; false when the slot is empty,
     // or when the call comes from the instance's own reader or timer thread.
-    bool CloseAndDelete(BYTE vDev) {
+    bool CloseAndDelete(BYTE vDev, bool onlyLost = false) {
         std::unique_lock<std::mutex> lock(m_lock);
         Instance* inst = m_slots[vDev];
-        if (!inst) return false;
+        if (!inst || (onlyLost && !inst->p->IsPortLost())) return false;
         CCallScope::Kind outermost;
         if (CCallScope::Outermost(inst->p, &outermost)) {
             if (outermost == CCallScope::kCallback) return false;
@@ -144,14 +144,7 @@ public:
     // The instance in the slot has lost its port: it is closed and
     // deleted, so that the slot takes a new one. False when the slot holds
     // a working instance (or another thread already took the lost one).
-    bool DropLost(BYTE vDev) {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            Instance* inst = m_slots[vDev];
-            if (!inst || !inst->p->IsPortLost()) return false;
-        }
-        return CloseAndDelete(vDev);
-    }
+    bool DropLost(BYTE vDev) { return CloseAndDelete(vDev, true); }
 
 private:
     Instance* Enter(BYTE vDev) {

@@ -190,9 +190,6 @@ TEST_F(FilterFiles, DialogsPassTheFolderAndCancelChangesNothing) {
     EXPECT_EQ(folder.Names().size(), 1u);
 }
 
-// A file of a size that is not one of the three layouts is refused after
-// the conversion question; a file longer than the largest layout is not
-// read at all. The record stays as it was.
 // A file of no version's size (empty, cut short, text, over-long) is told
 // as no filter file, with its path, and nothing is loaded or asked.
 TEST_F(FilterFiles, FilesOfOtherSizesAreRefused) {

@@ -131,9 +131,11 @@ struct ShellAddress {
 // file.
 class NameLock {
 public:
-    explicit NameLock(const ShellAddress& address) {
-        if (address.path.empty()) return;
-        fd_ = ::open((address.path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    explicit NameLock(const ShellAddress& address) : NameLock(address.path) {}
+    // The lock of the socket file at path; none for an abstract name.
+    explicit NameLock(const std::string& path) {
+        if (path.empty()) return;
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 ::close(fd_);
@@ -400,17 +402,14 @@ void CWinApp::StopShellServer() {
     uint64_t one = 1;
     (void)::write(server->wakeFd, &one, sizeof(one));
     if (server->thread.joinable()) server->thread.join();
-    if (!server->path.empty()) {
+    {
         // The socket file goes only while it is still this program's: a
         // later program may have replaced it.
-        const ShellAddress address(AppNameOf(*this));
-        const NameLock lock(address);
+        const NameLock lock(server->path);
         struct stat st;
-        if (::lstat(server->path.c_str(), &st) == 0 && st.st_dev == server->fileDev &&
+        if (!server->path.empty() && ::lstat(server->path.c_str(), &st) == 0 && st.st_dev == server->fileDev &&
             st.st_ino == server->fileIno)
             ::unlink(server->path.c_str());
-        ::close(server->listenFd);
-    } else {
         ::close(server->listenFd);
     }
     ::close(server->wakeFd);

@@ -124,7 +124,6 @@ struct CommPort::State {
     void AbortWait() {
         if (!wait) return;
         OpPtr op = std::move(wait);
-        wait.reset();
         *op->eventMask = 0;
         Finish(op, ERROR_OPERATION_ABORTED, 0);
     }
@@ -324,7 +323,6 @@ struct CommPort::State {
     void EndWaitIfGone() {
         if (!gone || !wait) return;
         OpPtr op = std::move(wait);
-        wait.reset();
         *op->eventMask = 0;
         Finish(op, kGoneError, 0);
     }

@@ -152,6 +152,8 @@ std::u16string& OwnerGot() {
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) OwnerGot() += u"<" + std::u16string(1, (char16_t)w) + u">";
     if (m == WM_CHAR || m == WM_SYSCHAR) OwnerGot().push_back((char16_t)w);
+    // A lone Alt that reached the owner would open its menu.
+    if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_KEYMENU) OwnerGot() += u"<menu>";
     return DefWindowProcW(h, m, w, l);
 }
 
@@ -191,7 +193,6 @@ TEST_F(Splash, AKeyEndsItAndReachesNoOtherWindow) {
         qx::testkit::Pump();
         EXPECT_EQ(OwnerGot(), u"") << "a key typed over the splash reached its owner";
         EXPECT_EQ(::GetActiveWindow(), owner);
-        EXPECT_EQ(::GetMenu(owner), nullptr);
     }
     ::DestroyWindow(owner);
 }

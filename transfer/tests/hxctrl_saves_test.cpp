@@ -125,8 +125,9 @@ TEST_F(SavesTest, ARenameTheSystemRefusesIsToldAndTheListKeepsTheFile) {
     EXPECT_NE(failed.text.find(u"'" + File("a.hcn") + u"' no se puede renombrar a '" + File("b.hcn") + u"'"),
               std::u16string::npos)
         << qx::ToUtf8(failed.text);
-    EXPECT_GT(failed.text.find(u"!\n"), 0u);
-    EXPECT_GT(failed.text.size(), failed.text.find(u"!\n") + 3); // a reason follows
+    const size_t bang = failed.text.find(u"!\n");
+    ASSERT_NE(bang, std::u16string::npos);
+    EXPECT_GT(failed.text.size(), bang + 3); // a reason follows
     EXPECT_EQ(failed.style & MB_ICONERROR, UINT(MB_ICONERROR));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/a.hcn"));
     EXPECT_EQ(Listed(), std::vector<std::u16string>{u"a.hcn"});

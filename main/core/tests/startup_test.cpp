@@ -156,7 +156,7 @@ TEST_F(StartupFixture, OnlyOneInstanceAsksForTheInstallerAddress) {
         CAInstallerDlg::AskingTurn second;
         EXPECT_FALSE(second.Taken());
         ASSERT_TRUE(Start());
-        EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+        EXPECT_TRUE(qx::testkit::TakeProblems().empty()) << "a second instance asked";
         Stop();
     }
     // Alone, it asks; its answer is stored.

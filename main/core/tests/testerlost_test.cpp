@@ -183,8 +183,11 @@ TEST_F(TesterLostTest, ALinkDownOnAPortThatStaysStopsNothing) {
     ASSERT_NE(doc, nullptr);
     Record(doc, {1});
     const CString idle = Frame()->StatusBar().GetPaneText(0);
+    const int releases = sim.CountFromPc(testersim::FrameKind::DISC);
     sim.RequestRate(5);
-    ASSERT_TRUE(sim.WaitLinkUp(10000));
+    // The PC releases the link for the new rate; the simulator sets it up again.
+    ASSERT_TRUE(sim.WaitFromPc(testersim::FrameKind::DISC, releases + 1, 60000));
+    ASSERT_TRUE(sim.WaitLinkUp(60000));
     Record(doc, {2});
     EXPECT_TRUE(doc->IsRecording());
     EXPECT_TRUE(Frame()->IsConnectButtonPressed());

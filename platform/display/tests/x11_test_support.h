@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ inline bool Xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string output;
-    return qx::testkit::RunProgram(argv, output) == 0;
+    const int status = qx::testkit::RunProgram(argv, output);
+    EXPECT_EQ(status, 0) << output;
+    return status == 0;
 }
 
 // The X window that shows a top-level window (0: none).

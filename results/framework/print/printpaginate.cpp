@@ -11,7 +11,6 @@
 namespace printpaginate {
 namespace {
 
-constexpr int kTopMargin = 180;
 // A bound on the printed pages of one list: shapes no page can hold end
 // there instead of looping.
 constexpr int kMaxPagesPerList = 10000;
@@ -88,7 +87,7 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
     // grid's rows end where the page does and go on at the top of the next
     // page, and what follows it moves with it. So every row and object
     // prints once, on the page the division gives it.
-    const int room = m_rectDraw.bottom - kTopMargin;
+    const int room = m_rectDraw.bottom - kPrintTopMargin;
     std::vector<std::unique_ptr<CPrintList>> pending = std::move(lists.m_lists);
     lists.m_lists.clear();
     m_resume = MpGridResumeSlots{};

@@ -21,7 +21,6 @@ namespace printrender {
 namespace {
 
 constexpr int kLeftMargin = 200;
-constexpr int kTopMargin = 180;
 constexpr int kGridCutPixel = 800;
 constexpr int kCableGraphLess = 75;
 
@@ -104,8 +103,8 @@ void CMpPrinter::EndJob() {
 void CMpPrinter::PageToDevice(RECT& rect) const {
     rect.left = TruncCoord(rect.left * m_dPrintScale) + kLeftMargin;
     rect.right = TruncCoord(rect.right * m_dPrintScale) + kLeftMargin;
-    rect.top = m_nPrintY + kTopMargin + TruncCoord(rect.top * m_dPrintScale);
-    rect.bottom = m_nPrintY + kTopMargin + TruncCoord(rect.bottom * m_dPrintScale);
+    rect.top = m_nPrintY + kPrintTopMargin + TruncCoord(rect.top * m_dPrintScale);
+    rect.bottom = m_nPrintY + kPrintTopMargin + TruncCoord(rect.bottom * m_dPrintScale);
 }
 
 int CMpPrinter::GetPrintLineHeight(CDC* pDC) {
@@ -114,7 +113,7 @@ int CMpPrinter::GetPrintLineHeight(CDC* pDC) {
 
 void CMpPrinter::AdjustPrintArea(CDC* pDC, CRect& draw) {
     draw.left += pDC->GetDeviceCaps(PHYSICALOFFSETX) + kLeftMargin;
-    draw.bottom -= kTopMargin + pDC->GetDeviceCaps(PHYSICALOFFSETY) + FooterLineHeight(pDC);
+    draw.bottom -= kPrintTopMargin + pDC->GetDeviceCaps(PHYSICALOFFSETY) + FooterLineHeight(pDC);
 }
 
 int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {

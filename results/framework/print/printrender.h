@@ -19,6 +19,10 @@
 
 class CGridCtrl;
 
+// Printer units between the drawing area's top and a page's first line: the
+// drawing places objects below it and the division of pages leaves it free.
+constexpr int kPrintTopMargin = 180;
+
 // A grid that continues on a later printed page.
 struct tagGridResume {
     BOOL bUsed = FALSE;

@@ -181,8 +181,9 @@ protected:
             EXPECT_FALSE(labels.empty()) << where;
             for (const auto& [tone, x] : labels) {
                 if (tone == first) continue;
-                EXPECT_LE(std::abs(*columns.lower_bound(x - tolerance) - x), tolerance)
-                    << where << ": \"" << tone << "\" stands over no column";
+                const auto column = columns.lower_bound(x - tolerance);
+                ASSERT_NE(column, columns.end()) << where << ": \"" << tone << "\" stands right of every column";
+                EXPECT_LE(std::abs(*column - x), tolerance) << where << ": \"" << tone << "\" stands over no column";
             }
             return;
         }
@@ -190,8 +191,9 @@ protected:
         for (const auto& [tone, x] : labels) {
             if (tone == first) {
                 // Left of the first bar, where bars stand apart at all.
-                if (bars.size() < 2 || bars[1].points[0].x - bars[0].points[0].x >= 2)
+                if (bars.size() < 2 || bars[1].points[0].x - bars[0].points[0].x >= 2) {
                     EXPECT_LT(x, bars[0].points[0].x) << where << ": the origin's \"" << tone << "\" under a bar";
+                }
                 continue;
             }
             ASSERT_GT(tone, first) << where;

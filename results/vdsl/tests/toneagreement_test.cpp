@@ -97,10 +97,14 @@ protected:
             const UINT t = page->GetCursorTone();
             // A column of several tones selects the one it shows.
             EXPECT_EQ(PointX(left, step, t - first), l.x) << where << ": a click on label " << l.number;
-            if (step >= 1.0f) EXPECT_EQ(t, l.number) << where;
+            if (step >= 1.0f) {
+                EXPECT_EQ(t, l.number) << where;
+            }
             EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(t)) << where;
             EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(t)) << where;
-            if (!overview) EXPECT_EQ(zoom->m_nZoomFirst, first) << where << ": a zoom click moved the window";
+            if (!overview) {
+                EXPECT_EQ(zoom->m_nZoomFirst, first) << where << ": a zoom click moved the window";
+            }
         }
     }
 };
