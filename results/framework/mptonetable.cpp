@@ -1,9 +1,9 @@
 #include "mptonetable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <new>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -43,6 +43,30 @@ inline void CopyUnits(const char16_t* from, size_t count, char16_t* to) {
         to[i] = from[i];
 }
 
+// The tone number of a line and its ";", counted up in place from 0.
+class ToneNumber {
+public:
+    void Next() {
+        char16_t* digit = m_text + kDigits - 1;
+        while (*digit == u'9') {
+            *digit = u'0';
+            --digit;
+        }
+        if (*digit == u' ')
+            *digit = u'1';
+        else
+            ++*digit;
+        if (digit < m_first) m_first = digit;
+    }
+    const char16_t* Text() const { return m_first; }
+    size_t Length() const { return size_t(m_text + kDigits + 1 - m_first); }
+
+private:
+    static constexpr int kDigits = 12;
+    char16_t m_text[kDigits + 1] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u'0', u';'};
+    char16_t* m_first = m_text + kDigits - 1;
+};
+
 } // namespace
 
 int MpClampToneCount(int count) {
@@ -54,12 +78,12 @@ CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
 void CMpToneTable::Reserve(size_t units) {
-    units = std::min(units, kCapacity);
+    units = std::min(units, kCapacity + kSlack);
     if (units <= m_nRoom) return;
     // Small tables start at a few thousand units; from there the room
     // doubles. realloc keeps what is stored: a large store is moved by
     // remapping its pages, not copied and touched anew.
-    const size_t room = std::min(std::max({units, 2 * m_nRoom, size_t(4096)}), kCapacity);
+    const size_t room = std::min(std::max({units, 2 * m_nRoom, size_t(4096)}), kCapacity + kSlack);
     auto* grown = static_cast<char16_t*>(std::realloc(m_store.get(), room * sizeof(char16_t)));
     if (!grown) throw std::bad_alloc();
     (void)m_store.release();
@@ -67,56 +91,68 @@ void CMpToneTable::Reserve(size_t units) {
     m_nRoom = room;
 }
 
-template <class FieldOf> BOOL CMpToneTable::AppendFields(const CString& heading, FieldOf&& fieldOf) {
-    Column column{uint32_t(m_nStored), {}};
-    column.ends.reserve(size_t(m_nTones) + 1);
-    size_t length = m_nLength;
-    size_t stored = m_nStored;
-    // A field is written into the store behind the fields before it and
-    // kept while the joined text still fits; the store holds less than the
-    // joined text, so a kept field always lies inside it.
-    auto keep = [&](size_t count) {
-        length += count + 1;
-        if (length + 1 > kCapacity) return false;
-        stored += count;
-        column.ends.push_back(uint32_t(stored));
-        return true;
-    };
-    auto copy = [&](const char16_t* text, size_t count) {
-        if (count > kCapacity - stored) return false;
-        Reserve(stored + count);
-        CopyUnits(text, count, m_store.get() + stored);
-        return keep(count);
-    };
-    bool added = copy(heading.GetString(), size_t(heading.GetLength()));
-    for (int n = 1; n <= m_nTones && added; ++n)
-        added = fieldOf(n, copy, keep, stored);
-    if (!added) return FALSE;
-    m_columns.push_back(std::move(column));
-    m_nStored = stored;
-    m_nLength = length;
+bool CMpToneTable::BeginColumn(const CString& heading) {
+    m_building = Column{uint32_t(m_nStored), 0, std::vector<uint8_t>(size_t(m_nTones)), {}};
+    m_nBuildLength = m_nLength;
+    m_nBuildStored = m_nStored;
+    const size_t count = size_t(heading.GetLength());
+    m_nBuildLength += count + 1;
+    if (m_nBuildLength + 1 > kCapacity) return false;
+    Reserve(m_nBuildStored + count);
+    CopyUnits(heading.GetString(), count, m_store.get() + m_nBuildStored);
+    m_nBuildStored += count;
+    m_building.headingLength = uint32_t(count);
+    return true;
+}
+
+bool CMpToneTable::CopyField(int tone, const char16_t* text, size_t count) {
+    if (count > kCapacity - m_nBuildStored) return false;
+    Reserve(m_nBuildStored + count);
+    CopyUnits(text, count, m_store.get() + m_nBuildStored);
+    return KeepField(tone, count);
+}
+
+BOOL CMpToneTable::EndColumn() {
+    m_columns.push_back(std::move(m_building));
+    m_building = Column{};
+    m_nStored = m_nBuildStored;
+    m_nLength = m_nBuildLength;
     m_bJoined = false;
+    Reserve(m_nStored + kSlack);
+    std::fill_n(m_store.get() + m_nStored, kSlack, u'\0');
     return TRUE;
 }
 
 BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CString(int tone)>& value) {
-    return AppendFields(heading, [&](int tone, auto& copy, auto&, size_t) {
+    if (!BeginColumn(heading)) return FALSE;
+    for (int tone = 1; tone <= m_nTones; ++tone) {
         const CString field = value ? value(tone) : CString();
-        return copy(field.GetString(), size_t(field.GetLength()));
-    });
+        if (!CopyField(tone, field.GetString(), size_t(field.GetLength()))) return FALSE;
+    }
+    return EndColumn();
 }
 
-BOOL CMpToneTable::AppendFieldColumn(const CString& heading,
-                                     const std::function<void(int tone, CMpToneField& field)>& value) {
-    return AppendFields(heading, [&](int tone, auto&, auto& keep, size_t stored) {
-        // Room for the longest field, so that the store does not move while
-        // the field is built in it.
-        Reserve(stored + CMpToneField::kCapacity);
-        CMpToneField field(m_store.get() + stored, kCapacity - stored);
-        if (value) value(tone, field);
-        return keep(field.Length());
-    });
-}
+// Where each column's next field starts in the store, walking the tone
+// lines in order.
+class CMpToneTable::FieldWalk {
+public:
+    explicit FieldWalk(const Column& column) : m_column(column), m_at(column.begin + column.headingLength) {}
+    // The field of the next tone line: its start in the store and length.
+    size_t Next(size_t* length) {
+        size_t count = m_column.lengths[m_line++];
+        if (count == kLongField) count = m_column.longLengths[m_long++];
+        *length = count;
+        const size_t start = m_at;
+        m_at += count;
+        return start;
+    }
+
+private:
+    const Column& m_column;
+    size_t m_at;
+    size_t m_line = 0;
+    size_t m_long = 0;
+};
 
 BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const {
     // Fields go into a fixed buffer handed on whenever the next field would
@@ -140,28 +176,30 @@ BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size
         CopyUnits(from, length, buffer.data() + used);
         used += length;
     };
-    for (int line = 0; line <= m_nTones && ok; ++line) {
-        if (line == 0) {
-            put(u"Ton;", 4);
-        } else {
-            char digits[16];
-            char16_t number[16];
-            const int count = snprintf(digits, sizeof digits, "%d;", line);
-            for (int i = 0; i < count; ++i)
-                number[i] = char16_t(digits[i]);
-            put(number, size_t(count));
-        }
-        for (const Column& column : m_columns) {
-            const size_t start = line == 0 ? column.begin : column.ends[size_t(line - 1)];
-            const size_t length = column.ends[size_t(line)] - start;
-            if (length < kPiece - used) {
-                // The field and its ";" fit the buffer: no further checks.
-                CopyUnits(m_store.get() + start, length, buffer.data() + used);
+    put(u"Ton;", 4);
+    for (const Column& column : m_columns) {
+        put(m_store.get() + column.begin, column.headingLength);
+        put(u";", 1);
+    }
+    put(u"\n", 1);
+    std::vector<FieldWalk> walks(m_columns.begin(), m_columns.end());
+    ToneNumber number;
+    for (int line = 1; line <= m_nTones && ok; ++line) {
+        number.Next();
+        put(number.Text(), number.Length());
+        for (FieldWalk& walk : walks) {
+            size_t length;
+            const char16_t* field = m_store.get() + walk.Next(&length);
+            if (length <= kSlack && kSlack + 1 <= kPiece - used) {
+                // Most fields are short: copied as a block of kSlack units
+                // (the store holds that many past its last field), then the
+                // ";" goes over what is past the field.
+                std::memcpy(buffer.data() + used, field, kSlack * sizeof(char16_t));
                 buffer[used + length] = u';';
                 used += length + 1;
                 continue;
             }
-            put(m_store.get() + start, length);
+            put(field, length);
             put(u";", 1);
         }
         put(u"\n", 1);
@@ -171,23 +209,34 @@ BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size
 }
 
 bool CMpToneTable::HoldsValuesPast(int tone) const {
-    for (const Column& column : m_columns)
-        for (int line = std::max(tone, 0) + 1; line <= m_nTones; ++line) {
-            const size_t start = column.ends[size_t(line - 1)], end = column.ends[size_t(line)];
-            for (size_t i = start; i < end; ++i)
+    for (const Column& column : m_columns) {
+        FieldWalk walk(column);
+        for (int line = 1; line <= m_nTones; ++line) {
+            size_t length;
+            const size_t start = walk.Next(&length);
+            if (line <= tone) continue;
+            for (size_t i = start; i < start + length; ++i)
                 if (m_store[i] != u';') return true;
         }
+    }
     return false;
 }
 
 void CMpToneTable::KeepTones(int count) {
     if (count < 0 || count >= m_nTones) return;
-    m_nTones = count;
     m_nLength = BaseLength(count);
     for (Column& column : m_columns) {
-        column.ends.resize(size_t(count) + 1);
-        m_nLength += column.ends.back() - column.begin + size_t(count) + 1;
+        FieldWalk walk(column);
+        size_t fields = 0;
+        for (int line = 1; line <= count; ++line) {
+            size_t length;
+            walk.Next(&length);
+            fields += length;
+        }
+        m_nLength += column.headingLength + fields + size_t(count) + 1;
+        column.lengths.resize(size_t(count));
     }
+    m_nTones = count;
     m_bJoined = false;
 }
 

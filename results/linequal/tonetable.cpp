@@ -53,17 +53,99 @@ struct Column {
     float divisor;
 };
 
+// One area's values as the tone table shows them. The values that lie
+// inside the record are read straight from its body (what RawToneValue
+// gives); their texts are formatted once each for encodings of up to 10
+// significant bits, since a column of thousands of tones holds a few
+// hundred different values; the other encodings are formatted every time.
+class ColumnTexts {
+public:
+    ColumnTexts(const Column& column, const CMpRecordReader& record)
+        : m_column(column), m_halfBytes(ToneValueHalfBytes(column.encoding)) {
+        const size_t size = record.GetBody() ? record.GetBodySize() : 0;
+        if (column.area < size) {
+            m_values = record.GetBody() + column.area;
+            m_available = (size - column.area) * 2 / m_halfBytes;
+        }
+        m_missing = m_halfBytes == 1 ? 0 : m_halfBytes == 2 ? 0xFF : 0xFFFF;
+        switch (column.encoding) {
+        case ToneEncoding::Bits4:
+            m_entries.resize(16);
+            break;
+        case ToneEncoding::Snr8:
+        case ToneEncoding::Qln8:
+        case ToneEncoding::Noise8:
+            m_entries.resize(256);
+            break;
+        case ToneEncoding::Hlog16:
+            m_entries.resize(1024);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Appends the text of value k.
+    void Append(CMpToneField& field, UINT k) {
+        const UINT raw = Raw(k);
+        if (raw < m_entries.size()) {
+            Entry& entry = m_entries[raw];
+            if (entry.length == kUnset) Fill(entry, raw);
+            if (entry.length != kTooLong) return field.AppendShort(entry.text, entry.length);
+        }
+        AppendToneTableText(field, m_column.encoding, raw, m_column.decimals, m_column.divisor);
+    }
+
+private:
+    static constexpr BYTE kUnset = 0xFF, kTooLong = 0xFE;
+    struct Entry {
+        char16_t text[CMpToneField::kShort] = {};
+        BYTE length = kUnset;
+    };
+
+    UINT Raw(UINT k) const {
+        if (k >= m_available) return m_missing;
+        switch (m_halfBytes) {
+        case 1:
+            return (k & 1) ? UINT(m_values[k / 2] >> 4) : UINT(m_values[k / 2] & 0x0F);
+        case 2:
+            return m_values[k];
+        default:
+            return MpGetWord(m_values + size_t(k) * 2);
+        }
+    }
+
+    void Fill(Entry& entry, UINT raw) const {
+        CMpToneField text;
+        AppendToneTableText(text, m_column.encoding, raw, m_column.decimals, m_column.divisor);
+        if (text.Length() > CMpToneField::kShort) {
+            entry.length = kTooLong;
+            return;
+        }
+        std::copy_n(text.Data(), text.Length(), entry.text);
+        entry.length = BYTE(text.Length());
+    }
+
+    const Column& m_column;
+    const size_t m_halfBytes;
+    const BYTE* m_values = nullptr;
+    size_t m_available = 0;
+    UINT m_missing;
+    std::vector<Entry> m_entries;
+};
+
 BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
                    const std::vector<Column>& columns, UINT group, UINT tones) {
     const UINT g = group == 0 ? 1 : group;
+    std::vector<ColumnTexts> texts;
+    texts.reserve(columns.size());
+    for (const Column& column : columns)
+        texts.emplace_back(column, record);
     return table.AppendFieldColumn(heading, [&](int line, CMpToneField& field) {
         const UINT t = UINT(line - 1);
-        for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t i = 0; i < texts.size(); ++i) {
             if (i) field.Append(u';');
-            if (t >= tones) continue;
-            const Column& c = columns[i];
-            AppendToneTableText(field, c.encoding, RawToneValue(record, c.encoding, c.area, t / g), c.decimals,
-                                c.divisor);
+            if (t < tones) texts[i].Append(field, t / g);
         }
     });
 }
