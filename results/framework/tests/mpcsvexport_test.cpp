@@ -243,13 +243,33 @@ TEST(MpToneTable, FieldsBuiltInPlace) {
         long units;
         int decimals;
         const char16_t* text;
-    } scaled[] = {{-5, 2, u"-0,05"},   {0, 1, u"0,0"}, {1234, 2, u"12,34"},
-                  {-230, 1, u"-23,0"}, {7, 0, u"7"},   {-2147483647L - 1, 0, u"-2147483648"}};
+    } scaled[] = {{-5, 2, u"-0,05"},
+                  {0, 1, u"0,0"},
+                  {1234, 2, u"12,34"},
+                  {-230, 1, u"-23,0"},
+                  {7, 0, u"7"},
+                  {-2147483647L - 1, 0, u"-2147483648"},
+                  {100, 2, u"1,00"},
+                  {99999, 3, u"99,999"},
+                  {-1000000, 4, u"-100,0000"},
+                  {12, 9, u"0,000000012"},
+                  {123456789012L, 2, u"1234567890,12"}};
     for (const auto& c : scaled) {
         CMpToneField field;
         field.AppendScaled(c.units, c.decimals);
         EXPECT_EQ(field.Text(), CString(c.text)) << c.units;
     }
+    // A field with little room left keeps the digits that fit.
+    CMpToneField nearlyFull;
+    const std::u16string filler(CMpToneField::kCapacity - 3, u'x');
+    nearlyFull.Append(filler.data(), filler.size());
+    nearlyFull.AppendScaled(-12345, 2);
+    EXPECT_EQ(nearlyFull.Text(), CString((filler + u"-12").c_str()));
+    const char16_t block[CMpToneField::kShort] = {u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8'};
+    CMpToneField shortRoom;
+    shortRoom.Append(filler.data(), filler.size());
+    shortRoom.AppendShort(block, 5);
+    EXPECT_EQ(shortRoom.Text(), CString((filler + u"123").c_str()));
     CMpToneField full;
     const std::u16string wide(CMpToneField::kCapacity + 10, u'z');
     full.Append(wide.data(), wide.size());
@@ -318,6 +338,33 @@ TEST(MpToneTable, FieldsKeptWhileTheStoreGrows) {
     const std::u16string huge(CMpToneTable::kCapacity, u'z');
     EXPECT_FALSE(table.AppendColumn(u"Z", [&](int tone) { return tone == 1 ? CString(huge.c_str()) : CString(); }));
     EXPECT_EQ(table.GetText(), expected);
+}
+
+// Fields longer than a length byte holds, among short ones: joined, found
+// past a tone and cut with the tone lines.
+TEST(MpToneTable, LongFieldsJoinedAndCut) {
+    const std::u16string longA(300, u'a'), longB(70000, u'b');
+    auto text = [&](int tone) -> std::u16string {
+        return tone == 2 ? longA : tone == 4 ? longB : tone == 5 ? u"" : u"s" + std::u16string(size_t(tone), u'x');
+    };
+    CMpToneTable table(5);
+    ASSERT_TRUE(table.AppendColumn(u"L", [&](int tone) { return CString(text(tone).c_str()); }));
+    ASSERT_TRUE(table.AppendFieldColumn(u"F", [](int tone, CMpToneField& field) { field.AppendScaled(tone, 1); }));
+    std::u16string expected = u"Ton;L;F;\n";
+    for (int tone = 1; tone <= 5; ++tone)
+        expected += char16_t(u'0' + tone) + std::u16string(u";") + text(tone) + u";0," + char16_t(u'0' + tone) + u";\n";
+    EXPECT_EQ(table.GetText(), expected);
+    EXPECT_TRUE(table.HoldsValuesPast(3));
+
+    CMpToneTable onlyLong(4);
+    ASSERT_TRUE(onlyLong.AppendColumn(u"L", [&](int tone) { return tone == 4 ? CString(longB.c_str()) : CString(); }));
+    EXPECT_TRUE(onlyLong.HoldsValuesPast(3));
+    EXPECT_FALSE(onlyLong.HoldsValuesPast(4));
+    onlyLong.KeepTones(3);
+    EXPECT_EQ(onlyLong.GetText(), u"Ton;L;\n1;;\n2;;\n3;;\n");
+
+    table.KeepTones(3);
+    EXPECT_EQ(table.GetText(), u"Ton;L;F;\n1;sx;0,1;\n2;" + longA + u";0,2;\n3;sxxx;0,3;\n");
 }
 
 // An export hands the table on in pieces: together they are the joined text,

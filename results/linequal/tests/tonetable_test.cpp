@@ -104,6 +104,49 @@ TEST_F(ToneTable, FlaggedAndForeignRecordsAddNothing) {
     EXPECT_EQ(Columns(1, {{CVdslGraph::ExportCsv, Rec(6, 132, b)}}), u"Ton;\n1;\n");
 }
 
+// Every raw value of each encoding, read from the record and shown as the
+// formatter shows that raw value; tones past the record's end (the last
+// value cut in half among them) shown as a missing value.
+TEST(ToneTableColumns, EveryRawValueAsTheFormatterShowsIt) {
+    const struct {
+        ToneEncoding encoding;
+        UINT values; // in the record, all raw values the width holds and more
+    } cases[] = {{ToneEncoding::Bits4, 16},  {ToneEncoding::Snr8, 256},     {ToneEncoding::Qln8, 256},
+                 {ToneEncoding::Noise8, 256}, {ToneEncoding::Hlog16, 1100}, {ToneEncoding::Snr16, 1100}};
+    constexpr size_t kArea = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.encoding));
+        const size_t half = ToneValueHalfBytes(c.encoding);
+        Bytes body(kArea + (c.values * half + 1) / 2 + (half == 4 ? 1 : 0), 0);
+        for (UINT k = 0; k < c.values; ++k) {
+            const UINT raw = half == 4 ? k * 37 % 1100 : k;
+            if (half == 1)
+                body[kArea + k / 2] |= BYTE(k & 1 ? raw << 4 : raw);
+            else if (half == 2)
+                body[kArea + k] = BYTE(raw);
+            else
+                PutLittleW(body, kArea + 2 * size_t(k), WORD(raw));
+        }
+        // A 16-bit area ends on half a value.
+        if (half == 4) body.back() = 0x12;
+        const Bytes record = Rec(6, 495, body);
+        const CMpRecordReader reader(record.data(), 6);
+        const UINT tones = c.values + 3;
+        CMpToneTable table{int(tones)};
+        ASSERT_TRUE(AppendToneColumns(table, u"V", reader, c.encoding, {kArea, kArea}, 1, tones));
+        const std::vector<std::u16string> lines = CsvLines(table.GetText());
+        ASSERT_EQ(lines.size(), size_t(tones) + 1);
+        for (UINT k = 0; k < tones; ++k) {
+            CMpToneField expected;
+            AppendToneTableText(expected, c.encoding, RawToneValue(reader, c.encoding, kArea, k));
+            const std::u16string text = Utf16(expected.Text());
+            const std::string number = std::to_string(k + 1);
+            ASSERT_EQ(lines[k + 1], std::u16string(number.begin(), number.end()) + u";" + text + u";" + text + u";")
+                << "tone " << k;
+        }
+    }
+}
+
 // A type-187 summary with the bandwidth code, the test passed.
 Bytes Summary187(BYTE bandwidth) {
     Bytes b(148, 0);
