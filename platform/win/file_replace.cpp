@@ -276,7 +276,7 @@ BOOL Examine(std::string path, Target* target) {
     return TRUE;
 }
 
-BOOL Replace(const std::string& name, const Contents& contents) {
+BOOL Replace(const std::string& name, const Contents& contents, ReplaceSync sync = ReplaceSync::Synced) {
     Target target;
     if (!Examine(name, &target)) return FALSE;
     const std::string& path = target.path;
@@ -305,14 +305,14 @@ BOOL Replace(const std::string& name, const Contents& contents) {
     } else if (fchmod(temp.fd, NewFileMode()) != 0) {
         return FailErrno();
     }
-    if (fsync(temp.fd) != 0) return FailErrno();
+    if (sync == ReplaceSync::Synced && fsync(temp.fd) != 0) return FailErrno();
     {
         ShareGate gate(path);
         if (exists && gate.DeniesDelete()) return Fail(ERROR_ACCESS_DENIED);
         if (rename(temp.path.c_str(), path.c_str()) != 0) return FailForPath(path, errno);
     }
     temp.Renamed();
-    SyncFolder(FolderOf(path));
+    if (sync == ReplaceSync::Synced) SyncFolder(FolderOf(path));
     return TRUE;
 }
 
@@ -323,9 +323,9 @@ BOOL ReplaceFileContents(LPCWSTR path, const void* bytes, size_t size) {
     return Replace(LinuxPath(path), Contents{static_cast<const BYTE*>(bytes), size, nullptr});
 }
 
-BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer) {
+BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer, ReplaceSync sync) {
     if (!path || !writer) return Fail(ERROR_INVALID_PARAMETER);
-    return Replace(LinuxPath(path), Contents{nullptr, 0, &writer});
+    return Replace(LinuxPath(path), Contents{nullptr, 0, &writer}, sync);
 }
 
 BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size_t size) {

@@ -1,6 +1,6 @@
 // Saving a file so that a failed or interrupted save never leaves it half
 // written: the new contents go to a temporary file beside the target, which
-// is synced and renamed over it.
+// is synced and renamed over it (or only renamed, see ReplaceSync).
 //
 // What the user set up around the file stays as it was:
 // - the replacement gets the old file's permission bits and, where the
@@ -43,12 +43,20 @@ using FileContentWriter = std::function<bool(HANDLE file)>;
 
 constexpr int kStaleReplaceAge = 10 * 60; // seconds
 
+// How far a replacement waits for the disk. Synced: until the new contents
+// and their name are on it. Cached: the renamed file is left to the system
+// to write back, for files made again from others (exports), where waiting
+// costs more than what a power cut right after could lose (the newest copy,
+// possibly cut); a failed or refused replacement still leaves the old file.
+enum class ReplaceSync { Synced, Cached };
+
 // Replaces the contents of the file at path (created when missing) by the
 // bytes or by what the writer puts into the handle. TRUE when the new
-// contents are on disk under the name; FALSE, with the last error set and
-// the old file unchanged, otherwise.
+// contents are on disk under the name (Cached: handed to the system under
+// the name); FALSE, with the last error set and the old file unchanged,
+// otherwise.
 BOOL ReplaceFileContents(LPCWSTR path, const void* bytes, size_t size);
-BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer);
+BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer, ReplaceSync sync = ReplaceSync::Synced);
 // The same for a Linux path.
 BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size_t size);
 

@@ -146,11 +146,15 @@ BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& heade
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,
                              const MpCsvExportOptions& options) {
     // Written beside the file and renamed over it once whole: a failed
-    // export leaves no half file and an older file as it was.
-    return qx::ReplaceFileContents(path, [&](HANDLE file) {
-        if (options.onFileCreated) options.onFileCreated();
-        return MpExportProtocolCsv(file, container, header, options) != FALSE;
-    });
+    // export leaves no half file and an older file as it was. The export
+    // can be made again from the protocol, so it does not wait for the disk.
+    return qx::ReplaceFileContents(
+        path,
+        [&](HANDLE file) {
+            if (options.onFileCreated) options.onFileCreated();
+            return MpExportProtocolCsv(file, container, header, options) != FALSE;
+        },
+        qx::ReplaceSync::Cached);
 }
 
 CString MpCsvDefaultName(const CString& documentPath) {

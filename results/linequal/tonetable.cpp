@@ -143,9 +143,10 @@ BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordR
         texts.emplace_back(column, record);
     return table.AppendFieldColumn(heading, [&](int line, CMpToneField& field) {
         const UINT t = UINT(line - 1);
+        const UINT k = g == 1 ? t : t / g; // most records: one value per tone
         for (size_t i = 0; i < texts.size(); ++i) {
             if (i) field.Append(u';');
-            if (t < tones) texts[i].Append(field, t / g);
+            if (t < tones) texts[i].Append(field, k);
         }
     });
 }

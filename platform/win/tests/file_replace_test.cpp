@@ -160,9 +160,11 @@ TEST_F(FileReplaceTest, RefusalsLeaveTheOldFile) {
     EXPECT_EQ(Get("open.qtf"), "held open");
 
     Put("w.bin", "old");
-    EXPECT_FALSE(qx::ReplaceFileContents(P("w.bin").c_str(), FailingWriter(ERROR_DISK_FULL)));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    EXPECT_EQ(Get("w.bin"), "old");
+    for (const qx::ReplaceSync sync : {qx::ReplaceSync::Synced, qx::ReplaceSync::Cached}) {
+        EXPECT_FALSE(qx::ReplaceFileContents(P("w.bin").c_str(), FailingWriter(ERROR_DISK_FULL), sync));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+        EXPECT_EQ(Get("w.bin"), "old");
+    }
     EXPECT_EQ(Others({"ro.hcn", "folder", "open.qtf", "w.bin", "loop-a", "loop-b"}),
               std::vector<std::string>{});
 }
@@ -180,6 +182,13 @@ TEST_F(FileReplaceTest, WriterFillsTheNewFile) {
     ASSERT_TRUE(qx::ReplaceFileContents(P("w.qtf").c_str(), writer));
     EXPECT_EQ(Get("w.qtf"), "HEADER body");
     EXPECT_EQ(Mode("w.qtf"), 0600u);
+    // Left to the system to write back: the same file, mode and no
+    // temporary file left.
+    Put("c.csv", "an older and longer file", 0640);
+    ASSERT_TRUE(qx::ReplaceFileContents(P("c.csv").c_str(), writer, qx::ReplaceSync::Cached));
+    EXPECT_EQ(Get("c.csv"), "HEADER body");
+    EXPECT_EQ(Mode("c.csv"), 0640u);
+    EXPECT_EQ(Others({"w.qtf", "c.csv"}), std::vector<std::string>{});
 }
 
 // A file the user may write in a folder the user may not: written in place,
