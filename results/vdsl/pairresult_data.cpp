@@ -111,28 +111,46 @@ DWORD ReadRaw(const CMpRecordReader& r, size_t at, Width w) {
     }
 }
 
-CString ValueText(const ValueFormat& fmt, DWORD raw, bool grid) {
-    const CString unit = grid ? fmt.unit : u"";
+// A value's texts from one formatting: the grid's with the unit after the
+// number, the CSV's without it and with a decimal comma. The numbers are
+// formatted as "<number> <unit>", so the grid's text is the one without a
+// unit followed by the unit; "no value" marks and enumerated values take no
+// unit.
+void ValueTexts(const ValueFormat& fmt, DWORD raw, CString* grid, CString* csv) {
     CString text;
+    bool number = true;
     switch (fmt.width) {
     case Width::U8:
         text = fmt.text ? fmt.text(BYTE(raw)) : CString();
+        number = false;
         break;
     case Width::U16:
-        text = FormatScaledU16(WORD(raw), unit, fmt.decimals);
+        text = FormatScaledU16(WORD(raw), u"", fmt.decimals);
+        number = !MvIsSentinel(WORD(raw));
         break;
     case Width::S16:
-        text = FormatScaledS16(SHORT(WORD(raw)), unit, fmt.decimals);
+        text = FormatScaledS16(SHORT(WORD(raw)), u"", fmt.decimals);
+        number = !MvIsSentinel(SHORT(WORD(raw)));
         break;
     case Width::U32:
-        text = FormatScaledU32(raw, unit, fmt.decimals, fmt.asFloat ? TRUE : FALSE);
+        text = FormatScaledU32(raw, u"", fmt.decimals, fmt.asFloat ? TRUE : FALSE);
+        number = !MvIsSentinel(DWORD(raw));
         break;
     case Width::S32:
-        text = FormatScaledS32(LONG(raw), unit, fmt.decimals);
+        text = FormatScaledS32(LONG(raw), u"", fmt.decimals);
+        number = !MvIsSentinel(LONG(raw));
         break;
     }
-    if (!grid) text.Replace(u".", u",");
-    return text;
+    *grid = text;
+    if (number && fmt.unit) *grid += fmt.unit;
+    text.Replace(u".", u",");
+    *csv = text;
+}
+
+CString ValueText(const ValueFormat& fmt, DWORD raw, bool grid) {
+    CString gridText, csvText;
+    ValueTexts(fmt, raw, &gridText, &csvText);
+    return grid ? gridText : csvText;
 }
 
 // A row of two values (down/up or near/far); false when a field lies
@@ -144,10 +162,8 @@ bool TwoValueRow(const CMpRecordReader& r, const CString& label, const ValueForm
     const DWORD raw[2] = {ReadRaw(r, first, fmt.width), ReadRaw(r, second, fmt.width)};
     if (IsAbsent(fmt.width, raw[0]) && IsAbsent(fmt.width, raw[1])) return false;
     row->label = label;
-    for (int i = 0; i < 2; ++i) {
-        row->grid[i] = ValueText(fmt, raw[i], true);
-        row->csv[i] = ValueText(fmt, raw[i], false);
-    }
+    for (int i = 0; i < 2; ++i)
+        ValueTexts(fmt, raw[i], &row->grid[i], &row->csv[i]);
     row->unit = fmt.csvUnit;
     return true;
 }
