@@ -55,52 +55,38 @@ struct Column {
 
 // One area's values as the tone table shows them. The values that lie
 // inside the record are read straight from its body (what RawToneValue
-// gives); their texts are formatted once each for encodings of up to 10
-// significant bits, since a column of thousands of tones holds a few
-// hundred different values; the other encodings are formatted every time.
+// gives). A column of thousands of tones holds far fewer different values,
+// so the texts of the last ones seen are kept, one per slot of raw value
+// modulo the slot count, and formatted again only when another value takes
+// the slot.
 class ColumnTexts {
 public:
     ColumnTexts(const Column& column, const CMpRecordReader& record)
-        : m_column(column), m_halfBytes(ToneValueHalfBytes(column.encoding)) {
+        : m_column(column), m_halfBytes(ToneValueHalfBytes(column.encoding)), m_slots(kSlots) {
         const size_t size = record.GetBody() ? record.GetBodySize() : 0;
         if (column.area < size) {
             m_values = record.GetBody() + column.area;
             m_available = (size - column.area) * 2 / m_halfBytes;
         }
         m_missing = m_halfBytes == 1 ? 0 : m_halfBytes == 2 ? 0xFF : 0xFFFF;
-        switch (column.encoding) {
-        case ToneEncoding::Bits4:
-            m_entries.resize(16);
-            break;
-        case ToneEncoding::Snr8:
-        case ToneEncoding::Qln8:
-        case ToneEncoding::Noise8:
-            m_entries.resize(256);
-            break;
-        case ToneEncoding::Hlog16:
-            m_entries.resize(1024);
-            break;
-        default:
-            break;
-        }
     }
 
     // Appends the text of value k.
     void Append(CMpToneField& field, UINT k) {
         const UINT raw = Raw(k);
-        if (raw < m_entries.size()) {
-            Entry& entry = m_entries[raw];
-            if (entry.length == kUnset) Fill(entry, raw);
-            if (entry.length != kTooLong) return field.AppendShort(entry.text, entry.length);
-        }
+        Slot& slot = m_slots[raw % kSlots];
+        if (slot.raw != raw) Fill(slot, raw);
+        if (slot.length <= CMpToneField::kShort) return field.AppendShort(slot.text, slot.length);
         AppendToneTableText(field, m_column.encoding, raw, m_column.decimals, m_column.divisor);
     }
 
 private:
-    static constexpr BYTE kUnset = 0xFF, kTooLong = 0xFE;
-    struct Entry {
+    // Enough for every 8-bit value without a clash.
+    static constexpr size_t kSlots = 512;
+    struct Slot {
+        UINT raw = ~0u; // no raw value is this
+        BYTE length = 0;
         char16_t text[CMpToneField::kShort] = {};
-        BYTE length = kUnset;
     };
 
     UINT Raw(UINT k) const {
@@ -115,15 +101,14 @@ private:
         }
     }
 
-    void Fill(Entry& entry, UINT raw) const {
+    // A text longer than a slot holds is formatted each time.
+    void Fill(Slot& slot, UINT raw) const {
         CMpToneField text;
         AppendToneTableText(text, m_column.encoding, raw, m_column.decimals, m_column.divisor);
-        if (text.Length() > CMpToneField::kShort) {
-            entry.length = kTooLong;
-            return;
-        }
-        std::copy_n(text.Data(), text.Length(), entry.text);
-        entry.length = BYTE(text.Length());
+        slot.raw = raw;
+        slot.length = BYTE(std::min(text.Length(), CMpToneField::kShort + 1));
+        for (size_t i = 0; i < text.Length() && i < CMpToneField::kShort; ++i)
+            slot.text[i] = text.Data()[i];
     }
 
     const Column& m_column;
@@ -131,7 +116,7 @@ private:
     const BYTE* m_values = nullptr;
     size_t m_available = 0;
     UINT m_missing;
-    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
 };
 
 BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
