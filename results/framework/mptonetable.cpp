@@ -136,11 +136,13 @@ BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CStr
 // lines in order.
 class CMpToneTable::FieldWalk {
 public:
-    explicit FieldWalk(const Column& column) : m_column(column), m_at(column.begin + column.headingLength) {}
+    explicit FieldWalk(const Column& column)
+        : m_lengths(column.lengths.data()), m_longLengths(column.longLengths.data()),
+          m_at(column.begin + column.headingLength) {}
     // The field of the next tone line: its start in the store and length.
     size_t Next(size_t* length) {
-        size_t count = m_column.lengths[m_line++];
-        if (count == kLongField) count = m_column.longLengths[m_long++];
+        size_t count = *m_lengths++;
+        if (count == kLongField) count = *m_longLengths++;
         *length = count;
         const size_t start = m_at;
         m_at += count;
@@ -148,10 +150,9 @@ public:
     }
 
 private:
-    const Column& m_column;
+    const uint8_t* m_lengths;
+    const uint32_t* m_longLengths;
     size_t m_at;
-    size_t m_line = 0;
-    size_t m_long = 0;
 };
 
 BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const {

@@ -217,7 +217,7 @@ private:
     // little memory and a large one copies each unit only a few times. The
     // kSlack units past the fields are set, so that a short field can be
     // copied as a whole block.
-    static constexpr size_t kSlack = 16;
+    static constexpr size_t kSlack = 32;
     std::unique_ptr<char16_t[], FreeUnits> m_store;
     size_t m_nRoom = 0;
     size_t m_nStored = 0;
