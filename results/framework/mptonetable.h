@@ -203,8 +203,8 @@ private:
 
     int m_nTones;
     size_t m_nLength; // of the joined text
-    // Makes the store hold at least units (at most kCapacity), keeping
-    // what it holds.
+    // Makes the store hold at least units (at most kCapacity + kSlack),
+    // keeping what it holds.
     void Reserve(size_t units);
 
     struct FreeUnits {
