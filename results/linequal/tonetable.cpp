@@ -4,6 +4,7 @@
 #include "mpstrings.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -53,40 +54,83 @@ struct Column {
     float divisor;
 };
 
+// A value's text where it fits a block of CMpToneField::kShort units; a
+// longer one has length kShort + 1 and is formatted where it is needed.
+struct ShortText {
+    BYTE length = 0;
+    char16_t units[CMpToneField::kShort] = {};
+};
+
+ShortText ShortTextOf(ToneEncoding encoding, UINT raw, int decimals, float divisor) {
+    CMpToneField field;
+    AppendToneTableText(field, encoding, raw, decimals, divisor);
+    ShortText text;
+    text.length = BYTE(std::min(field.Length(), CMpToneField::kShort + 1));
+    std::copy_n(field.Data(), std::min(field.Length(), CMpToneField::kShort), text.units);
+    return text;
+}
+
+// The texts of every raw value of the encodings with a format of their own
+// and at most 10 significant bits (for 16-bit attenuations, the values they
+// hold), made once and shared by every column.
+struct FixedTexts {
+    const ShortText* texts = nullptr;
+    UINT count = 0;
+};
+
+FixedTexts FixedTextsOf(ToneEncoding encoding) {
+    static const std::array<std::vector<ShortText>, 8> tables = [] {
+        std::array<std::vector<ShortText>, 8> made;
+        const std::pair<ToneEncoding, UINT> kinds[] = {{ToneEncoding::Bits4, 16},
+                                                       {ToneEncoding::Snr8, 256},
+                                                       {ToneEncoding::Qln8, 256},
+                                                       {ToneEncoding::Noise8, 256},
+                                                       {ToneEncoding::Hlog16, 1024}};
+        for (const auto& [kind, count] : kinds)
+            for (UINT raw = 0; raw < count; ++raw)
+                made[size_t(kind)].push_back(ShortTextOf(kind, raw, 2, 100.0f));
+        return made;
+    }();
+    const size_t index = size_t(encoding);
+    if (index >= tables.size()) return {};
+    return {tables[index].data(), UINT(tables[index].size())};
+}
+
 // One area's values as the tone table shows them. The values that lie
 // inside the record are read straight from its body (what RawToneValue
-// gives). A column of thousands of tones holds far fewer different values,
-// so the texts of the last ones seen are kept, one per slot of raw value
-// modulo the slot count, and formatted again only when another value takes
-// the slot.
+// gives). Texts come from the shared tables where they hold the value;
+// the others (line-qualification values, wide 16-bit ones) are kept per
+// column, the last one seen in each slot of raw value modulo the slot
+// count, and formatted again only when another value takes the slot: a
+// column of thousands of tones holds far fewer different values.
 class ColumnTexts {
 public:
     ColumnTexts(const Column& column, const CMpRecordReader& record)
-        : m_column(column), m_halfBytes(ToneValueHalfBytes(column.encoding)), m_slots(kSlots) {
+        : m_column(column), m_halfBytes(ToneValueHalfBytes(column.encoding)) {
         const size_t size = record.GetBody() ? record.GetBodySize() : 0;
         if (column.area < size) {
             m_values = record.GetBody() + column.area;
             m_available = (size - column.area) * 2 / m_halfBytes;
         }
         m_missing = m_halfBytes == 1 ? 0 : m_halfBytes == 2 ? 0xFF : 0xFFFF;
+        if (column.encoding != ToneEncoding::LqSnr && column.encoding != ToneEncoding::LqLine)
+            m_fixed = FixedTextsOf(column.encoding);
     }
 
     // Appends the text of value k.
     void Append(CMpToneField& field, UINT k) {
         const UINT raw = Raw(k);
-        Slot& slot = m_slots[raw % kSlots];
-        if (slot.raw != raw) Fill(slot, raw);
-        if (slot.length <= CMpToneField::kShort) return field.AppendShort(slot.text, slot.length);
+        const ShortText& text = raw < m_fixed.count ? m_fixed.texts[raw] : Kept(raw);
+        if (text.length <= CMpToneField::kShort) return field.AppendShort(text.units, text.length);
         AppendToneTableText(field, m_column.encoding, raw, m_column.decimals, m_column.divisor);
     }
 
 private:
-    // Enough for every 8-bit value without a clash.
+    // Enough for every 9-bit value without a clash.
     static constexpr size_t kSlots = 512;
     struct Slot {
         UINT raw = ~0u; // no raw value is this
-        BYTE length = 0;
-        char16_t text[CMpToneField::kShort] = {};
+        ShortText text;
     };
 
     UINT Raw(UINT k) const {
@@ -101,14 +145,14 @@ private:
         }
     }
 
-    // A text longer than a slot holds is formatted each time.
-    void Fill(Slot& slot, UINT raw) const {
-        CMpToneField text;
-        AppendToneTableText(text, m_column.encoding, raw, m_column.decimals, m_column.divisor);
-        slot.raw = raw;
-        slot.length = BYTE(std::min(text.Length(), CMpToneField::kShort + 1));
-        for (size_t i = 0; i < text.Length() && i < CMpToneField::kShort; ++i)
-            slot.text[i] = text.Data()[i];
+    const ShortText& Kept(UINT raw) {
+        if (m_slots.empty()) m_slots.resize(kSlots);
+        Slot& slot = m_slots[raw % kSlots];
+        if (slot.raw != raw) {
+            slot.raw = raw;
+            slot.text = ShortTextOf(m_column.encoding, raw, m_column.decimals, m_column.divisor);
+        }
+        return slot.text;
     }
 
     const Column& m_column;
@@ -116,6 +160,7 @@ private:
     const BYTE* m_values = nullptr;
     size_t m_available = 0;
     UINT m_missing;
+    FixedTexts m_fixed;
     std::vector<Slot> m_slots;
 };
 
