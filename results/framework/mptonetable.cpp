@@ -46,6 +46,9 @@ inline void CopyUnits(const char16_t* from, size_t count, char16_t* to) {
 // The tone number of a line and its ";", counted up in place from 0.
 class ToneNumber {
 public:
+    ToneNumber() = default;
+    ToneNumber(const ToneNumber&) = delete; // points into itself
+    ToneNumber& operator=(const ToneNumber&) = delete;
     void Next() {
         char16_t* digit = m_text + kDigits - 1;
         while (*digit == u'9') {
