@@ -71,8 +71,10 @@ std::string TempHead(const std::string& name) {
     return name.substr(0, kMaxNameInTemp) + ".~";
 }
 
-bool IsTempNameOf(const char* entry, const std::string& name) {
-    std::string head = TempHead(name);
+// Whether a folder entry is a temporary file whose name starts with head
+// (TempHead of the target's name): checked for every entry of the folder,
+// so the head is made once by the caller.
+bool IsTempNameOf(const char* entry, const std::string& head) {
     size_t len = strlen(entry);
     if (len != head.size() + kHexDigits + sizeof kTempEnd - 1) return false;
     if (memcmp(entry, head.data(), head.size()) != 0) return false;
@@ -367,9 +369,9 @@ int RemoveStaleTemporaries(const std::string& linuxFolder, const std::function<b
 }
 
 int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeconds) {
-    std::string name = NameOf(linuxTarget);
+    const std::string head = TempHead(NameOf(linuxTarget));
     return RemoveStaleTemporaries(
-        FolderOf(linuxTarget), [&name](const char* entry) { return IsTempNameOf(entry, name); },
+        FolderOf(linuxTarget), [&head](const char* entry) { return IsTempNameOf(entry, head); },
         minAgeSeconds);
 }
 

@@ -63,20 +63,39 @@ CString Fixed(LPCTSTR format, double v) {
     return s;
 }
 
-} // namespace
+// The parts of a level that depend on the record's header, not on the
+// sample: worked out once for all samples of a record.
+struct LevelTerms {
+    bool gained;
+    double gain;
+    double fullScale;
+};
 
-float ScopeLevel(WORD raw, BYTE gainCode, BYTE gainExponent, BYTE converterKind, BYTE inputKind,
-                 float lowest) {
-    if (raw == 0) return lowest;
-    double a = 20.0 * std::log10(double(float(raw) * 0.0055234376f / 80.9472f));
+LevelTerms LevelTermsOf(BYTE gainCode, BYTE gainExponent, BYTE converterKind, BYTE inputKind) {
     static const double kGainSteps[] = {26.0, 20.0, 0.0, -20.0};
-    if (gainCode < 4) a += kGainSteps[gainCode] + (inputKind == 2 ? 14.5 : 0.0);
+    LevelTerms terms{gainCode < 4, 0.0, 0.0};
+    if (terms.gained) terms.gain = kGainSteps[gainCode] + (inputKind == 2 ? 14.5 : 0.0);
     // The full-scale term in double precision, so that every exponent keeps
     // it above 0 and its logarithm finite.
     double f = 65535.0;
     if (converterKind == 0) f = 65536.0 / std::ldexp(1.0, gainExponent);
     if (converterKind == 8) f = 70651.0 / std::ldexp(1.0, gainExponent);
-    return float(a - 10.0 * std::log10(f * 1000.0 / 4096.0) + 6.0);
+    terms.fullScale = 10.0 * std::log10(f * 1000.0 / 4096.0);
+    return terms;
+}
+
+float LevelOf(WORD raw, const LevelTerms& terms, float lowest) {
+    if (raw == 0) return lowest;
+    double a = 20.0 * std::log10(double(float(raw) * 0.0055234376f / 80.9472f));
+    if (terms.gained) a += terms.gain;
+    return float(a - terms.fullScale + 6.0);
+}
+
+} // namespace
+
+float ScopeLevel(WORD raw, BYTE gainCode, BYTE gainExponent, BYTE converterKind, BYTE inputKind,
+                 float lowest) {
+    return LevelOf(raw, LevelTermsOf(gainCode, gainExponent, converterKind, inputKind), lowest);
 }
 
 ScopeRecord DecodeScope(const CMpRecordReader& r, WORD storedType) {
@@ -117,7 +136,7 @@ ScopeRecord DecodeScope(const CMpRecordReader& r, WORD storedType) {
     size_t limit = kMaxSamples;
     if (l.traceBlock) limit = std::min(limit, l.traceBlock / width);
     const UINT count = UINT(std::min<size_t>(s.storedCount, limit));
-    const BYTE gainCode = r.GetByte(6), exponent = r.GetByte(3), converter = r.GetByte(4);
+    const LevelTerms levels = LevelTermsOf(r.GetByte(6), r.GetByte(3), r.GetByte(4), s.inputKind);
 
     const size_t areas[4] = {b + size_t(l.curAt), b + l.maxAt, b + l.minAt, b + l.refAt};
     for (int t = 0; t < 4; ++t) {
@@ -136,7 +155,7 @@ ScopeRecord DecodeScope(const CMpRecordReader& r, WORD storedType) {
                 break;
             }
             case ScopeSamples::Level:
-                value = ScopeLevel(r.GetWord(at), gainCode, exponent, converter, s.inputKind, sc.m);
+                value = LevelOf(r.GetWord(at), levels, sc.m);
                 point = (double(std::max(value, sc.m)) - sc.m) * sc.d;
                 break;
             case ScopeSamples::Wide: {
