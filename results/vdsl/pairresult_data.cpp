@@ -147,12 +147,6 @@ void ValueTexts(const ValueFormat& fmt, DWORD raw, CString* grid, CString* csv) 
     *csv = text;
 }
 
-CString ValueText(const ValueFormat& fmt, DWORD raw, bool grid) {
-    CString gridText, csvText;
-    ValueTexts(fmt, raw, &gridText, &csvText);
-    return grid ? gridText : csvText;
-}
-
 // A row of two values (down/up or near/far); false when a field lies
 // outside the record or both hold "---".
 bool TwoValueRow(const CMpRecordReader& r, const CString& label, const ValueFormat& fmt, size_t first,
@@ -472,8 +466,8 @@ BOOL WriteRows(HANDLE file, const std::vector<PairRow>& rows) {
 
 } // namespace
 
-CString XdslValueText(const XdslValueFormat& fmt, DWORD raw, bool grid) {
-    return ValueText(fmt, raw, grid);
+void XdslValueTexts(const XdslValueFormat& fmt, DWORD raw, CString* grid, CString* csv) {
+    ValueTexts(fmt, raw, grid, csv);
 }
 
 bool XdslTwoValueRow(const CMpRecordReader& r, const CString& label, const XdslValueFormat& fmt, size_t first,

@@ -37,8 +37,9 @@ struct XdslValueFormat {
 extern const XdslValueFormat kXdslRate, kXdslPercent, kXdslDb, kXdslDbm, kXdslMs, kXdslSymbols, kXdslPsd,
     kXdslCount, kXdslLength, kXdslCount16;
 
-// A value's text: grid form with the unit, or CSV form (no unit, decimal comma).
-CString XdslValueText(const XdslValueFormat& fmt, DWORD raw, bool grid);
+// A value's texts: the grid's with the unit, the CSV's without it and with a
+// decimal comma.
+void XdslValueTexts(const XdslValueFormat& fmt, DWORD raw, CString* grid, CString* csv);
 // A row of two values (down/up or near/far) at body offsets first and second
 // (SIZE_MAX: not in the layout); false when a field lies outside the record
 // or both hold "---" (a single "---" shows as such).

@@ -49,8 +49,7 @@ void CountRow(const CMpRecordReader& r, LPCWSTR label, size_t at, std::vector<Pa
     if (at == kVdslNone || !r.Has(at, 4) || r.GetDword(at) == 0xFFFFFFFB) return;
     PairRow row;
     row.label = label;
-    row.grid[0] = XdslValueText(kXdslCount, r.GetDword(at), true);
-    row.csv[0] = XdslValueText(kXdslCount, r.GetDword(at), false);
+    XdslValueTexts(kXdslCount, r.GetDword(at), &row.grid[0], &row.csv[0]);
     rows->push_back(row);
 }
 
