@@ -84,9 +84,11 @@ TEST_F(CloseFromCallbackTest, EachCallbackKindReturnsAndThePortOpensAgain) {
             host.closes = 1; // nothing closes during CreateDevice
             created = dll.CreateDevice(devId, host.Ctx(), ClosingHost::OnTrace, ClosingHost::OnMeasProt);
             ASSERT_EQ(created, int(com));
-            host.closes = 0;
             const BOOL enabled = Bounded([&] {
+                // The thread first, then the count: a status on another
+                // thread in between must not be taken for this one.
                 host.closeOnThread = GetCurrentThreadId();
+                host.closes = 0;
                 return dll.EnableTracing(devId, TRUE);
             });
             EXPECT_TRUE(enabled);
