@@ -66,15 +66,14 @@ CString Fixed(LPCTSTR format, double v) {
 // The parts of a level that depend on the record's header, not on the
 // sample: worked out once for all samples of a record.
 struct LevelTerms {
-    bool gained;
-    double gain;
+    double gain; // 0 for the gain codes without a step
     double fullScale;
 };
 
 LevelTerms LevelTermsOf(BYTE gainCode, BYTE gainExponent, BYTE converterKind, BYTE inputKind) {
     static const double kGainSteps[] = {26.0, 20.0, 0.0, -20.0};
-    LevelTerms terms{gainCode < 4, 0.0, 0.0};
-    if (terms.gained) terms.gain = kGainSteps[gainCode] + (inputKind == 2 ? 14.5 : 0.0);
+    LevelTerms terms{0.0, 0.0};
+    if (gainCode < 4) terms.gain = kGainSteps[gainCode] + (inputKind == 2 ? 14.5 : 0.0);
     // The full-scale term in double precision, so that every exponent keeps
     // it above 0 and its logarithm finite.
     double f = 65535.0;
@@ -87,7 +86,7 @@ LevelTerms LevelTermsOf(BYTE gainCode, BYTE gainExponent, BYTE converterKind, BY
 float LevelOf(WORD raw, const LevelTerms& terms, float lowest) {
     if (raw == 0) return lowest;
     double a = 20.0 * std::log10(double(float(raw) * 0.0055234376f / 80.9472f));
-    if (terms.gained) a += terms.gain;
+    a += terms.gain;
     return float(a - terms.fullScale + 6.0);
 }
 

@@ -104,17 +104,24 @@ ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, 
                           const ToneScaling& scaling = {});
 // The raw value k of an area as the record holds it (0 outside the record).
 inline UINT RawToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k) {
+    // Read straight from the body, each value checked once against its end:
+    // the tone table and the curves read thousands of these.
+    const BYTE* body = record.GetBody();
+    const size_t size = body ? record.GetBodySize() : 0;
     switch (ToneValueHalfBytes(encoding)) {
     case 1: {
         const size_t at = area + k / 2;
-        if (!record.Has(at, 1)) return 0;
-        const BYTE b = record.GetByte(at);
-        return (k & 1) ? UINT(b >> 4) : UINT(b & 0x0F);
+        if (at >= size) return 0;
+        return (k & 1) ? UINT(body[at] >> 4) : UINT(body[at] & 0x0F);
     }
-    case 2:
-        return record.Has(area + k, 1) ? record.GetByte(area + k) : 0xFF;
-    default:
-        return record.Has(area + size_t(k) * 2, 2) ? record.GetWord(area + size_t(k) * 2) : 0xFFFF;
+    case 2: {
+        const size_t at = area + k;
+        return at < size ? body[at] : 0xFF;
+    }
+    default: {
+        const size_t at = area + size_t(k) * 2;
+        return at < size && size - at >= 2 ? MpGetWord(body + at) : 0xFFFF;
+    }
     }
 }
 

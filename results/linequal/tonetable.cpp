@@ -96,30 +96,20 @@ FixedTexts FixedTextsOf(ToneEncoding encoding) {
     return {tables[index].data(), UINT(tables[index].size())};
 }
 
-// One area's values as the tone table shows them. The values that lie
-// inside the record are read straight from its body (what RawToneValue
-// gives). Texts come from the shared tables where they hold the value;
-// the others (line-qualification values, wide 16-bit ones) are kept per
-// column, the last one seen in each slot of raw value modulo the slot
-// count, and formatted again only when another value takes the slot: a
-// column of thousands of tones holds far fewer different values.
+// One area's values as the tone table shows them. Texts come from the
+// shared tables where they hold the value; the others (line-qualification
+// values, wide 16-bit ones) are kept per column, the last one seen in each
+// slot of raw value modulo the slot count, and formatted again only when
+// another value takes the slot: a column of thousands of tones holds far
+// fewer different values.
 class ColumnTexts {
 public:
     ColumnTexts(const Column& column, const CMpRecordReader& record)
-        : m_column(column), m_halfBytes(ToneValueHalfBytes(column.encoding)) {
-        const size_t size = record.GetBody() ? record.GetBodySize() : 0;
-        if (column.area < size) {
-            m_values = record.GetBody() + column.area;
-            m_available = (size - column.area) * 2 / m_halfBytes;
-        }
-        m_missing = m_halfBytes == 1 ? 0 : m_halfBytes == 2 ? 0xFF : 0xFFFF;
-        if (column.encoding != ToneEncoding::LqSnr && column.encoding != ToneEncoding::LqLine)
-            m_fixed = FixedTextsOf(column.encoding);
-    }
+        : m_column(column), m_record(record), m_fixed(FixedTextsOf(column.encoding)) {}
 
     // Appends the text of value k.
     void Append(CMpToneField& field, UINT k) {
-        const UINT raw = Raw(k);
+        const UINT raw = RawToneValue(m_record, m_column.encoding, m_column.area, k);
         const ShortText& text = raw < m_fixed.count ? m_fixed.texts[raw] : Kept(raw);
         if (text.length <= CMpToneField::kShort) return field.AppendShort(text.units, text.length);
         AppendToneTableText(field, m_column.encoding, raw, m_column.decimals, m_column.divisor);
@@ -133,18 +123,6 @@ private:
         ShortText text;
     };
 
-    UINT Raw(UINT k) const {
-        if (k >= m_available) return m_missing;
-        switch (m_halfBytes) {
-        case 1:
-            return (k & 1) ? UINT(m_values[k / 2] >> 4) : UINT(m_values[k / 2] & 0x0F);
-        case 2:
-            return m_values[k];
-        default:
-            return MpGetWord(m_values + size_t(k) * 2);
-        }
-    }
-
     const ShortText& Kept(UINT raw) {
         if (m_slots.empty()) m_slots.resize(kSlots);
         Slot& slot = m_slots[raw % kSlots];
@@ -156,10 +134,7 @@ private:
     }
 
     const Column& m_column;
-    const size_t m_halfBytes;
-    const BYTE* m_values = nullptr;
-    size_t m_available = 0;
-    UINT m_missing;
+    const CMpRecordReader& m_record;
     FixedTexts m_fixed;
     std::vector<Slot> m_slots;
 };

@@ -136,9 +136,10 @@ TEST(ToneTableColumns, EveryRawValueAsTheFormatterShowsIt) {
         ASSERT_TRUE(AppendToneColumns(table, u"V", reader, c.encoding, {kArea, kArea}, 1, tones));
         const std::vector<std::u16string> lines = CsvLines(table.GetText());
         ASSERT_EQ(lines.size(), size_t(tones) + 1);
+        const UINT missing = half == 1 ? 0 : half == 2 ? 0xFF : 0xFFFF;
         for (UINT k = 0; k < tones; ++k) {
             CMpToneField expected;
-            AppendToneTableText(expected, c.encoding, RawToneValue(reader, c.encoding, kArea, k));
+            AppendToneTableText(expected, c.encoding, k < c.values ? (half == 4 ? k * 37 % 1100 : k) : missing);
             const std::u16string text = Utf16(expected.Text());
             const std::string number = std::to_string(k + 1);
             ASSERT_EQ(lines[k + 1], std::u16string(number.begin(), number.end()) + u";" + text + u";" + text + u";")
