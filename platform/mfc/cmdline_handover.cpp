@@ -297,7 +297,9 @@ struct CWinApp::ShellServer {
     // Queues the command and wakes the program's thread: through its main
     // window (modal loops dispatch that too), else a thread message. A
     // command that could not wake anybody leaves the queue again, so that
-    // the start that sent it opens its file itself.
+    // the start that sent it opens its file itself; one the program's thread
+    // has taken meanwhile (its idle time runs the queue too) is the
+    // program's. Only this thread queues, so the command is the last one.
     bool Queue(const CString& command) {
         {
             std::lock_guard<std::mutex> lock(queueLock);
@@ -308,8 +310,11 @@ struct CWinApp::ShellServer {
         if (main && ::IsWindow(main) && ::PostMessageW(main, message, 0, (LPARAM)app)) return true;
         if (::PostThreadMessageW(app->m_nThreadID, message, 0, (LPARAM)app)) return true;
         std::lock_guard<std::mutex> lock(queueLock);
-        queue.pop_back();
-        return false;
+        if (!queue.empty() && queue.back() == command) {
+            queue.pop_back();
+            return false;
+        }
+        return true;
     }
 
     bool Take(CString& command) {
@@ -376,6 +381,14 @@ void CWinApp::EnableShellOpen() {
         m_bForwardShellCommands = errno == EADDRINUSE;
         return;
     }
+    // The listener's thread ends when this is signalled: without it, the
+    // program goes without the hand-over, as when it cannot listen.
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    if (wakeFd < 0) {
+        if (!address.path.empty()) ::unlink(address.path.c_str());
+        ::close(fd);
+        return;
+    }
     auto* server = new ShellServer;
     server->listenFd = fd;
     server->path = address.path;
@@ -384,7 +397,7 @@ void CWinApp::EnableShellOpen() {
         server->fileDev = st.st_dev;
         server->fileIno = st.st_ino;
     }
-    server->wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    server->wakeFd = wakeFd;
     server->app = this;
     server->thread = std::thread([server] { server->Serve(); });
     m_pShellServer = server;

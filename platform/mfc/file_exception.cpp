@@ -1,10 +1,10 @@
 #include "mfc/file_exception.h"
 #include "win/shown_path.h"
 
+#include "win/codepage.h"
 #include "win/errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -41,12 +41,10 @@ const WCHAR* const kArchiveMessages[] = {
     u"%1 contains an incorrect schema.",
 };
 
-// Writes the sentence for cause (the general one for an unknown cause) with
-// the file name put in.
+// The sentence for cause (the general one for an unknown cause) with the
+// file name put in.
 template <size_t N>
-BOOL CauseMessage(const WCHAR* const (&messages)[N], int cause, const CString& fileName, LPTSTR buffer,
-                  UINT nMax, PUINT pnHelpContext) {
-    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+std::u16string CauseText(const WCHAR* const (&messages)[N], int cause, const CString& fileName) {
     const WCHAR* pattern = cause >= 0 && static_cast<size_t>(cause) < N ? messages[cause] : messages[1];
     const WCHAR* name = fileName.IsEmpty() ? kUnnamedFile : fileName.GetString();
     std::u16string text;
@@ -58,7 +56,7 @@ BOOL CauseMessage(const WCHAR* const (&messages)[N], int cause, const CString& f
             text.push_back(*p);
         }
     }
-    return qx::CopyErrorText(text.c_str(), buffer, nMax);
+    return text;
 }
 
 } // namespace
@@ -71,14 +69,13 @@ CFileException::CFileException(int cause, LONG lOsError, LPCTSTR lpszArchiveName
     : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName) {}
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    if (m_cause != genericException || m_lOsError <= 0)
-        return CauseMessage(kFileMessages, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
-    // The general sentence names no reason: the system's follows it.
-    WCHAR sentence[512];
-    CauseMessage(kFileMessages, m_cause, m_strFileName, sentence, 512, pnHelpContext);
-    const char* reason = qx::Win32ErrorText(static_cast<DWORD>(m_lOsError));
-    std::u16string text = sentence;
-    if (reason && *reason) text += u" " + std::u16string(reason, reason + std::strlen(reason));
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+    std::u16string text = CauseText(kFileMessages, m_cause, m_strFileName);
+    if (m_cause == genericException && m_lOsError > 0) {
+        // The general sentence names no reason: the system's follows it.
+        const char* reason = qx::Win32ErrorText(static_cast<DWORD>(m_lOsError));
+        if (reason && *reason) text += u" " + qx::FromUtf8(reason);
+    }
     return qx::CopyErrorText(text.c_str(), lpszError, nMaxError);
 }
 
@@ -230,7 +227,9 @@ CArchiveException::CArchiveException(int cause, LPCTSTR lpszArchiveName)
     : m_cause(cause), m_strFileName(lpszArchiveName) {}
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    return CauseMessage(kArchiveMessages, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+    return qx::CopyErrorText(CauseText(kArchiveMessages, m_cause, m_strFileName).c_str(), lpszError,
+                             nMaxError);
 }
 
 void AFXAPI AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName) {

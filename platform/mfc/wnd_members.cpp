@@ -5,8 +5,8 @@
 #include "mfc/wnd.h"
 #include "mfc/wnd_state.h"
 
+#include "ui/dlg_internal.h"
 #include "win/system.h"
-#include "win/work_area.h"
 
 #include <string>
 #include <vector>
@@ -369,31 +369,22 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     }
     CRect rcDlg;
     GetWindowRect(&rcDlg);
-    CRect rcArea, rcCenter;
     if (!(dwStyle & WS_CHILD)) {
-        if (hWndCenter) {
-            DWORD alt = (DWORD)::GetWindowLongW(hWndCenter, GWL_STYLE);
-            if (!(alt & WS_VISIBLE) || (alt & WS_MINIMIZE)) hWndCenter = nullptr;
-        }
-        rcArea = qx::WorkArea();
-        // Over the middle of the owner's client area (what it shows below
-        // its caption and menu bar).
-        if (hWndCenter) {
-            ::GetClientRect(hWndCenter, &rcCenter);
-            ::MapWindowPoints(hWndCenter, nullptr, (LPPOINT)&rcCenter, 2);
-        } else {
-            rcCenter = rcArea;
-        }
-    } else {
-        HWND hWndParent = ::GetParent(m_hWnd);
-        ::GetClientRect(hWndParent, &rcArea);
-        if (!hWndCenter) hWndCenter = hWndParent;
-        ::GetClientRect(hWndCenter, &rcCenter);
-        ::MapWindowPoints(hWndCenter, hWndParent, (LPPOINT)&rcCenter, 2);
+        // As a dialog is placed: over the owner's client area when it is
+        // shown and not minimised, kept within the work area.
+        const POINT at = qx::ui::CentredOver(hWndCenter, rcDlg.Width(), rcDlg.Height());
+        ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
     }
+    HWND hWndParent = ::GetParent(m_hWnd);
+    CRect rcArea, rcCenter;
+    ::GetClientRect(hWndParent, &rcArea);
+    if (!hWndCenter) hWndCenter = hWndParent;
+    ::GetClientRect(hWndCenter, &rcCenter);
+    ::MapWindowPoints(hWndCenter, hWndParent, (LPPOINT)&rcCenter, 2);
     int xLeft = (rcCenter.left + rcCenter.right) / 2 - rcDlg.Width() / 2;
     int yTop = (rcCenter.top + rcCenter.bottom) / 2 - rcDlg.Height() / 2;
-    // Keep it inside the work area (or the parent).
+    // Keep it inside the parent.
     if (xLeft + rcDlg.Width() > rcArea.right) xLeft = rcArea.right - rcDlg.Width();
     if (xLeft < rcArea.left) xLeft = rcArea.left;
     if (yTop + rcDlg.Height() > rcArea.bottom) yTop = rcArea.bottom - rcDlg.Height();

@@ -377,11 +377,8 @@ bool CookFirstRaw(Queue& q) {
         // A key no window takes (its window closed) still changes the
         // thread's key state: a modifier let go then is not held on.
         if (item.raw.kind == RawInput::Key) {
-            MSG key{};
-            key.message = item.raw.down ? WM_KEYDOWN : WM_KEYUP;
-            key.wParam = item.raw.vk;
             std::lock_guard<std::mutex> wl(qx::WaitLock());
-            ApplyKeyState(q, key);
+            Press(q.keys, item.raw.vk & 0xFF, item.raw.down);
         }
         return true;
     }

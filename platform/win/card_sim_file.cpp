@@ -129,11 +129,10 @@ void Sleep(uint32_t ms, uint64_t generation) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
 }
 
-// A traffic line of the file: its number, its text and its words.
+// A traffic line of the file: its number and its text.
 struct TrafficLine {
     int number = 0;
     std::string text;
-    std::vector<std::string> words;
 };
 
 // Runs one traffic line; false for a bad one, which does nothing.
@@ -179,7 +178,7 @@ void Feed(std::string path, std::streamoff offset, std::vector<TrafficLine> traf
     while (Current(generation)) {
         if (next < traffic.size()) {
             const TrafficLine& line = traffic[next++];
-            if (!RunTraffic(line.words, setup, generation))
+            if (!RunTraffic(Split(line.text), setup, generation))
                 fprintf(stderr, "card simulation: %s line %d: bad traffic line skipped: \"%s\"\n",
                         path.c_str(), line.number, line.text.c_str());
             continue;
@@ -202,7 +201,7 @@ void Feed(std::string path, std::streamoff offset, std::vector<TrafficLine> traf
                 ++lines;
                 if (w.empty()) continue;
                 if (IsTraffic(w[0]))
-                    traffic.push_back({lines, std::move(text), std::move(w)});
+                    traffic.push_back({lines, std::move(text)});
                 else
                     fprintf(stderr, "card simulation: %s line %d: not a traffic line, skipped: \"%s\"\n",
                             path.c_str(), lines, text.c_str());
@@ -238,7 +237,7 @@ bool LoadSimFile(const std::string& path, std::string* error) {
         std::vector<std::string> w = Split(line);
         if (w.empty()) continue;
         if (IsTraffic(w[0])) {
-            traffic.push_back({number, line, std::move(w)});
+            traffic.push_back({number, line});
         } else if (!ApplySetupLine(w, setup)) {
             if (error) *error = "line " + std::to_string(number) + ": bad set-up \"" + line + "\"";
             return false;

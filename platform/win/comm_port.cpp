@@ -121,11 +121,15 @@ struct CommPort::State {
         }
     }
 
-    void AbortWait() {
-        if (!wait) return;
+    // Ends the pending line-event wait with no events.
+    void EndWait(DWORD error, DWORD bytes) {
         OpPtr op = std::move(wait);
         *op->eventMask = 0;
-        Finish(op, ERROR_OPERATION_ABORTED, 0);
+        Finish(op, error, bytes);
+    }
+
+    void AbortWait() {
+        if (wait) EndWait(ERROR_OPERATION_ABORTED, 0);
     }
 
     // Masked events complete the pending wait, or are kept for the next one.
@@ -134,7 +138,6 @@ struct CommPort::State {
         if (!events) return;
         if (wait) {
             OpPtr op = std::move(wait);
-            wait.reset();
             *op->eventMask = events | history;
             history = 0;
             Finish(op, ERROR_SUCCESS, sizeof(DWORD));
@@ -318,15 +321,6 @@ struct CommPort::State {
         }
     }
 
-    // The other end has gone: a pending line-event wait ends with the error,
-    // as a pending read does, so that a port waiting for events learns it.
-    void EndWaitIfGone() {
-        if (!gone || !wait) return;
-        OpPtr op = std::move(wait);
-        *op->eventMask = 0;
-        Finish(op, kGoneError, 0);
-    }
-
     // Brings everything up to date: input, reads, writes, events.
     void Pump() {
         Clock::time_point now = Clock::now();
@@ -337,7 +331,10 @@ struct CommPort::State {
         }
         ServeWrites(now);
         CheckTxEmpty();
-        EndWaitIfGone();
+        // The other end has gone: a pending line-event wait ends with the
+        // error, as a pending read does, so that a port waiting for events
+        // learns it.
+        if (gone && wait) EndWait(kGoneError, 0);
     }
 
     // Milliseconds until the next time-out the worker has to notice; -1: none.
@@ -675,12 +672,7 @@ BOOL CommPort::SetMask(DWORD mask) {
     s_->Pump(); // what has arrived so far happened before the new mask
     s_->mask = mask;
     s_->history = 0;
-    if (s_->wait) {
-        OpPtr op = std::move(s_->wait);
-        s_->wait.reset();
-        *op->eventMask = 0;
-        s_->Finish(op, ERROR_SUCCESS, sizeof(DWORD));
-    }
+    if (s_->wait) s_->EndWait(ERROR_SUCCESS, sizeof(DWORD));
     s_->Wake();
     return TRUE;
 }

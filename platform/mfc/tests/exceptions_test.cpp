@@ -16,9 +16,9 @@ public:
 int CCountedException::s_destroyed = 0;
 
 std::u16string MessageOf(const CException* e, UINT room = 256) {
-    WCHAR buffer[256] = {u'#'};
-    if (!e->GetErrorMessage(buffer, room)) return u"<none>";
-    return buffer;
+    std::u16string buffer(room, u'#');
+    if (!e->GetErrorMessage(buffer.data(), room)) return u"<none>";
+    return buffer.c_str();
 }
 
 struct HookCall {
@@ -258,6 +258,12 @@ TEST(FileException, MessageNamesTheFile) {
     // The general sentence names no reason: the system's follows when known.
     CFileException general(CFileException::genericException, ERROR_INVALID_DATA, u"g.hmp");
     EXPECT_EQ(MessageOf(&general), u"An unknown error occurred while accessing g.hmp. The data is invalid.");
+    // A long path neither cuts the sentence nor loses the reason when the
+    // caller's buffer has the room.
+    const std::u16string longPath = u"/data/" + std::u16string(600, u'x') + u".hmp";
+    CFileException longName(CFileException::genericException, ERROR_INVALID_DATA, longPath.c_str());
+    EXPECT_EQ(MessageOf(&longName, 1024),
+              u"An unknown error occurred while accessing " + longPath + u". The data is invalid.");
 }
 
 TEST(FileException, CausesFromWin32CodesAndErrno) {

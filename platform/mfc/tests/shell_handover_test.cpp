@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -212,6 +213,49 @@ TEST(ShellHandOver, ASocketFileLeftBehindIsTakenOverAndRemovedAtTheEnd) {
         EXPECT_EQ(next.app.opened, std::vector<std::string>{"/tmp/next.qtf"});
     }
     EXPECT_FALSE(std::filesystem::exists(file)) << "removed when the program ends";
+}
+
+// Leaves the process exactly `count` file descriptors to open.
+void LeaveFreeDescriptors(int count) {
+    rlimit limit{64, 64};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;)
+        taken.push_back(fd);
+    for (int i = 0; i < count && !taken.empty(); ++i) {
+        close(taken.back());
+        taken.pop_back();
+    }
+}
+
+TEST(ShellHandOver, WithoutADescriptorToWakeItsListenerTheProgramRunsWithoutTheHandOver) {
+    // Room for the name's lock file (a socket file only) and the socket, none
+    // for what ends the listener.
+    const struct {
+        RuntimeFolder::Kind folder;
+        int free;
+    } cases[] = {{RuntimeFolder::Private, 2}, {RuntimeFolder::None, 1}};
+    for (const auto& c : cases) {
+        RuntimeFolder runtime(c.folder);
+        const CString name = UniqueAppName();
+        const int code = InChild(false, [&] {
+            rlimit before{};
+            getrlimit(RLIMIT_NOFILE, &before);
+            auto* app = new CRecordingApp(name);
+            LeaveFreeDescriptors(c.free);
+            app->EnableShellOpen();
+            setrlimit(RLIMIT_NOFILE, &before);
+            if (!ListeningAddress(name).empty()) return 1;
+            if (const char* dir = getenv("XDG_RUNTIME_DIR"))
+                for (const auto& entry : std::filesystem::directory_iterator(dir))
+                    if (entry.is_socket()) return 2; // no socket file left behind
+            delete app;                              // ends at once
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << c.free;
+    }
 }
 
 } // namespace shell_handover_test

@@ -220,12 +220,11 @@ TEST_F(DialogTest, KeysTypedOverAPictureAreItsOwn) {
     ASSERT_NE(owner, nullptr);
     struct Case {
         int templateId;
-        INT_PTR result;             // how the dialog ended
-        std::u16string ownerTyped;  // what reached the owner afterwards
+        INT_PTR result; // how the dialog ended
     };
     const Case cases[] = {
-        {kPictureId, kTimedOut, u""},
-        {kNoticeId, IDOK, u""},
+        {kPictureId, kTimedOut},
+        {kNoticeId, IDOK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateId);
@@ -240,6 +239,6 @@ TEST_F(DialogTest, KeysTypedOverAPictureAreItsOwn) {
         EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(c.templateId), owner, TimedProc, 0), c.result);
         kit::Pump();
         EXPECT_EQ(GetActiveWindow(), owner);
-        EXPECT_EQ(OwnerTyped(), c.ownerTyped);
+        EXPECT_EQ(OwnerTyped(), u""); // nothing reached the owner afterwards
     }
 }

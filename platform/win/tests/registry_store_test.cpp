@@ -189,6 +189,8 @@ TEST(RegistryFormat, AHiveCutShortIsRefused) {
     EXPECT_GE(lineEnds, 8u);
     // Blank lines or a CR LF form after the end mark change nothing.
     EXPECT_TRUE(ParseHive(text + "\n\n", back, &why)) << why;
+    EXPECT_TRUE(ParseHive(text + "\r\n", back, &why)) << why;
+    EXPECT_TRUE(ParseHive(text.substr(0, text.size() - 1) + "\r\n", back, &why)) << why;
     // An older writer's file has neither line.
     std::string older = text;
     for (const char* line : {"; a complete file ends with the line \"; end of hive\"\n", "; end of hive\n"})
