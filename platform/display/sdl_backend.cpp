@@ -66,12 +66,13 @@ public:
             // owned caption-less pop-up over everything) is no window of the
             // desktop's: like a menu, the window manager neither frames it
             // nor gives it the keyboard focus, and its owner stays active.
+            const bool tip = name == u"tooltips_class32";
             const bool dropDown =
-                owned && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
+                !tip && owned && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
                 (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) == (WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
-            if (name == u"#32768" || (dropDown && name != u"tooltips_class32"))
+            if (name == u"#32768" || dropDown)
                 flags |= SDL_WINDOW_POPUP_MENU;
-            else if (name == u"tooltips_class32")
+            else if (tip)
                 flags |= SDL_WINDOW_TOOLTIP;
             else if (exStyle & WS_EX_TOOLWINDOW)
                 flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
@@ -101,7 +102,7 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
-            if (dropDown && name != u"tooltips_class32") dropDowns_.insert(top);
+            if (dropDown) dropDowns_.insert(top);
             if (managed) frames_[top] = managerFrame;
         });
     }
