@@ -687,19 +687,15 @@ private:
         }
         if (!vk) return;
         // SDL makes up the press of a modifier still held when one of its
-        // windows gains the focus (the owner after Alt+F4 closed a
-        // dialog): a key change, not a keystroke, whose Alt opens no menu.
-        if (down && !x && IsModifier(vk)) {
-            qx::ui::InjectKeyChange(vk, true);
+        // windows gains the focus (the owner after Alt+F4 closed a dialog)
+        // and the release of a key when a window loses it: key changes,
+        // not keystrokes, whose lone Alt opens no menu.
+        if (!x && (!down || IsModifier(vk))) {
+            qx::ui::InjectKeyChange(vk, down);
             return;
         }
         if (!down) {
-            // A release SDL made up (the window lost the focus) is no
-            // keystroke: a lone Alt let go so opens no menu.
-            if (x)
-                qx::ui::InjectKey(vk, false);
-            else
-                qx::ui::InjectKeyChange(vk, false);
+            qx::ui::InjectKey(vk, false);
             return;
         }
         // A key that types comes with its text right after it: the key
