@@ -574,10 +574,16 @@ private:
     // the program, and its release alone would open a menu. A key that
     // means nothing (an unassigned code, as the menu mask of other
     // programs) follows the press in the input queue, so that the release
-    // opens none, whichever window the press is cooked for.
-    static void MaskManagersAlt() {
+    // opens none, whichever window the press is cooked for. One serves the
+    // whole press (the manager moves a window many times in one drag).
+    void MaskManagersAlt() {
         constexpr UINT kUnassignedKey = 0xE8;
-        if (GetAsyncKeyState(VK_MENU) >= 0) return;
+        if (GetAsyncKeyState(VK_MENU) >= 0) {
+            altMasked_ = false;
+            return;
+        }
+        if (altMasked_) return;
+        altMasked_ = true;
         qx::ui::InjectKey(kUnassignedKey, true);
         qx::ui::InjectKey(kUnassignedKey, false);
     }
@@ -679,6 +685,9 @@ private:
     // that on (none for a key SDL made up, such as the releases it reports
     // when a window loses or gains the focus).
     void Key(const SDL_KeyboardEvent& k, bool down, const XKeyNote* x) {
+        // An Alt this thread presses from here on while none is held is a
+        // new press, not masked yet.
+        if (GetAsyncKeyState(VK_MENU) >= 0) altMasked_ = false;
         UINT vk = VirtualKeyOf(k.keysym);
         Uint16 mod = k.keysym.mod;
         if (x) {
@@ -954,6 +963,8 @@ private:
     Uint64 focusLeftAt_ = 0;
     // The window being moved to where its native window is (SDL thread).
     HWND following_ = nullptr;
+    // Whether the Alt held now was masked (see MaskManagersAlt; SDL thread).
+    bool altMasked_ = false;
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;
