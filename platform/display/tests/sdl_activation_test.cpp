@@ -61,14 +61,11 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     using namespace sdl_activation_test;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FrameProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    wc.lpszClassName = u"ActivationFrame";
-    RegisterClassExW(&wc);
-    HWND frame = CreateWindowExW(0, wc.lpszClassName, u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 500,
-                                 360, nullptr, nullptr, nullptr, nullptr);
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    RegisterWindowClass(u"ActivationFrame", FrameProc);
+    HWND frame = CreateWindowExW(0, u"ActivationFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                                 500, 360, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame; }));
     RECT r{};
@@ -96,19 +93,14 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     ASSERT_NE(list, nullptr);
     SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)u"COM1");
     ShowWindow(list, SW_SHOWNA);
-    ASSERT_TRUE(kit::SoonTrue([&] {
-        XWindowAttributes a{};
-        Display* d = XOpenDisplay(nullptr);
-        const bool viewable = d && XGetWindowAttributes(d, XWindowOf(list), &a) && a.map_state == IsViewable;
-        if (d) XCloseDisplay(d);
-        return viewable;
-    }));
+    ASSERT_TRUE(kit::SoonTrue([&] { return Viewable(d, XWindowOf(list)); }));
     kit::RunUntil([] { return false; }, 500);
     EXPECT_EQ(GetActiveWindow(), frame);
     EXPECT_EQ(g_ncActive.load(), 1) << "the frame's caption turned inactive";
     EXPECT_EQ(other.Focus(), XWindowOf(frame)) << "the drop-down took the keyboard focus";
     DestroyWindow(list);
     DestroyWindow(frame);
+    XCloseDisplay(d);
     qx::display::UninstallSdlBackend();
 #endif
 }

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -46,18 +45,6 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
-const qx::DialogItem kItems[] = {
-    qx::LText(u"Adresse", IDC_STATIC, 7, 7, 100, 8),
-    qx::EditText(1001, 7, 20, 150, 14, ES_AUTOHSCROLL),
-    qx::DefPushButton(u"OK", IDOK, 50, 40, 50, 14),
-    qx::PushButton(u"Annuler", IDCANCEL, 107, 40, 50, 14),
-};
-const qx::DialogTemplate kDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                 .cx = 170,
-                                 .cy = 62,
-                                 .caption = u"Adresse",
-                                 .items = kItems};
-
 // The modal window the frame's thread shows now (another thread asks).
 HWND ShownModal() {
     HWND fg = GetForegroundWindow();
@@ -84,9 +71,7 @@ private:
         if (!x) return;
         for (int i = 0; i < 1500 && !closed_; ++i) {
             HWND modal = ShownModal();
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(x, &focus, &revert);
+            const Window focus = XFocusOf(x);
             if (modal && focus && focus == XWindowOf(modal)) {
                 usleep(100000); // the dialog settles on the screen
                 close_(x, modal);
@@ -162,17 +147,12 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
     using namespace sdl_dialog_close_test;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
-    const bool managed = std::getenv("QX_TEST_WINDOW_MANAGER") != nullptr;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FrameProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
-    wc.lpszClassName = u"DialogCloseFrame";
-    RegisterClassExW(&wc);
+    const bool managed = kit::WindowManagerAsked();
+    RegisterWindowClass(u"DialogCloseFrame", FrameProc, COLOR_APPWORKSPACE);
     HMENU bar = CreateMenu(), file = CreatePopupMenu();
     AppendMenuW(file, MF_STRING, kNewCommand, u"&Nouveau\tCtrl+N");
     AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&Fichier");
-    g_frame = CreateWindowExW(0, wc.lpszClassName, u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
+    g_frame = CreateWindowExW(0, u"DialogCloseFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
                               480, nullptr, bar, nullptr, nullptr);
     ASSERT_NE(g_frame, nullptr);
     ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', (WORD)kNewCommand}};
@@ -185,7 +165,7 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
         std::function<void()> run; // shows the dialog modally until it is closed
     };
     const Kind kinds[] = {
-        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kDialog, g_frame, EndingDialogProc, 0); }},
+        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, g_frame, EndingDialogProc, 0); }},
         {"message box",
          [] { MessageBoxW(g_frame, u"Fichier introuvable.", u"Quorix", MB_OK | MB_ICONWARNING); }},
     };
@@ -218,19 +198,13 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                  return;
              }
              Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
-             auto shown = [x](HWND w) {
-                 XWindowAttributes a{};
-                 return XGetWindowAttributes(x, XWindowOf(w), &a) && a.map_state == IsViewable;
-             };
-             for (int i = 0; i < 500 && shown(g_frame); ++i)
+             const Window frame = XWindowOf(g_frame);
+             for (int i = 0; i < 500 && Viewable(x, frame); ++i)
                  usleep(10000);
-             EXPECT_FALSE(shown(g_frame)) << "the owner stayed when its dialog was minimised";
+             EXPECT_FALSE(Viewable(x, frame)) << "the owner stayed when its dialog was minimised";
              Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
              for (int i = 0; i < 500; ++i) {
-                 Window focus = 0;
-                 int revert = 0;
-                 XGetInputFocus(x, &focus, &revert);
-                 if (!IsIconic(h) && focus == XWindowOf(h) && GetForegroundWindow() == h) break;
+                 if (!IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h) break;
                  usleep(10000);
              }
              Xdotool({"key", "Escape"});
