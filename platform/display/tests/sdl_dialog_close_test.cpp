@@ -15,8 +15,8 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
@@ -51,41 +51,25 @@ HWND ShownModal() {
     return fg && fg != g_frame && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == g_frame ? fg : nullptr;
 }
 
-// Another thread waits until the modal window has the X keyboard focus,
-// then closes it as the user would; *closed tells, once it is gone, that
-// it did.
-class Closer {
-public:
-    Closer(std::function<void(Display*, HWND)> close, bool* closed)
-        : close_(std::move(close)), done_(closed) {
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~Closer() {
-        thread_.join();
-        *done_ = closed_;
-    }
-
-private:
-    void Run() {
-        Display* x = XOpenDisplay(nullptr);
-        if (!x) return;
-        for (int i = 0; i < 1500 && !closed_; ++i) {
-            HWND modal = ShownModal();
-            const Window focus = XFocusOf(x);
-            if (modal && focus && focus == XWindowOf(modal)) {
-                usleep(100000); // the dialog settles on the screen
-                close_(x, modal);
-                closed_ = true;
-            }
-            usleep(10000);
+// Waits (on another thread) until the modal window has the X keyboard
+// focus, then closes it as the user would; true when it did.
+bool CloseWhenFocused(const std::function<void(Display*, HWND)>& close) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    bool closed = false;
+    for (int i = 0; i < 1500 && !closed; ++i) {
+        HWND modal = ShownModal();
+        const Window focus = XFocusOf(x);
+        if (modal && focus && focus == XWindowOf(modal)) {
+            usleep(100000); // the dialog settles on the screen
+            close(x, modal);
+            closed = true;
         }
-        XCloseDisplay(x);
+        usleep(10000);
     }
-    std::function<void(Display*, HWND)> close_;
-    bool* done_;
-    std::atomic<bool> closed_{false};
-    std::thread thread_;
-};
+    XCloseDisplay(x);
+    return closed;
+}
 
 // What the close button of the window manager sends.
 void SendDeleteWindow(Display* x, HWND h) {
@@ -213,12 +197,9 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
-            bool closed = false;
-            {
-                Closer closer(way.close, &closed);
-                kind.run();
-            }
-            ASSERT_TRUE(closed) << "the dialog did not close";
+            auto closed = std::async(std::launch::async, CloseWhenFocused, std::cref(way.close));
+            kind.run();
+            ASSERT_TRUE(closed.get()) << "the dialog did not close";
             ExpectCtrlNReachesTheFrame();
         }
 
