@@ -649,17 +649,19 @@ private:
         SDL_SetWindowInputFocus(win);
     }
 
-    // The shown windows a window owns stay above it (no window manager
-    // keeps them there).
+    // The shown windows a window owns, itself or through the windows it
+    // owns, stay above it (no window manager keeps them there): raised
+    // from the bottom up in the layer's order, which they keep.
     void RaiseOwnedAbove(HWND owner) {
-        std::unordered_map<HWND, SDL_Window*> all;
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            all = windows_;
+        const HWND first = GetTopWindow(nullptr);
+        for (HWND h = first ? GetWindow(first, GW_HWNDLAST) : nullptr; h; h = GetWindow(h, GW_HWNDPREV)) {
+            if (h == owner || !IsWindowVisible(h)) continue;
+            HWND o = GetWindow(h, GW_OWNER);
+            while (o && o != owner)
+                o = GetWindow(o, GW_OWNER);
+            if (!o) continue;
+            if (SDL_Window* w = WindowOf(h)) SDL_RaiseWindow(w);
         }
-        for (const auto& [h, w] : all)
-            if (h != owner && IsWindowVisible(h) && GetAncestor(GetWindow(h, GW_OWNER), GA_ROOT) == owner)
-                SDL_RaiseWindow(w);
     }
 
     static qx::ui::MouseButton ButtonOf(Uint8 b) {

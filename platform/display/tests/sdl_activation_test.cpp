@@ -3,9 +3,10 @@
 // xvfb-run): when another program takes the keyboard focus the program's
 // window shows an inactive caption (one active caption on the desktop); a
 // click on the window gives it back the activation and raises it above the
-// other program; a drop-down shown by the active window takes neither the
-// activation nor the keyboard focus. Skipped without xvfb-run, openbox,
-// xdotool, Xlib or SDL2.
+// other program, and without a window manager the windows it owns above
+// it; a drop-down shown by the active window takes neither the activation
+// nor the keyboard focus. Skipped without xvfb-run, openbox, xdotool, Xlib
+// or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -70,6 +71,22 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     ASSERT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame; }));
     RECT r{};
     GetWindowRect(frame, &r);
+    // Without a window manager, the frame's windows (one owned through
+    // the other) are raised with it, in their order.
+    const bool managed = kit::WindowManagerAsked();
+    HWND tool = nullptr, sub = nullptr;
+    if (!managed) {
+        RegisterWindowClass(u"ActivationOwned", DefWindowProcW);
+        tool = CreateWindowExW(0, u"ActivationOwned", u"Tool", WS_POPUP | WS_CAPTION, r.left + 250,
+                               r.top + 30, 220, 160, frame, nullptr, nullptr, nullptr);
+        sub = CreateWindowExW(0, u"ActivationOwned", u"Sub", WS_POPUP | WS_CAPTION, r.left + 280, r.top + 70,
+                              220, 160, tool, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(tool && sub);
+        ShowWindow(tool, SW_SHOWNOACTIVATE);
+        ShowWindow(sub, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(
+            kit::SoonTrue([&] { return Viewable(d, XWindowOf(tool)) && Viewable(d, XWindowOf(sub)); }));
+    }
 
     OtherClient other;
     ASSERT_TRUE(other.Open(r.left + 100, r.top + 100));
@@ -86,6 +103,13 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     EXPECT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame && g_ncActive == 1; }));
     EXPECT_TRUE(kit::SoonTrue([&] { return other.IsBelow(XWindowOf(frame)); })) << "the frame stays below";
     EXPECT_TRUE(kit::SoonTrue([&] { return other.Focus() == XWindowOf(frame); }));
+    if (!managed) {
+        EXPECT_TRUE(kit::SoonTrue([&] {
+            return StackedAbove(d, XWindowOf(tool), XWindowOf(frame)) &&
+                   StackedAbove(d, XWindowOf(sub), XWindowOf(tool));
+        })) << "the frame's windows are not above it in their order";
+        DestroyWindow(tool); // sub with it
+    }
 
     // A drop-down of the frame takes neither the activation nor the keys.
     HWND list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"LISTBOX", u"", WS_POPUP | WS_BORDER,

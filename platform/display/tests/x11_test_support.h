@@ -82,6 +82,34 @@ inline const qx::DialogTemplate kOkCancelDialog{.style = DS_MODALFRAME | WS_POPU
                                                 .caption = u"Adresse",
                                                 .items = kOkCancelItems};
 
+// The child of the root that holds w (a manager's frame, or w itself).
+inline Window TopXWindowOf(Display* d, Window w) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) return w;
+        if (children) XFree(children);
+        if (parent == root || !parent) return w;
+        w = parent;
+    }
+}
+
+// Whether the top-level X window that holds upper lies above the one that
+// holds lower.
+inline bool StackedAbove(Display* d, Window upper, Window lower) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    const Window above = TopXWindowOf(d, upper), below = TopXWindowOf(d, lower);
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+    int aboveAt = -1, belowAt = -1;
+    for (unsigned i = 0; i < count; ++i) { // bottom to top
+        if (children[i] == above) aboveAt = (int)i;
+        if (children[i] == below) belowAt = (int)i;
+    }
+    if (children) XFree(children);
+    return belowAt >= 0 && aboveAt > belowAt;
+}
+
 // Another program on the X server: a connection and a window of its own,
 // which takes the keyboard focus when asked.
 class OtherClient {
@@ -132,34 +160,9 @@ public:
     // The window that has the X keyboard focus.
     Window Focus() { return XFocusOf(display_); }
     // Whether the top-level X window that holds w lies above this one.
-    bool IsBelow(Window w) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        const Window mine = TopOf(w), other = TopOf(window_);
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-            return false;
-        int mineAt = -1, otherAt = -1;
-        for (unsigned i = 0; i < count; ++i) { // bottom to top
-            if (children[i] == mine) mineAt = (int)i;
-            if (children[i] == other) otherAt = (int)i;
-        }
-        if (children) XFree(children);
-        return otherAt >= 0 && mineAt > otherAt;
-    }
+    bool IsBelow(Window w) { return StackedAbove(display_, w, window_); }
 
 private:
-    // The child of the root that holds w (a manager's frame, or w itself).
-    Window TopOf(Window w) {
-        for (;;) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return w;
-            if (children) XFree(children);
-            if (parent == root || !parent) return w;
-            w = parent;
-        }
-    }
-
     Display* display_ = nullptr;
     Window window_ = 0;
 };
