@@ -66,12 +66,13 @@ public:
             // owned caption-less pop-up over everything) is no window of the
             // desktop's: like a menu, the window manager neither frames it
             // nor gives it the keyboard focus, and its owner stays active.
+            const bool tip = name == u"tooltips_class32";
             const bool dropDown =
-                owned && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
+                !tip && owned && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
                 (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) == (WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
-            if (name == u"#32768" || (dropDown && name != u"tooltips_class32"))
+            if (name == u"#32768" || dropDown)
                 flags |= SDL_WINDOW_POPUP_MENU;
-            else if (name == u"tooltips_class32")
+            else if (tip)
                 flags |= SDL_WINDOW_TOOLTIP;
             else if (exStyle & WS_EX_TOOLWINDOW)
                 flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
@@ -101,7 +102,7 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
-            if (dropDown && name != u"tooltips_class32") dropDowns_.insert(top);
+            if (dropDown) dropDowns_.insert(top);
             if (managed) frames_[top] = managerFrame;
         });
     }
@@ -573,10 +574,16 @@ private:
     // the program, and its release alone would open a menu. A key that
     // means nothing (an unassigned code, as the menu mask of other
     // programs) follows the press in the input queue, so that the release
-    // opens none, whichever window the press is cooked for.
-    static void MaskManagersAlt() {
+    // opens none, whichever window the press is cooked for. One serves the
+    // whole press (the manager moves a window many times in one drag).
+    void MaskManagersAlt() {
         constexpr UINT kUnassignedKey = 0xE8;
-        if (GetAsyncKeyState(VK_MENU) >= 0) return;
+        if (GetAsyncKeyState(VK_MENU) >= 0) {
+            altMasked_ = false;
+            return;
+        }
+        if (altMasked_) return;
+        altMasked_ = true;
         qx::ui::InjectKey(kUnassignedKey, true);
         qx::ui::InjectKey(kUnassignedKey, false);
     }
@@ -642,17 +649,19 @@ private:
         SDL_SetWindowInputFocus(win);
     }
 
-    // The shown windows a window owns stay above it (no window manager
-    // keeps them there).
+    // The shown windows a window owns, itself or through the windows it
+    // owns, stay above it (no window manager keeps them there): raised
+    // from the bottom up in the layer's order, which they keep.
     void RaiseOwnedAbove(HWND owner) {
-        std::unordered_map<HWND, SDL_Window*> all;
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            all = windows_;
+        const HWND first = GetTopWindow(nullptr);
+        for (HWND h = first ? GetWindow(first, GW_HWNDLAST) : nullptr; h; h = GetWindow(h, GW_HWNDPREV)) {
+            if (h == owner || !IsWindowVisible(h)) continue;
+            HWND o = GetWindow(h, GW_OWNER);
+            while (o && o != owner)
+                o = GetWindow(o, GW_OWNER);
+            if (!o) continue;
+            if (SDL_Window* w = WindowOf(h)) SDL_RaiseWindow(w);
         }
-        for (const auto& [h, w] : all)
-            if (h != owner && IsWindowVisible(h) && GetAncestor(GetWindow(h, GW_OWNER), GA_ROOT) == owner)
-                SDL_RaiseWindow(w);
     }
 
     static qx::ui::MouseButton ButtonOf(Uint8 b) {
@@ -678,6 +687,9 @@ private:
     // that on (none for a key SDL made up, such as the releases it reports
     // when a window loses or gains the focus).
     void Key(const SDL_KeyboardEvent& k, bool down, const XKeyNote* x) {
+        // An Alt this thread presses from here on while none is held is a
+        // new press, not masked yet.
+        if (GetAsyncKeyState(VK_MENU) >= 0) altMasked_ = false;
         UINT vk = VirtualKeyOf(k.keysym);
         Uint16 mod = k.keysym.mod;
         if (x) {
@@ -686,19 +698,15 @@ private:
         }
         if (!vk) return;
         // SDL makes up the press of a modifier still held when one of its
-        // windows gains the focus (the owner after Alt+F4 closed a
-        // dialog): a key change, not a keystroke, whose Alt opens no menu.
-        if (down && !x && IsModifier(vk)) {
-            qx::ui::InjectKeyChange(vk, true);
+        // windows gains the focus (the owner after Alt+F4 closed a dialog)
+        // and the release of a key when a window loses it: key changes,
+        // not keystrokes, whose lone Alt opens no menu.
+        if (!x && (!down || IsModifier(vk))) {
+            qx::ui::InjectKeyChange(vk, down);
             return;
         }
         if (!down) {
-            // A release SDL made up (the window lost the focus) is no
-            // keystroke: a lone Alt let go so opens no menu.
-            if (x)
-                qx::ui::InjectKey(vk, false);
-            else
-                qx::ui::InjectKeyChange(vk, false);
+            qx::ui::InjectKey(vk, false);
             return;
         }
         // A key that types comes with its text right after it: the key
@@ -957,6 +965,8 @@ private:
     Uint64 focusLeftAt_ = 0;
     // The window being moved to where its native window is (SDL thread).
     HWND following_ = nullptr;
+    // Whether the Alt held now was masked (see MaskManagersAlt; SDL thread).
+    bool altMasked_ = false;
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;

@@ -20,6 +20,12 @@ struct XCalls {
     decltype(&XFree) free = nullptr;
     decltype(&XSync) sync = nullptr;
     decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+    decltype(&XAllocSizeHints) allocSizeHints = nullptr;
+    decltype(&XGetWMNormalHints) getNormalHints = nullptr;
+    decltype(&XSetWMNormalHints) setNormalHints = nullptr;
+    decltype(&XMoveWindow) moveWindow = nullptr;
+    decltype(&XChangeProperty) changeProperty = nullptr;
+    decltype(&XFlush) flush = nullptr;
 
     bool Load(const LoadedX11& x11) {
         internAtom = x11.Find<decltype(internAtom)>("XInternAtom");
@@ -27,7 +33,14 @@ struct XCalls {
         free = x11.Find<decltype(free)>("XFree");
         sync = x11.Find<decltype(sync)>("XSync");
         setErrorHandler = x11.Find<decltype(setErrorHandler)>("XSetErrorHandler");
-        return internAtom && getProperty && free && sync && setErrorHandler;
+        allocSizeHints = x11.Find<decltype(allocSizeHints)>("XAllocSizeHints");
+        getNormalHints = x11.Find<decltype(getNormalHints)>("XGetWMNormalHints");
+        setNormalHints = x11.Find<decltype(setNormalHints)>("XSetWMNormalHints");
+        moveWindow = x11.Find<decltype(moveWindow)>("XMoveWindow");
+        changeProperty = x11.Find<decltype(changeProperty)>("XChangeProperty");
+        flush = x11.Find<decltype(flush)>("XFlush");
+        return internAtom && getProperty && free && sync && setErrorHandler && allocSizeHints &&
+               getNormalHints && setNormalHints && moveWindow && changeProperty && flush;
     }
 };
 
@@ -88,23 +101,18 @@ void SetGravity(SDL_Window* window, int gravity, const int* moveTo) {
     Display* display = info.info.x11.display;
     const Window xwin = info.info.x11.window;
     const LoadedX11 x11;
-    auto alloc = x11.Find<XSizeHints* (*)()>("XAllocSizeHints");
-    auto get = x11.Find<Status (*)(Display*, Window, XSizeHints*, long*)>("XGetWMNormalHints");
-    auto set = x11.Find<void (*)(Display*, Window, XSizeHints*)>("XSetWMNormalHints");
-    auto move = x11.Find<int (*)(Display*, Window, int, int)>("XMoveWindow");
-    auto free = x11.Find<int (*)(void*)>("XFree");
-    auto flush = x11.Find<int (*)(Display*)>("XFlush");
-    if (!alloc || !get || !set || !move || !free || !flush) return;
-    XSizeHints* hints = alloc();
+    XCalls x;
+    if (!x.Load(x11)) return;
+    XSizeHints* hints = x.allocSizeHints();
     if (!hints) return;
     long supplied = 0;
-    if (!get(display, xwin, hints, &supplied)) hints->flags = 0;
+    if (!x.getNormalHints(display, xwin, hints, &supplied)) hints->flags = 0;
     hints->flags |= PWinGravity;
     hints->win_gravity = gravity;
-    set(display, xwin, hints);
-    free(hints);
-    if (moveTo) move(display, xwin, moveTo[0], moveTo[1]);
-    flush(display);
+    x.setNormalHints(display, xwin, hints);
+    x.free(hints);
+    if (moveTo) x.moveWindow(display, xwin, moveTo[0], moveTo[1]);
+    x.flush(display);
 }
 
 } // namespace
@@ -134,9 +142,6 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable) {
     const LoadedX11 x11;
     XCalls x;
     if (!x.Load(x11)) return;
-    auto change = x11.Find<decltype(&XChangeProperty)>("XChangeProperty");
-    auto flush = x11.Find<int (*)(Display*)>("XFlush");
-    if (!change || !flush) return;
     // The Motif hints: flags, functions, decorations, input mode, status.
     enum : long { kFunctions = 1, kDecorations = 2 };
     enum : long { kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
@@ -154,9 +159,9 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable) {
     if (maximizable) hints[1] |= kFuncMaximize, hints[2] |= kDecMaximize;
     Display* display = info.info.x11.display;
     const Atom motif = x.internAtom(display, "_MOTIF_WM_HINTS", False);
-    change(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
-           reinterpret_cast<unsigned char*>(hints), 5);
-    flush(display);
+    x.changeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
+                     reinterpret_cast<unsigned char*>(hints), 5);
+    x.flush(display);
 #else
     (void)window, (void)sizable, (void)maximizable;
 #endif

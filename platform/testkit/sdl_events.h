@@ -46,12 +46,17 @@ inline bool PushSdlButton(SDL_Window* win, Uint32 type, int x, int y) {
     return SDL_PushEvent(&e) == 1;
 }
 
-// In a child that RunSelfUnderXvfb started with a window manager
-// (QX_TEST_WINDOW_MANAGER set): waits until the manager runs on SDL's
-// display. True at once when none was asked for. Call after the SDL
-// backend is installed.
+// Whether RunSelfUnderXvfb started this child with a window manager
+// (QX_TEST_WINDOW_MANAGER set).
+inline bool WindowManagerAsked() {
+    return std::getenv("QX_TEST_WINDOW_MANAGER") != nullptr;
+}
+
+// In a child started with a window manager: waits until the manager runs
+// on SDL's display. True at once when none was asked for. Call after the
+// SDL backend is installed.
 inline bool WaitForWindowManager() {
-    if (!std::getenv("QX_TEST_WINDOW_MANAGER")) return true;
+    if (!WindowManagerAsked()) return true;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!probe) return false;
     const bool runs = SoonTrue([&] { return qx::display::WindowManagerRuns(probe); });

@@ -3,9 +3,10 @@
 // xvfb-run): when another program takes the keyboard focus the program's
 // window shows an inactive caption (one active caption on the desktop); a
 // click on the window gives it back the activation and raises it above the
-// other program; a drop-down shown by the active window takes neither the
-// activation nor the keyboard focus. Skipped without xvfb-run, openbox,
-// xdotool, Xlib or SDL2.
+// other program, and without a window manager the windows it owns above
+// it; a drop-down shown by the active window takes neither the activation
+// nor the keyboard focus. Skipped without xvfb-run, openbox, xdotool, Xlib
+// or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -61,18 +62,31 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     using namespace sdl_activation_test;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FrameProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    wc.lpszClassName = u"ActivationFrame";
-    RegisterClassExW(&wc);
-    HWND frame = CreateWindowExW(0, wc.lpszClassName, u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 500,
-                                 360, nullptr, nullptr, nullptr, nullptr);
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    RegisterWindowClass(u"ActivationFrame", FrameProc);
+    HWND frame = CreateWindowExW(0, u"ActivationFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                                 500, 360, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame; }));
     RECT r{};
     GetWindowRect(frame, &r);
+    // Without a window manager, the frame's windows (one owned through
+    // the other) are raised with it, in their order.
+    const bool managed = kit::WindowManagerAsked();
+    HWND tool = nullptr, sub = nullptr;
+    if (!managed) {
+        RegisterWindowClass(u"ActivationOwned", DefWindowProcW);
+        tool = CreateWindowExW(0, u"ActivationOwned", u"Tool", WS_POPUP | WS_CAPTION, r.left + 250,
+                               r.top + 30, 220, 160, frame, nullptr, nullptr, nullptr);
+        sub = CreateWindowExW(0, u"ActivationOwned", u"Sub", WS_POPUP | WS_CAPTION, r.left + 280, r.top + 70,
+                              220, 160, tool, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(tool && sub);
+        ShowWindow(tool, SW_SHOWNOACTIVATE);
+        ShowWindow(sub, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(
+            kit::SoonTrue([&] { return Viewable(d, XWindowOf(tool)) && Viewable(d, XWindowOf(sub)); }));
+    }
 
     OtherClient other;
     ASSERT_TRUE(other.Open(r.left + 100, r.top + 100));
@@ -89,6 +103,13 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     EXPECT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame && g_ncActive == 1; }));
     EXPECT_TRUE(kit::SoonTrue([&] { return other.IsBelow(XWindowOf(frame)); })) << "the frame stays below";
     EXPECT_TRUE(kit::SoonTrue([&] { return other.Focus() == XWindowOf(frame); }));
+    if (!managed) {
+        EXPECT_TRUE(kit::SoonTrue([&] {
+            return StackedAbove(d, XWindowOf(tool), XWindowOf(frame)) &&
+                   StackedAbove(d, XWindowOf(sub), XWindowOf(tool));
+        })) << "the frame's windows are not above it in their order";
+        DestroyWindow(tool); // sub with it
+    }
 
     // A drop-down of the frame takes neither the activation nor the keys.
     HWND list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"LISTBOX", u"", WS_POPUP | WS_BORDER,
@@ -96,19 +117,14 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     ASSERT_NE(list, nullptr);
     SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)u"COM1");
     ShowWindow(list, SW_SHOWNA);
-    ASSERT_TRUE(kit::SoonTrue([&] {
-        XWindowAttributes a{};
-        Display* d = XOpenDisplay(nullptr);
-        const bool viewable = d && XGetWindowAttributes(d, XWindowOf(list), &a) && a.map_state == IsViewable;
-        if (d) XCloseDisplay(d);
-        return viewable;
-    }));
+    ASSERT_TRUE(kit::SoonTrue([&] { return Viewable(d, XWindowOf(list)); }));
     kit::RunUntil([] { return false; }, 500);
     EXPECT_EQ(GetActiveWindow(), frame);
     EXPECT_EQ(g_ncActive.load(), 1) << "the frame's caption turned inactive";
     EXPECT_EQ(other.Focus(), XWindowOf(frame)) << "the drop-down took the keyboard focus";
     DestroyWindow(list);
     DestroyWindow(frame);
+    XCloseDisplay(d);
     qx::display::UninstallSdlBackend();
 #endif
 }

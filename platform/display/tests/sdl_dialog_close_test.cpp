@@ -14,10 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
@@ -46,61 +45,31 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
-const qx::DialogItem kItems[] = {
-    qx::LText(u"Adresse", IDC_STATIC, 7, 7, 100, 8),
-    qx::EditText(1001, 7, 20, 150, 14, ES_AUTOHSCROLL),
-    qx::DefPushButton(u"OK", IDOK, 50, 40, 50, 14),
-    qx::PushButton(u"Annuler", IDCANCEL, 107, 40, 50, 14),
-};
-const qx::DialogTemplate kDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                 .cx = 170,
-                                 .cy = 62,
-                                 .caption = u"Adresse",
-                                 .items = kItems};
-
 // The modal window the frame's thread shows now (another thread asks).
 HWND ShownModal() {
     HWND fg = GetForegroundWindow();
     return fg && fg != g_frame && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == g_frame ? fg : nullptr;
 }
 
-// Another thread waits until the modal window has the X keyboard focus,
-// then closes it as the user would; *closed tells, once it is gone, that
-// it did.
-class Closer {
-public:
-    Closer(std::function<void(Display*, HWND)> close, bool* closed)
-        : close_(std::move(close)), done_(closed) {
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~Closer() {
-        thread_.join();
-        *done_ = closed_;
-    }
-
-private:
-    void Run() {
-        Display* x = XOpenDisplay(nullptr);
-        if (!x) return;
-        for (int i = 0; i < 1500 && !closed_; ++i) {
-            HWND modal = ShownModal();
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(x, &focus, &revert);
-            if (modal && focus && focus == XWindowOf(modal)) {
-                usleep(100000); // the dialog settles on the screen
-                close_(x, modal);
-                closed_ = true;
-            }
-            usleep(10000);
+// Waits (on another thread) until the modal window has the X keyboard
+// focus, then closes it as the user would; true when it did.
+bool CloseWhenFocused(const std::function<void(Display*, HWND)>& close) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    bool closed = false;
+    for (int i = 0; i < 1500 && !closed; ++i) {
+        HWND modal = ShownModal();
+        const Window focus = XFocusOf(x);
+        if (modal && focus && focus == XWindowOf(modal)) {
+            usleep(100000); // the dialog settles on the screen
+            close(x, modal);
+            closed = true;
         }
-        XCloseDisplay(x);
+        usleep(10000);
     }
-    std::function<void(Display*, HWND)> close_;
-    bool* done_;
-    std::atomic<bool> closed_{false};
-    std::thread thread_;
-};
+    XCloseDisplay(x);
+    return closed;
+}
 
 // What the close button of the window manager sends.
 void SendDeleteWindow(Display* x, HWND h) {
@@ -162,17 +131,12 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
     using namespace sdl_dialog_close_test;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
-    const bool managed = std::getenv("QX_TEST_WINDOW_MANAGER") != nullptr;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FrameProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
-    wc.lpszClassName = u"DialogCloseFrame";
-    RegisterClassExW(&wc);
+    const bool managed = kit::WindowManagerAsked();
+    RegisterWindowClass(u"DialogCloseFrame", FrameProc, COLOR_APPWORKSPACE);
     HMENU bar = CreateMenu(), file = CreatePopupMenu();
     AppendMenuW(file, MF_STRING, kNewCommand, u"&Nouveau\tCtrl+N");
     AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&Fichier");
-    g_frame = CreateWindowExW(0, wc.lpszClassName, u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
+    g_frame = CreateWindowExW(0, u"DialogCloseFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
                               480, nullptr, bar, nullptr, nullptr);
     ASSERT_NE(g_frame, nullptr);
     ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', (WORD)kNewCommand}};
@@ -185,7 +149,7 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
         std::function<void()> run; // shows the dialog modally until it is closed
     };
     const Kind kinds[] = {
-        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kDialog, g_frame, EndingDialogProc, 0); }},
+        {"dialog", [] { DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, g_frame, EndingDialogProc, 0); }},
         {"message box",
          [] { MessageBoxW(g_frame, u"Fichier introuvable.", u"Quorix", MB_OK | MB_ICONWARNING); }},
     };
@@ -218,19 +182,13 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                  return;
              }
              Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
-             auto shown = [x](HWND w) {
-                 XWindowAttributes a{};
-                 return XGetWindowAttributes(x, XWindowOf(w), &a) && a.map_state == IsViewable;
-             };
-             for (int i = 0; i < 500 && shown(g_frame); ++i)
+             const Window frame = XWindowOf(g_frame);
+             for (int i = 0; i < 500 && Viewable(x, frame); ++i)
                  usleep(10000);
-             EXPECT_FALSE(shown(g_frame)) << "the owner stayed when its dialog was minimised";
+             EXPECT_FALSE(Viewable(x, frame)) << "the owner stayed when its dialog was minimised";
              Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
              for (int i = 0; i < 500; ++i) {
-                 Window focus = 0;
-                 int revert = 0;
-                 XGetInputFocus(x, &focus, &revert);
-                 if (!IsIconic(h) && focus == XWindowOf(h) && GetForegroundWindow() == h) break;
+                 if (!IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h) break;
                  usleep(10000);
              }
              Xdotool({"key", "Escape"});
@@ -239,12 +197,9 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
-            bool closed = false;
-            {
-                Closer closer(way.close, &closed);
-                kind.run();
-            }
-            ASSERT_TRUE(closed) << "the dialog did not close";
+            auto closed = std::async(std::launch::async, CloseWhenFocused, std::cref(way.close));
+            kind.run();
+            ASSERT_TRUE(closed.get()) << "the dialog did not close";
             ExpectCtrlNReachesTheFrame();
         }
 

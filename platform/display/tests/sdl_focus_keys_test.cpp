@@ -66,15 +66,6 @@ LRESULT CALLBACK KeysProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
-void RegisterClasses() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = KeysProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    wc.lpszClassName = u"FocusKeysWindow";
-    RegisterClassExW(&wc);
-}
-
 HWND MakeDialog() {
     return CreateWindowExW(WS_EX_DLGMODALFRAME, u"FocusKeysWindow", u"Dialog",
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 160, 140, 300, 180, g_frame, nullptr,
@@ -85,10 +76,7 @@ HWND MakeDialog() {
 // a window.
 bool XFocusComesTo(Display* d, Window w) {
     for (int i = 0; i < 600; ++i) {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(d, &focus, &revert);
-        if (focus == w) return true;
+        if (XFocusOf(d) == w) return true;
         usleep(5000);
     }
     return false;
@@ -134,7 +122,7 @@ TEST(SdlFocusKeysChild, DISABLED_CtrlNWhileTheFocusMoves) {
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
-    RegisterClasses();
+    RegisterWindowClass(u"FocusKeysWindow", KeysProc);
     g_frame = CreateWindowExW(0, u"FocusKeysWindow", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 500, 360,
                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(g_frame, nullptr);

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
@@ -83,7 +82,7 @@ bool ShownByX(Display* x, HWND h, Shown* out) {
 // manager still sends arrive. A manager frames the client area; without
 // one the native window shows the whole window.
 bool Settled(Display* x, HWND h) {
-    const bool managed = std::getenv("QX_TEST_WINDOW_MANAGER") != nullptr;
+    const bool managed = kit::WindowManagerAsked();
     auto agree = [&] {
         Shown s;
         RECT layer{};
@@ -101,16 +100,6 @@ bool Settled(Display* x, HWND h) {
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
-
-const qx::DialogItem kItems[] = {
-    qx::LText(u"Port", IDC_STATIC, 7, 7, 100, 8),
-    qx::DefPushButton(u"OK", IDOK, 50, 40, 50, 14),
-};
-const qx::DialogTemplate kDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                 .cx = 170,
-                                 .cy = 62,
-                                 .caption = u"Port",
-                                 .items = kItems};
 #endif
 
 } // namespace
@@ -144,12 +133,7 @@ TEST(SdlPlacementChild, DISABLED_StoredPlaces) {
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = PlainProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    wc.lpszClassName = u"PlacementWindow";
-    RegisterClassExW(&wc);
+    RegisterWindowClass(u"PlacementWindow", PlainProc);
     struct Kind {
         const char* name;
         DWORD style, exStyle;
@@ -168,7 +152,7 @@ TEST(SdlPlacementChild, DISABLED_StoredPlaces) {
         const RECT first = stored.rcNormalPosition;
         for (int start = 0; start < 6; ++start) {
             SCOPED_TRACE("start " + std::to_string(start));
-            HWND h = CreateWindowExW(k.exStyle, wc.lpszClassName, u"Stored", k.style, CW_USEDEFAULT,
+            HWND h = CreateWindowExW(k.exStyle, u"PlacementWindow", u"Stored", k.style, CW_USEDEFAULT,
                                      CW_USEDEFAULT, 300, 200, nullptr, nullptr, nullptr, nullptr);
             ASSERT_NE(h, nullptr);
             ASSERT_TRUE(SetWindowPlacement(h, &stored));
@@ -197,14 +181,9 @@ TEST(SdlPlacementChild, DISABLED_DialogsMidOwner) {
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
-    const bool managed = std::getenv("QX_TEST_WINDOW_MANAGER") != nullptr;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = PlainProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
-    wc.lpszClassName = u"PlacementOwner";
-    RegisterClassExW(&wc);
-    HWND owner = CreateWindowExW(0, wc.lpszClassName, u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80,
+    const bool managed = kit::WindowManagerAsked();
+    RegisterWindowClass(u"PlacementOwner", PlainProc, COLOR_APPWORKSPACE);
+    HWND owner = CreateWindowExW(0, u"PlacementOwner", u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80,
                                  800, 600, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
     ASSERT_TRUE(Settled(x, owner));
@@ -219,7 +198,7 @@ TEST(SdlPlacementChild, DISABLED_DialogsMidOwner) {
         if (ShownByX(x, dlg, &s)) seen = managed ? s.framed : s.window;
         PostMessageW(dlg, WM_COMMAND, IDOK, 0);
     });
-    DialogBoxIndirectParamW(nullptr, &kDialog, owner, EndingDialogProc, 0);
+    DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, owner, EndingDialogProc, 0);
     kit::SetUnansweredTimeout(3000);
     EXPECT_TRUE(shown) << "the dialog is not where the layer has it";
     auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };

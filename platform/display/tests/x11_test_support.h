@@ -1,7 +1,8 @@
-// What the display tests that run on a real X server share: xdotool, the X
-// window of a top-level window, another program's window that takes the
-// keyboard focus, and a dialog procedure that ends on OK and Cancel. For
-// tests built with SDL2 and Xlib (QX_HAVE_SDL2, QX_HAVE_X11) only.
+// What the display tests that run on a real X server share: xdotool, a
+// window class, the X window of a top-level window, what X shows and where
+// it sends the keys, another program's window that takes the keyboard
+// focus, and a dialog that ends on OK and Cancel. For tests built with
+// SDL2 and Xlib (QX_HAVE_SDL2, QX_HAVE_X11) only.
 #pragma once
 
 #include "windows.h"
@@ -30,9 +31,33 @@ inline bool Xdotool(const std::vector<std::string>& args) {
     return status == 0;
 }
 
+// Registers a window class of this procedure, painted in a system colour.
+inline void RegisterWindowClass(const char16_t* name, WNDPROC proc, int sysColor = COLOR_WINDOW) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hbrBackground = GetSysColorBrush(sysColor);
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+}
+
 // The X window that shows a top-level window (0: none).
 inline Window XWindowOf(HWND h) {
     return qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
+}
+
+// Whether X shows the window (mapped, and its ancestors too).
+inline bool Viewable(Display* d, Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+// The window that has the X keyboard focus.
+inline Window XFocusOf(Display* d) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
 }
 
 // Ends a dialog on OK and Cancel (the close button and Escape give Cancel).
@@ -42,6 +67,47 @@ inline INT_PTR CALLBACK EndingDialogProc(HWND h, UINT m, WPARAM wp, LPARAM) {
         return TRUE;
     }
     return m == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// A modal dialog for EndingDialogProc: a text, an edit box, OK and Cancel.
+inline const qx::DialogItem kOkCancelItems[] = {
+    qx::LText(u"Adresse", IDC_STATIC, 7, 7, 100, 8),
+    qx::EditText(1001, 7, 20, 150, 14, ES_AUTOHSCROLL),
+    qx::DefPushButton(u"OK", IDOK, 50, 40, 50, 14),
+    qx::PushButton(u"Annuler", IDCANCEL, 107, 40, 50, 14),
+};
+inline const qx::DialogTemplate kOkCancelDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                                .cx = 170,
+                                                .cy = 62,
+                                                .caption = u"Adresse",
+                                                .items = kOkCancelItems};
+
+// The child of the root that holds w (a manager's frame, or w itself).
+inline Window TopXWindowOf(Display* d, Window w) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) return w;
+        if (children) XFree(children);
+        if (parent == root || !parent) return w;
+        w = parent;
+    }
+}
+
+// Whether the top-level X window that holds upper lies above the one that
+// holds lower.
+inline bool StackedAbove(Display* d, Window upper, Window lower) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    const Window above = TopXWindowOf(d, upper), below = TopXWindowOf(d, lower);
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+    int aboveAt = -1, belowAt = -1;
+    for (unsigned i = 0; i < count; ++i) { // bottom to top
+        if (children[i] == above) aboveAt = (int)i;
+        if (children[i] == below) belowAt = (int)i;
+    }
+    if (children) XFree(children);
+    return belowAt >= 0 && aboveAt > belowAt;
 }
 
 // Another program on the X server: a connection and a window of its own,
@@ -70,9 +136,7 @@ public:
         XMapRaised(display_, window_);
         XSync(display_, False);
         for (int i = 0; i < 750; ++i) {
-            XWindowAttributes a{};
-            XGetWindowAttributes(display_, window_, &a);
-            if (a.map_state == IsViewable) return true;
+            if (Viewable(display_, window_)) return true;
             SDL_Delay(20);
         }
         return false;
@@ -94,41 +158,11 @@ public:
         XSync(display_, False);
     }
     // The window that has the X keyboard focus.
-    Window Focus() {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &focus, &revert);
-        return focus;
-    }
+    Window Focus() { return XFocusOf(display_); }
     // Whether the top-level X window that holds w lies above this one.
-    bool IsBelow(Window w) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        const Window mine = TopOf(w), other = TopOf(window_);
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-            return false;
-        int mineAt = -1, otherAt = -1;
-        for (unsigned i = 0; i < count; ++i) { // bottom to top
-            if (children[i] == mine) mineAt = (int)i;
-            if (children[i] == other) otherAt = (int)i;
-        }
-        if (children) XFree(children);
-        return otherAt >= 0 && mineAt > otherAt;
-    }
+    bool IsBelow(Window w) { return StackedAbove(display_, w, window_); }
 
 private:
-    // The child of the root that holds w (a manager's frame, or w itself).
-    Window TopOf(Window w) {
-        for (;;) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return w;
-            if (children) XFree(children);
-            if (parent == root || !parent) return w;
-            w = parent;
-        }
-    }
-
     Display* display_ = nullptr;
     Window window_ = 0;
 };
