@@ -70,6 +70,8 @@ CString HcfgCellText(CGridCtrl& grid, int row);
 void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text);
 // What a fill shows in the value cell: the text, remembered as the field's.
 void HcfgShowText(CGridCtrl& grid, int row, const CString& text);
+// The "Please note" box over the grid's page.
+void HcfgNoteBox(CGridCtrl& grid, const CString& message);
 
 // ---- texts of 8-bit fields ---------------------------------------------------------------
 
@@ -325,7 +327,7 @@ bool HcfgIsFullIpv6(const CString& text);
 
 // A whole number: blanks, an optional sign, digits, then nothing, the unit
 // (in any case) or anything that does not go on as a word ("12 ms" and
-// "12.5" read 12; "12ab" is none); value gets it, saturated beyond 2^33 so
+// "12.5" read 12; "12ab" is none); value gets it, saturated at 2^32 so
 // that it is past every field. A text starting with "*" is a page's
 // marker: number saves leave it to the page's rules, as they always did.
 bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value = nullptr);
