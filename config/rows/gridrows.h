@@ -314,8 +314,8 @@ void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // An IPv6 cell (CGridCellIPv6).
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // A text that is not eight groups of one to four hexadecimal digits is
-// refused (HcfgRefuseCell); bStrict is kept for the rows that name it.
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict = false);
+// refused (HcfgRefuseCell).
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 bool HcfgIsFullIpv6(const CString& text);
 
 // ---- refused texts -----------------------------------------------------------------------

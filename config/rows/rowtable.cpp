@@ -146,8 +146,7 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
     case HcfgRowKind::Mac:
         return (save ? HcfgSaveMacRow : HcfgFillMacRow)(grid, row, bytes, offset);
     case HcfgRowKind::Ipv6:
-        return save ? HcfgSaveIpv6Row(grid, row, bytes, offset, desc.bStrictIpv6)
-                    : HcfgFillIpv6Row(grid, row, bytes, offset);
+        return (save ? HcfgSaveIpv6Row : HcfgFillIpv6Row)(grid, row, bytes, offset);
     case HcfgRowKind::HexByte:
         return save ? HcfgSaveHexByteRow(grid, row, bytes, offset, desc.bHexAfterX)
                     : HcfgFillHexByteRow(grid, row, bytes, offset, desc.bHexAfterX);
