@@ -101,6 +101,9 @@ struct HcfgStarEntry {
     bool bPrefix = false;
 };
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star);
+// A text whose first character after blanks is "*": a page's marker, which
+// number checks leave to the page's rules.
+bool HcfgStartsWithStar(const CString& text);
 
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                        LPCWSTR pszFormat = nullptr, const HcfgStarEntry* pStar = nullptr);

@@ -89,6 +89,10 @@ bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
 
+bool HcfgStartsWithStar(const CString& text) {
+    return CString(text).TrimLeft().Left(1) == u"*";
+}
+
 CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
                         const HcfgStarEntry* pStar) {
     const DWORD value = HcfgGetField(bytes, offset, width);
@@ -102,7 +106,7 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
                           const HcfgStarEntry* pStar, long long* pValue) {
     const CString unit = HcfgFormatUnit(pszFormat);
     // A marker ("*") goes by the page's rules.
-    if (CString(typed).TrimLeft().Left(1) == u"*") {
+    if (HcfgStartsWithStar(typed)) {
         *pValue = HcfgReadInteger(read);
         return false;
     }

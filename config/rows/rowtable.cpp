@@ -239,7 +239,7 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     const HcfgRow& desc = *pDesc;
     if (desc.kind != HcfgRowKind::Number || !ctx.bytes.Has(desc.nOffset, desc.nWidth)) return false;
     const CString text = HcfgCellText(grid, nRow);
-    if (CString(text).TrimLeft().Left(1) == u"*") return false;
+    if (HcfgStartsWithStar(text)) return false;
     const CString unit = HcfgFormatUnit(desc.pszFormat);
     const HcfgLimit* pLimit = nullptr;
     for (const HcfgLimit& limit : limits)
