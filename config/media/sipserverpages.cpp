@@ -44,12 +44,7 @@ constexpr HcfgShowIf Capable(BYTE bit) {
          .options = kAddressTypes,                                                                           \
          .nGateOffset = 7},                                                                                  \
         {.kind = HcfgRowKind::Ipv4, .pszLabel = u"IPv4 number", .nOffset = 10, .show = Capable(0x02)},       \
-        {.kind = HcfgRowKind::Ipv6,                                                                          \
-         .pszLabel = u"IPv6 number",                                                                         \
-         .nOffset = 14,                                                                                      \
-         .show = Capable(0x04),                                                                              \
-         .bStrictIpv6 = true},                                                                               \
-    {                                                                                                        \
+        {.kind = HcfgRowKind::Ipv6, .pszLabel = u"IPv6 number", .nOffset = 14, .show = Capable(0x04)}, {     \
         .kind = HcfgRowKind::Text, .pszLabel = u"IP name:", .nOffset = 30, .nWidth = 50, .nMaxChars = 49,    \
         .show = Capable(0x08)                                                                                \
     }

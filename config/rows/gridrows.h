@@ -70,6 +70,8 @@ CString HcfgCellText(CGridCtrl& grid, int row);
 void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text);
 // What a fill shows in the value cell: the text, remembered as the field's.
 void HcfgShowText(CGridCtrl& grid, int row, const CString& text);
+// The "Please note" box over the grid's page.
+void HcfgNoteBox(CGridCtrl& grid, const CString& message);
 
 // ---- texts of 8-bit fields ---------------------------------------------------------------
 
@@ -99,6 +101,9 @@ struct HcfgStarEntry {
     bool bPrefix = false;
 };
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star);
+// A text whose first character after blanks is "*": a page's marker, which
+// number checks leave to the page's rules.
+bool HcfgStartsWithStar(const CString& text);
 
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                        LPCWSTR pszFormat = nullptr, const HcfgStarEntry* pStar = nullptr);
@@ -312,8 +317,8 @@ void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // An IPv6 cell (CGridCellIPv6).
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // A text that is not eight groups of one to four hexadecimal digits is
-// refused (HcfgRefuseCell); bStrict is kept for the rows that name it.
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict = false);
+// refused (HcfgRefuseCell).
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 bool HcfgIsFullIpv6(const CString& text);
 
 // ---- refused texts -----------------------------------------------------------------------
@@ -325,7 +330,7 @@ bool HcfgIsFullIpv6(const CString& text);
 
 // A whole number: blanks, an optional sign, digits, then nothing, the unit
 // (in any case) or anything that does not go on as a word ("12 ms" and
-// "12.5" read 12; "12ab" is none); value gets it, saturated beyond 2^33 so
+// "12.5" read 12; "12ab" is none); value gets it, saturated at 2^32 so
 // that it is past every field. A text starting with "*" is a page's
 // marker: number saves leave it to the page's rules, as they always did.
 bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value = nullptr);

@@ -125,7 +125,7 @@ bool HcfgIsFullIpv6(const CString& text) {
     return groups == 8 && digits > 0;
 }
 
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool) {
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     if (!bytes.Has(offset, 16) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (!HcfgIsFullIpv6(text))

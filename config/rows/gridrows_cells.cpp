@@ -99,6 +99,12 @@ void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text) {
     grid.RedrawCell(row, 1);
 }
 
+void HcfgNoteBox(CGridCtrl& grid, const CString& message) {
+    CWnd* owner = grid.GetSafeHwnd() ? grid.GetParent() : nullptr;
+    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note",
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
 std::string HcfgToAnsi(const CString& text, int maxChars) {
     const int n = std::clamp(text.GetLength(), 0, std::max(maxChars, 0));
     std::string out;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 
 namespace {
@@ -16,6 +17,9 @@ bool IsBlank(WCHAR c) {
 }
 bool IsDigit(WCHAR c) {
     return c >= u'0' && c <= u'9';
+}
+bool IsLetter(WCHAR c) {
+    return std::iswalpha(wint_t(c)) != 0 || c == u'_';
 }
 
 // Blanks, then an optional sign: whether it was "-". Moves i past them.
@@ -64,8 +68,29 @@ int HcfgReadInt(const CString& text) {
     return int(std::clamp<long long>(HcfgReadInteger(text), kLowest, (1LL << 31) - 1));
 }
 
+bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value) {
+    int i = 0;
+    const bool negative = SkipBlanksAndSign(text, i);
+    const int digits = i;
+    const long long whole = ReadDigits(text, i, 1);
+    if (i == digits) return false;
+    // Behind the digits: nothing, the unit, or anything that does not go
+    // on as a word ("12 ms", "5 Sec.", "12.5 %" read as their number, as the
+    // rows always did); "12ab" and "0x10" are no numbers.
+    CString rest = text.Mid(i);
+    if (!rest.IsEmpty() && IsLetter(rest[0]) &&
+        !(!unit.IsEmpty() && rest.Trim().CompareNoCase(CString(unit).Trim()) == 0))
+        return false;
+    if (value) *value = negative ? -whole : whole;
+    return true;
+}
+
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
+}
+
+bool HcfgStartsWithStar(const CString& text) {
+    return CString(text).TrimLeft().Left(1) == u"*";
 }
 
 CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
@@ -81,7 +106,7 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
                           const HcfgStarEntry* pStar, long long* pValue) {
     const CString unit = HcfgFormatUnit(pszFormat);
     // A marker ("*") goes by the page's rules.
-    if (CString(typed).TrimLeft().Left(1) == u"*") {
+    if (HcfgStartsWithStar(typed)) {
         *pValue = HcfgReadInteger(read);
         return false;
     }

@@ -1,4 +1,5 @@
-// The texts number, IPv4 and IPv6 rows take, and the refusal of any other.
+// The forms number, IPv4 and IPv6 rows take, the IPv4 check, and the refusal
+// of any other text.
 #include "gridrows.h"
 
 #include "hcfgframeresource.h"
@@ -8,45 +9,12 @@
 
 namespace {
 
-bool IsBlank(WCHAR c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-bool IsDigit(WCHAR c) {
-    return c >= u'0' && c <= u'9';
-}
-bool IsLetter(WCHAR c) {
-    return std::iswalpha(wint_t(c)) != 0 || c == u'_';
-}
-
 CString Trimmed(CString text) {
     text.Trim();
     return text;
 }
 
 } // namespace
-
-bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value) {
-    int i = 0;
-    while (i < text.GetLength() && IsBlank(text[i]))
-        ++i;
-    const bool negative = i < text.GetLength() && text[i] == u'-';
-    if (i < text.GetLength() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    const int digits = i;
-    // Saturated past 32 bits, so that no field takes a longer number.
-    long long whole = 0;
-    for (; i < text.GetLength() && IsDigit(text[i]); ++i)
-        whole = std::min(whole * 10 + (text[i] - u'0'), 1LL << 33);
-    if (i == digits) return false;
-    // Behind the digits: nothing, the unit, or anything that does not go
-    // on as a word ("12 ms", "5 Sec.", "12.5 %" read as their number, as the
-    // rows always did); "12ab" and "0x10" are no numbers.
-    const CString rest = text.Mid(i);
-    if (!rest.IsEmpty() && IsLetter(rest[0]) &&
-        !(!unit.IsEmpty() && Trimmed(rest).CompareNoCase(Trimmed(unit)) == 0))
-        return false;
-    if (value) *value = negative ? -whole : whole;
-    return true;
-}
 
 CString HcfgFormatUnit(LPCWSTR pszFormat) {
     if (!pszFormat) return CString();
@@ -71,7 +39,7 @@ bool HcfgIsIpv4Text(const CString& text) {
         if (i == address.GetLength() || address[i] == u'.') {
             if (digits == 0 || ++parts > 4) return false;
             digits = value = 0;
-        } else if (IsDigit(address[i])) {
+        } else if (std::iswdigit(wint_t(address[i]))) {
             ++digits;
             value = value * 10 + (address[i] - u'0');
             if (value > 255) return false;
@@ -112,10 +80,7 @@ void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString
     format.LoadString(IDS_HCFG_REFUSED);
     message.Format(format, grid.GetItemText(row, 0).GetString(), grid.GetItemText(row, 1).GetString(),
                    form.GetString(), shown.GetString());
-    grid.SetItemText(row, 1, shown);
+    HcfgSetCellText(grid, row, shown);
     HcfgRememberCell(grid, row);
-    grid.RedrawCell(row, 1);
-    CWnd* owner = grid.GetSafeHwnd() ? grid.GetParent() : nullptr;
-    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note",
-                  MB_OK | MB_ICONEXCLAMATION);
+    HcfgNoteBox(grid, message);
 }

@@ -67,9 +67,7 @@ BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax) {
     CString format, message;
     format.LoadString(IDS_HCFG_ONLY_FIRST);
     message.Format(format, nMax);
-    CWnd* owner = grid.GetSafeHwnd() ? grid.GetParent() : nullptr;
-    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note",
-                  MB_OK | MB_ICONEXCLAMATION);
+    HcfgNoteBox(grid, message);
     HcfgSetCellText(grid, row, text.Left(nMax));
     return TRUE;
 }

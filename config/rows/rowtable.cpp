@@ -146,8 +146,7 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
     case HcfgRowKind::Mac:
         return (save ? HcfgSaveMacRow : HcfgFillMacRow)(grid, row, bytes, offset);
     case HcfgRowKind::Ipv6:
-        return save ? HcfgSaveIpv6Row(grid, row, bytes, offset, desc.bStrictIpv6)
-                    : HcfgFillIpv6Row(grid, row, bytes, offset);
+        return (save ? HcfgSaveIpv6Row : HcfgFillIpv6Row)(grid, row, bytes, offset);
     case HcfgRowKind::HexByte:
         return save ? HcfgSaveHexByteRow(grid, row, bytes, offset, desc.bHexAfterX)
                     : HcfgFillHexByteRow(grid, row, bytes, offset, desc.bHexAfterX);
@@ -240,7 +239,7 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     const HcfgRow& desc = *pDesc;
     if (desc.kind != HcfgRowKind::Number || !ctx.bytes.Has(desc.nOffset, desc.nWidth)) return false;
     const CString text = HcfgCellText(grid, nRow);
-    if (CString(text).TrimLeft().Left(1) == u"*") return false;
+    if (HcfgStartsWithStar(text)) return false;
     const CString unit = HcfgFormatUnit(desc.pszFormat);
     const HcfgLimit* pLimit = nullptr;
     for (const HcfgLimit& limit : limits)

@@ -89,7 +89,6 @@ struct HcfgRow {
     const HcfgOfferMarks* pMarks = nullptr; // choice: only the options marked offered
     const HcfgStarEntry* pStar = nullptr;   // number: "*" stands for a sentinel
     const HcfgNameList* pNames = nullptr;   // NameList
-    bool bStrictIpv6 = false;               // Ipv6: only eight groups of 1 to 4 digits are stored
     int nScrambledBytes = 0;                // Scrambled: bytes scrambled when fewer than nWidth
     // Choice with a state byte (codec lists): a state of 0 shows pszUnused;
     // saving pszUnused sets the state to 0 and keeps the field, another

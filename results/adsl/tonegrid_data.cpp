@@ -2,6 +2,7 @@
 
 #include "adslgraphic.h"
 #include "graph_scaling.h"
+#include "mppagearea.h"
 
 IsdnGrid AdslToneGrid(int tones, int pairs, const char16_t* valueHead,
                       const std::function<CString(size_t index)>& value) {
@@ -45,8 +46,5 @@ int AdslToneAtX(int x, int plotLeft, float xStep, int tones) {
 int AdslToneUnderClick(CWnd& page, CADSLGraphic& graph, int x, int tones) {
     if (!page.GetSafeHwnd() || !graph.GetSafeHwnd()) return 0;
     // The graph draws in its own client area.
-    CRect rect;
-    graph.GetWindowRect(&rect);
-    page.ScreenToClient(&rect);
-    return AdslToneAtX(x - rect.left, graph.m_nPlotLeft, graph.m_fXStep, tones);
+    return AdslToneAtX(x - MpChildRect(graph, &page).left, graph.m_nPlotLeft, graph.m_fXStep, tones);
 }

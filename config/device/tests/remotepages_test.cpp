@@ -369,14 +369,18 @@ TEST_F(RemotePages, DateTimeOffsetRules) {
 }
 
 TEST_F(RemotePages, DateTimeServerAddressAndName) {
-    const std::vector<std::pair<std::u16string, Bytes>> addresses = {
+    const struct {
+        std::u16string typed;
+        Bytes stored;
+        bool refused = false;
+    } addresses[] = {
         {u"192.168.1.20", {20, 1, 168, 192}},
-        {u"10.0.0.300", {0, 0, 0, 0}}, // refused: the address stays
+        {u"10.0.0.300", {0, 0, 0, 0}, true}, // the address stays
         {u"1.2", {2, 1, 0, 0}},
     };
-    for (const auto& [typed, stored] : addresses) {
+    for (const auto& [typed, stored, refused] : addresses) {
         ShowAll({{0x11A, Zeroed(80)}}, 0x11A);
-        if (typed == u"10.0.0.300")
+        if (refused)
             TypeRefused(7, typed);
         else
             Type(7, typed);

@@ -208,6 +208,8 @@ struct EditCase {
 
 TEST_F(VlPages, EditsReachTheFileByteForByte) {
     const Bytes ppp = Padded("office", 15, 0);
+    // A DHCP server range 10.0.0.100 to 10.0.0.50, domain "lan", 2 hours.
+    const Bytes dhcpServer = Join({{100, 0, 0, 10, 50, 0, 0, 10}, Padded("lan", 50, 0), Le32(7200)});
     const auto pppProfiles = [](HcfgConfigBuilder& b) {
         // Profiles 0 (24-character name) and 2 (15 characters without blanks).
         b.Block(0x107, Join({Zeros(78), Padded("home", 24, 0)}), 0);
@@ -369,7 +371,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          {{7, {2, 9, 9, 1}}}},
         {"DHCP server range and reserve time",
          0x0D,
-         Join({{100, 0, 0, 10, 50, 0, 0, 10}, Padded("lan", 50, 0), Le32(7200)}),
+         dhcpServer,
          [](VlPages& t) { t.Type(4, u"0"); },
          {{u"Start IP:", u"10.0.0.100"},
           {u"End IP:", u"10.0.0.100"},
@@ -378,7 +380,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          {{11, {100, 0, 0, 10}}, {65, Le32(3600)}}},
         {"DHCP server start no address: refused, the end not moved",
          0x0D,
-         Join({{100, 0, 0, 10, 50, 0, 0, 10}, Padded("lan", 50, 0), Le32(7200)}),
+         dhcpServer,
          [](VlPages& t) { t.TypeRefused(1, u"300.0.0.1"); },
          {{u"Start IP:", u"10.0.0.100"},
           {u"End IP:", u"10.0.0.50"},

@@ -314,6 +314,7 @@ TEST_F(SipPages, LayoutBStoresAddressesAndChecksOnlyTheEditedRow) {
         const char16_t* typed;
         size_t offset;
         Bytes stored;
+        bool refused = false;
     } cases[] = {
         {"an IPv4 address", 2, u"192.168.1.20", 10, {20, 1, 168, 192}},
         {"an IPv6 address",
@@ -325,14 +326,15 @@ TEST_F(SipPages, LayoutBStoresAddressesAndChecksOnlyTheEditedRow) {
          2,
          u"1.2.3.4.......................................................",
          10,
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0},
+         true},
         {"a proxy port above the range", 5, u"70000", 80, {0xFF, 0xFF}},
         {"a negative proxy port", 5, u"-5", 80, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Show(0x21, payload);
-        if (std::u16string_view(c.typed).size() > 40)
+        if (c.refused)
             TypeRefused(c.row, c.typed);
         else
             Type(c.row, c.typed);

@@ -305,7 +305,7 @@ TEST_F(Grid, NameListRowsStoreTheNumberOfTheName) {
     }
 }
 
-TEST_F(Grid, StrictIpv6RowsTakeOnlyEightFullGroups) {
+TEST_F(Grid, Ipv6RowsTakeOnlyEightFullGroups) {
     const struct {
         const char16_t* typed;
         bool stored;
@@ -318,16 +318,14 @@ TEST_F(Grid, StrictIpv6RowsTakeOnlyEightFullGroups) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::u16string(c.typed).size());
         EXPECT_EQ(HcfgIsFullIpv6(c.typed), c.stored);
-        // Strict or not, a text of another form is refused with a box.
-        for (const bool strict : {true, false}) {
-            data.assign(20, 0xEE);
-            Put(1, c.typed);
-            tk::MessageBoxSeen box;
-            if (!c.stored) tk::AnswerMessageBox(IDOK, &box);
-            HcfgSaveIpv6Row(grid, 1, View(), 2, strict);
-            EXPECT_EQ(data[2] == 0xEE, !c.stored);
-            EXPECT_EQ(box.seen, !c.stored);
-        }
+        // A text of another form is refused with a box.
+        data.assign(20, 0xEE);
+        Put(1, c.typed);
+        tk::MessageBoxSeen box;
+        if (!c.stored) tk::AnswerMessageBox(IDOK, &box);
+        HcfgSaveIpv6Row(grid, 1, View(), 2);
+        EXPECT_EQ(data[2] == 0xEE, !c.stored);
+        EXPECT_EQ(box.seen, !c.stored);
     }
 }
 

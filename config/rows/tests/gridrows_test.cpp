@@ -94,6 +94,9 @@ TEST_F(RowsFixture, NumberRowsStoreWholeNumbersTheFieldHoldsAndRefuseTheRest) {
         {1, nullptr, u"-3", false, 0xFD, u"253"},
         {1, nullptr, u"-129", true, 0xEE, u"238"},
         {4, nullptr, u"99999999999", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, nullptr, u"4294967296", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, nullptr, u"-2147483648", false, 0x80000000u, u"2147483648"},
+        {4, nullptr, u"-99999999999", true, 0xEEEEEEEEu, u"4008636142"},
     };
     grid.SetItemText(1, 0, u"Number of pings:");
     for (const auto& c : cases) {

@@ -139,10 +139,14 @@ TEST(OneNumberSaves, StoreWholeNumbersTheFieldHoldsAndRefuseOthers) {
         EXPECT_EQ(Bytes(block.begin() + 7, block.end()), (Bytes{0x70, 0x11}));
         EXPECT_EQ(grid.GetItemText(1, 1), CString(u"4464"));
     }
+    // 300 is 44 in its low byte: the box and the cell show the refusal.
     grid.SetItemText(1, 1, u"300");
-    qx::testkit::AnswerMessageBox(IDOK);
+    qx::testkit::MessageBoxSeen box;
+    qx::testkit::AnswerMessageBox(IDOK, &box);
     HcfgSaveOneNumberU8(grid, bytes);
+    EXPECT_TRUE(box.seen);
     EXPECT_EQ(block[4], 44);
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(u"44"));
     EXPECT_TRUE(qx::testkit::TakeProblems().empty());
     // A block too short for the field is not written.
     Bytes head(8, 0xCC);

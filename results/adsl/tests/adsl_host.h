@@ -1,6 +1,8 @@
 // What the ADSL tests share beside the result-page fixture.
 #pragma once
 
+#include "graph_scaling.h"
+#include "mppagearea.h"
 #include "result_pages.h"
 
 namespace adsltest {
@@ -88,20 +90,11 @@ template <class Page> Page* ShowGroupPage(CParLineResult* group) {
     return nullptr;
 }
 
-} // namespace adsltest
-
-#include "graph_scaling.h"
-
-namespace adsltest {
-
 // The page x of point k (from the graph's first shown point) of a graph
 // laid out with plotLeft and step: the graph draws in its own client area,
 // which starts at its window's left on the page.
 inline int PointOnPage(CWnd& page, CWnd& graph, int plotLeft, float step, long long k) {
-    CRect rect;
-    graph.GetWindowRect(&rect);
-    page.ScreenToClient(&rect);
-    return rect.left + PointX(plotLeft, step, k);
+    return MpChildRect(graph, &page).left + PointX(plotLeft, step, k);
 }
 
 } // namespace adsltest

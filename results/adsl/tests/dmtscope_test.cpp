@@ -63,21 +63,15 @@ protected:
     // point of its window.
     static void ClickOverview(CDmtScope* page, double i) {
         CGraphicLine& g = page->m_wndOverview;
-        CRect r;
-        g.GetWindowRect(&r);
-        page->ScreenToClient(&r);
         tk::ClickAt(page->GetSafeHwnd(),
                     adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, (long long)i),
-                    r.CenterPoint().y);
+                    MpChildRect(g, page).CenterPoint().y);
         tk::Pump();
     }
     static void ClickZoom(CDmtScope* page, int within) {
         CZoomGraphLine& g = page->m_wndZoom;
-        CRect r;
-        g.GetWindowRect(&r);
-        page->ScreenToClient(&r);
         tk::ClickAt(page->GetSafeHwnd(), adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, within),
-                    r.CenterPoint().y);
+                    MpChildRect(g, page).CenterPoint().y);
         tk::Pump();
     }
     // A button press as the keyboard gives it: the check boxes stand below

@@ -84,6 +84,7 @@ TEST_P(AdslSnmPage, EachAxisLabelNamesTheToneAClickOnItsBarReads) {
         const auto calls = tk::RecordPaint(graph.m_hWnd);
         const auto labels = tone_axis_reading::ToneLabels(calls, tone_axis_reading::AxisY(calls));
         ASSERT_GE(labels.size(), 8u);
+        const int y = MpChildRect(graph, page).CenterPoint().y;
         EXPECT_EQ(labels.back().number, tones512 ? 512u : 256u);
         for (const auto& l : labels) {
             EXPECT_EQ(l.khz, int(float(l.number) * 4.3125f + 0.5f)) << l.number;
@@ -92,10 +93,9 @@ TEST_P(AdslSnmPage, EachAxisLabelNamesTheToneAClickOnItsBarReads) {
                 continue;
             }
             EXPECT_EQ(PointX(graph.m_nPlotLeft, graph.m_fXStep, l.number - 1), l.x) << l.number;
-            CRect rect;
-            graph.GetWindowRect(&rect);
-            page->ScreenToClient(&rect);
-            ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), rect.left + l.x, rect.CenterPoint().y));
+            const int x =
+                adsltest::PointOnPage(*page, graph, graph.m_nPlotLeft, graph.m_fXStep, l.number - 1);
+            ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), x, y));
             tk::Pump();
             CString khz;
             khz.Format(u"%.4f", l.number * 4.3125);

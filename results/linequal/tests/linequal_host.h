@@ -5,6 +5,7 @@
 
 #include "../tonegraphpage.h"
 #include "graph_scaling.h"
+#include "mppagearea.h"
 #include "result_pages.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
@@ -99,20 +100,12 @@ protected:
 
     // Clicks the page at x (page client coordinates) halfway down a graph.
     static void ClickPage(CToneGraphPage* page, CWnd& graph, int x) {
-        CRect rect;
-        graph.GetWindowRect(&rect);
-        page->ScreenToClient(&rect);
-        qx::testkit::ClickAt(page->GetSafeHwnd(), x, rect.CenterPoint().y);
+        qx::testkit::ClickAt(page->GetSafeHwnd(), x, MpChildRect(graph, page).CenterPoint().y);
         qx::testkit::Pump();
     }
     // The left of a graph window in the page's client coordinates: the
     // graph draws in its own client area from there.
-    static int GraphLeft(CToneGraphPage* page, CWnd& graph) {
-        CRect rect;
-        graph.GetWindowRect(&rect);
-        page->ScreenToClient(&rect);
-        return rect.left;
-    }
+    static int GraphLeft(CToneGraphPage* page, CWnd& graph) { return MpChildRect(graph, page).left; }
     // The page x of the overview's bar of tone t, and of the zoom graph's.
     static int OverviewX(CToneGraphPage* page, UINT t) {
         const CADSLGraphic& o = page->Overview();
