@@ -3,6 +3,7 @@
 #include "graph_scaling.h"
 #include "hmp5.h"
 #include "linequalresource.h"
+#include "mppagearea.h"
 #include "mpstrings.h"
 
 #include <algorithm>
@@ -13,13 +14,6 @@ namespace {
 // A point on a rectangle's edge counts as inside.
 bool Inside(const RECT& r, CPoint p) {
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-RECT WindowRectIn(CWnd& control, CWnd& in) {
-    CRect rect;
-    control.GetWindowRect(&rect);
-    in.ScreenToClient(&rect);
-    return rect;
 }
 
 // The point of a graph under a click at page x: the graph draws in its own
@@ -82,7 +76,7 @@ BOOL CToneGraphPage::OnInitDialog() {
     }
     if (m_data.hasFrequencyLabel) m_strFrequencyLabel = m_data.frequencyLabel;
 
-    const RECT layout = WindowRectIn(Overview(), *this);
+    const RECT layout = MpChildRect(Overview(), this);
     LayOut(layout);
     for (const ToneCurve& curve : m_data.curves)
         for (const tagGraphPoint& point : curve.points)
@@ -90,10 +84,10 @@ BOOL CToneGraphPage::OnInitDialog() {
     ClipWindows();
 
     m_rcOverview = layout;
-    m_rcZoom = WindowRectIn(Zoom(), *this);
+    m_rcZoom = MpChildRect(Zoom(), this);
     if (m_frame.legends) {
-        Zoom().m_rcLegend[0] = WindowRectIn(m_wndUpstream, Zoom());
-        Zoom().m_rcLegend[1] = WindowRectIn(m_wndDownstream, Zoom());
+        Zoom().m_rcLegend[0] = MpChildRect(m_wndUpstream, &Zoom());
+        Zoom().m_rcLegend[1] = MpChildRect(m_wndDownstream, &Zoom());
     }
     UpdateData(FALSE);
     return TRUE;
