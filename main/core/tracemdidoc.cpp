@@ -20,7 +20,6 @@ IMPLEMENT_DYNCREATE(CTraceMDIDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTraceMDIDoc, CDocument)
 ON_COMMAND(ID_CLOSE_AND_NEW, OnCloseAndNew)
 ON_UPDATE_COMMAND_UI(ID_CLOSE_AND_NEW, OnUpdateCloseAndNew)
-ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 END_MESSAGE_MAP()
 
@@ -316,10 +315,6 @@ BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     }
     SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-void CTraceMDIDoc::OnFileSave() {
-    DoFileSave();
 }
 
 void CTraceMDIDoc::ForgetPathName() {

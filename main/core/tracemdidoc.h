@@ -130,7 +130,6 @@ public:
 protected:
     afx_msg void OnCloseAndNew();
     afx_msg void OnUpdateCloseAndNew(CCmdUI* pCmdUI);
-    afx_msg void OnFileSave();
     afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
