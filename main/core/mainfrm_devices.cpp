@@ -200,8 +200,11 @@ void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {
     for (CTraceMDIDoc* doc : app->TraceDocuments()) {
         if (!doc->IsLive() || !doc->IsRecording() || !doc->Devices().FindDevice(id)) continue;
         bool allLost = true;
-        for (INT_PTR i = 0; i < doc->Devices().GetSize() && allLost; ++i)
-            allLost = m_links.IsLost(doc->Devices()[i]->Id());
+        for (INT_PTR i = 0; i < doc->Devices().GetSize() && allLost; ++i) {
+            // An entry not yet set is no tester that still records.
+            CDeviceCtrl* c = doc->Devices()[i];
+            allLost = !c || m_links.IsLost(c->Id());
+        }
         if (allLost) doc->SetConnect(FALSE);
     }
 }
