@@ -19,7 +19,6 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
-#include <functional>
 
 #define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
 // Posted by the intake: wParam the device id whose link went down.
@@ -346,7 +345,7 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
     }
     const int r = target->ReceiveBlock(id, frame, mode);
     // The device's dialog hears of every block it takes, and of the end.
-    auto notifyDevice = [&](const std::function<void(CDeviceCtrl&)>& notify) {
+    auto notifyDevice = [&](const auto& notify) {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
             if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) notify(*ctrl);
