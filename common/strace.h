@@ -19,10 +19,13 @@ typedef DWORD DEVICE_ID;
 inline BYTE DeviceIdByte(DEVICE_ID id, int k) {
     return BYTE(id >> (8 * (k & 3)));
 }
-// Two ids name the same device when bytes 0, 1 and 3 are equal; byte 2 is
-// not part of the device.
+// Bytes 0, 1 and 3 of an id: the device, whatever byte 2 says.
+inline DWORD DeviceKey(DEVICE_ID id) {
+    return id & 0xFF00FFFFu;
+}
+// Two ids name the same device when their keys are equal.
 inline BOOL IsSameDevice(DEVICE_ID a, DEVICE_ID b) {
-    return ((a ^ b) & 0xFF00FFFFu) == 0;
+    return DeviceKey(a) == DeviceKey(b);
 }
 // The id with byte 0 replaced by a device link library's index.
 inline DEVICE_ID SetDeviceDllIndex(DEVICE_ID id, BYTE index) {

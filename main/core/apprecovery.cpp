@@ -6,35 +6,12 @@
 #include "mainfrm.h"
 #include "pathtext.h"
 #include "resource.h"
-#include "tracefile.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
-
-#include <vector>
 
 BOOL IsRecordingTempName(const CString& path);
 
 namespace {
-
-// Opens the file as the trace document will, repair first; ERROR_SUCCESS
-// when it opens as a trace, else why not.
-DWORD ProbeRecording(const CString& path) {
-    std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
-    std::vector<_STraceDevice*> slots;
-    for (auto& d : descs)
-        slots.push_back(&d);
-    int n = TRACEFILE_MAX_DEVICES;
-    CTraceFile probe;
-    if (probe.Open(path, slots.data(), &n, TRUE, FALSE, TRUE)) {
-        probe.Close();
-        return ERROR_SUCCESS;
-    }
-    const DWORD error = ::GetLastError();
-    // A file too short or of another form is damaged data, not a program.
-    if (error == ERROR_BAD_FORMAT || error == ERROR_HANDLE_EOF || error == ERROR_SUCCESS)
-        return ERROR_INVALID_DATA;
-    return error;
-}
 
 void ReportDamaged(const CString& path, DWORD error) {
     LPWSTR system = nullptr;
@@ -97,7 +74,7 @@ void CZodovMDIApp::RecoverTmpFiles() {
             ::CloseHandle(h);
             // A file that no longer reads as a trace is damaged too: it is
             // told now, not offered at every start.
-            error = ProbeRecording(path);
+            error = CTraceMDIDoc::ProbeRecording(path);
         }
         if (error == ERROR_SHARING_VIOLATION) continue; // another instance records into it
         if (error != ERROR_SUCCESS) {

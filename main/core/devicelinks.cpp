@@ -20,7 +20,7 @@ BOOL CDeviceLinks::OnLinkStatus(DEVICE_ID id, const _STRACE* rec) {
     if (f.nFields < 2 || f.dwKind != 1) return FALSE;
     const DWORD value = f.dwValue;
     std::lock_guard<std::mutex> lock(m_lock);
-    bool& up = m_up[Key(id)];
+    bool& up = m_up[DeviceKey(id)];
     const bool wasUp = up;
     if (value == 1) up = true;
     if (value == 2) up = false;
@@ -29,17 +29,17 @@ BOOL CDeviceLinks::OnLinkStatus(DEVICE_ID id, const _STRACE* rec) {
 
 void CDeviceLinks::MarkLost(DEVICE_ID id) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_lost.insert(Key(id));
+    m_lost.insert(DeviceKey(id));
 }
 
 BOOL CDeviceLinks::IsLost(DEVICE_ID id) {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_lost.count(Key(id)) != 0;
+    return m_lost.count(DeviceKey(id)) != 0;
 }
 
 void CDeviceLinks::ClearLost(DEVICE_ID id) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_lost.erase(Key(id));
+    m_lost.erase(DeviceKey(id));
 }
 
 BOOL CDeviceLinks::AnyLost() {

@@ -34,10 +34,8 @@ public:
     BOOL AnyLost();
 
 private:
-    // Bytes 0, 1 and 3 of the id: the same device whatever byte 2 says.
-    static DWORD Key(DEVICE_ID id) { return id & 0xFF00FFFFu; }
-
     std::mutex m_lock;
+    // Keyed by DeviceKey: the same device whatever byte 2 of its id says.
     std::map<DWORD, bool> m_up;
     std::set<DWORD> m_lost;
 };

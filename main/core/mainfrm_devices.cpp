@@ -19,7 +19,6 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
-#include <functional>
 
 #define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
 // Posted by the intake: wParam the device id whose link went down.
@@ -200,8 +199,11 @@ void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {
     for (CTraceMDIDoc* doc : app->TraceDocuments()) {
         if (!doc->IsLive() || !doc->IsRecording() || !doc->Devices().FindDevice(id)) continue;
         bool allLost = true;
-        for (INT_PTR i = 0; i < doc->Devices().GetSize() && allLost; ++i)
-            allLost = m_links.IsLost(doc->Devices()[i]->Id());
+        for (INT_PTR i = 0; i < doc->Devices().GetSize() && allLost; ++i) {
+            // An entry not yet set is no tester that still records.
+            CDeviceCtrl* c = doc->Devices()[i];
+            allLost = !c || m_links.IsLost(c->Id());
+        }
         if (allLost) doc->SetConnect(FALSE);
     }
 }
@@ -343,7 +345,7 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
     }
     const int r = target->ReceiveBlock(id, frame, mode);
     // The device's dialog hears of every block it takes, and of the end.
-    auto notifyDevice = [&](const std::function<void(CDeviceCtrl&)>& notify) {
+    auto notifyDevice = [&](const auto& notify) {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
             if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) notify(*ctrl);

@@ -52,12 +52,3 @@ BYTE CProtBar::GetProtocol() const {
     int sel = m_combo.GetCurSel();
     return sel < 0 ? 0 : (BYTE)m_combo.GetItemData(sel);
 }
-
-BOOL CProtBar::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if ((HWND)lParam == m_combo.m_hWnd && m_combo.m_hWnd) {
-        CWnd* owner = GetOwner();
-        if (!owner) owner = GetParentFrame();
-        if (owner && owner->m_hWnd) return (BOOL)owner->SendMessage(WM_COMMAND, wParam, lParam);
-    }
-    return CToolBar::OnCommand(wParam, lParam);
-}

@@ -21,11 +21,6 @@ public:
 
     CComboBox m_combo;
 
-protected:
-    // The combo box's notifications go on to the bar's owner, the frame,
-    // whose handlers act on the active trace.
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
 private:
     CFont m_font;
 };

@@ -20,7 +20,6 @@ IMPLEMENT_DYNCREATE(CTraceMDIDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTraceMDIDoc, CDocument)
 ON_COMMAND(ID_CLOSE_AND_NEW, OnCloseAndNew)
 ON_UPDATE_COMMAND_UI(ID_CLOSE_AND_NEW, OnUpdateCloseAndNew)
-ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 END_MESSAGE_MAP()
 
@@ -57,6 +56,27 @@ std::vector<_STraceDevice*> CTraceMDIDoc::DevicePointers(std::vector<_STraceDevi
     for (auto& d : descs)
         out.push_back(&d);
     return out;
+}
+
+BOOL CTraceMDIDoc::OpenForReading(CTraceFile& file, const CString& path, BOOL repair,
+                                  std::vector<_STraceDevice>& descs) {
+    descs.assign(TRACEFILE_MAX_DEVICES, _STraceDevice{});
+    std::vector<_STraceDevice*> slots = DevicePointers(descs);
+    int n = TRACEFILE_MAX_DEVICES;
+    if (!file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return FALSE;
+    descs.resize(size_t(n)); // the file holds no more than the slots offered
+    return TRUE;
+}
+
+DWORD CTraceMDIDoc::ProbeRecording(const CString& path) {
+    CTraceFile probe;
+    std::vector<_STraceDevice> descs;
+    if (OpenForReading(probe, path, TRUE, descs)) {
+        probe.Close();
+        return ERROR_SUCCESS;
+    }
+    const DWORD error = ::GetLastError();
+    return IsTraceFormatError(error) ? ERROR_INVALID_DATA : error;
 }
 
 // ---- reading ----------------------------------------------------------------------------------
@@ -276,14 +296,12 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         repair = TRUE;
     else if (ext.CompareNoCase(u"qtf") != 0)
         return tell(TraceNotATraceText(path));
-    std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
-    std::vector<_STraceDevice*> slots = DevicePointers(descs);
-    int n = TRACEFILE_MAX_DEVICES;
-    if (!m_file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return refuse(::GetLastError());
+    std::vector<_STraceDevice> descs;
+    if (!OpenForReading(m_file, path, repair, descs)) return refuse(::GetLastError());
     m_devices.DeleteAll();
-    m_devices.SetSize(n);
-    for (int i = 0; i < n; ++i)
-        m_devices.SetDevice(i, descs[i], this);
+    m_devices.SetSize((INT_PTR)descs.size());
+    for (size_t i = 0; i < descs.size(); ++i)
+        m_devices.SetDevice((INT_PTR)i, descs[i], this);
     if (repair) SetModifiedFlag(TRUE);
     return TRUE;
 }
@@ -297,10 +315,6 @@ BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     }
     SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-void CTraceMDIDoc::OnFileSave() {
-    DoFileSave();
 }
 
 void CTraceMDIDoc::ForgetPathName() {

@@ -103,6 +103,11 @@ public:
     CString TmpValueName() const { return m_strTmpValue; }
     int WindowSet() const { return m_nWindowSet; }
 
+    // Opens path as a trace the way opening the document does, repair
+    // first: ERROR_SUCCESS when it opens, ERROR_INVALID_DATA when its content
+    // is damaged or of another form, else the system's error.
+    static DWORD ProbeRecording(const CString& path);
+
     // ---- framework ----
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
@@ -125,7 +130,6 @@ public:
 protected:
     afx_msg void OnCloseAndNew();
     afx_msg void OnUpdateCloseAndNew(CCmdUI* pCmdUI);
-    afx_msg void OnFileSave();
     afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
@@ -139,6 +143,11 @@ private:
     BOOL OpenRecordingFile(const CString& path);
     // The devices as the trace file takes them (pointers into descs).
     static std::vector<_STraceDevice*> DevicePointers(std::vector<_STraceDevice>& descs);
+    // Opens path for reading into file (repair: a recording's temporary
+    // file, repaired first); descs become the devices it records. FALSE,
+    // with the last error set, when it does not open as a trace.
+    static BOOL OpenForReading(CTraceFile& file, const CString& path, BOOL repair,
+                               std::vector<_STraceDevice>& descs);
     // The saved tester information records of the devices, last first.
     std::vector<std::vector<BYTE>> FetchSavedInfo();
     void ResetTableViews();

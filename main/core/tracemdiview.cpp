@@ -161,10 +161,7 @@ LRESULT CTraceMDIView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         if (hdr && hdr->hwndFrom == m_pGrid->m_hWnd && hdr->code == GVN_SELCHANGED) {
             auto* nm = reinterpret_cast<NM_GRIDVIEW*>(lParam);
-            if (nm->iRow != m_nLastSelected) {
-                TellSelection(nm->iRow, nm->iColumn);
-                m_nLastSelected = nm->iRow;
-            }
+            if (nm->iRow != m_nLastSelected) TellSelection(nm->iRow, nm->iColumn);
             return 0;
         }
     }
@@ -174,6 +171,7 @@ LRESULT CTraceMDIView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CTraceMDIView::TellSelection(int nRow, int nCol) {
+    m_nLastSelected = nRow;
     CChildFrame* frame = TraceWindow();
     if (!frame) return;
     const int fixed = GetFixedRowCount();

@@ -202,7 +202,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Tells the trace window the row (record row + 1, -1 none) and column.
+    // The row becomes the last selected one, and the trace window is told
+    // it (record row + 1, -1 none) and the column.
     void TellSelection(int nRow, int nCol);
     // Judges the new rows first .. total - 1 here, with drawing off.
     void FilterRowsInline(DWORD first, DWORD total);

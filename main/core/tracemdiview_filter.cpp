@@ -167,7 +167,6 @@ void CTraceMDIView::MoveFocusOffHiddenRow(const CCellID& focus) {
     m_pGrid->EnsureVisible(row, focus.col);
     // The decode pane follows the row the focus stays on or moved to, also
     // when it was emptied while no row showed.
-    m_nLastSelected = row;
     TellSelection(row, focus.col);
 }
 

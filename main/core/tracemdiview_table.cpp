@@ -221,10 +221,7 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
     if (!doc || !doc->IsRecording()) m_settings[kAutoScroll] = m_settings[kAutoSelectLast] = 0;
     Repaint(bGraphs);
     // The decode pane shows the row the table shows selected.
-    if (SelectRow(1, GetFixedColumnCount())) {
-        m_nLastSelected = 1;
-        TellSelection(1, GetFixedColumnCount());
-    }
+    if (SelectRow(1, GetFixedColumnCount())) TellSelection(1, GetFixedColumnCount());
 }
 
 void CTraceMDIView::TakeProtocol() {
@@ -232,10 +229,9 @@ void CTraceMDIView::TakeProtocol() {
     const int col = GetFixedColumnCount();
     InitFilterSettings();
     BuildTable(TRUE, FALSE);
-    if (row > 1 && SelectRow(row, col)) {
-        m_nLastSelected = row;
-        TellSelection(row, col);
-    }
+    // The row selected before stays selected; the trace window decodes the
+    // record its pane showed again once every table has the protocol.
+    if (row > 1 && SelectRow(row, col)) m_nLastSelected = row;
     if (m_filter.IsActive()) Refilter();
 }
 

@@ -42,6 +42,10 @@ Why ClassifyByHeader(const CString& path, DWORD* version) {
 
 } // namespace
 
+bool IsTraceFormatError(DWORD error) {
+    return error == ERROR_BAD_FORMAT || error == ERROR_HANDLE_EOF || error == ERROR_SUCCESS;
+}
+
 CString TraceOpenFailureText(const CString& path, DWORD error) {
     const DWORD attributes = ::GetFileAttributesW(path);
     DWORD version = 0;
@@ -50,7 +54,7 @@ CString TraceOpenFailureText(const CString& path, DWORD error) {
         error = ::GetLastError();
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         why = Why::NotATrace;
-    } else if (error == ERROR_BAD_FORMAT || error == ERROR_HANDLE_EOF || error == ERROR_SUCCESS) {
+    } else if (IsTraceFormatError(error)) {
         why = ClassifyByHeader(path, &version);
         if (why == Why::Unreadable) error = ::GetLastError();
     }

@@ -4,6 +4,10 @@
 
 #include <afx.h>
 
+// Whether a trace's opening failed for its content (too short, of another
+// form) rather than for the file system: damaged data, not a program fault.
+bool IsTraceFormatError(DWORD error);
+
 // The message for path, whose opening as a trace failed with the thread's
 // last error `error`. It looks at the file's first bytes itself to tell a
 // foreign file from a damaged trace.

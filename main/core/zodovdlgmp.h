@@ -84,8 +84,6 @@ public:
     BYTE Sequence() const { return m_bSequence; }
     const std::vector<tagMP_INFO_DATA_TYPE>& ProtocolList() const { return m_assembly.List(); }
     const std::vector<WORD>& SelectionQueue() const { return m_queue; }
-    // The files the downloads of the series under way wrote so far.
-    const std::vector<CString>& SavedFiles() const { return m_saved; }
     int NameFieldSize() const { return m_assembly.NameFieldSize(); }
 
     // How long a busy state waits for the tester (30 s unless set).

@@ -156,13 +156,25 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
-    if (!(GetStyle() & WS_VISIBLE)) return 0;
-    // The owner's handlers (a dialog's or a frame's); the frame's when the
-    // owner has none of its own.
+CWnd* CControlBar::CommandOwner() const {
     CWnd* pTarget = GetOwner();
     if (!pTarget) pTarget = GetParentFrame();
     if (!pTarget) pTarget = GetParent();
+    return pTarget;
+}
+
+BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The control's reflection and the bar's own handlers come first.
+    if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+    if (lParam == 0) return FALSE;
+    CWnd* pTarget = CommandOwner();
+    return pTarget && pTarget->m_hWnd ? (BOOL)pTarget->SendMessage(WM_COMMAND, wParam, lParam) : FALSE;
+}
+
+LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+    if (!(GetStyle() & WS_VISIBLE)) return 0;
+    // The owner's handlers (a dialog's or a frame's).
+    CWnd* pTarget = CommandOwner();
     // The target is often a dialog: it travels as the CFrameWnd* of the
     // signature and is used as a CCmdTarget only, so it is not downcast.
     if (pTarget) OnUpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), (BOOL)wParam);

@@ -84,6 +84,12 @@ protected:
     CControlBar();
     // Window style and bar style apart.
     static void SplitStyle(DWORD dwStyle, DWORD& windowStyle, DWORD& barStyle);
+    // Where the bar's commands and command state are handled: its owner (a
+    // dialog or a frame), else its frame, else its parent.
+    CWnd* CommandOwner() const;
+    // A child control's notification the bar does not handle itself goes on
+    // to the command owner, as the bar's own buttons' commands do.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg void OnWindowPosChanging(WINDOWPOS* lpWndPos);

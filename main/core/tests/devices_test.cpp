@@ -304,20 +304,6 @@ struct FakePorts {
             list[n] = {0x01000011u | DWORD(Ports()[n]) << 8, 0, 0};
         return n;
     }
-    static BOOL WINAPI GetDevName(DWORD id, WCHAR* buf, DWORD len) {
-        CString s;
-        s.Format(u"COM%d", int(DeviceIdByte(id, 1)));
-        lstrcpynW(buf, s, (int)len);
-        return TRUE;
-    }
-};
-
-class FakePortsDll : public FakeLinesDll {
-public:
-    FakePortsDll() {
-        m_pfnGetDevices = FakePorts::GetDevices;
-        m_pfnGetDevName = FakePorts::GetDevName;
-    }
 };
 
 // The ports checked in the source selection are found again by their
@@ -326,7 +312,8 @@ TEST_F(TraceFixture, TheDeviceTreesChecksFollowThePortsNumbersNotTheirPlaces) {
     ASSERT_TRUE(Start());
     auto checkedPorts = [&](const std::vector<int>& ports, const std::vector<int>& tick) {
         FakePorts::Ports() = ports;
-        FakePortsDll dll;
+        FakeLinesDll dll;
+        dll.m_pfnGetDevices = FakePorts::GetDevices;
         CDeviceTree tree;
         std::vector<int> checked;
         if (!tree.Create(WS_CHILD | TVS_HASLINES, CRect(0, 0, 200, 200), Frame(), 999) ||

@@ -34,13 +34,19 @@ protected:
             ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
         });
     }
-    CTraceMDIDoc* NewTraceOfTheSimulator() {
+    // The trace that act opens (null when it opens none).
+    CTraceMDIDoc* NewTraceAfter(const std::function<void()>& act) {
         const auto before = Traces();
-        ChooseSimulatorPort();
-        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        act();
         for (CTraceMDIDoc* doc : Traces())
             if (std::find(before.begin(), before.end(), doc) == before.end()) return doc;
         return nullptr;
+    }
+    CTraceMDIDoc* NewTraceOfTheSimulator() {
+        return NewTraceAfter([&] {
+            ChooseSimulatorPort();
+            Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        });
     }
     // Tester information, version 2, model 5.
     static std::vector<BYTE> TesterInfo() {
@@ -145,13 +151,9 @@ TEST_F(TesterLostTest, ALostTesterIsToldOnceAndRecordsAgainWhenItComesBack) {
         case Back::NewTrace:
             target = NewTraceOfTheSimulator();
             break;
-        case Back::AutomaticConnection: {
-            const auto before = Traces();
-            app_->AutoConnect();
-            for (CTraceMDIDoc* d : Traces())
-                if (std::find(before.begin(), before.end(), d) == before.end()) target = d;
+        case Back::AutomaticConnection:
+            target = NewTraceAfter([&] { app_->AutoConnect(); });
             break;
-        }
         }
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(target->IsRecording());

@@ -2,10 +2,12 @@
 // laid out around the MDI client, kept up to date at idle time, hidden by
 // their command, docked at another side and floated; menu prompts in the
 // status bar; child controls in a toolbar separator and a status pane; a
-// dialog with a toolbar and a status bar placed by RepositionBars.
+// dialog with a toolbar and a status bar placed by RepositionBars; the
+// notifications of a bar's child controls reach the frame.
 #include "docview_sample.h"
 #include "mfc/bars_control.h"
 #include "mfc/dialog.h"
+#include "testkit/testkit.h"
 #include "ui/commctrl_basic.h"
 #include "ui/commctrl_views.h"
 #include "ui/input.h"
@@ -23,6 +25,8 @@ enum {
     IDC_BAR_COMBO = 34202,
     IDD_BARDIALOG = 4201,
     IDC_DLG_EDIT = 4202,
+    IDD_BUTTONBAR = 4203,
+    IDC_BAR_BUTTON = 34203,
 };
 
 const WORD kButtons[] = {ID_FILE_NEW, ID_SEPARATOR, ID_EDIT_MARK, ID_FILE_SAVE};
@@ -48,6 +52,17 @@ const qx::DialogTemplate kBarDialog{
 };
 QX_RESOURCE(RT_DIALOG, IDD_BARDIALOG, &kBarDialog);
 
+const qx::DialogItem kButtonBarItems[] = {
+    qx::Control(u"Apply", IDC_BAR_BUTTON, u"Button", WS_TABSTOP | BS_PUSHBUTTON, 4, 2, 50, 14),
+};
+const qx::DialogTemplate kButtonBar{
+    .style = WS_CHILD,
+    .cx = 120,
+    .cy = 18,
+    .items = kButtonBarItems,
+};
+QX_RESOURCE(RT_DIALOG, IDD_BUTTONBAR, &kButtonBar);
+
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_PROGRESS, ID_INDICATOR_LINE};
 
 class CBarFrame : public CMDIFrameWnd {
@@ -56,6 +71,7 @@ class CBarFrame : public CMDIFrameWnd {
 public:
     CToolBar m_wndToolBar;
     CStatusBar m_wndStatusBar;
+    int m_barButtonClicks = 0, m_barComboChanges = 0;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
@@ -73,12 +89,16 @@ protected:
         pCmdUI->Enable(MDIGetActive() != nullptr);
         pCmdUI->SetText(u"Line 7");
     }
+    afx_msg void OnBarButton() { ++m_barButtonClicks; }
+    afx_msg void OnBarCombo() { ++m_barComboChanges; }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CBarFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CBarFrame, CMDIFrameWnd)
 ON_WM_CREATE()
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_LINE, OnUpdateLine)
+ON_BN_CLICKED(IDC_BAR_BUTTON, OnBarButton)
+ON_CBN_SELCHANGE(IDC_BAR_COMBO, OnBarCombo)
 END_MESSAGE_MAP()
 
 class Bars : public SampleFixture {
@@ -241,6 +261,37 @@ TEST_F(Bars, ChildControlsInASeparatorAndAPane) {
     // The first pane stretches: the fixed ones sit at the right end.
     sb.GetItemRect(0, &pane);
     EXPECT_GT(pane.Width(), whole.Width() / 2);
+}
+
+// A bar passes its child controls' notifications on to its owner, the
+// frame: a click on a dialog bar's button, a choice in a toolbar's combo box.
+TEST_F(Bars, TheNotificationsOfABarsControlsReachTheFrame) {
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(frame, IDD_BUTTONBAR, WS_VISIBLE | CBRS_TOP, AFX_IDW_DIALOGBAR));
+    frame->RecalcLayout();
+    Pump();
+    HWND button = ::GetDlgItem(bar.m_hWnd, IDC_BAR_BUTTON);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(qx::testkit::Click(button));
+    Pump();
+    EXPECT_EQ(frame->m_barButtonClicks, 1);
+
+    CToolBar& tb = frame->m_wndToolBar;
+    tb.SetButtonInfo(1, IDC_BAR_COMBO, TBBS_SEPARATOR, 120);
+    CRect item;
+    tb.GetItemRect(1, &item);
+    HWND combo =
+        ::CreateWindowExW(0, u"ComboBox", nullptr, WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, item.left,
+                          item.top, item.Width(), 100, tb.m_hWnd, (HMENU)IDC_BAR_COMBO, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)u"First");
+    ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)u"Second");
+    ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    // The keyboard moves the choice: the combo box tells its parent, the bar.
+    ::SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(frame->m_barComboChanges, 1);
+    EXPECT_EQ(frame->m_barButtonClicks, 1);
 }
 
 TEST_F(Bars, DockingAtAnotherSideAndFloating) {
