@@ -61,8 +61,9 @@ protected:
             EXPECT_EQ(inside, l.box) << name << ": \"" << qx::ToUtf8(l.text) << "\" at (" << l.box.left << ", "
                                      << l.box.top << ") reaches out of the " << client.Width() << " x "
                                      << client.Height() << " widget";
-            if (l.text.find_first_not_of(u' ') != std::u16string::npos)
+            if (l.text.find_first_not_of(u' ') != std::u16string::npos) {
                 EXPECT_GT(png.Ink(l.box), 0) << name << ": \"" << qx::ToUtf8(l.text) << "\" does not show";
+            }
         }
         for (size_t i = 0; i < labels.size(); ++i)
             for (size_t j = i + 1; j < labels.size(); ++j) {
