@@ -3,6 +3,7 @@
 #include "exporthmptocsvmain.h"
 #include "exporthmptocsvprogress.h"
 #include "mainfrm.h"
+#include "mpcsvname.h"
 #include "setdocument.h"
 #include "zodovmdi.h"
 
@@ -101,7 +102,7 @@ void CFolderCsvExport::WalkFolder(const CString& source, const CString& destinat
             ++*count;
             continue;
         }
-        const CString csv = to.Left(to.GetLength() - 4) + u".csv";
+        const CString csv = MpCsvPathOf(to);
         const BOOL fits = from.GetLength() < kPathBound && csv.GetLength() < kPathBound;
         if (fits && m_exportOne && m_exportOne(from, csv))
             ++*count;

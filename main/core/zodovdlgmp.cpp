@@ -1,6 +1,7 @@
 #include "zodovdlgmp.h"
 
 #include "mainfrm.h"
+#include "mpcsvname.h"
 #include "pathtext.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
@@ -351,7 +352,7 @@ void CZodovDlgMP::OnProtocolSaved(const CString& path) {
     if ((m_nState != kSaving && m_nState != kExporting) || path.IsEmpty()) return;
     m_saved.push_back(path);
     if (m_nState != kExporting || path.Right(4) != u".hmp") return;
-    const CString csv = path.Left(path.GetLength() - 4) + u".csv";
+    const CString csv = MpCsvPathOf(path);
     if (::GetFileAttributesW(csv) != INVALID_FILE_ATTRIBUTES) m_saved.push_back(csv);
 }
 

@@ -262,19 +262,43 @@ bool RenderToPng(HWND hwnd, const std::string& path) {
     return qx::ui::RenderWindowToPng(hwnd, path.c_str());
 }
 
-COLORREF PixelAt(HWND hwnd, int x, int y) {
-    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
-    if (!s) return CLR_INVALID;
-    COLORREF c = CLR_INVALID;
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    if (x >= 0 && y >= 0 && x < w && y < h) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
-                                      (size_t)y * cairo_image_surface_get_stride(s));
-        uint32_t v = row[x];
-        c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+namespace {
+
+// The colours of an image surface, row by row; none for a failed one.
+std::vector<COLORREF> ColoursOf(cairo_surface_t* s, int* width, int* height) {
+    std::vector<COLORREF> out;
+    *width = *height = 0;
+    if (!s) return out;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_flush(s);
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        if (data && w > 0 && h > 0) {
+            out.reserve((size_t)w * (size_t)h);
+            for (int y = 0; y < h; ++y) {
+                auto* row = (const uint32_t*)(data + (size_t)y * cairo_image_surface_get_stride(s));
+                for (int x = 0; x < w; ++x)
+                    out.push_back(RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF));
+            }
+            *width = w;
+            *height = h;
+        }
     }
     cairo_surface_destroy(s);
-    return c;
+    return out;
+}
+
+} // namespace
+
+PixelImage::PixelImage(HWND hwnd)
+    : colours_(ColoursOf(qx::ui::RenderWindowToSurface(hwnd), &width_, &height_)) {}
+
+PixelImage::PixelImage(const std::string& png)
+    : colours_(ColoursOf(cairo_image_surface_create_from_png(png.c_str()), &width_, &height_)) {}
+
+COLORREF PixelAt(HWND hwnd, int x, int y) {
+    return PixelImage(hwnd).At(x, y);
 }
 
 COLORREF ShownPixelAt(HWND hwnd, int x, int y) {

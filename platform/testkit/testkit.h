@@ -26,6 +26,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "gdi/gdi_defs.h" // CLR_INVALID
 #include "ui/messages.h"
 
 #include <climits>
@@ -161,6 +162,25 @@ bool RenderToPng(HWND hwnd, const std::string& path);
 // The colour (0x00BBGGRR) of a pixel of the window's rendering, window
 // coordinates; CLR_INVALID outside it.
 COLORREF PixelAt(HWND hwnd, int x, int y);
+// A rendering kept to be read pixel by pixel: a window's with its children
+// (window coordinates, as PixelAt) or a PNG file's. At is CLR_INVALID
+// outside it, and everywhere when there was nothing to read.
+class PixelImage {
+public:
+    explicit PixelImage(HWND hwnd);
+    explicit PixelImage(const std::string& png);
+    bool Loaded() const { return !colours_.empty(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    COLORREF At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+        return colours_[(size_t)y * (size_t)width_ + (size_t)x];
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<COLORREF> colours_;
+};
 // What the screen shows now, as the windows last painted themselves (no
 // painting is done for it): the colour at a point of hwnd's client area
 // (CLR_INVALID outside its top-level window), and the image of its

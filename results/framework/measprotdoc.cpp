@@ -4,6 +4,7 @@
 #include "measprot.h"
 #include "measprotview.h"
 #include "mpentry.h"
+#include "mpcsvname.h"
 #include "mphost.h"
 
 #include <cstring>
@@ -210,7 +211,7 @@ void CMeasProtDoc::SaveDownloaded(bool withCsv) {
         SetPathName(path, FALSE);
     else if (!withCsv)
         UpdateAllViews(nullptr, 1, nullptr); // kept open, it shows the protocol
-    if (withCsv) ExportCsv(3, path.Left(path.GetLength() - 4) + u".csv");
+    if (withCsv) ExportCsv(3, MpCsvPathOf(path));
 }
 
 CMeasProtView* CMeasProtDoc::FirstResultView() const {
@@ -233,9 +234,7 @@ void CMeasProtDoc::ExportCsv(BYTE mode, CString path) {
     if (mode == 1) {
         path = GetAutoSaveName(u".csv");
     } else if (mode == 2) {
-        path = GetPathName();
-        if (path.Right(4) == u".hmp") path.Delete(path.GetLength() - 4, 4);
-        path += u".csv";
+        path = MpCsvPathOf(GetPathName());
     }
     view->ExportMPinCSV(mode, path);
 }

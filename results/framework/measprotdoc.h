@@ -34,10 +34,6 @@ public:
     // characters and ".." go, trailing blanks too; "AutoSave" when nothing
     // is left.
     static CString PlainProtocolName(const CString& text);
-    // The automatic save name (".hmp") when no file has it; otherwise the
-    // first "name(n).hmp" that is free, with its ".csv" free too when
-    // withCsv is set.
-    CString FreeAutoSaveName(bool withCsv);
 
     CMeasureProtocol* m_pProtocol = nullptr;
     CHmp5* m_pContainer = nullptr;
@@ -49,6 +45,10 @@ private:
     int TakeFrame(BYTE kind, const BYTE* data, int length);
     void StartTransfer(const BYTE* data, int length);
     CMeasProtView* FirstResultView() const;
+    // The automatic save name (".hmp") when no file has it; otherwise the
+    // first "name(n).hmp" that is free, with its ".csv" free too when
+    // withCsv is set.
+    CString FreeAutoSaveName(bool withCsv);
     // The automatic save of a downloaded protocol under a free name, with
     // its CSV export beside it when withCsv is set.
     void SaveDownloaded(bool withCsv);

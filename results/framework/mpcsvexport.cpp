@@ -157,12 +157,6 @@ BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& 
         qx::ReplaceSync::Cached);
 }
 
-CString MpCsvDefaultName(const CString& documentPath) {
-    if (documentPath.GetLength() >= 4 && documentPath.Right(4) == u".hmp")
-        return documentPath.Left(documentPath.GetLength() - 4);
-    return documentPath;
-}
-
 BOOL MpAskCsvPath(CWnd* parent, const CString& documentPath, const CString& folder, CString& path) {
     CFileDialog dialog(FALSE, u"csv", MpCsvDefaultName(documentPath), 0,
                        u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", parent);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "afx.h"
+#include "mpcsvname.h" // MpCsvDefaultName, MpCsvPathOf
 #include "mptypes.h"
 
 #include <functional>
@@ -52,9 +53,6 @@ BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& heade
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,
                              const MpCsvExportOptions& options);
 
-// The default name of the save dialog: the document's path without a
-// trailing ".hmp".
-CString MpCsvDefaultName(const CString& documentPath);
 // Asks for the export file (save dialog in the protocol folder); FALSE when
 // the user cancels.
 BOOL MpAskCsvPath(CWnd* parent, const CString& documentPath, const CString& folder, CString& path);

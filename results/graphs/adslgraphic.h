@@ -68,9 +68,9 @@ public:
     BOOL m_bShow[4];
     BOOL m_bBars[4];
     CWnd* m_pOwner;
-    // What the tone axis names each point (a GraphToneNumbering): the pages
-    // set the rule of their family.
-    int m_nToneNumbering;
+    // What the tone axis names each point: the pages set the rule of their
+    // family.
+    GraphToneNumbering m_nToneNumbering;
 
 protected:
     // Stores the window and repaints at once.

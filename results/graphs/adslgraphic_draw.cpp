@@ -263,15 +263,14 @@ void CADSLGraphic::OnPaint() {
     dc->SelectObject(&font7);
 
     DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
-                 ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+                 ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, m_nToneNumbering});
     const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens[0].green);
-    const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
-    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - 1, PlotClipRight(sc.X(n), widest, 1),
-                  B + 2);
+    const int widest = SeriesPenWidth(m_fXStep, true, 1.0);
+    PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - 1, PlotClipRight(sc.X(n), widest, 1), B + 2);
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, false});
 }
 
@@ -308,7 +307,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     ToneScale sc{L, B, xs, ys};
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
-    const int widest = std::max({column, SeriesPenWidth(sx, true, S), SeriesPenWidth(sx, false, S)});
+    const int widest = std::max(column, SeriesPenWidth(sx, true, S));
     const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
@@ -359,11 +358,11 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
 
     dc->SelectObject(&black2);
     DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
-                 ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+                 ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels, m_nToneNumbering});
     DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
     DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
 
-    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - t(1), plotR + t(1), B + t(1));
+    PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - t(1), plotR + t(1), B + t(1));
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, true, column});
     return rect->bottom;
 }

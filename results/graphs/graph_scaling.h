@@ -38,7 +38,8 @@ inline int StepPenWidth(double step) {
 // The width of a series pen: as wide as one point step, so that a dense
 // curve or a row of bars is closed, but at most 8 screen pixels for bars and
 // 2 for curves (scaled to the printer's units): the step of a few points
-// is most of the plot.
+// is most of the plot. A bar's pen is never narrower than a curve's, so it
+// is the widest pen of a graph.
 inline int SeriesPenWidth(double step, bool bars, double scale) {
     return std::min(StepPenWidth(step), std::max(1, PrintLen(scale, bars ? 8 : 2)));
 }
@@ -63,7 +64,8 @@ inline int LegendPenWidth(double scale) {
 }
 
 // The width of a line graph's screen pen: 2 pixels for curves; bars as
-// wide as a point's step (at most 8 pixels), never below 2.
+// wide as a point's step (at most 8 pixels), never below 2: a bar's is the
+// widest.
 inline int ScreenLinePenWidth(double step, bool bars) {
     return bars ? std::max(2, SeriesPenWidth(step, true, 1.0)) : 2;
 }
@@ -74,9 +76,10 @@ inline int PlotClipRight(int lastX, int w, int margin) {
     return lastX + (w + 1) / 2 + margin;
 }
 
-// The left end of that clip: the first point, at firstX, drawn whole.
-inline int PlotClipLeft(int firstX, int w) {
-    return firstX - w / 2 - 1;
+// The left end of that clip: the plot's left edge, or further left where
+// the first point, at firstX, needs it to be drawn whole.
+inline int PlotClipLeft(int plotLeft, int firstX, int w) {
+    return std::min(plotLeft, firstX - w / 2 - 1);
 }
 
 // The tone axes' labels: `count` tones labelled at 16 multiples of a step

@@ -34,9 +34,9 @@ inline bool NamesPoint(const GraphSeries& series, UINT n) {
 class ColumnPeak {
 public:
     bool Empty() const { return count_ == 0; }
-    // Starts a column at x, or adds to the column at x; false when the
-    // column held is at another x (Take it first).
-    bool Add(int x, const tagGraphPoint& p) {
+    // Starts a column at x, or adds point k of the series to the column at
+    // x; false when the column held is at another x (Take it first).
+    bool Add(int x, const tagGraphPoint& p, long long k) {
         if (count_ != 0 && x != x_) return false;
         if (count_++ == 0) {
             x_ = x;
@@ -44,11 +44,17 @@ public:
         }
         if (p.nAttribute == kGraphAttrCursor) cursor_ = true;
         if (p.nAttribute == kGraphAttrHandshake) handshake_ = true;
-        if (p.nValue != kGraphNoValue && (peak_.nValue == kGraphNoValue || p.nValue > peak_.nValue))
+        // The highest value, the first of equals.
+        if (p.nValue != kGraphNoValue && (peak_.nValue == kGraphNoValue || p.nValue > peak_.nValue)) {
             peak_ = p;
+            peakIndex_ = k;
+        }
         return true;
     }
     int X() const { return x_; }
+    // The index of the point that holds the column's value; -1 when none of
+    // its points has one.
+    long long PeakIndex() const { return peakIndex_; }
     // The column's point; the next column starts empty.
     tagGraphPoint Take() {
         tagGraphPoint p = peak_;
@@ -67,11 +73,12 @@ private:
     DWORD first_ = 0;
     bool cursor_ = false, handshake_ = false;
     tagGraphPoint peak_{kGraphNoValue, 0};
+    long long peakIndex_ = -1;
 };
 
-// The point that gives the pixel column of point k its height: the one
-// with the highest value among the points drawn at k's x (xOf), the first
-// of equals; k itself when none of them has a value or k is past the series.
+// The point that gives the pixel column of point k its height, as the
+// column is drawn: ColumnPeak's over the points drawn at k's x (xOf); k
+// itself when none of them has a value or k is past the series.
 template <class XOf> long long ColumnPeakPoint(const GraphSeries& series, long long k, XOf xOf) {
     const long long n = series.GetSize();
     if (k < 0 || k >= n) return k;
@@ -81,36 +88,26 @@ template <class XOf> long long ColumnPeakPoint(const GraphSeries& series, long l
         --first;
     while (last + 1 < n && xOf(last + 1) == x)
         ++last;
-    long long best = k;
-    DWORD peak = kGraphNoValue;
-    for (long long j = first; j <= last; ++j) {
-        const DWORD v = series[(INT_PTR)j].nValue;
-        if (v != kGraphNoValue && (peak == kGraphNoValue || v > peak)) {
-            peak = v;
-            best = j;
-        }
-    }
-    return best;
+    ColumnPeak column;
+    for (long long j = first; j <= last; ++j)
+        column.Add(x, series[(INT_PTR)j], j);
+    return column.PeakIndex() < 0 ? k : column.PeakIndex();
 }
 
-// Walks points [0, count) of a series column by column: the points whose x
+// Walks the points of a series column by column: the points whose x
 // (xOf(k)) is the same make one column, which draw(x, point) gets as
 // ColumnPeak makes it. Every column is drawn, the last one too.
-template <class XOf, class Draw>
-void DrawColumns(const GraphSeries& series, INT_PTR count, XOf xOf, Draw draw) {
+template <class XOf, class Draw> void DrawColumns(const GraphSeries& series, XOf xOf, Draw draw) {
     ColumnPeak column;
-    for (INT_PTR k = 0; k < count && k < series.GetSize(); ++k) {
+    for (INT_PTR k = 0; k < series.GetSize(); ++k) {
         const int x = xOf(k);
-        if (column.Add(x, series[k])) continue;
+        if (column.Add(x, series[k], k)) continue;
         const int at = column.X();
         draw(at, column.Take());
-        column.Add(x, series[k]);
+        column.Add(x, series[k], k);
     }
     if (!column.Empty()) {
         const int at = column.X();
         draw(at, column.Take());
     }
-}
-template <class XOf, class Draw> void DrawColumns(const GraphSeries& series, XOf xOf, Draw draw) {
-    DrawColumns(series, series.GetSize(), xOf, draw);
 }

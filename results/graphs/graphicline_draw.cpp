@@ -286,7 +286,7 @@ void CGraphicLine::OnPaint() {
     const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
     if (f.kind < 5) {
         DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
-                     ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+                     ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, B - 19, _T("kHz/"));
         labels.At(xe, B - 9, _T("Tone"));
@@ -320,8 +320,8 @@ void CGraphicLine::OnPaint() {
     dc->SelectObject(pens[0].For(kGraphAttrUpstream));
     SeriesStyle st{false, 1, factor, &gap, &black};
     {
-        const int widest = std::max(ScreenLinePenWidth(f.sx, true), ScreenLinePenWidth(f.sx, false));
-        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - 1,
+        const int widest = ScreenLinePenWidth(f.sx, true);
+        PlotClip clip(dc, PlotClipLeft(L, f.Xp(1.0), widest), T - 1,
                       PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
@@ -372,7 +372,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     GraphPenTable legendPens = PrintLinePens(LegendPenWidth(S));
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
-    const int widest = std::max({column, SeriesPenWidth(f.sx, true, S), SeriesPenWidth(f.sx, false, S)});
+    const int widest = std::max(column, SeriesPenWidth(f.sx, true, S));
     const int plotR = std::max(R, PlotClipRight(f.Xp((double)n), widest, 0));
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, gp::kBlack, 2);
@@ -428,9 +428,8 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);
     if (f.kind < 5) {
-        DrawToneAxis(
-            dc, 0, n - 1, m_fKHzPerTone,
-            ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                     ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
@@ -467,7 +466,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     SeriesStyle st{true, column, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
     {
-        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - t(1), plotR + t(1), B + t(1));
+        PlotClip clip(dc, PlotClipLeft(L, f.Xp(1.0), widest), T - t(1), plotR + t(1), B + t(1));
         DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     }
     // The clip marker over the curves and grid lines, its text on the

@@ -21,10 +21,10 @@ ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, d
     f.H = f.YB - f.YT;
     f.step = SafeRatioF((float)std::max(0, f.XR - f.X0), (float)windowWidth);
     f.xs = f.step <= 1.0f ? f.step : (float)TruncCoord(f.step);
-    const int widest = std::max(SeriesPenWidth(f.step, true, scale), SeriesPenWidth(f.step, false, scale));
+    const int widest = SeriesPenWidth(f.step, true, scale);
     f.plotR =
         std::max(f.XR, PlotClipRight(f.X0 + TruncCoord((double)((float)windowWidth * f.xs)), widest, 0));
-    f.plotL = std::min(f.X0, PlotClipLeft(f.X0 + TruncCoord((double)f.xs), widest));
+    f.plotL = PlotClipLeft(f.X0, f.X0 + TruncCoord((double)f.xs), widest);
     return f;
 }
 

@@ -59,8 +59,8 @@ public:
     BOOL m_bBars[4];
     CString m_strLabel1; // kept from SetLabels, not drawn
     CString m_strLabel3; // kept from SetLabels, not drawn
-    // What the tone axis names each point (a GraphToneNumbering).
-    int m_nToneNumbering;
+    // What the tone axis names each point.
+    GraphToneNumbering m_nToneNumbering;
 
 protected:
     afx_msg void OnPaint();

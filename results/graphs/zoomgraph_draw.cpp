@@ -185,14 +185,14 @@ void CZoomGraph::OnPaint() {
     dc->SelectObject(&font7);
 
     DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                 ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+                 ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_nToneNumbering});
     const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
 
     ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
-    const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
-    PlotClip clip(dc, std::min(P - 1, PlotClipLeft(P + TruncCoord((double)X), widest)), To - 1,
+    const int widest = SeriesPenWidth(m_fXStep, true, 1.0);
+    PlotClip clip(dc, PlotClipLeft(P - 1, P + TruncCoord((double)X), widest), To - 1,
                   PlotClipRight(xe - 5, widest, 1), Bo + 2);
     DrawZoomSeries(dc, *this, pens, f);
 }
@@ -232,9 +232,8 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     labels.At(f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
 
     dc->SelectObject(&black2);
-    DrawToneAxis(
-        dc, first, last, m_fKHzPerTone,
-        ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawToneAxis(dc, first, last, m_fKHzPerTone,
+                 ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, m_nToneNumbering});
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));
 

@@ -211,7 +211,7 @@ void CZoomGraphLine::OnPaint() {
     const int xe = P + 5 + TruncCoord((double)((float)W * X));
     if (kind <= 2) {
         DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, Bo - 19, _T("kHz/"));
         labels.At(xe, Bo - 9, _T("Tone"));
@@ -224,8 +224,8 @@ void CZoomGraphLine::OnPaint() {
     }
 
     LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};
-    const int widest = std::max(ScreenLinePenWidth(m_fXStep, true), ScreenLinePenWidth(m_fXStep, false));
-    PlotClip clip(dc, std::min(P - 1, PlotClipLeft(P + TruncCoord((double)X), widest)), To - 1,
+    const int widest = ScreenLinePenWidth(m_fXStep, true);
+    PlotClip clip(dc, PlotClipLeft(P - 1, P + TruncCoord((double)X), widest), To - 1,
                   PlotClipRight(xe - 5, widest, 1), Bo + 2);
     DrawZoomLines(dc, *this, pens, f);
 }
@@ -302,8 +302,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
         DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels,
-                                   (GraphToneNumbering)m_nToneNumbering});
+                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
         DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));

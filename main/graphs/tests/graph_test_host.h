@@ -9,10 +9,8 @@
 #include "testkit/drawrecorder.h"
 #include "testkit/test_windows.h"
 #include "testkit/testkit.h"
-#include "ui/render.h"
 
 #include <afxext.h>
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,28 +47,10 @@ protected:
     }
 };
 
-// The rendered pixels of a window at one moment.
-class Pixels {
+// The rendered pixels of a window at one moment, its painting done first.
+class Pixels : public tk::PixelImage {
 public:
-    explicit Pixels(HWND hwnd) {
-        ::UpdateWindow(hwnd);
-        surface_ = qx::ui::RenderWindowToSurface(hwnd);
-        if (surface_) cairo_surface_flush(surface_);
-    }
-    ~Pixels() {
-        if (surface_) cairo_surface_destroy(surface_);
-    }
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-    int Width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
-    int Height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
-    COLORREF At(int x, int y) const {
-        if (!surface_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(surface_) +
-                                      (size_t)y * cairo_image_surface_get_stride(surface_));
-        const uint32_t v = row[x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    explicit Pixels(HWND hwnd) : PixelImage(Painted(hwnd)) {}
     // Pixels of colour c in the rectangle [x0, x1) × [y0, y1).
     int Count(int x0, int y0, int x1, int y1, COLORREF c) const {
         int n = 0;
@@ -81,7 +61,10 @@ public:
     }
 
 private:
-    cairo_surface_t* surface_ = nullptr;
+    static HWND Painted(HWND hwnd) {
+        ::UpdateWindow(hwnd);
+        return hwnd;
+    }
 };
 
 // One A4 page of the control on the PDF printer at path, as the graph

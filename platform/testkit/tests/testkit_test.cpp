@@ -133,6 +133,25 @@ TEST_F(KitTest, ReadsTextAndRenderings) {
     EXPECT_EQ(kit::PixelAt(a, 500, 5), CLR_INVALID);
     std::string path = ::testing::TempDir() + "kit-render.png";
     ASSERT_TRUE(kit::RenderToPng(top, path));
+    // A window's rendering and its PNG file read alike, pixel by pixel.
+    const std::string child = ::testing::TempDir() + "kit-render-child.png";
+    ASSERT_TRUE(kit::RenderToPng(a, child));
+    const kit::PixelImage window(a), file(child);
+    EXPECT_EQ(remove(child.c_str()), 0);
+    ASSERT_TRUE(window.Loaded());
+    ASSERT_TRUE(file.Loaded());
+    EXPECT_EQ(file.Width(), window.Width());
+    EXPECT_EQ(file.Height(), window.Height());
+    EXPECT_EQ(window.At(5, 5), RGB(10, 200, 30));
+    int differ = 0;
+    for (int y = 0; y < window.Height(); ++y)
+        for (int x = 0; x < window.Width(); ++x)
+            differ += window.At(x, y) != file.At(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(window.At(-1, 0), CLR_INVALID);
+    EXPECT_EQ(window.At(0, window.Height()), CLR_INVALID);
+    EXPECT_FALSE(kit::PixelImage(path + ".none").Loaded());
+    EXPECT_EQ(kit::PixelImage(path + ".none").At(0, 0), CLR_INVALID);
     EXPECT_EQ(remove(path.c_str()), 0);
 }
 

@@ -107,6 +107,7 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
         const MpGridResumeSlots before = m_resume;
         std::vector<MpPlacedObject> placed;
         const int here = LayOut(pDC, *list, top, &placed);
+        const MpGridResumeSlots after = m_resume;
         m_resume = before;
         const bool fitsHere =
             top + here <= room && std::all_of(placed.begin(), placed.end(), [&](const MpPlacedObject& p) {
@@ -118,10 +119,13 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
         // taller list begins where it is and goes on over the next pages.
         // The attachment heading always starts a page.
         const bool attachment = list->m_nTitleId == kMpAttachmentTitleId;
+        const int laidOutPage = page;
         if ((top > 0 && !fitsHere && (height <= room || top + OpeningHeight(*list) > room)) ||
             (attachment && (top > 0 || !lists.m_lists.empty())))
             nextPage();
-        if (list->m_bContinuesPart && page == titlePage && list->m_strTitle == title) list->RemoveTitle();
+        bool laidOut = page == laidOutPage;
+        if (list->m_bContinuesPart && page == titlePage && list->m_strTitle == title && list->RemoveTitle())
+            laidOut = false;
         if (list->HasTitle()) {
             titlePage = page;
             title = list->m_strTitle;
@@ -130,8 +134,15 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
         std::unique_ptr<CPrintList> part = std::move(list);
         for (int parts = 0;; ++parts) {
             const MpGridResumeSlots start = m_resume;
-            placed.clear();
-            const int used = LayOut(pDC, *part, top, &placed);
+            // A list that stays where it was laid out above, unchanged, keeps
+            // that layout for its first part.
+            int used = here;
+            if (parts == 0 && laidOut) {
+                m_resume = after;
+            } else {
+                placed.clear();
+                used = LayOut(pDC, *part, top, &placed);
+            }
             size_t cut = placed.size();
             for (size_t j = 0; j < placed.size() && cut == placed.size(); ++j)
                 if (!placed[j].Whole(m_rectDraw.bottom)) cut = j;

@@ -13,43 +13,35 @@ using namespace graphtest;
 // The widget rendered to a PNG file and read back.
 class Png {
 public:
-    Png(HWND widget, const std::string& name) {
-        path_ = (std::filesystem::temp_directory_path() /
+    Png(HWND widget, const std::string& name)
+        : path_((std::filesystem::temp_directory_path() /
                  ("graph_labels_" + std::to_string(::getpid()) + "_" + name + ".png"))
-                    .string();
-        ::UpdateWindow(widget);
-        cairo_surface_t* s = qx::ui::RenderWindowToSurface(widget);
-        if (s) {
-            cairo_surface_write_to_png(s, path_.c_str());
-            cairo_surface_destroy(s);
-        }
-        image_ = cairo_image_surface_create_from_png(path_.c_str());
-    }
+                    .string()),
+          image_(Rendered(widget, path_)) {}
     ~Png() {
-        cairo_surface_destroy(image_);
         std::error_code ec;
         std::filesystem::remove(path_, ec);
     }
-    bool Loaded() const { return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS; }
+    bool Loaded() const { return image_.Loaded(); }
     // Dark (text) pixels inside the box.
     int Ink(const CRect& box) const {
-        cairo_surface_flush(image_);
-        const int w = cairo_image_surface_get_width(image_), h = cairo_image_surface_get_height(image_);
         int n = 0;
-        for (int y = std::max<int>(0, box.top); y < std::min<int>(h, box.bottom); ++y) {
-            auto* row = (const uint32_t*)(cairo_image_surface_get_data(image_) +
-                                          (size_t)y * cairo_image_surface_get_stride(image_));
-            for (int x = std::max<int>(0, box.left); x < std::min<int>(w, box.right); ++x) {
-                const uint32_t v = row[x];
-                if (((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) < 3 * 96) ++n;
+        for (int y = std::max<int>(0, box.top); y < std::min<int>(image_.Height(), box.bottom); ++y)
+            for (int x = std::max<int>(0, box.left); x < std::min<int>(image_.Width(), box.right); ++x) {
+                const COLORREF v = image_.At(x, y);
+                if (GetRValue(v) + GetGValue(v) + GetBValue(v) < 3 * 96) ++n;
             }
-        }
         return n;
     }
 
 private:
+    static tk::PixelImage Rendered(HWND widget, const std::string& path) {
+        ::UpdateWindow(widget);
+        tk::RenderToPng(widget, path);
+        return tk::PixelImage(path);
+    }
     std::string path_;
-    cairo_surface_t* image_ = nullptr;
+    tk::PixelImage image_;
 };
 
 class GraphLabels : public GraphPageTest {
@@ -69,8 +61,9 @@ protected:
             EXPECT_EQ(inside, l.box) << name << ": \"" << qx::ToUtf8(l.text) << "\" at (" << l.box.left << ", "
                                      << l.box.top << ") reaches out of the " << client.Width() << " x "
                                      << client.Height() << " widget";
-            if (l.text.find_first_not_of(u' ') != std::u16string::npos)
+            if (l.text.find_first_not_of(u' ') != std::u16string::npos) {
                 EXPECT_GT(png.Ink(l.box), 0) << name << ": \"" << qx::ToUtf8(l.text) << "\" does not show";
+            }
         }
         for (size_t i = 0; i < labels.size(); ++i)
             for (size_t j = i + 1; j < labels.size(); ++j) {

@@ -15,9 +15,7 @@
 #include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 #include "ui/dialogs.h"
-#include "ui/render.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,37 +88,21 @@ protected:
 };
 
 // The colour of pixel (x, y) of the window's rendering (client = window
-// for these borderless children).
+// for these borderless children), its painting done first.
 inline COLORREF PixelAt(HWND hwnd, int x, int y) {
     ::UpdateWindow(hwnd);
-    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
-    if (!s) return CLR_INVALID;
-    cairo_surface_flush(s);
-    COLORREF c = CLR_INVALID;
-    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
-                                      (size_t)y * cairo_image_surface_get_stride(s));
-        uint32_t v = row[x];
-        c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    cairo_surface_destroy(s);
-    return c;
+    return tk::PixelAt(hwnd, x, y);
 }
 
-// Pixels of colour c in the column x between y0 and y1 (exclusive).
+// Pixels of colour c in the column x between y0 and y1 (exclusive); -1
+// when the window does not render.
 inline int ColumnCount(HWND hwnd, int x, int y0, int y1, COLORREF c) {
     ::UpdateWindow(hwnd);
-    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
-    if (!s) return -1;
-    cairo_surface_flush(s);
+    const tk::PixelImage image(hwnd);
+    if (!image.Loaded()) return -1;
     int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, cairo_image_surface_get_height(s)); ++y) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
-                                      (size_t)y * cairo_image_surface_get_stride(s));
-        uint32_t v = row[x];
-        if (RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) == c) ++n;
-    }
-    cairo_surface_destroy(s);
+    for (int y = std::max(y0, 0); y < std::min(y1, image.Height()); ++y)
+        n += image.At(x, y) == c;
     return n;
 }
 
@@ -303,30 +285,15 @@ inline void PrintChecked(PdfPrintout& pdf, int bottom, const std::function<int(C
 }
 
 // A pixel of a curve: the green or the blue series, antialiased edges too.
-inline bool CurvePixel(uint32_t v) {
-    const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+inline bool CurvePixel(COLORREF v) {
+    const int r = GetRValue(v), g = GetGValue(v), b = GetBValue(v);
     return g - std::max(r, b) > 50 || b - std::max(r, g) > 80;
 }
 
-// A rendering (a window's surface or a rasterised page) read pixel by pixel.
-class Image {
+// A rendering (a window's or a rasterised page) read pixel by pixel.
+class Image : public tk::PixelImage {
 public:
-    explicit Image(cairo_surface_t* s) : s_(s) {
-        if (s_) cairo_surface_flush(s_);
-    }
-    explicit Image(const std::string& png) : Image(cairo_image_surface_create_from_png(png.c_str())) {}
-    ~Image() {
-        if (s_) cairo_surface_destroy(s_);
-    }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    bool Loaded() const { return s_ && cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
-    int Width() const { return cairo_image_surface_get_width(s_); }
-    int Height() const { return cairo_image_surface_get_height(s_); }
-    uint32_t At(int x, int y) const {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) + (size_t)y * cairo_image_surface_get_stride(s_));
-        return row[x];
-    }
+    using PixelImage::PixelImage;
     // Curve pixels outside `inside` (and outside `legend`, where the
     // series' colours are shown), and inside any of `labels`.
     std::pair<int, int> StrayCurvePixels(const CRect& inside, const std::vector<CRect>& labels,
@@ -341,9 +308,6 @@ public:
             }
         return {outside, overLabels};
     }
-
-private:
-    cairo_surface_t* s_ = nullptr;
 };
 
 // The print area, scale and read-back resolution of the printout tests.

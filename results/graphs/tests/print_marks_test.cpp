@@ -26,9 +26,9 @@ struct Box {
     }
 };
 
-bool Near(uint32_t v, COLORREF c) {
-    return std::abs((int)((v >> 16) & 0xFF) - GetRValue(c)) < 40 && std::abs((int)((v >> 8) & 0xFF) - GetGValue(c)) < 40 &&
-           std::abs((int)(v & 0xFF) - GetBValue(c)) < 40;
+bool Near(COLORREF v, COLORREF c) {
+    return std::abs(GetRValue(v) - GetRValue(c)) < 40 && std::abs(GetGValue(v) - GetGValue(c)) < 40 &&
+           std::abs(GetBValue(v) - GetBValue(c)) < 40;
 }
 
 // Pixels of colour c in a rectangle of the image.

@@ -87,24 +87,11 @@ protected:
 // x0 and x1 (exclusive), or -1.
 inline int FirstRowWith(HWND hwnd, int x0, int x1, int y0, int y1, COLORREF c) {
     ::UpdateWindow(hwnd);
-    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
-    if (!s) return -1;
-    cairo_surface_flush(s);
-    int found = -1;
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    for (int y = std::max(y0, 0); y < std::min(y1, h) && found < 0; ++y) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
-                                      (size_t)y * cairo_image_surface_get_stride(s));
-        for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
-            const uint32_t v = row[x];
-            if (RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) == c) {
-                found = y;
-                break;
-            }
-        }
-    }
-    cairo_surface_destroy(s);
-    return found;
+    const tk::PixelImage image(hwnd);
+    for (int y = std::max(y0, 0); y < std::min(y1, image.Height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.Width()); ++x)
+            if (image.At(x, y) == c) return y;
+    return -1;
 }
 
 // Local time one hour east of UTC without daylight saving while it lives.

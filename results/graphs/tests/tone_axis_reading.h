@@ -1,18 +1,15 @@
 // Reads a per-tone graph's drawing back as a user reads it: the tone axis's
-// label pairs (the kHz over the tone number, centred on one x), the bars
-// standing on the axis, and the top of the bar drawn in a pixel column of
-// the rendering. Shared by the widget tests and the pages' tests.
+// numbers and label pairs (the kHz over the tone number, centred on one x),
+// the axis and top grid lines, and where a colour lies in the rendering.
+// Shared by the graphs' tone position tests and the pages' tests.
 #pragma once
 
 #include "gdi/gdi_record.h"
-#include "ui/render.h"
+#include "testkit/testkit.h"
 #include "win/codepage.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,57 +29,66 @@ inline bool AllDigits(const std::u16string& s, size_t end) {
     return true;
 }
 
-// The label pairs drawn below the axis at y `axis` (texts whose tops lie
-// below it), in drawing order: a "%d/" text and the "%d" text at its x.
-inline std::vector<ToneLabel> ToneLabels(const std::vector<qx::gdi::DrawCall>& calls, int axis) {
-    std::vector<ToneLabel> khz, out;
-    std::vector<std::pair<unsigned, int>> numbers;
-    for (const qx::gdi::DrawCall& c : calls) {
-        if (c.op != qx::gdi::DrawOp::Text || c.points.empty() || c.points[0].y <= axis) continue;
-        const std::u16string& t = c.text;
-        if (!t.empty() && t.back() == u'/' && AllDigits(t, t.size() - 1))
-            khz.push_back({0, std::stoi(qx::ToUtf8(t.substr(0, t.size() - 1))), (int)c.points[0].x});
-        else if (AllDigits(t, t.size()))
-            numbers.emplace_back((unsigned)std::stoul(qx::ToUtf8(t)), (int)c.points[0].x);
-    }
-    for (const ToneLabel& k : khz)
-        for (const auto& [n, x] : numbers)
-            if (x == k.x) out.push_back({n, k.khz, x});
+// A number drawn below the axis: its value, x and text alignment.
+struct ToneNumber {
+    unsigned number = 0;
+    int x = 0;
+    UINT align = 0;
+};
+
+// The texts of digits drawn below the axis at y `axis` (texts whose tops
+// lie below it), in drawing order.
+inline std::vector<ToneNumber> ToneNumbers(const std::vector<qx::gdi::DrawCall>& calls, int axis) {
+    std::vector<ToneNumber> out;
+    for (const qx::gdi::DrawCall& c : calls)
+        if (c.op == qx::gdi::DrawOp::Text && !c.points.empty() && c.points[0].y > axis &&
+            AllDigits(c.text, c.text.size()))
+            out.push_back({(unsigned)std::stoul(qx::ToUtf8(c.text)), (int)c.points[0].x, c.textAlign});
     return out;
 }
 
-// The y of the axis: the lowest horizontal black line drawn across more
-// than 40 units.
-inline int AxisY(const std::vector<qx::gdi::DrawCall>& calls) {
-    int axis = INT_MIN;
+// The label pairs drawn below the axis at y `axis`, in drawing order: a
+// "%d/" text and the number at its x.
+inline std::vector<ToneLabel> ToneLabels(const std::vector<qx::gdi::DrawCall>& calls, int axis) {
+    std::vector<ToneLabel> out;
+    const std::vector<ToneNumber> numbers = ToneNumbers(calls, axis);
+    for (const qx::gdi::DrawCall& c : calls) {
+        if (c.op != qx::gdi::DrawOp::Text || c.points.empty() || c.points[0].y <= axis) continue;
+        const std::u16string& t = c.text;
+        if (t.empty() || t.back() != u'/' || !AllDigits(t, t.size() - 1)) continue;
+        const int khz = std::stoi(qx::ToUtf8(t.substr(0, t.size() - 1)));
+        for (const ToneNumber& n : numbers)
+            if (n.x == (int)c.points[0].x) out.push_back({n.number, khz, n.x});
+    }
+    return out;
+}
+
+// The lowest and highest horizontal black lines drawn across more than 40
+// units: the axis (value 0) and the top grid line.
+struct AxisLines {
+    int zero = INT_MIN, top = INT_MAX;
+};
+inline AxisLines AxisLinesOf(const std::vector<qx::gdi::DrawCall>& calls) {
+    AxisLines a;
     for (const qx::gdi::DrawCall& c : calls)
-        if (c.op == qx::gdi::DrawOp::LineTo && c.pen.lopnColor == RGB(0, 0, 0) && c.points.size() == 2 &&
-            c.points[0].y == c.points[1].y && std::abs(c.points[1].x - c.points[0].x) > 40)
-            axis = std::max<int>(axis, c.points[0].y);
-    return axis;
+        if (c.op == qx::gdi::DrawOp::LineTo && c.pen.lopnColor == RGB(0, 0, 0) &&
+            c.pen.lopnStyle != PS_NULL && c.points.size() == 2 && c.points[0].y == c.points[1].y &&
+            std::abs(c.points[1].x - c.points[0].x) > 40) {
+            a.zero = std::max<int>(a.zero, c.points[0].y);
+            a.top = std::min<int>(a.top, c.points[0].y);
+        }
+    return a;
+}
+
+// The y of the axis.
+inline int AxisY(const std::vector<qx::gdi::DrawCall>& calls) {
+    return AxisLinesOf(calls).zero;
 }
 
 // A window's rendering, pixel by pixel.
-class Rendering {
+class Rendering : public qx::testkit::PixelImage {
 public:
-    explicit Rendering(HWND hwnd) : s_(qx::ui::RenderWindowToSurface(hwnd)) {
-        if (s_) cairo_surface_flush(s_);
-    }
-    ~Rendering() {
-        if (s_) cairo_surface_destroy(s_);
-    }
-    Rendering(const Rendering&) = delete;
-    Rendering& operator=(const Rendering&) = delete;
-    bool Loaded() const { return s_ != nullptr; }
-    int Width() const { return s_ ? cairo_image_surface_get_width(s_) : 0; }
-    int Height() const { return s_ ? cairo_image_surface_get_height(s_) : 0; }
-    COLORREF At(int x, int y) const {
-        if (!s_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) +
-                                      (size_t)y * cairo_image_surface_get_stride(s_));
-        const uint32_t v = row[x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    using PixelImage::PixelImage;
     // The first row from the top, above `below`, where column x has colour c;
     // -1 when none.
     int TopOf(int x, COLORREF c, int below) const {
@@ -97,9 +103,6 @@ public:
             if (At(x, y) == c) out.push_back(x);
         return out;
     }
-
-private:
-    cairo_surface_t* s_;
 };
 
 } // namespace tone_axis_reading

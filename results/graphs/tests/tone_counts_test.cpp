@@ -115,7 +115,7 @@ protected:
         }
         ExpectRowsApart(named, where);
         ::UpdateWindow(widget.m_hWnd);
-        Image image(qx::ui::RenderWindowToSurface(widget.m_hWnd));
+        Image image(widget.m_hWnd);
         ASSERT_TRUE(image.Loaded()) << where;
         const CRect plot(plotLeft - 1, plotTop - 1, kHz->points[0].x, plotBottom + 2);
         EXPECT_EQ(image.StrayCurvePixels(plot, {}).first, 0)

@@ -5,6 +5,7 @@
 // origin carries the window's first number), and bars keep their width
 // when a curve of the same colour shares the graph.
 #include "graph_test_support.h"
+#include "tone_axis_reading.h"
 
 #include "graph_palette.h"
 #include "graph_scaling.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace graphtest;
 namespace gp = graph_palette;
+namespace ax = tone_axis_reading;
 
 // 1,000 tones fill no whole number of columns: its last column is partial.
 const UINT kCounts[] = {1, 3, 12, 40, 512, 1000, 4096};
@@ -44,21 +46,6 @@ UINT ValueOf(UINT tone, UINT tones, UINT peak) {
     return tone % 2 ? kTop / 4 : kTop / 8;
 }
 
-// The geometry a drawing shows: the x axis (value 0) and the top grid line
-// (the y maximum), the lowest and highest black horizontal lines drawn.
-struct Axis {
-    int zero = 0, top = 0;
-};
-Axis AxisOf(const std::vector<DrawCall>& calls) {
-    Axis a{INT_MIN, INT_MAX};
-    for (const DrawCall& c : LinesIn(calls, gp::kBlack))
-        if (c.points.size() == 2 && c.points[0].y == c.points[1].y && std::abs(c.points[1].x - c.points[0].x) > 40) {
-            a.zero = std::max<int>(a.zero, c.points[0].y);
-            a.top = std::min<int>(a.top, c.points[0].y);
-        }
-    return a;
-}
-
 // The bars of the series colours standing on the axis, in drawing order;
 // with `noValue`, the grey lines of points without a value too.
 std::vector<DrawCall> Bars(const std::vector<DrawCall>& calls, int axis, bool noValue = false) {
@@ -75,12 +62,9 @@ std::vector<DrawCall> Bars(const std::vector<DrawCall>& calls, int axis, bool no
 // The tone numbers of the x axis: centred texts of digits below the axis.
 std::vector<std::pair<UINT, int>> ToneLabels(const std::vector<DrawCall>& calls, int axis) {
     std::vector<std::pair<UINT, int>> out;
-    for (const DrawCall& c : calls) {
-        if (c.op != DrawOp::Text || c.text.empty() || c.points.empty() || c.points[0].y <= axis) continue;
-        if (!std::all_of(c.text.begin(), c.text.end(), [](char16_t ch) { return ch >= u'0' && ch <= u'9'; }))
-            continue;
-        EXPECT_EQ(c.textAlign & TA_CENTER, (UINT)TA_CENTER) << qx::ToUtf8(c.text) << " is not centred";
-        out.emplace_back((UINT)std::stoul(qx::ToUtf8(c.text)), c.points[0].x);
+    for (const ax::ToneNumber& n : ax::ToneNumbers(calls, axis)) {
+        EXPECT_EQ(n.align & TA_CENTER, (UINT)TA_CENTER) << n.number << " is not centred";
+        out.emplace_back(n.number, n.x);
     }
     return out;
 }
@@ -167,7 +151,7 @@ protected:
     // first bar. Where a pixel column holds several tones, on a column.
     void ExpectLabelsUnderBars(const std::vector<DrawCall>& calls, UINT first, UINT points, int tolerance,
                                const std::string& where) {
-        const Axis axis = AxisOf(calls);
+        const ax::AxisLines axis = ax::AxisLinesOf(calls);
         const auto bars = Bars(calls, axis.zero, true);
         const auto labels = ToneLabels(calls, axis.zero);
         if (bars.size() != points) {
@@ -219,10 +203,10 @@ TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt)
 
                 // Screen: the peak's row as the axis and the top grid line place it.
                 const auto calls = tk::RecordPaint(widget.m_hWnd);
-                const Axis axis = AxisOf(calls);
+                const ax::AxisLines axis = ax::AxisLinesOf(calls);
                 ASSERT_GT(axis.zero, axis.top) << where;
                 ::UpdateWindow(widget.m_hWnd);
-                Image screen(qx::ui::RenderWindowToSurface(widget.m_hWnd));
+                Image screen(widget.m_hWnd);
                 ASSERT_TRUE(screen.Loaded()) << where;
                 const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
                 // Within a pixel of truncation, and one more: a one-pixel line
@@ -233,7 +217,7 @@ TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt)
                 // Paper, read back at 100 dots per inch.
                 PdfPrintout pdf("positions_" + std::to_string(tones));
                 pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
-                const Axis paper = AxisOf(pdf.calls);
+                const ax::AxisLines paper = ax::AxisLinesOf(pdf.calls);
                 ASSERT_GT(paper.zero, paper.top) << where;
                 const auto rendered = Rasterise(pdf);
                 const Image& raster = *rendered;
@@ -264,7 +248,7 @@ TEST_F(TonePositions, IndexAxisNamesThePointAboveEachNumber) {
             const std::pair<const std::vector<DrawCall>*, int> drawings[] = {{&screen, 1},
                                                                              {&pdf.calls, PrintLen(kScale, 1)}};
             for (const auto& [calls, tolerance] : drawings) {
-                const int axis = AxisOf(*calls).zero;
+                const int axis = ax::AxisY(*calls);
                 const auto bars = Bars(*calls, axis);
                 ASSERT_EQ(bars.size(), tones) << where;
                 const auto labels = ToneLabels(*calls, axis);
@@ -299,8 +283,8 @@ TEST_F(TonePositions, BarsKeepTheirWidthBesideACurveOfTheirColour) {
             PdfPrintout pdf("bar_widths");
             pdf.Print([&](CDC* dc) { Print(w.widget, dc); });
             static std::map<std::pair<int, bool>, std::pair<int, int>> widths;
-            const auto screenBars = Bars(calls, AxisOf(calls).zero);
-            const auto paperBars = Bars(pdf.calls, AxisOf(pdf.calls).zero);
+            const auto screenBars = Bars(calls, ax::AxisY(calls));
+            const auto paperBars = Bars(pdf.calls, ax::AxisY(pdf.calls));
             ASSERT_EQ(screenBars.size(), 40u) << w.name;
             ASSERT_EQ(paperBars.size(), 40u) << w.name;
             const int screenWidth = screenBars[0].pen.lopnWidth.x, paperWidth = paperBars[0].pen.lopnWidth.x;

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 namespace tk = qx::testkit;
 
 using viewerhost::Bytes;
+using viewerhost::NetworkName;
 using viewerhost::Rec;
+using viewerhost::WlanScanBody;
 
 // Whole words only: "Net01" is not "Net010".
 int Words(const std::string& text, const std::string& word) {
@@ -32,16 +34,6 @@ int Words(const std::string& text, const std::string& word) {
 }
 
 constexpr int kNetworks = 40;
-
-std::string NetworkName(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Net%02d", i);
-    return name;
-}
-
-Bytes WlanScan(int networks = kNetworks, bool sharedId = false) {
-    return viewerhost::WlanScanBody(networks, sharedId);
-}
 
 // An echo test (type 196): three curves at different heights.
 Bytes EchoTest() {
@@ -88,7 +80,7 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
         std::function<void(const Printout&)> check;
     } cases[] = {
         {"a long WLAN scan begins on the first page",
-         {Rec(6, 615, WlanScan())},
+         {Rec(6, 615, WlanScanBody(kNetworks))},
          [](const Printout& p) {
              ASSERT_GE(p.pages.size(), 2u);
              EXPECT_NE(p.pages[0].find(NetworkName(0)), std::string::npos) << p.pages[0];
@@ -129,18 +121,19 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
              // The curves in their colours: Reverb, Medley, Quiet; and the
              // colour key beside each name, as the page shows it.
              const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(p.pdf);
+             const tk::PixelImage raster = viewerhost::PdfPageImage(p.pdf, echoPage);
+             ASSERT_TRUE(raster.Loaded());
              const std::pair<const char*, COLORREF> keys[] = {
                  {"Reverb:", RGB(61, 156, 76)}, {"Medley", RGB(50, 50, 220)}, {"Quiet:", RGB(201, 0, 49)}};
              for (const auto& [name, colour] : keys) {
-                 EXPECT_GT(viewerhost::FindPdfColour(p.pdf, echoPage, colour, 110).pixels, 10)
-                     << std::hex << colour;
+                 EXPECT_GT(viewerhost::FindPdfColourIn(raster, colour, 110).pixels, 10) << std::hex << colour;
                  const auto word =
                      std::find_if(words.begin(), words.end(), [&](const viewerhost::PdfWord& w) {
                          return w.page == echoPage && w.text == name;
                      });
                  ASSERT_NE(word, words.end()) << name;
-                 EXPECT_GT(viewerhost::FindPdfColourIn(p.pdf, echoPage, colour, 110, word->left,
-                                                       word->top - 4, word->right + 60, word->bottom + 4)
+                 EXPECT_GT(viewerhost::FindPdfColourIn(raster, colour, 110, word->left, word->top - 4,
+                                                       word->right + 60, word->bottom + 4)
                                .pixels,
                            3)
                      << name;
@@ -173,16 +166,18 @@ TEST_F(ProtocolPrint, PagesKeepTheirBlocksApartAndPrintEachOnce) {
     } cases[] = {
         {"G.fast line pair", {Rec(6, 587, PairResult(587))}, {"Open time:", "Vendor:", "FEC:"}},
         {"VDSL line pair", {Rec(6, 407, PairResult(407))}, {"Open time:", "Vendor:", "FEC:"}},
-        {"WLAN scan of 40 networks", {Rec(6, 615, WlanScan())}, {"Net00", "Net39"}},
-        {"WLAN scan of 40 networks of one id", {Rec(6, 615, WlanScan(kNetworks, true))}, {"Net00", "Net39"}},
+        {"WLAN scan of 40 networks", {Rec(6, 615, WlanScanBody(kNetworks))}, {"Net00", "Net39"}},
+        {"WLAN scan of 40 networks of one id",
+         {Rec(6, 615, WlanScanBody(kNetworks, true))},
+         {"Net00", "Net39"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Printout out = Print(c.records);
         ASSERT_FALSE(out.pages.empty());
-        for (const std::string& fault : viewerhost::PdfLayoutFaults(out.pdf))
-            ADD_FAILURE() << fault;
         const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(out.pdf);
+        for (const std::string& fault : viewerhost::PdfLayoutFaults(words, int(out.pages.size())))
+            ADD_FAILURE() << fault;
         for (const std::string& text : c.once)
             EXPECT_EQ(viewerhost::PdfPhraseCount(words, text), 1) << text;
     }

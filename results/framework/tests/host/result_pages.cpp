@@ -17,6 +17,12 @@ Bytes Rec(int version, WORD type, const Bytes& body) {
     return version == 6 ? RecV6(type, 0, body) : RecV5(type, body);
 }
 
+std::string NetworkName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Net%02d", i);
+    return name;
+}
+
 Bytes WlanScanBody(int networks, bool sharedId) {
     Bytes scan(2 + 22413 + 1, 0);
     scan[2 + 2] = 1; // present
@@ -26,9 +32,8 @@ Bytes WlanScanBody(int networks, bool sharedId) {
         const size_t entry = 2 + 13 + 112 * size_t(i);
         scan[entry] = sharedId ? 0 : BYTE(i); // its network's id
         scan[entry + 4] = 1;
-        char name[16];
-        std::snprintf(name, sizeof name, "Net%02d", i);
-        std::copy(name, name + std::strlen(name), scan.begin() + std::ptrdiff_t(entry + 5));
+        const std::string name = NetworkName(i);
+        std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
         scan[entry + 38] = 1; // heads its network
     }
     return scan;
@@ -199,36 +204,43 @@ int PdfPageCount(const std::filesystem::path& pdf) {
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
 
-PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance) {
-    return FindPdfColourIn(pdf, page, colour, tolerance, 0, 0, 1e9, 1e9);
+namespace {
+constexpr int kPdfRasterDpi = 50;
+} // namespace
+
+qx::testkit::PixelImage PdfPageImage(const std::filesystem::path& pdf, int page) {
+    const std::string n = std::to_string(page), base = pdf.string() + ".page" + n;
+    std::string out;
+    qx::testkit::RunProgram({"pdftoppm", "-r", std::to_string(kPdfRasterDpi), "-f", n, "-l", n, "-png",
+                             "-singlefile", pdf.string(), base},
+                            out);
+    qx::testkit::PixelImage image(base + ".png");
+    std::error_code ec;
+    std::filesystem::remove(base + ".png", ec);
+    return image;
 }
 
-PdfColourSpan FindPdfColourIn(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance,
+PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance) {
+    return FindPdfColourIn(PdfPageImage(pdf, page), colour, tolerance);
+}
+
+PdfColourSpan FindPdfColourIn(const qx::testkit::PixelImage& page, COLORREF colour, int tolerance,
                               double left, double top, double right, double bottom) {
-    constexpr int kDpi = 50;
-    std::string ppm;
-    const std::string n = std::to_string(page);
-    qx::testkit::RunProgram({"pdftoppm", "-r", std::to_string(kDpi), "-f", n, "-l", n, pdf.string()}, ppm);
     PdfColourSpan span;
-    int width = 0, height = 0, depth = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || width <= 0)
-        return span;
-    const size_t start = size_t(used) + 1, size = size_t(width) * size_t(height) * 3;
-    if (ppm.size() < start + size) return span;
-    const double perPoint = kDpi / 72.0;
-    for (size_t i = 0; i < size; i += 3) {
-        const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
-        if (std::abs(px[0] - int(GetRValue(colour))) > tolerance ||
-            std::abs(px[1] - int(GetGValue(colour))) > tolerance ||
-            std::abs(px[2] - int(GetBValue(colour))) > tolerance)
-            continue;
-        const int x = int((i / 3) % size_t(width)), y = int((i / 3) / size_t(width));
-        if (x < left * perPoint || x > right * perPoint || y < top * perPoint || y > bottom * perPoint)
-            continue;
-        span.left = span.left < 0 ? x : std::min(span.left, x);
-        span.right = std::max(span.right, x);
-        ++span.pixels;
-    }
+    const double perPoint = kPdfRasterDpi / 72.0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const COLORREF px = page.At(x, y);
+            if (std::abs(int(GetRValue(px)) - int(GetRValue(colour))) > tolerance ||
+                std::abs(int(GetGValue(px)) - int(GetGValue(colour))) > tolerance ||
+                std::abs(int(GetBValue(px)) - int(GetBValue(colour))) > tolerance)
+                continue;
+            if (x < left * perPoint || x > right * perPoint || y < top * perPoint || y > bottom * perPoint)
+                continue;
+            span.left = span.left < 0 ? x : std::min(span.left, x);
+            span.right = std::max(span.right, x);
+            ++span.pixels;
+        }
     return span;
 }
 
@@ -276,10 +288,8 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
     return words;
 }
 
-std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf) {
-    const std::vector<PdfWord> words = PdfWords(pdf);
+std::vector<std::string> PdfLayoutFaults(const std::vector<PdfWord>& words, int pages) {
     std::vector<std::string> faults;
-    const int pages = PdfPageCount(pdf);
     for (int page = 1; page <= pages; ++page) {
         std::vector<const PdfWord*> on;
         for (const PdfWord& w : words)
@@ -305,6 +315,10 @@ std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf) {
             }
     }
     return faults;
+}
+
+std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf) {
+    return PdfLayoutFaults(PdfWords(pdf), PdfPageCount(pdf));
 }
 
 int PdfPhraseCount(const std::vector<PdfWord>& words, const std::string& phrase) {

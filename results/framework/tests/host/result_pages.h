@@ -8,6 +8,7 @@
 #include "viewer_host.h"
 
 #include "spreadsheet.h"
+#include "testkit/testkit.h"
 
 #include <string>
 #include <vector>
@@ -60,9 +61,11 @@ std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std
                                             int nth = 0);
 
 // A WLAN scan body (record type 615) of networks of one access point each,
-// named "Net00", "Net01", ..., each heading its network; with sharedId every
-// entry names network 0 (a tester that numbers no networks).
+// named NetworkName(0), NetworkName(1), ..., each heading its network; with
+// sharedId every entry names network 0 (a tester that numbers no networks).
 Bytes WlanScanBody(int networks, bool sharedId = false);
+// The name of network i of a WlanScanBody: "Net00", "Net01", ...
+std::string NetworkName(int i);
 
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
@@ -91,18 +94,20 @@ private:
 std::string PdfPageText(const std::filesystem::path& pdf, int page);
 int PdfPageCount(const std::filesystem::path& pdf);
 
-// Where a colour lies on page n (from 1) of a PDF rasterised at 50 dots per
-// inch: the leftmost and rightmost column and the count of its pixels; a
-// tolerance takes pixels whose channels each differ by at most that much
-// (thin lines blend into the paper).
+// Page n (from 1) of a PDF rasterised at 50 dots per inch.
+qx::testkit::PixelImage PdfPageImage(const std::filesystem::path& pdf, int page);
+// Where a colour lies on a page rasterised so: the leftmost and rightmost
+// column and the count of its pixels; a tolerance takes pixels whose
+// channels each differ by at most that much (thin lines blend into the
+// paper).
 struct PdfColourSpan {
     int left = -1, right = -1, pixels = 0;
 };
 PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance = 0);
-// The same within a box of the page, in points from its top left (as
-// PdfWord boxes are).
-PdfColourSpan FindPdfColourIn(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance,
-                              double left, double top, double right, double bottom);
+// The same on a page PdfPageImage gave, within a box of the page in points
+// from its top left (as PdfWord boxes are); the whole page without one.
+PdfColourSpan FindPdfColourIn(const qx::testkit::PixelImage& page, COLORREF colour, int tolerance,
+                              double left = 0, double top = 0, double right = 1e9, double bottom = 1e9);
 
 // The words of a printout as pdftotext -bbox places them: page (from 1),
 // box in points from the page's top left, text.
@@ -112,9 +117,12 @@ struct PdfWord {
     std::string text;
 };
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf);
-// What is wrong with the printed pages' layout, one line per fault: two
-// words whose boxes overlap on a page, a page with nothing above its
-// footer line. Empty for a sound printout.
+// What is wrong with the layout of a printout of `pages` pages, given its
+// words (PdfWords), one line per fault: two words whose boxes overlap on a
+// page, a page with nothing above its footer line. Empty for a sound
+// printout.
+std::vector<std::string> PdfLayoutFaults(const std::vector<PdfWord>& words, int pages);
+// The same of a PDF file, read with PdfWords and PdfPageCount.
 std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf);
 // How often the phrase (words separated by single blanks) prints as words in
 // a row on one line.
