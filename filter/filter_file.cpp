@@ -6,8 +6,7 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/resources.h"
-#include "win/codepage.h"
-#include "win/errors.h"
+#include "win/errors_reason.h"
 #include "win/shown_path.h"
 
 #include <cstring>
@@ -169,7 +168,7 @@ BOOL CFilterFile::SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder) {
     std::u16string path = Prompts().ChooseSavePath(folder);
     if (path.empty()) return FALSE;
     if (SaveFile(settings, path.c_str())) return TRUE;
-    const std::u16string reason = qx::FromUtf8(qx::Win32ErrorText(GetLastError()));
+    const std::u16string reason = qx::Win32ErrorReason(GetLastError());
     Prompts().Tell(IDS_FILTER_SAVE_FAILED, OwnText(IDS_FILTER_SAVE_FAILED, {qx::ShownPath(path), reason}));
     return FALSE;
 }

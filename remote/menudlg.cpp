@@ -6,7 +6,7 @@
 #include "zodovcomm.h"
 #include "zodovcomm_common.h"
 
-#include "win/errors.h"
+#include "win/errors_reason.h"
 #include "win/shown_path.h"
 
 #include <cstring>
@@ -425,9 +425,9 @@ void CMenuWindow::OnSaveDisplayAs() {
     if (saved || !file.GetError()) return;
     CString format, text, caption;
     format.LoadString(IDS_SAVE_DISPLAY_FAILED);
-    const char* reason = qx::Win32ErrorText(file.GetError());
+    const std::u16string reason = qx::Win32ErrorReason(file.GetError());
     const CString shown(qx::ShownPath(file.GetPath().GetString()).c_str());
-    text.Format(format, shown.GetString(), CString(reason ? reason : "").GetString());
+    text.Format(format, shown.GetString(), reason.c_str());
     caption.LoadString(IDS_MESSAGE_CAPTION);
     ::MessageBoxW(GetSafeHwnd(), text, caption, MB_OK | MB_ICONERROR);
 }
