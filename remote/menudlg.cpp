@@ -75,11 +75,6 @@ CMenuWindow::~CMenuWindow() {
     m_queue.reset();
 }
 
-INT_PTR CMenuWindow::DoModalWithLink(CZodovComm* link) {
-    m_pOwnLink = link;
-    return DoModalWithLink(static_cast<CZodovComm_Common*>(link));
-}
-
 INT_PTR CMenuWindow::DoModalWithLink(CZodovComm_Common* link) {
     m_pLink = link;
     const bool tall = m_layout.templateId == IDD_MENUDLG;
@@ -164,12 +159,11 @@ INT_PTR CMenuWindow::RunStartDialog(bool afterLoss) {
     const bool noDevice = !m_pLink || !m_pLink->GetDeviceId();
     start.m_strNotice.Format(noDevice ? IDS_NO_PORT : IDS_NO_ANSWER, ComPort());
     start.m_nNoticeAfterMs = noDevice ? 0 : kNoAnswerMs;
-    // The tester went away: the library's instance of its port hears nothing
-    // any more. It goes, and while the dialog waits the port is opened anew,
+    // The tester went away: while the dialog waits, the port is opened anew,
     // found again by its number, so that the tester is taken back when it
-    // comes back on it.
-    if (CZodovComm* link = m_pOwnLink; link && afterLoss && !noDevice) {
-        link->CloseLostDevice();
+    // comes back on it (the library replaces an instance whose port is lost;
+    // one whose port still works takes the tester back itself).
+    if (CZodovComm* link = dynamic_cast<CZodovComm*>(m_pLink); link && afterLoss && !noDevice) {
         link->Reopen();
         start.m_retry = [link] { link->Reopen(); };
         start.m_nRetryEveryMs = kReopenEveryMs;
