@@ -1,6 +1,9 @@
 #include "structfile.h"
 
 #include "hxcfgconfigwrap.h"
+#include "structfile_io.h"
+
+#include "win/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,55 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
     WriteBytes(path, longer);
     EXPECT_TRUE(f.Load(path.c_str()));
     EXPECT_EQ(f.GetBodyLength() + 46, good.size());
+}
+
+// The file type read from a header alone: the text up to the first NUL, with
+// '?' for what is not printable; no type from a file without a block file's
+// header.
+TEST(StructFile, FileTypeIsReadFromTheHeaderAlone) {
+    TempDir dir;
+    const std::string path = dir.File("t.bin");
+    const std::u16string wide = qx::FromUtf8(path);
+    Bytes full = FileImage(0x00030000, {});
+    memcpy(full.data() + 6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 36); // no NUL
+    Bytes odd = FileImage(0x00030000, {});
+    memcpy(odd.data() + 6, "a\tb\xE9" "c", 6); // with its NUL
+    Bytes otherLength = FileImage(0x00030000, {});
+    otherLength[0] = 43;
+    Bytes highByte = FileImage(0x00030000, {});
+    highByte[1] = 1;
+    Bytes shortHeader = FileImage(0x00030000, {});
+    shortHeader.pop_back();
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool found;
+        std::string type;
+    } cases[] = {
+        {"a header alone", FileImage(0x00090000, {}), true, "Test type"},
+        {"a whole file", FileImage(0x00030000, BodyWithRecords({Rubric(7, 1, {1})}, 1)), true, "Test type"},
+        {"all 36 type bytes used", full, true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+        {"unprintable characters", odd, true, "a?b?c"},
+        {"a byte short of a header", shortHeader, false, ""},
+        {"another header length", otherLength, false, ""},
+        {"a header length over 255", highByte, false, ""},
+        {"empty", {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        std::string type = "stale";
+        SetLastError(0);
+        EXPECT_EQ(qx::structfile::ReadFileType(reinterpret_cast<LPCWSTR>(wide.c_str()), &type), c.found);
+        EXPECT_EQ(type, c.type);
+        if (!c.found) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_FORMAT));
+        }
+    }
+    std::string type;
+    const std::u16string missing = qx::FromUtf8(dir.File("missing.bin"));
+    EXPECT_FALSE(qx::structfile::ReadFileType(reinterpret_cast<LPCWSTR>(missing.c_str()), &type));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(StructFile, ItemsKeepTheirOrderAndOffsets) {
