@@ -177,6 +177,8 @@ TEST(StructFile, LoadAcceptsLayouts2To4AndRefusesTheRest) {
         CStructFile f;
         f.SetText("kept");
         EXPECT_EQ(f.Load(path.c_str()), c.loads) << std::hex << c.version;
+        EXPECT_EQ(f.GetLoadFault(), c.loads ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kBadLayout)
+            << std::hex << c.version;
         EXPECT_FALSE(f.IsModified());
         EXPECT_EQ(DWORD{f.GetHeader().dwVersion}, c.version)
             << "the header is read whatever the version"; // packed: by value
@@ -201,18 +203,26 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
     CStructFile f;
     f.SetText("gone");
     EXPECT_FALSE(f.Load(path.c_str()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kCut);
     EXPECT_EQ(f.GetBodyLength(), 25u);
     f.SetText("gone");
     EXPECT_FALSE(f.Load(dir.File("missing.hcn").c_str()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kUnreadable);
     EXPECT_EQ(f.GetBodyLength(), 25u);
 
-    // A body length word below 29 gives the empty body.
+    // A body length word below 29 gives the empty body; one that promises
+    // more than the file holds is still taken so, and told as cut.
     Bytes small = FileImage(0x00030000, Bytes{28, 0, 0, 0});
     small.resize(small.size() + 28, 0xAA);
-    WriteBytes(path, small);
-    EXPECT_TRUE(f.Load(path.c_str()));
-    EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    for (size_t behind : {size_t(28), size_t(10)}) {
+        small.resize(46 + behind, 0xAA);
+        WriteBytes(path, small);
+        EXPECT_TRUE(f.Load(path.c_str())) << behind;
+        EXPECT_EQ(f.GetLoadFault(), behind == 28 ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kCut)
+            << behind;
+        EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
 
     // Cut anywhere behind the header: the length word promises more than is
     // there (or is missing), so the load is refused and nothing is read.
@@ -221,6 +231,7 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
         CStructFile g;
         g.SetText("before");
         EXPECT_FALSE(g.Load(path.c_str())) << cut;
+        EXPECT_EQ(g.GetLoadFault(), CStructFile::LoadFault::kCut) << cut;
         CStringA text;
         g.GetText(text);
         EXPECT_EQ(text, "before") << cut;
@@ -230,7 +241,15 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
     longer.push_back(0x55);
     WriteBytes(path, longer);
     EXPECT_TRUE(f.Load(path.c_str()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kNone);
     EXPECT_EQ(f.GetBodyLength() + 46, good.size());
+    // A header too short for its body length word is cut whatever its layout.
+    Bytes noLength = FileImage(0x00090000, {});
+    noLength.resize(45);
+    EXPECT_FALSE(f.LoadImage(noLength.data(), noLength.size()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kCut);
+    EXPECT_FALSE(f.LoadImage(nullptr, 100));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kCut);
 }
 
 // The file type read from a header alone: the text up to the first NUL, with
