@@ -31,10 +31,14 @@ public:
 private:
     static UINT IconStyle(Icon icon) {
         switch (icon) {
-        case kInformation: return MB_ICONINFORMATION;
-        case kQuestion: return MB_ICONQUESTION;
-        case kExclamation: return MB_ICONEXCLAMATION;
-        case kError: return MB_ICONERROR;
+        case kInformation:
+            return MB_ICONINFORMATION;
+        case kQuestion:
+            return MB_ICONQUESTION;
+        case kExclamation:
+            return MB_ICONEXCLAMATION;
+        case kError:
+            return MB_ICONERROR;
         }
         return 0;
     }

@@ -177,7 +177,8 @@ TEST(StructFile, LoadAcceptsLayouts2To4AndRefusesTheRest) {
         CStructFile f;
         f.SetText("kept");
         EXPECT_EQ(f.Load(path.c_str()), c.loads) << std::hex << c.version;
-        EXPECT_EQ(f.GetLoadFault(), c.loads ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kBadLayout)
+        EXPECT_EQ(f.GetLoadFault(),
+                  c.loads ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kBadLayout)
             << std::hex << c.version;
         EXPECT_FALSE(f.IsModified());
         EXPECT_EQ(DWORD{f.GetHeader().dwVersion}, c.version)
@@ -218,7 +219,8 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
         small.resize(46 + behind, 0xAA);
         WriteBytes(path, small);
         EXPECT_TRUE(f.Load(path.c_str())) << behind;
-        EXPECT_EQ(f.GetLoadFault(), behind == 28 ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kCut)
+        EXPECT_EQ(f.GetLoadFault(),
+                  behind == 28 ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kCut)
             << behind;
         EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                     0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -262,7 +264,7 @@ TEST(StructFile, FileTypeIsReadFromTheHeaderAlone) {
     Bytes full = FileImage(0x00030000, {});
     memcpy(full.data() + 6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 36); // no NUL
     Bytes odd = FileImage(0x00030000, {});
-    memcpy(odd.data() + 6, "a\tb\xE9" "c", 6); // with its NUL
+    memcpy(odd.data() + 6, "a\tb\351c", 6); // with its NUL
     Bytes otherLength = FileImage(0x00030000, {});
     otherLength[0] = 43;
     Bytes highByte = FileImage(0x00030000, {});

@@ -10,10 +10,16 @@
 MpFileCheck MpContainerImageFault(BOOL loaded, const CHmp5& container) {
     MpFileCheck check;
     switch (container.GetLoadFault()) {
-    case CStructFile::LoadFault::kCut: check.fault = MpFileFault::Cut; break;
-    case CStructFile::LoadFault::kBadLayout: check.fault = MpFileFault::BadLayout; break;
+    case CStructFile::LoadFault::kCut:
+        check.fault = MpFileFault::Cut;
+        break;
+    case CStructFile::LoadFault::kBadLayout:
+        check.fault = MpFileFault::BadLayout;
+        break;
     case CStructFile::LoadFault::kUnreadable:
-    case CStructFile::LoadFault::kRefused: check.fault = MpFileFault::NotAProtocol; break;
+    case CStructFile::LoadFault::kRefused:
+        check.fault = MpFileFault::NotAProtocol;
+        break;
     case CStructFile::LoadFault::kNone:
         if (!loaded) {
             check.fault = MpFileFault::NotAProtocol;
