@@ -422,18 +422,28 @@ BYTE* CStructFile::InsertRecordBytes(const BYTE* record, WORD offset, WORD count
 }
 
 BOOL CStructFile::LoadImage(const BYTE* data, size_t size) {
+    m_loadFault = LoadFault::kCut;
     if (!data || size < kHeaderLength) {
         MakeEmptyBody();
         return FALSE;
     }
     memcpy(&m_Header, data, kHeaderLength);
     m_Header.szFileType[sizeof(m_Header.szFileType) - 1] = 0;
-    DWORD layout = m_Header.dwVersion >> 16;
-    if (layout < 2 || layout > 4) return FALSE;
     if (size - kHeaderLength < 4) return FALSE; // no body length word
-    // The body length word must be there and must not promise more than the
-    // file holds; bytes behind the body are ignored.
-    return SetBody(data + kHeaderLength, size - kHeaderLength);
+    DWORD layout = m_Header.dwVersion >> 16;
+    if (layout < 2 || layout > 4) {
+        m_loadFault = LoadFault::kBadLayout;
+        return FALSE;
+    }
+    // The body length word must not promise more than the file holds (which
+    // a word below the smallest body may: that body is taken as empty);
+    // bytes behind the body are ignored.
+    const BYTE* bodyImage = data + kHeaderLength;
+    const size_t held = size - kHeaderLength;
+    m_loadFault = size_t(LeDword(bodyImage)) > held - 4 ? LoadFault::kCut : LoadFault::kNone;
+    const BOOL ok = SetBody(bodyImage, held);
+    if (!ok && m_loadFault == LoadFault::kNone) m_loadFault = LoadFault::kRefused;
+    return ok;
 }
 
 BOOL CStructFile::Load(LPCSTR path) {
@@ -442,7 +452,9 @@ BOOL CStructFile::Load(LPCSTR path) {
 
 BOOL CStructFile::Load(LPCWSTR path) {
     std::vector<BYTE> bytes;
-    if (!path || !qx::structfile::ReadWholeFile(path, bytes) || bytes.size() < kHeaderLength) {
+    const bool read = path && qx::structfile::ReadWholeFile(path, bytes);
+    if (!read || bytes.size() < kHeaderLength) {
+        m_loadFault = read ? LoadFault::kCut : LoadFault::kUnreadable;
         MakeEmptyBody();
         return FALSE;
     }

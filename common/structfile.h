@@ -128,6 +128,17 @@ public:
     // Parses a whole file image as Load does after reading it (without the
     // path and the modified flag).
     BOOL LoadImage(const BYTE* data, size_t size);
+
+    // What was wrong with the file of the last Load or LoadImage.
+    enum class LoadFault {
+        kNone,
+        kUnreadable, // Load could not read the file
+        kCut,        // shorter than the header and the body length word, or than the body that
+                     // word announces (a word below kMinBodyImage still loads as the empty body)
+        kBadLayout,  // the header's layout (high half of the version word) is not 2, 3 or 4
+        kRefused,    // a body that cannot be held
+    };
+    LoadFault GetLoadFault() const { return m_loadFault; }
     // The bytes Save writes: header with GetFileType, then the body image.
     std::vector<BYTE> BuildFileImage() const;
     void SetPath(LPCSTR path);
@@ -167,6 +178,7 @@ private:
     CStringA m_strPath;
     CString m_strPathW;
     BOOL m_bModified = FALSE;
+    LoadFault m_loadFault = LoadFault::kNone;
 };
 
 #pragma GCC visibility pop

@@ -74,6 +74,9 @@ public:
     // checkDevice: records of another device than the link's are ignored.
     CZodovComm_Common(DEVICE_ID devId, HWND hNotify, UINT nNotifyMsg, LINK_EVENT_CALLBACK callback, BYTE mode,
                       bool checkDevice);
+    // Polymorphic, so that an owner handed the dispatcher can find the link
+    // behind it.
+    virtual ~CZodovComm_Common() = default;
     CZodovComm_Common(const CZodovComm_Common&) = delete;
     CZodovComm_Common& operator=(const CZodovComm_Common&) = delete;
 

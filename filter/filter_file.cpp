@@ -6,12 +6,11 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/resources.h"
-#include "win/codepage.h"
-#include "win/errors.h"
+#include "win/errors_reason.h"
+#include "win/msvc_format.h"
 #include "win/shown_path.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -143,23 +142,6 @@ qx::FilterFilePrompts& CFilterFile::Prompts() const {
     return prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
 }
 
-namespace {
-
-// The library's string id with each "%s" replaced by the next insert.
-std::u16string OwnText(UINT id, std::initializer_list<std::u16string> inserts) {
-    std::u16string text = LoadOwnString(id);
-    size_t at = 0;
-    for (const std::u16string& part : inserts) {
-        at = text.find(u"%s", at);
-        if (at == std::u16string::npos) break;
-        text.replace(at, 2, part);
-        at += part.size();
-    }
-    return text;
-}
-
-} // namespace
-
 bool CFilterFile::Ask(UINT id, qx::FilterFilePrompts::Icon icon) {
     return Prompts().AskOkCancel(id, LoadOwnString(id), icon);
 }
@@ -169,8 +151,10 @@ BOOL CFilterFile::SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder) {
     std::u16string path = Prompts().ChooseSavePath(folder);
     if (path.empty()) return FALSE;
     if (SaveFile(settings, path.c_str())) return TRUE;
-    const std::u16string reason = qx::FromUtf8(qx::Win32ErrorText(GetLastError()));
-    Prompts().Tell(IDS_FILTER_SAVE_FAILED, OwnText(IDS_FILTER_SAVE_FAILED, {qx::ShownPath(path), reason}));
+    const std::u16string reason = qx::Win32ErrorReason(GetLastError());
+    Prompts().Tell(IDS_FILTER_SAVE_FAILED,
+                   qx::Format(LoadOwnString(IDS_FILTER_SAVE_FAILED).c_str(), qx::ShownPath(path), reason),
+                   qx::FilterFilePrompts::kError);
     return FALSE;
 }
 
@@ -209,7 +193,9 @@ BOOL CFilterFile::LoadFile(FILTER_SETTINGS* settings, LPCWSTR path) {
     }
     if (!IsLayoutSize(size)) {
         // Empty, cut short, over-long or something else: no version's filter.
-        Prompts().Tell(IDS_FILTER_NOT_A_FILTER, OwnText(IDS_FILTER_NOT_A_FILTER, {qx::ShownPath(path)}));
+        Prompts().Tell(IDS_FILTER_NOT_A_FILTER,
+                       qx::Format(LoadOwnString(IDS_FILTER_NOT_A_FILTER).c_str(), qx::ShownPath(path)),
+                       qx::FilterFilePrompts::kExclamation);
         return FALSE;
     }
     return TakeOver(settings, buffer.get(), size);

@@ -17,7 +17,7 @@ namespace qx {
 // The user's side of loading and saving filter files.
 class FilterFilePrompts {
 public:
-    enum Icon { kInformation, kQuestion };
+    enum Icon { kInformation, kQuestion, kExclamation, kError };
     virtual ~FilterFilePrompts() = default;
     // A question with the buttons OK and Cancel: id is its string id in the
     // filter library's string table, text its text. True for OK.
@@ -29,10 +29,11 @@ public:
     virtual std::u16string ChooseOpenPath(LPCWSTR folder) = 0;
     virtual std::u16string ChooseSavePath(LPCWSTR folder) = 0;
     // Tells why nothing was done, or why a save failed (OK only): id is its string id, text the
-    // text with its inserts. Without a user interface nothing is shown.
-    virtual void Tell(UINT id, const std::u16string& text) {
+    // text with its inserts, icon the box's. Without a user interface nothing is shown.
+    virtual void Tell(UINT id, const std::u16string& text, Icon icon) {
         (void)id;
         (void)text;
+        (void)icon;
     }
 };
 

@@ -3,7 +3,6 @@
 // and otherwise by the active window. Installed when the library loads.
 #include "filter_dlg.h"
 #include "filter_file.h"
-#include "resource.h"
 
 #include <afxdlgs.h>
 
@@ -18,15 +17,9 @@ HWND PromptOwner() {
 class WindowPrompts final : public qx::FilterFilePrompts {
 public:
     bool AskOkCancel(UINT, const std::u16string& text, Icon icon) override {
-        const UINT style = MB_OKCANCEL | (icon == kInformation ? MB_ICONINFORMATION : MB_ICONQUESTION);
-        CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
-        return ::MessageBoxW(PromptOwner(), text.c_str(), caption, style) == IDOK;
+        return Show(text, MB_OKCANCEL | IconStyle(icon)) == IDOK;
     }
-    void Tell(UINT id, const std::u16string& text) override {
-        CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
-        const UINT icon = id == IDS_FILTER_SAVE_FAILED ? MB_ICONERROR : MB_ICONEXCLAMATION;
-        ::MessageBoxW(PromptOwner(), text.c_str(), caption, MB_OK | icon);
-    }
+    void Tell(UINT, const std::u16string& text, Icon icon) override { Show(text, MB_OK | IconStyle(icon)); }
     std::u16string ChooseOpenPath(LPCWSTR folder) override {
         return Choose(TRUE, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, folder);
     }
@@ -36,6 +29,23 @@ public:
     }
 
 private:
+    static UINT IconStyle(Icon icon) {
+        switch (icon) {
+        case kInformation:
+            return MB_ICONINFORMATION;
+        case kQuestion:
+            return MB_ICONQUESTION;
+        case kExclamation:
+            return MB_ICONEXCLAMATION;
+        case kError:
+            return MB_ICONERROR;
+        }
+        return 0;
+    }
+    static int Show(const std::u16string& text, UINT style) {
+        CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
+        return ::MessageBoxW(PromptOwner(), text.c_str(), caption, style);
+    }
     static std::u16string Choose(BOOL open, DWORD flags, LPCWSTR folder) {
         CFileDialog dialog(open, qx::kFilterFileExtension, nullptr, flags, qx::kFilterFileFilter,
                            CWnd::FromHandle(PromptOwner()));

@@ -6,7 +6,7 @@
 #include "zodovcomm.h"
 #include "zodovcomm_common.h"
 
-#include "win/errors.h"
+#include "win/errors_reason.h"
 #include "win/shown_path.h"
 
 #include <cstring>
@@ -73,11 +73,6 @@ CMenuWindow::~CMenuWindow() {
     // The link outlives the window: it must not call into the freed queue.
     if (m_pLink && m_queue) CLinkEventQueue::Detach(*m_pLink);
     m_queue.reset();
-}
-
-INT_PTR CMenuWindow::DoModalWithLink(CZodovComm* link) {
-    m_pOwnLink = link;
-    return DoModalWithLink(static_cast<CZodovComm_Common*>(link));
 }
 
 INT_PTR CMenuWindow::DoModalWithLink(CZodovComm_Common* link) {
@@ -164,12 +159,11 @@ INT_PTR CMenuWindow::RunStartDialog(bool afterLoss) {
     const bool noDevice = !m_pLink || !m_pLink->GetDeviceId();
     start.m_strNotice.Format(noDevice ? IDS_NO_PORT : IDS_NO_ANSWER, ComPort());
     start.m_nNoticeAfterMs = noDevice ? 0 : kNoAnswerMs;
-    // The tester went away: the library's instance of its port hears nothing
-    // any more. It goes, and while the dialog waits the port is opened anew,
+    // The tester went away: while the dialog waits, the port is opened anew,
     // found again by its number, so that the tester is taken back when it
-    // comes back on it.
-    if (CZodovComm* link = m_pOwnLink; link && afterLoss && !noDevice) {
-        link->CloseLostDevice();
+    // comes back on it (the library replaces an instance whose port is lost;
+    // one whose port still works takes the tester back itself).
+    if (CZodovComm* link = dynamic_cast<CZodovComm*>(m_pLink); link && afterLoss && !noDevice) {
         link->Reopen();
         start.m_retry = [link] { link->Reopen(); };
         start.m_nRetryEveryMs = kReopenEveryMs;
@@ -425,9 +419,9 @@ void CMenuWindow::OnSaveDisplayAs() {
     if (saved || !file.GetError()) return;
     CString format, text, caption;
     format.LoadString(IDS_SAVE_DISPLAY_FAILED);
-    const char* reason = qx::Win32ErrorText(file.GetError());
+    const std::u16string reason = qx::Win32ErrorReason(file.GetError());
     const CString shown(qx::ShownPath(file.GetPath().GetString()).c_str());
-    text.Format(format, shown.GetString(), CString(reason ? reason : "").GetString());
+    text.Format(format, shown.GetString(), reason.c_str());
     caption.LoadString(IDS_MESSAGE_CAPTION);
     ::MessageBoxW(GetSafeHwnd(), text, caption, MB_OK | MB_ICONERROR);
 }

@@ -30,11 +30,9 @@ class CMenuWindow : public CScrollDialog {
 public:
     ~CMenuWindow() override;
 
-    // Keeps the link and runs the window modally.
+    // Keeps the link and runs the window modally. The program's own link
+    // (CZodovComm) is opened anew after its tester went away.
     virtual INT_PTR DoModalWithLink(CZodovComm_Common* link);
-    // The same on the program's own link, which the window opens anew after
-    // its tester went away.
-    INT_PTR DoModalWithLink(CZodovComm* link);
     // The COM port the program was asked to open, named by the texts that
     // tell the user no tester answers there.
     int m_nComPort = 0;
@@ -107,7 +105,6 @@ private:
     CRegStorage m_store;
     std::unique_ptr<CZodovRemotePanel> m_panels[4];
     CZodovComm_Common* m_pLink = nullptr;
-    CZodovComm* m_pOwnLink = nullptr; // m_pLink when the window opens it anew
     CStart* m_pStart = nullptr;
     std::unique_ptr<CZodovBigDisplayBase> m_bigDisplays[4]; // text and LED families
     std::unique_ptr<CLinkEventQueue> m_queue;

@@ -37,11 +37,6 @@ void CZodovComm_QTF::CloseDevice() {
     m_dwDevId = 0;
 }
 
-void CZodovComm_QTF::CloseLostDevice() {
-    const QxSerialImport& dll = QxSerialImport::Get();
-    if ((m_dwDevId & 0xFF00FFFFu) != 0 && dll.CloseDevice) dll.CloseDevice(m_dwDevId);
-}
-
 BOOL CZodovComm_QTF::ReopenDevice(DWORD_PTR ctx, TraceSignalCallback cbTrace,
                                   MeasProtSignalCallback cbMeasProt) {
     const QxSerialImport& dll = QxSerialImport::Get();

@@ -23,12 +23,10 @@ protected:
     void OpenDevice(DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
     // Closes the device when the link has one.
     void CloseDevice();
-    // After its tester went away: the library's instance of the lost port
-    // is closed; the link keeps its device.
-    void CloseLostDevice();
     // Opens the device's port anew, found again by its number (an instance
-    // still open stays as it is). TRUE when it is open; FALSE while the port
-    // is not there, and for a link that never had a device.
+    // whose port still works stays as it is; one whose port is lost is
+    // replaced). TRUE when it is open; FALSE while the port is not there,
+    // and for a link that never had a device.
     BOOL ReopenDevice(DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
 
 private:
@@ -49,7 +47,6 @@ public:
 
     // Opens the port of a tester that went away anew (ReopenDevice).
     BOOL Reopen();
-    using CZodovComm_QTF::CloseLostDevice;
 
     // A record of a measurement-protocol transfer; a protocol that ended
     // (saved or failed) is reported by event 4.

@@ -1,6 +1,6 @@
 #include "xfertexts.h"
 
-#include "win/errors.h"
+#include "win/errors_reason.h"
 #include "win/modules.h"
 #include "win/resources.h"
 
@@ -81,12 +81,7 @@ int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style)
 }
 
 CString XferLastErrorReason() {
-    const DWORD code = GetLastError();
-    const char* text = qx::Win32ErrorText(code);
-    if (text && *text) return CString(text);
-    CString unknown;
-    unknown.Format(u"Error %lu.", code);
-    return unknown;
+    return CString(qx::Win32ErrorReason(GetLastError()).c_str());
 }
 
 int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style) {

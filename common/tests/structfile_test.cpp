@@ -1,6 +1,9 @@
 #include "structfile.h"
 
 #include "hxcfgconfigwrap.h"
+#include "structfile_io.h"
+
+#include "win/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,9 @@ TEST(StructFile, LoadAcceptsLayouts2To4AndRefusesTheRest) {
         CStructFile f;
         f.SetText("kept");
         EXPECT_EQ(f.Load(path.c_str()), c.loads) << std::hex << c.version;
+        EXPECT_EQ(f.GetLoadFault(),
+                  c.loads ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kBadLayout)
+            << std::hex << c.version;
         EXPECT_FALSE(f.IsModified());
         EXPECT_EQ(DWORD{f.GetHeader().dwVersion}, c.version)
             << "the header is read whatever the version"; // packed: by value
@@ -198,18 +204,27 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
     CStructFile f;
     f.SetText("gone");
     EXPECT_FALSE(f.Load(path.c_str()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kCut);
     EXPECT_EQ(f.GetBodyLength(), 25u);
     f.SetText("gone");
     EXPECT_FALSE(f.Load(dir.File("missing.hcn").c_str()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kUnreadable);
     EXPECT_EQ(f.GetBodyLength(), 25u);
 
-    // A body length word below 29 gives the empty body.
+    // A body length word below 29 gives the empty body; one that promises
+    // more than the file holds is still taken so, and told as cut.
     Bytes small = FileImage(0x00030000, Bytes{28, 0, 0, 0});
     small.resize(small.size() + 28, 0xAA);
-    WriteBytes(path, small);
-    EXPECT_TRUE(f.Load(path.c_str()));
-    EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    for (size_t behind : {size_t(28), size_t(10)}) {
+        small.resize(46 + behind, 0xAA);
+        WriteBytes(path, small);
+        EXPECT_TRUE(f.Load(path.c_str())) << behind;
+        EXPECT_EQ(f.GetLoadFault(),
+                  behind == 28 ? CStructFile::LoadFault::kNone : CStructFile::LoadFault::kCut)
+            << behind;
+        EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
 
     // Cut anywhere behind the header: the length word promises more than is
     // there (or is missing), so the load is refused and nothing is read.
@@ -218,6 +233,7 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
         CStructFile g;
         g.SetText("before");
         EXPECT_FALSE(g.Load(path.c_str())) << cut;
+        EXPECT_EQ(g.GetLoadFault(), CStructFile::LoadFault::kCut) << cut;
         CStringA text;
         g.GetText(text);
         EXPECT_EQ(text, "before") << cut;
@@ -227,7 +243,64 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
     longer.push_back(0x55);
     WriteBytes(path, longer);
     EXPECT_TRUE(f.Load(path.c_str()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kNone);
     EXPECT_EQ(f.GetBodyLength() + 46, good.size());
+    // A header too short for its body length word is cut whatever its layout.
+    Bytes noLength = FileImage(0x00090000, {});
+    noLength.resize(45);
+    EXPECT_FALSE(f.LoadImage(noLength.data(), noLength.size()));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kCut);
+    EXPECT_FALSE(f.LoadImage(nullptr, 100));
+    EXPECT_EQ(f.GetLoadFault(), CStructFile::LoadFault::kCut);
+}
+
+// The file type read from a header alone: the text up to the first NUL, with
+// '?' for what is not printable; no type from a file without a block file's
+// header.
+TEST(StructFile, FileTypeIsReadFromTheHeaderAlone) {
+    TempDir dir;
+    const std::string path = dir.File("t.bin");
+    const std::u16string wide = qx::FromUtf8(path);
+    Bytes full = FileImage(0x00030000, {});
+    memcpy(full.data() + 6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 36); // no NUL
+    Bytes odd = FileImage(0x00030000, {});
+    memcpy(odd.data() + 6, "a\tb\351c", 6); // with its NUL
+    Bytes otherLength = FileImage(0x00030000, {});
+    otherLength[0] = 43;
+    Bytes highByte = FileImage(0x00030000, {});
+    highByte[1] = 1;
+    Bytes shortHeader = FileImage(0x00030000, {});
+    shortHeader.pop_back();
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool found;
+        std::string type;
+    } cases[] = {
+        {"a header alone", FileImage(0x00090000, {}), true, "Test type"},
+        {"a whole file", FileImage(0x00030000, BodyWithRecords({Rubric(7, 1, {1})}, 1)), true, "Test type"},
+        {"all 36 type bytes used", full, true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+        {"unprintable characters", odd, true, "a?b?c"},
+        {"a byte short of a header", shortHeader, false, ""},
+        {"another header length", otherLength, false, ""},
+        {"a header length over 255", highByte, false, ""},
+        {"empty", {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        std::string type = "stale";
+        SetLastError(0);
+        EXPECT_EQ(qx::structfile::ReadFileType(reinterpret_cast<LPCWSTR>(wide.c_str()), &type), c.found);
+        EXPECT_EQ(type, c.type);
+        if (!c.found) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_FORMAT));
+        }
+    }
+    std::string type;
+    const std::u16string missing = qx::FromUtf8(dir.File("missing.bin"));
+    EXPECT_FALSE(qx::structfile::ReadFileType(reinterpret_cast<LPCWSTR>(missing.c_str()), &type));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(StructFile, ItemsKeepTheirOrderAndOffsets) {

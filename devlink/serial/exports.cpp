@@ -46,8 +46,9 @@ class CInstanceArray {
 public:
     struct Instance {
         CSerialWrapper* p = nullptr;
-        int calls = 0;              // exports under way in the instance
-        bool closeDeferred = false; // closed by closer's outermost call
+        int calls = 0; // exports under way in the instance
+        // The thread that closed it from inside its own call (none when no
+        // such close came): that thread's outermost call closes it.
         std::thread::id closer;
     };
 
@@ -95,8 +96,9 @@ public:
     // closed the instance from inside it, and the instance is gone now.
     bool Leave(Instance* inst) {
         std::unique_lock<std::mutex> lock(m_lock);
-        const bool closing =
-            inst->closeDeferred && inst->closer == std::this_thread::get_id() && !CCallScope::InCall(inst->p);
+        // No running thread has the id of "no thread", so an instance that
+        // nobody closed from inside a call is never closed here.
+        const bool closing = inst->closer == std::this_thread::get_id() && !CCallScope::InCall(inst->p);
         --inst->calls;
         if (!closing) {
             if (inst->calls == 0) m_idle.notify_all();
@@ -131,7 +133,6 @@ public:
             if (outermost == CCallScope::kCallback) return false;
             // Inside this thread's own call: the call closes it on its way out.
             m_slots[vDev] = nullptr;
-            inst->closeDeferred = true;
             inst->closer = std::this_thread::get_id();
             return true;
         }

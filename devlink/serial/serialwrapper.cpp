@@ -71,15 +71,9 @@ void CTraceTime::Advance(DWORD c) {
     m_qwMovedAt = GetTickCount64();
 }
 
-void CTraceTime::Stamp(TRACE_TIME* t) const {
-    FILETIME ft = {DWORD(m_qwReference), DWORD(m_qwReference >> 32)};
-    SYSTEMTIME st;
-    if (FileTimeToSystemTime(&ft, &st)) PackTraceTime(t, st);
-}
-
-void CTraceTime::StampNow(TRACE_TIME* t) const {
-    const ULONGLONG now = m_qwReference + (GetTickCount64() - m_qwMovedAt) * 10000;
-    FILETIME ft = {DWORD(now), DWORD(now >> 32)};
+void CTraceTime::Stamp(TRACE_TIME* t, bool movedOn) const {
+    const ULONGLONG at = movedOn ? m_qwReference + (GetTickCount64() - m_qwMovedAt) * 10000 : m_qwReference;
+    FILETIME ft = {DWORD(at), DWORD(at >> 32)};
     SYSTEMTIME st;
     if (FileTimeToSystemTime(&ft, &st)) PackTraceTime(t, st);
 }
@@ -313,17 +307,9 @@ DWORD CSerialWrapper::ParseReceived(const BYTE* pData, DWORD dwCount) {
     return pos;
 }
 
-void CSerialWrapper::StampNow(TRACE_TIME* t) const {
+void CSerialWrapper::StampNow(TRACE_TIME* t, bool movedOn) const {
     if (m_time.HasReference()) {
-        m_time.Stamp(t);
-    } else {
-        PackLocalTime(t);
-    }
-}
-
-void CSerialWrapper::StampArrival(TRACE_TIME* t) const {
-    if (m_time.HasReference()) {
-        m_time.StampNow(t);
+        m_time.Stamp(t, movedOn);
     } else {
         PackLocalTime(t);
     }
@@ -426,7 +412,7 @@ void CSerialWrapper::TraceText(DWORD dwCategory, const char* pszText) {
     memcpy(rec.abData, pszText, len);
     rec.abData[len] = 0;
     rec.wLen = WORD(len + 1);
-    StampArrival(&rec.stTime);
+    StampNow(&rec.stTime, true);
     Deliver(m_cbTrace, &rec);
 }
 

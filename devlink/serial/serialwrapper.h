@@ -30,10 +30,9 @@ public:
     void ResetToNow(DWORD c);
     // Moves the reference by the ticks from the last clock to c.
     void Advance(DWORD c);
-    void Stamp(TRACE_TIME* t) const;
-    // The reference moved on by the PC's time since it last moved: the
+    // The reference; movedOn adds the PC's time since it last moved: the
     // tester's time now, for what the link itself says.
-    void StampNow(TRACE_TIME* t) const;
+    void Stamp(TRACE_TIME* t, bool movedOn = false) const;
 
 private:
     BOOL m_bHasRef = FALSE;
@@ -127,12 +126,10 @@ protected:
 
 private:
     void ProcessData();
-    // A record of the tester without its own clock: the reference, else the
-    // PC's time.
-    void StampNow(TRACE_TIME* t) const;
-    // A record the link makes itself: the time it is made, on the tester's
-    // time base when there is one.
-    void StampArrival(TRACE_TIME* t) const;
+    // The tester's time base (CTraceTime::Stamp), else the PC's time: for a
+    // record of the tester without its own clock the reference, for one the
+    // link makes itself (movedOn) the time it is made.
+    void StampNow(TRACE_TIME* t, bool movedOn = false) const;
     // Calls the callback when it is set. The context is read first: the
     // closing thread clears the callbacks before the context, so a callback
     // still seen set comes with its own context.

@@ -44,9 +44,11 @@ public:
     }
     std::vector<UINT> toldIds;
     std::vector<std::u16string> told;
-    void Tell(UINT id, const std::u16string& text) override {
+    std::vector<Icon> toldIcons;
+    void Tell(UINT id, const std::u16string& text, Icon icon) override {
         toldIds.push_back(id);
         told.push_back(text);
+        toldIcons.push_back(icon);
     }
 };
 
@@ -151,9 +153,11 @@ TEST_F(FilterFiles, AFailedSaveIsToldWithThePathAndTheReason) {
         SCOPED_TRACE(c.path);
         prompts.toldIds.clear();
         prompts.told.clear();
+        prompts.toldIcons.clear();
         prompts.savePath = Wide(c.path);
         EXPECT_FALSE(file.SaveDialog(s.get(), u"/filters"));
         ASSERT_EQ(prompts.toldIds, std::vector<UINT>{IDS_FILTER_SAVE_FAILED});
+        EXPECT_EQ(prompts.toldIcons, std::vector<qx::FilterFilePrompts::Icon>{qx::FilterFilePrompts::kError});
         EXPECT_EQ(prompts.told[0],
                   u"The filter could not be saved as \"" + Wide(c.path) + u"\":\n" + c.reason);
     }
@@ -215,6 +219,7 @@ TEST_F(FilterFiles, FilesOfOtherSizesAreRefused) {
         WriteBytes(folder.File("bad.flt"), c.bytes.data(), c.bytes.size());
         prompts.asked.clear();
         prompts.told.clear();
+        prompts.toldIcons.clear();
         auto s = Record(0x42);
         EXPECT_FALSE(file.LoadFile(s.get(), Path("bad.flt").c_str()));
         EXPECT_TRUE(SameRecord(*s, *Record(0x42)));
@@ -224,6 +229,8 @@ TEST_F(FilterFiles, FilesOfOtherSizesAreRefused) {
         std::replace(shown.begin(), shown.end(), u'\\', u'/');
         EXPECT_EQ(prompts.told[0], u"The file \"" + shown +
                                        u"\" is not a filter file of any Quorix version. Nothing was loaded.");
+        EXPECT_EQ(prompts.toldIcons,
+                  std::vector<qx::FilterFilePrompts::Icon>{qx::FilterFilePrompts::kExclamation});
     }
     // A file that cannot be opened is no such case: nothing is told.
     prompts.told.clear();

@@ -1,9 +1,28 @@
-// FormatMessage for the system's error texts.
+// FormatMessage for the system's error texts, and the reason told to the user.
 #include "win/errors.h"
+#include "win/errors_reason.h"
+#include "win/msvc_format.h"
 #include "win/system.h"
 
 #include <cstring>
 #include <string>
+
+namespace {
+
+// The system's texts are plain ASCII.
+std::u16string Widened(const char* ascii) {
+    std::u16string text;
+    for (const char* p = ascii; *p; ++p)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
+    return text;
+}
+
+} // namespace
+
+std::u16string qx::Win32ErrorReason(DWORD code) {
+    const char* text = Win32ErrorText(code);
+    return *text ? Widened(text) : qx::Format(u"Error %lu.", code);
+}
 
 extern "C" DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
                                        LPWSTR lpBuffer, DWORD nSize, void* Arguments) {
@@ -24,9 +43,7 @@ extern "C" DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dw
             SetLastError(ERROR_MR_MID_NOT_FOUND);
             return 0;
         }
-        // The texts are plain ASCII.
-        for (const char* p = sys; *p; ++p) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
-        text += u"\r\n";
+        text = Widened(sys) + u"\r\n";
     } else {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -262,7 +262,7 @@ void CMeasProtDoc::LoadImage(const BYTE* data, size_t size, const CString& path)
     if (v6 || HasFileType(data, size, kV5Name)) {
         m_pContainer = new CHmp5;
         const BOOL loaded = m_pContainer->LoadFromMemory(data, size);
-        m_loadCheck = MpContainerImageFault(data, size, loaded, *m_pContainer);
+        m_loadCheck = MpContainerImageFault(loaded, *m_pContainer);
         if (m_loadCheck.fault != MpFileFault::None) return;
         m_pContainer->SetPath(path.GetString());
         m_pContainer->SetVersion(v6 ? 6 : 5);

@@ -1,38 +1,33 @@
 #include "mpfilefault.h"
 
 #include "hmp5.h"
-#include "lebytes.h"
 #include "mpstrings.h"
 
 #include "win/shown_path.h"
 
 #include <iterator>
 
-namespace {
-
-// Header: u16 length (42), u32 version (layout in its high half) at 2, the
-// file-type name at 6; then the u32 body length and the body.
-constexpr size_t kVersionAt = 2;
-constexpr size_t kBodyLengthAt = CStructFile::kHeaderLength;
-
-} // namespace
-
-MpFileCheck MpContainerImageFault(const BYTE* data, size_t size, BOOL loaded, const CHmp5& container) {
+MpFileCheck MpContainerImageFault(BOOL loaded, const CHmp5& container) {
     MpFileCheck check;
-    if (!data || size < kBodyLengthAt + 4) {
+    switch (container.GetLoadFault()) {
+    case CStructFile::LoadFault::kCut:
         check.fault = MpFileFault::Cut;
-        return check;
-    }
-    const DWORD layout = LeDword(data + kVersionAt) >> 16;
-    if (layout < 2 || layout > 4) {
+        break;
+    case CStructFile::LoadFault::kBadLayout:
         check.fault = MpFileFault::BadLayout;
-    } else if (size_t(LeDword(data + kBodyLengthAt)) > size - kBodyLengthAt - 4) {
-        check.fault = MpFileFault::Cut;
-    } else if (!loaded) {
+        break;
+    case CStructFile::LoadFault::kUnreadable:
+    case CStructFile::LoadFault::kRefused:
         check.fault = MpFileFault::NotAProtocol;
-    } else if (const int whole = container.GetRecordCount(); whole < container.GetStatedRecordCount()) {
-        check.fault = MpFileFault::RecordPastEnd;
-        check.record = whole + 1;
+        break;
+    case CStructFile::LoadFault::kNone:
+        if (!loaded) {
+            check.fault = MpFileFault::NotAProtocol;
+        } else if (const int whole = container.GetRecordCount(); whole < container.GetStatedRecordCount()) {
+            check.fault = MpFileFault::RecordPastEnd;
+            check.record = whole + 1;
+        }
+        break;
     }
     return check;
 }

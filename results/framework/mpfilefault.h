@@ -25,8 +25,9 @@ struct MpFileCheck {
 };
 
 // The fault of a container file image (its file-type name already matched)
-// after container.LoadFromMemory(data, size) gave loaded.
-MpFileCheck MpContainerImageFault(const BYTE* data, size_t size, BOOL loaded, const CHmp5& container);
+// after container.LoadFromMemory gave loaded: why the load refused it, else
+// a record of the list that runs past the end.
+MpFileCheck MpContainerImageFault(BOOL loaded, const CHmp5& container);
 
 // The message for a file that was not opened: its path as the user reads it,
 // then what is wrong.

@@ -4,6 +4,7 @@
 #include "hcfghost.h"
 
 #include "display/display.h"
+#include "structfile_io.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
@@ -27,14 +28,11 @@ std::string FileRefusal(const char* path) {
     if (S_ISDIR(st.st_mode)) return std::string(path) + " is a folder, not a configuration file";
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::string("cannot read ") + path + ": " + std::strerror(errno);
+    close(fd);
     // A block file of another kind (a measurement protocol, a selection
     // map) names its kind in its header.
-    char header[42] = {};
-    const ssize_t got = read(fd, header, sizeof header);
-    close(fd);
-    const std::string kind(header + 6, strnlen(header + 6, 36));
-    if (got == ssize_t(sizeof header) && header[0] == 42 && header[1] == 0 &&
-        kind != CHxcfgConfigWrap::kFileType)
+    std::string kind;
+    if (qx::structfile::ReadFileType(qx::WinPath(path).c_str(), &kind) && kind != CHxcfgConfigWrap::kFileType)
         return std::string(path) + " is no configuration file: it is a \"" + kind + "\" file";
     return {};
 }

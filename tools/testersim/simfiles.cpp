@@ -3,6 +3,7 @@
 #include "simconfig.h"
 
 #include "hxcfgconfigwrap.h"
+#include "structfile_io.h"
 #include "tracefile.h"
 #include "win/codepage.h"
 
@@ -33,20 +34,6 @@ bool Readable(const std::string& path, std::string* why) {
     return true;
 }
 
-// The file-type text of a block file's header (its 36 bytes from byte 6 up
-// to the first NUL, printable characters only); empty when the file is too
-// short to hold a header.
-std::string BlockFileType(const std::string& path, bool* isBlockFile) {
-    char header[CStructFile::kHeaderLength] = {};
-    std::ifstream in(path, std::ios::binary);
-    *isBlockFile =
-        in.read(header, sizeof header) && uint8_t(header[0]) == CStructFile::kHeaderLength && header[1] == 0;
-    std::string type;
-    for (size_t i = 6; *isBlockFile && i < sizeof header && header[i]; ++i)
-        type.push_back(uint8_t(header[i]) >= 0x20 && uint8_t(header[i]) < 0x7F ? header[i] : '?');
-    return type;
-}
-
 } // namespace
 
 bool CheckTraceFile(const std::string& path, std::string* why) {
@@ -63,9 +50,8 @@ bool CheckTraceFile(const std::string& path, std::string* why) {
 
 bool CheckConfigFile(const std::string& path, std::vector<Bytes>* records, std::string* why) {
     if (!Readable(path, why)) return false;
-    bool blockFile = false;
-    const std::string type = BlockFileType(path, &blockFile);
-    if (!blockFile) {
+    std::string type;
+    if (!qx::structfile::ReadFileType(qx::FromUtf8(path).c_str(), &type)) {
         *why = path + " is no configuration file";
         return false;
     }

@@ -1,5 +1,7 @@
 #include "simprotocols.h"
 
+#include "structfile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -56,7 +58,8 @@ Bytes MakeMpRecord(int version, uint16_t type, const Bytes& body) {
 
 bool ReadHmpRecords(const Bytes& image, std::vector<Bytes>* records, int* version) {
     records->clear();
-    if (image.size() < kFileHeader + kListCountAt + 2 || Get16(image, 0) != 42) return false;
+    if (image.size() < kFileHeader + kListCountAt + 2 || Get16(image, 0) != CStructFile::kHeaderLength)
+        return false;
     const std::string name(reinterpret_cast<const char*>(image.data() + 6),
                            strnlen((const char*)image.data() + 6, 36));
     if (name.size() < 2) return false;
@@ -77,18 +80,16 @@ bool ReadHmpRecords(const Bytes& image, std::vector<Bytes>* records, int* versio
     return true;
 }
 
-bool IsOlderProtocolFile(const Bytes& image) {
-    std::vector<Bytes> records;
-    int version = 0;
-    return !ReadHmpRecords(image, &records, &version) && !(image.size() > 6 && image[0] == '*') &&
-           image.size() > kOlderAddresses && image[kOlderAddresses] >= 2 && image[kOlderAddresses] <= 4;
+bool HasOlderProtocolShape(const Bytes& image) {
+    return !(image.size() > 6 && image[0] == CStructFile::kHeaderLength) && image.size() > kOlderAddresses &&
+           image[kOlderAddresses] >= 2 && image[kOlderAddresses] <= 4;
 }
 
 bool StoredProtocol::FromHmp(const Bytes& image, const std::string& name, uint16_t number,
                              StoredProtocol* out) {
     std::vector<Bytes> records;
     int version = 0;
-    if (!ReadHmpRecords(image, &records, &version) && !IsOlderProtocolFile(image)) return false;
+    if (!ReadHmpRecords(image, &records, &version) && !HasOlderProtocolShape(image)) return false;
     *out = StoredProtocol{};
     out->number = number;
     out->name = name;
@@ -100,11 +101,12 @@ std::vector<SimRecord> CutProtocol(const Bytes& image, const ProtocolCut& cut) {
     std::vector<Bytes> records;
     int version = 0;
     std::vector<SimRecord> out;
-    if (IsOlderProtocolFile(image))
+    if (!ReadHmpRecords(image, &records, &version)) {
+        if (!HasOlderProtocolShape(image)) return out;
         return SplitOldProtocol(image[kOlderAddresses],
                                 Bytes(image.begin() + kOlderAddresses + 1, image.end()),
                                 std::max<size_t>(cut.frameStream, 2));
-    if (!ReadHmpRecords(image, &records, &version)) return out;
+    }
     const size_t partSize = version == 6 ? std::max<size_t>(cut.partSize, 1) : kV5PartSize;
     const size_t partHead = version == 6 ? 7 : 5;
     // The stream pieces: each record as it stands, or its fragments.

@@ -65,9 +65,10 @@ struct ProtocolCut {
 // out. An older protocol file travels as its image: a first 0xFD block whose
 // sub-type is the layout, then 0xFE blocks of frameStream bytes.
 std::vector<SimRecord> CutProtocol(const Bytes& image, const ProtocolCut& cut = {});
-// Whether the image is an older protocol file: no container, the two
-// address blocks (320 bytes), then an image of layout 2, 3 or 4.
-bool IsOlderProtocolFile(const Bytes& image);
+// Whether an image that holds no container (ReadHmpRecords refused it) is an
+// older protocol file: no block file's header, the two address blocks (320
+// bytes), then an image of layout 2, 3 or 4.
+bool HasOlderProtocolShape(const Bytes& image);
 
 struct ProtocolFaults {
     bool silent = false;     // answers nothing

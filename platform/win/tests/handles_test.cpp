@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "win/errors_reason.h"
 #include "win/waitables.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,10 @@ TEST(Errors, LastErrorIsPerThreadAndMappedFromErrno) {
     for (auto& c : cases) EXPECT_EQ(qx::Win32ErrorFromErrno(c.err), c.code) << c.err;
     EXPECT_STREQ(qx::Win32ErrorText(ERROR_SHARING_VIOLATION),
                  "The process cannot access the file because it is being used by another process.");
+    // The reason told to the user: the same text, or the code of one without a text.
+    EXPECT_EQ(qx::Win32ErrorReason(ERROR_DISK_FULL), u"There is not enough space on the disk.");
+    EXPECT_EQ(qx::Win32ErrorReason(0xDEAD), u"Error 57005.");
+    EXPECT_EQ(qx::Win32ErrorReason(0xFFFFFFFF), u"Error 4294967295.");
 }
 
 } // namespace
