@@ -309,7 +309,8 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
 BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     // The trace file writes a complete copy itself, also while recording.
     if (!m_file.SaveCopy(lpszPathName)) {
-        CFileException e(CFileException::hardIO, (LONG)::GetLastError(), lpszPathName);
+        const LONG error = (LONG)::GetLastError();
+        CFileException e(CFileException::OsErrorToException(error), error, lpszPathName);
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }

@@ -169,4 +169,36 @@ TEST_F(StartupFixture, SavingATraceStartsInQtfDirThenInTheLastDirectoryChosen) {
     EXPECT_TRUE(fs::exists(root_ / "other" / "c.qtf")) << "the directory chosen last";
 }
 
+// Saving a trace as a copy: the copy holds the file's bytes; onto a full
+// disk the failure is told as such, with the path, and nothing is left.
+TEST_F(StartupFixture, SavingATraceOntoAFullDiskSaysSo) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    fs::path trace = root_ / "in.qtf";
+    ASSERT_TRUE(trace_files::Write(trace, {{0x50, {1, 2}}, {0x51, {3, 4, 5}}}));
+    ASSERT_TRUE(Start({trace.string()}));
+    ASSERT_EQ(app_->GetOpenDocumentCount(), 1);
+
+    auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    const fs::path copy = fs::path(disk.Path()) / "copy.qtf";
+    FileDialogSeen seen;
+    AnswerFileDialog(WinPath(copy), &seen);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_EQ(bytesOf(copy), bytesOf(trace));
+
+    ASSERT_TRUE(disk.Fill());
+    const fs::path full = fs::path(disk.Path()) / "full.qtf";
+    AnswerFileDialog(WinPath(full), &seen);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Disk full while accessing " + qx::FromUtf8(full.string()) +
+                                                   u"."});
+    disk.Unfill();
+    EXPECT_FALSE(fs::exists(full));
+}
+
 } // namespace
