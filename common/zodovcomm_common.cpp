@@ -194,7 +194,8 @@ void CZodovComm_Common::NotifyPayload(DWORD event, const _STRACE* rec, DWORD len
     Notify(&ev);
 }
 
-BOOL CZodovComm_Common::SendRecord(BYTE type, const BYTE* data, WORD length) {
+BOOL CZodovComm_Common::SendRecord(BYTE type, const BYTE* data, WORD length, BOOL* taken) {
+    if (taken) *taken = FALSE;
     if (length > STRACE_MAX_DATA || (length && !data)) return FALSE;
     _STRACE rec;
     rec.dwDevId = m_dwDevId;
@@ -205,7 +206,8 @@ BOOL CZodovComm_Common::SendRecord(BYTE type, const BYTE* data, WORD length) {
     rec.wLen = length;
     if (length) memcpy(rec.abData, data, length);
     const QxSerialImport& dll = QxSerialImport::Get();
-    if (dll.SndSignal) dll.SndSignal(&rec);
+    const BOOL sent = dll.SndSignal ? dll.SndSignal(&rec) : FALSE;
+    if (taken) *taken = sent;
     return TRUE;
 }
 

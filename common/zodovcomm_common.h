@@ -84,8 +84,10 @@ public:
     BOOL OnTraceRecord(DWORD devId, const _STRACE* rec);
 
     // Sends a command record of the type to the link's device; FALSE only
-    // for more than 2048 data bytes (SndSignal's refusals are not reported).
-    BOOL SendRecord(BYTE type, const BYTE* data, WORD length);
+    // for more than 2048 data bytes. SndSignal's refusal (no open device, a
+    // link that is down) is not reported in the result; taken, when given,
+    // says whether the serial link took the record.
+    BOOL SendRecord(BYTE type, const BYTE* data, WORD length, BOOL* taken = nullptr);
     void SendRemoteOnOff(BOOL on);
     // Changes the remote-on flag; reports event 1 when it changed.
     void SetRemoteState(BOOL on, BYTE value);

@@ -185,7 +185,12 @@ void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
     }
     case LINK_EV_REMOTE:
         if (queued.event.dwParam == LINK_STATE_OFF) {
-            SetControlState(kControlsNoTester);
+            // The tester went away (or left remote operation): what it was
+            // receiving or being sent ends now, not never.
+            if (TransferRunning())
+                AbandonTransfer();
+            else
+                SetControlState(kControlsNoTester);
         } else if (queued.event.dwParam == LINK_STATE_ON) {
             KillTimer(XFER_ANSWER_TIMER);
             m_bExtended = queued.event.bValue;
@@ -240,6 +245,23 @@ void CHxctrlConfigs::EndTransfer() {
     RestoreControls();
 }
 
+bool CHxctrlConfigs::TransferRunning() const {
+    return m_nControlState == kControlsBusy || m_nTransferState == kXferWaitReady;
+}
+
+void CHxctrlConfigs::AbandonTransfer() {
+    KillTimer(XFER_PACE_TIMER);
+    m_packets.clear();
+    SetUploadOpen(false);
+    OnDownloadProgressClosed();
+    m_receiveImage.Clear();
+    m_nTransferState = kXferNone;
+    const bool remote = m_pLink && m_pLink->IsRemoteOn();
+    SetControlState(!remote ? kControlsNoTester : m_bExtended ? kControlsExtended : kControlsIdle);
+    // Told last: the message box's loop may already bring the tester back.
+    Message(IDS_XFER_NOT_READY, IDS_XFER_NOT_READY_CAPTION, MB_OK | MB_ICONERROR);
+}
+
 void CHxctrlConfigs::SetUploadOpen(bool open) {
     if (m_bUploadOpen == open) return;
     m_bUploadOpen = open;
@@ -264,7 +286,7 @@ void CHxctrlConfigs::RequestUpload(int kind, BYTE value) {
     m_receiver.Reset();
     ZODOV_CONFIG_TYPE packet = MakeConfigPacket(kOps[kind], 1);
     if (kOps[kind] == CFG_OP_SEND_FACTORY) packet.abData[0] = value;
-    if (m_pLink) m_pLink->SendConfigPacket(packet);
+    if (!m_pLink || !m_pLink->SendConfigPacket(packet)) AbandonTransfer();
 }
 
 void CHxctrlConfigs::OnConfigReceived(const BYTE* packet, size_t size) {
@@ -363,7 +385,7 @@ void CHxctrlConfigs::LoadDefaultSelection() {
 
 void CHxctrlConfigs::StartPrepare() {
     m_nTransferState = kXferWaitReady;
-    if (m_pLink) m_pLink->SendConfigPacket(MakeConfigPacket(CFG_OP_PREPARE, 0));
+    if (!m_pLink || !m_pLink->SendConfigPacket(MakeConfigPacket(CFG_OP_PREPARE, 0))) AbandonTransfer();
 }
 
 void CHxctrlConfigs::StartDownload() {
@@ -398,9 +420,7 @@ void CHxctrlConfigs::StartDownload() {
 void CHxctrlConfigs::SendNextPacket() {
     if (m_packets.empty()) return;
     if (!m_pLink || !m_pLink->SendConfigPacket(m_packets.front())) {
-        OnDownloadProgressClosed();
-        m_packets.clear();
-        KillTimer(XFER_PACE_TIMER);
+        AbandonTransfer();
         return;
     }
     OnDownloadAdvanced();

@@ -182,6 +182,13 @@ private:
     };
     void HandleEvent(const QueuedEvent& queued);
     void EndTransfer();
+    // Whether a receive or a send is under way: the controls are held for
+    // it, or a write waits for the tester to be ready.
+    bool TransferRunning() const;
+    // Ends the transfer under way whose tester went away or took no
+    // request: nothing more is sent, the progress windows close, the
+    // controls follow the link and the user is told.
+    void AbandonTransfer();
     // Opens or closes the upload progress window once for each change.
     void SetUploadOpen(bool open);
 

@@ -49,7 +49,8 @@ BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     // reader thread before SendRecord returns, and an answer that finds the
     // link idle is dropped.
     if (AwaitsAnswer(packet)) m_dwTransferState = kTransferWaiting;
-    if (!SendRecord(STRACE_REMOTE_CMD, data, sizeof data)) {
+    BOOL taken = FALSE;
+    if (!SendRecord(STRACE_REMOTE_CMD, data, sizeof data, &taken) || !taken) {
         m_dwTransferState = state;
         return 0;
     }

@@ -16,8 +16,9 @@ public:
     CZodovCommXfer(DEVICE_ID devId, BYTE mode);
 
     // Sends one packet with the next sequence number in place of its
-    // marker. 1 when handed to the serial link; 0 when remote operation is
-    // off, the transfer state is neither idle nor waiting, or sending failed.
+    // marker. 1 when the serial link took it; 0 when remote operation is
+    // off, the transfer state is neither idle nor waiting, or the serial
+    // link refused it (its tester gone, its link down).
     BOOL SendConfigPacket(const ZODOV_CONFIG_TYPE& packet);
     // Advances the sequence number (1 to 254, then 1 again) and returns it.
     BYTE NextSequence();
