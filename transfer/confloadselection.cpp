@@ -203,7 +203,7 @@ void CConfLoadSelection::OnMapChosen() {
 
 void CConfLoadSelection::OnMakeMap() {
     m_builder.WriteMap(*m_pConfig, m_ownMap);
-    CFileDialog dialog(FALSE, u".cmf", nullptr, OFN_PATHMUSTEXIST, kMapFilter, this);
+    CFileDialog dialog(FALSE, u".cmf", nullptr, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, kMapFilter, this);
     dialog.m_ofn.lpstrInitialDir = m_strMapFolder;
     if (dialog.DoModal() != IDOK) return;
     const CString path = dialog.GetPathName();

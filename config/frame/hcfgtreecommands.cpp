@@ -3,6 +3,7 @@
 // directory, apply, discard, save and write.
 #include "hcfgtreectrl.h"
 #include "hcfgpagehelpers.h"
+#include "mfc/file_failure.h"
 
 #include <optional>
 #include <vector>
@@ -172,8 +173,15 @@ BOOL CHcfgTreeCtrl::ScanConfigDir(LPCWSTR pszDir) {
 
 BOOL CHcfgTreeCtrl::SaveRoot(CHcfgConfigNode* pRoot) {
     CHxcfgConfigWrap& work = pRoot->m_WorkConfig;
-    if (work.Save(work.GetPathW())) return TRUE;
-    MessageBeep(MB_ICONHAND);
+    return SaveConfigAs(work, work.GetPathW());
+}
+
+BOOL CHcfgTreeCtrl::SaveConfigAs(CHxcfgConfigWrap& config, const CString& path) {
+    if (config.Save(static_cast<LPCWSTR>(path))) return TRUE;
+    // The user learns which file was not written and why; the file that was
+    // there stays as it was.
+    const LONG error = LONG(::GetLastError());
+    AfxMessageBox(FileFailureText(error, path), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 

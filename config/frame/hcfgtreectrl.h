@@ -198,7 +198,10 @@ protected:
     std::vector<int> PositionOf(HTREEITEM hItem) const;
     HTREEITEM ItemAt(HTREEITEM hRoot, const std::vector<int>& position) const;
     // Saves a root's working copy to the path it was loaded from or last
-    // saved to; FALSE (with the error beep) when that fails.
+    // saved to; FALSE when that fails, which the user is told.
     BOOL SaveRoot(CHcfgConfigNode* pRoot);
+    // Writes a configuration to path; FALSE when that fails, told with the
+    // path and the system's reason. A file that was there stays as it was.
+    BOOL SaveConfigAs(CHxcfgConfigWrap& config, const CString& path);
     DECLARE_MESSAGE_MAP()
 };

@@ -269,10 +269,7 @@ void CHcfgTreeCtrl::OnSaveAs() {
     RenameProfileGroups(root, FALSE);
     RefreshLabels(GetRootOf(item));
     const CString path = dialog.GetPathName();
-    if (!root->m_WorkConfig.Save(static_cast<LPCWSTR>(path))) {
-        MessageBeep(MB_ICONHAND);
-        return;
-    }
+    if (!SaveConfigAs(root->m_WorkConfig, path)) return;
     // The root keeps its name; what is on disk is the new file.
     m_strConfigDir = DirectoryOf(path);
     Rescan();

@@ -200,12 +200,15 @@ TEST_F(EditorFixture, ClosingWithChangesAsksFirst) {
 TEST_F(EditorFixture, AFailedSaveKeepsTheEditorOpen) {
     tk::AnswerMessageBox(IDOK);
     bool openAfterFailure = false;
+    tk::MessageBoxSeen told;
     RunSteps(Then(EditUnknownBlock(),
                   {[&](HWND dlg) {
                        fs::permissions(
                            file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                            fs::perm_options::remove);
                        tk::AnswerMessageBox(IDYES);
+                       // The failed write is told, with the file.
+                       tk::AnswerMessageBox(IDOK, &told);
                        Close(dlg);
                    },
                    [&](HWND dlg) {
@@ -216,6 +219,7 @@ TEST_F(EditorFixture, AFailedSaveKeepsTheEditorOpen) {
                    }}));
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(told.text, u"Access to " + file.u16string() + u" was denied.");
     EXPECT_TRUE(ChangedOffsets().empty());
 }
 
@@ -690,7 +694,7 @@ TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
         },
         [&](HWND dlg) {
             listed = RootTexts(tk::FindControl(dlg, kTree));
-            fs::current_path(dir); // as a file dialog does
+            fs::current_path(dir);    // as a file dialog does
             ChooseTreeOption(dlg, 1); // files only: scanned again
         },
         [&](HWND dlg) {

@@ -4,9 +4,11 @@
 #include "exporthmptocsvprogress.h"
 #include "mainfrm.h"
 #include "mpcsvname.h"
+#include "pathtext.h"
 #include "setdocument.h"
 #include "zodovmdi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -58,7 +60,10 @@ BOOL CFolderCsvExport::FolderIdentity(const CString& path, FolderId* id) {
 void CFolderCsvExport::Walk(const CString& source, const CString& destination, int* count, BOOL subfolders,
                             BOOL countOnly) {
     m_visited.clear();
-    if (!countOnly) m_skipped.clear();
+    if (countOnly)
+        m_existing.clear();
+    else
+        m_skipped.clear();
     m_bHaveDestination = FolderIdentity(destination, &m_destination) != FALSE;
     FolderId root;
     if (FolderIdentity(source, &root)) m_visited.insert(root);
@@ -98,11 +103,17 @@ void CFolderCsvExport::WalkFolder(const CString& source, const CString& destinat
             continue;
         }
         if (!IsProtocolName(name)) continue;
+        const CString csv = MpCsvPathOf(to);
+        const bool exists = ::GetFileAttributesW(csv) != INVALID_FILE_ATTRIBUTES;
         if (countOnly) {
+            if (exists) m_existing.push_back(csv);
             ++*count;
             continue;
         }
-        const CString csv = MpCsvPathOf(to);
+        if (exists && m_bKeepExisting) {
+            if (m_pProgress) m_pProgress->Step();
+            continue;
+        }
         const BOOL fits = from.GetLength() < kPathBound && csv.GetLength() < kPathBound;
         if (fits && m_exportOne && m_exportOne(from, csv))
             ++*count;
@@ -146,6 +157,31 @@ BOOL ExportProtocolThroughViewer(const CString& protocol, const CString& csv) {
     return ok;
 }
 
+namespace {
+
+// Asks whether the CSV files already in the destination are replaced: Yes
+// replaces them, No keeps them and exports the others, Cancel exports
+// nothing. One file is asked about as the save dialogs ask.
+int AskReplaceExisting(std::vector<CString> existing) {
+    std::sort(existing.begin(), existing.end());
+    if (existing.size() == 1)
+        return AfxMessageBox(ShownPath(existing.front()) + u" already exists.\nDo you want to replace it?",
+                             MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    constexpr size_t kListed = 10;
+    CString text;
+    for (size_t i = 0; i < existing.size() && i < kListed; ++i)
+        text += ShownPath(existing[i]) + u"\n";
+    if (existing.size() > kListed) {
+        CString more;
+        more.Format(u"(%d more)\n", int(existing.size() - kListed));
+        text += more;
+    }
+    text += u"already exist.\nDo you want to replace them?";
+    return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 void RunFolderCsvExport(CWnd* pParent, const CString& hmpDir) {
     CString source = hmpDir, destination = hmpDir;
     int subfolders = 0;
@@ -154,6 +190,11 @@ void RunFolderCsvExport(CWnd* pParent, const CString& hmpDir) {
     CFolderCsvExport walk(ExportProtocolThroughViewer);
     int count = 0;
     walk.Walk(source, destination, &count, subfolders, TRUE);
+    if (!walk.Existing().empty()) {
+        const int answer = AskReplaceExisting(walk.Existing());
+        if (answer == IDCANCEL) return;
+        walk.KeepExisting(answer == IDNO);
+    }
     auto progress = std::make_unique<CExportHmpToCsvProgress>();
     if (progress->Create(pParent)) {
         progress->SetRange(count);

@@ -39,6 +39,11 @@ public:
     void SetProgress(CProgressWindowBase* pProgress) { m_pProgress = pProgress; }
     // The protocols of the last export pass that were not exported.
     const std::vector<CString>& Skipped() const { return m_skipped; }
+    // The CSV files the last counting pass found in place already.
+    const std::vector<CString>& Existing() const { return m_existing; }
+    // Whether the export pass leaves CSV files in place that exist already
+    // (neither exported nor counted); it replaces them by default.
+    void KeepExisting(bool keep) { m_bKeepExisting = keep; }
 
     // Whether a name is that of a protocol file.
     static BOOL IsProtocolName(const CString& name);
@@ -55,6 +60,8 @@ private:
     FolderId m_destination{};
     bool m_bHaveDestination = false;
     std::vector<CString> m_skipped;
+    std::vector<CString> m_existing;
+    bool m_bKeepExisting = false;
 };
 
 // Opens the protocol as a result document through the application, exports
@@ -63,6 +70,7 @@ private:
 BOOL ExportProtocolThroughViewer(const CString& protocol, const CString& csv);
 
 // The whole command: the folder dialog (both folders start as hmpDir), the
-// counting pass, the progress window, the export pass and the closing
-// message, which names the protocols that were skipped.
+// counting pass, the question whether CSV files already there are replaced
+// (Cancel ends the command), the progress window, the export pass and the
+// closing message, which names the protocols that were skipped.
 void RunFolderCsvExport(CWnd* pParent, const CString& hmpDir);

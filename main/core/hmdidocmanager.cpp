@@ -4,6 +4,47 @@
 #include "resource.h"
 #include "zodovmdi.h"
 
+#include "ui/cdlg_file.h"
+
+namespace {
+
+// The name a document is saved under: the type's extension is appended when
+// the chosen name does not contain it.
+CString WithTypeExtension(const CString& name, const CString& ext) {
+    return ext.IsEmpty() || name.Find(ext) >= 0 ? name : name + ext;
+}
+
+// The save dialog of a document type. The dialog appends the type's
+// extension to a name without one and asks before it replaces that file; a
+// name with another extension gets the type's appended after it, and the
+// replace question is asked for that file too.
+class CDocTypeSaveDialog : public CFileDialog {
+public:
+    CDocTypeSaveDialog(const CString& ext, const CString& fileName, DWORD flags)
+        : CFileDialog(FALSE, ext.GetString(), fileName, flags, nullptr, AfxGetMainWnd()), m_ext(ext) {}
+
+protected:
+    BOOL OnFileNameOK() override {
+        const CString chosen = GetPathName();
+        const CString written = WithTypeExtension(chosen, m_ext);
+        if (written == chosen || !(m_ofn.Flags & OFN_OVERWRITEPROMPT)) return FALSE;
+        const DWORD attributes = ::GetFileAttributesW(written);
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+        const std::u16string question =
+            qx::cdlg::CheckMessage(qx::cdlg::OkCheck::AskOverwrite, written.GetString());
+        // Asked as the dialog asks, over it and under its caption.
+        const HWND dialog = ::GetParent(GetSafeHwnd());
+        WCHAR caption[256] = {};
+        if (dialog) ::GetWindowTextW(dialog, caption, 256);
+        return ::MessageBoxW(dialog, question.c_str(), caption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES;
+    }
+
+private:
+    CString m_ext;
+};
+
+} // namespace
+
 BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                        CDocTemplate* pTemplate) {
     CZodovMDIApp* app = ZodovApp();
@@ -33,8 +74,7 @@ BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD 
     filter.Replace(u'\n', u'\0');
     CString title;
     title.LoadString(nIDSTitle);
-    CFileDialog dlg(FALSE, nullptr, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags, nullptr,
-                    AfxGetMainWnd());
+    CDocTypeSaveDialog dlg(ext, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags);
     dlg.m_ofn.lpstrFilter = filter.GetString();
     dlg.m_ofn.lpstrInitialDir = startDir.GetString();
     if (!title.IsEmpty()) dlg.m_ofn.lpstrTitle = title.GetString();
@@ -43,6 +83,6 @@ BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD 
     if (row->pRememberedDir) {
         *row->pRememberedDir = DirectoryOf(fileName);
     }
-    if (fileName.Find(ext) < 0) fileName += ext;
+    fileName = WithTypeExtension(fileName, ext);
     return TRUE;
 }

@@ -100,7 +100,9 @@ public:
     // "Suivant" of the search dialog when it is open on this view; FALSE
     // when it is not.
     BOOL SearchNext(CTraceMDIView* view);
-    class CTraceSearch* SearchDialog() const { return m_pSearch.get(); }
+    class CTraceSearch* SearchDialog() const {
+        return m_pSearch.get();
+    }
 
     // ---- device link libraries and connection ----
     // The frame window of the running program (set while it exists).
@@ -159,6 +161,9 @@ public:
     LRESULT OnAddDevCtrlPage(DevCtrlPage* pPage);
     // Asks the user-interface thread to show the errors of an automatic save.
     void PostAutoSaveErrors(CTraceMDIDoc* pDoc);
+    // Shows a message box over the frame once the current message is
+    // handled: for a tester's tab that goes with something left to tell.
+    void TellLater(const CString& text, const CString& caption, UINT style);
     CDevCtrlDlg& DeviceControlDialog() { return m_dlgDevCtrl; }
 
     // Position of the popup just before the Window popup of the frame's
@@ -307,4 +312,10 @@ private:
     std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
     // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.
     UINT64 m_qwAutoSaveDue = 0;
+    struct LaterBox {
+        CString text, caption;
+        UINT style;
+    };
+    std::deque<LaterBox> m_toTell; // TellLater's boxes, in order
+    void ShowLaterBoxes();
 };

@@ -23,6 +23,8 @@
 #define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
 // Posted by the intake: wParam the device id whose link went down.
 #define WM_DEVICE_LINK_LOST (WM_APP + 0x127)
+// Posted by TellLater: the boxes waiting are shown.
+#define WM_TELL_LATER (WM_APP + 0x128)
 
 namespace {
 
@@ -577,6 +579,9 @@ LRESULT CMainFrame::OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_DEVICE_LINK_LOST:
         OnDeviceLinkLost((DEVICE_ID)wParam);
         return 0;
+    case WM_TELL_LATER:
+        ShowLaterBoxes();
+        return 0;
     case WM_AUTOSAVE_ERRORS: {
         auto* doc = reinterpret_cast<CTraceMDIDoc*>(wParam);
         if (IsInIntake(doc)) doc->ReportAutoSaveErrors();
@@ -590,4 +595,19 @@ LRESULT CMainFrame::OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 
 void CMainFrame::PostAutoSaveErrors(CTraceMDIDoc* pDoc) {
     if (m_hWnd) ::PostMessageW(m_hWnd, WM_AUTOSAVE_ERRORS, (WPARAM)pDoc, 0);
+}
+
+void CMainFrame::TellLater(const CString& text, const CString& caption, UINT style) {
+    if (!m_hWnd) return;
+    m_toTell.push_back({text, caption, style});
+    if (m_toTell.size() == 1) ::PostMessageW(m_hWnd, WM_TELL_LATER, 0, 0);
+}
+
+void CMainFrame::ShowLaterBoxes() {
+    // A box's own message loop may bring more: they are shown in turn.
+    while (!m_toTell.empty()) {
+        const LaterBox box = m_toTell.front();
+        MessageBox(box.text, box.caption, box.style);
+        m_toTell.pop_front();
+    }
 }

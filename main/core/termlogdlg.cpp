@@ -220,7 +220,8 @@ void CHlxTermLogDlg::OnSaveLog() {
     CString all;
     if (all.LoadString(AFX_IDS_ALLFILTER)) filter += all + u"|*.*|";
     filter += u"|";
-    CFileDialog dlg(FALSE, u"txt", nullptr, OFN_EXPLORER | OFN_HIDEREADONLY, filter, this);
+    CFileDialog dlg(FALSE, u"txt", nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,
+                    this);
     dlg.m_ofn.lpstrTitle = u"Save Log File";
     if (dlg.DoModal() != IDOK) return;
     if (!SaveLog(dlg.GetPathName())) AfxMessageBox(IDS_FILE_NOT_WRITABLE, MB_OK | MB_ICONEXCLAMATION);

@@ -88,6 +88,17 @@ BOOL CZodovDlgMP::OnInitDialog() {
 
 void CZodovDlgMP::OnDestroy() {
     KillTimer(kTimeoutTimer);
+    // The tab goes in the middle of a series (the tester left): a protocol
+    // that still comes is no longer saved, and the files written so far are
+    // told by the frame, since this dialog is gone.
+    if (m_nState == kShowing || m_nState == kSaving || m_nState == kExporting) {
+        CMainFrame* frame = CMainFrame::Instance();
+        if (frame) frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
+        if (frame && !m_saved.empty())
+            frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
+    }
+    m_saved.clear();
+    m_queue.clear();
     CBaseCtrlDlg::OnDestroy();
 }
 
@@ -258,7 +269,8 @@ void CZodovDlgMP::GiveUp() {
     case kSaving:
     case kExporting:
         // A protocol that still comes is no longer saved or exported.
-        if (CMainFrame* frame = CMainFrame::Instance()) frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
+        if (CMainFrame* frame = CMainFrame::Instance())
+            frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
         Box(IDS_MP_LOAD_FAILED, IDS_MP_LOAD_CAPTION, MB_ICONEXCLAMATION);
         PostMessage(WM_MPLIST_TELL_SAVED);
         break;
@@ -381,12 +393,17 @@ LRESULT CZodovDlgMP::OnTellSaved(WPARAM, LPARAM) {
     // Downloads never replace a file, so the names may differ from the
     // protocols' own: the user is told which files were written.
     if (m_saved.empty()) return 0;
-    CString text = LoadText(IDS_MP_SAVED);
-    for (const CString& path : m_saved)
-        text += u"\n" + ShownPath(path);
+    const CString text = SavedText();
     m_saved.clear();
     MessageBox(text, LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
     return 0;
+}
+
+CString CZodovDlgMP::SavedText() const {
+    CString text = LoadText(IDS_MP_SAVED);
+    for (const CString& path : m_saved)
+        text += u"\n" + ShownPath(path);
+    return text;
 }
 
 void CZodovDlgMP::OnDelete() {

@@ -129,6 +129,8 @@ private:
     void Touch();
     void GiveUp();
     int Box(UINT textId, UINT captionId, UINT style);
+    // "Résultats de tests sauvegardés:" and the files written, a line each.
+    CString SavedText() const;
 
     DeviceState m_shown{};
     CButtonST m_btnConfig;

@@ -14,7 +14,8 @@
 namespace graphcsv {
 
 bool AskPath(CWnd* pOwner, CString* pPath) {
-    CFileDialog dlg(FALSE, u"csv", nullptr, 0, u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", pOwner);
+    CFileDialog dlg(FALSE, u"csv", nullptr, OFN_OVERWRITEPROMPT,
+                    u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", pOwner);
     if (dlg.DoModal() != IDOK) return false;
     *pPath = dlg.GetPathName();
     return !pPath->IsEmpty();

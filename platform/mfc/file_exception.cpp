@@ -1,4 +1,5 @@
 #include "mfc/file_exception.h"
+#include "mfc/file_failure.h"
 #include "win/shown_path.h"
 
 #include "win/codepage.h"
@@ -213,6 +214,13 @@ void PASCAL CFileException::ThrowOsError(LONG lOsError, LPCTSTR lpszFileName) {
 void PASCAL CFileException::ThrowErrno(int nErrno, LPCTSTR lpszFileName) {
     if (nErrno != 0)
         AfxThrowFileException(ErrnoToException(nErrno), (LONG)qx::Win32ErrorFromErrno(nErrno), lpszFileName);
+}
+
+CString FileFailureText(LONG lOsError, LPCTSTR lpszFileName) {
+    const CFileException failure(CFileException::OsErrorToException(lOsError), lOsError, lpszFileName);
+    WCHAR text[512] = {};
+    failure.GetErrorMessage(text, 512);
+    return CString(text);
 }
 
 void AFXAPI AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {

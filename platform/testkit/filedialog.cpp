@@ -10,6 +10,16 @@ void AnswerFileDialog(const std::u16string& name, FileDialogSeen* seen) {
     OnNextModal([name, seen](HWND dialog) { AnswerFileDialogNow(dialog, name, seen); });
 }
 
+void AnswerFileDialogAndQuestion(const std::u16string& name, int button, MessageBoxSeen* question,
+                                 FileDialogSeen* seen) {
+    OnNextModal([name, button, question, seen](HWND dialog) {
+        AnswerMessageBox(button, question);
+        // After No the dialog waits for another name: it is cancelled.
+        if (button != IDYES) OnNextModal([](HWND again) { Click(::GetDlgItem(again, IDCANCEL)); });
+        AnswerFileDialogNow(dialog, name, seen);
+    });
+}
+
 void AnswerFileDialogNow(HWND dialog, const std::u16string& name, FileDialogSeen* seen) {
     if (seen) {
         seen->seen = true;

@@ -3,6 +3,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "testkit/testkit.h"
 #include "win/types.h"
 
 #include <string>
@@ -22,6 +23,13 @@ struct FileDialogSeen {
 // (a full path or one relative to the shown folder) and clicks OK; an empty
 // name clicks Cancel.
 void AnswerFileDialog(const std::u16string& name, FileDialogSeen* seen = nullptr);
+// Types the name and clicks OK on the next file dialog, and answers the
+// question it asks then (a file of that name exists) with the button
+// (IDYES, IDNO); question receives what it asked. After No the dialog,
+// open for another name, is cancelled. Answers registered after this call
+// and before the dialog runs come after those two.
+void AnswerFileDialogAndQuestion(const std::u16string& name, int button, MessageBoxSeen* question,
+                                 FileDialogSeen* seen = nullptr);
 // The same on a file dialog that is open now (inside an answer of the test's
 // own sequence, say).
 void AnswerFileDialogNow(HWND dialog, const std::u16string& name, FileDialogSeen* seen = nullptr);

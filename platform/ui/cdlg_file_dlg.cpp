@@ -38,7 +38,9 @@ const qx::DialogItem kItems[] = {
 // The same with a list that selects several files.
 const qx::DialogItem kItemsMulti[] = {
     kItems[0], kItems[1], qx::ListBox(lst1, 8, 24, 244, 100, LBS_NOTIFY | WS_VSCROLL | LBS_EXTENDEDSEL),
-    kItems[3], kItems[4], kItems[5], kItems[6], kItems[7], kItems[8], kItems[9],
+    kItems[3], kItems[4], kItems[5],
+    kItems[6], kItems[7], kItems[8],
+    kItems[9],
 };
 
 struct Entry {
@@ -51,19 +53,20 @@ struct State {
     bool save = false;
     std::u16string folder;
     std::vector<FilterEntry> filters;
-    int filter = 0;                       // index into filters
+    int filter = 0;                           // index into filters
     std::vector<std::u16string> typedPattern; // a wildcard typed in the name box
-    std::vector<Entry> entries;           // as listed
+    std::vector<Entry> entries;               // as listed
     HWND child = nullptr;
     std::u16string defExt;
     bool hasDefExt = false;
-    std::u16string chosenPath;            // for CDM_GETFILEPATH while CDN_FILEOK runs
+    std::u16string chosenPath; // for CDM_GETFILEPATH while CDN_FILEOK runs
     DWORD error = 0;
 };
 
 bool LessNoCase(const std::u16string& a, const std::u16string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) { return std::towlower(x) < std::towlower(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+        return std::towlower(x) < std::towlower(y);
+    });
 }
 
 const std::vector<std::u16string>& Patterns(const State& s) {
@@ -114,7 +117,8 @@ void FillLookIn(HWND dlg, const State& s) {
         if (f == u"\\" || slash == std::u16string::npos) break;
         f = slash == 0 ? u"\\" : f.substr(0, slash);
     }
-    for (auto& f : chain) SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)qx::ShownPath(f).c_str());
+    for (auto& f : chain)
+        SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)qx::ShownPath(f).c_str());
     SendMessageW(combo, CB_SETCURSEL, chain.size() - 1, 0);
 }
 
@@ -137,8 +141,10 @@ void FillList(HWND dlg, State& s) {
     std::sort(folders.begin(), folders.end(), LessNoCase);
     std::sort(files.begin(), files.end(), LessNoCase);
     if (s.folder != u"\\") s.entries.push_back({u"..", true});
-    for (auto& f : folders) s.entries.push_back({f, true});
-    for (auto& f : files) s.entries.push_back({f, false});
+    for (auto& f : folders)
+        s.entries.push_back({f, true});
+    for (auto& f : files)
+        s.entries.push_back({f, false});
     HWND list = GetDlgItem(dlg, lst1);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (auto& e : s.entries) {
@@ -177,8 +183,10 @@ std::vector<std::u16string> TypedNames(const std::u16string& text) {
     std::vector<std::u16string> out;
     if (text.find(u'"') == std::u16string::npos) {
         std::u16string t = text;
-        while (!t.empty() && t.back() == u' ') t.pop_back();
-        while (!t.empty() && t.front() == u' ') t.erase(0, 1);
+        while (!t.empty() && t.back() == u' ')
+            t.pop_back();
+        while (!t.empty() && t.front() == u' ')
+            t.erase(0, 1);
         if (!t.empty()) out.push_back(t);
         return out;
     }
@@ -201,7 +209,8 @@ void OnSelChange(HWND dlg, State& s) {
         SetDlgItemTextW(dlg, edt1, names[0].c_str());
     else if (names.size() > 1) {
         std::u16string t;
-        for (auto& n : names) t += (t.empty() ? u"\"" : u" \"") + n + u"\"";
+        for (auto& n : names)
+            t += (t.empty() ? u"\"" : u" \"") + n + u"\"";
         SetDlgItemTextW(dlg, edt1, t.c_str());
     }
     SendNotify(dlg, s, CDN_SELCHANGE);
@@ -233,7 +242,8 @@ bool OnOk(HWND dlg, State& s) {
     }
     if (names.size() == 1) {
         const std::u16string& n = names[0];
-        if (n.find_first_of(u"*?") != std::u16string::npos && n.find_first_of(u"\\/") == std::u16string::npos) {
+        if (n.find_first_of(u"*?") != std::u16string::npos &&
+            n.find_first_of(u"\\/") == std::u16string::npos) {
             s.typedPattern = {n};
             FillList(dlg, s);
             return false;
@@ -250,10 +260,17 @@ bool OnOk(HWND dlg, State& s) {
     if (names.size() > 1 && !multi) names.resize(1);
     std::vector<std::u16string> paths;
     for (auto& n : names) {
-        std::u16string withExt = WithDefaultExtension(n, s.hasDefExt ? s.defExt.c_str() : nullptr, Patterns(s));
+        std::u16string withExt =
+            WithDefaultExtension(n, s.hasDefExt ? s.defExt.c_str() : nullptr, Patterns(s));
         std::u16string path = ResolveName(s.folder, withExt);
         OkCheck c = CheckChosenFile(s.ofn->Flags, s.save, path);
-        if (c != OkCheck::Accept && !Complain(dlg, s, c, path)) return false;
+        if (c != OkCheck::Accept && !Complain(dlg, s, c, path)) {
+            // The name box has the focus again, its text selected, for another name.
+            HWND name = GetDlgItem(dlg, edt1);
+            SetFocus(name);
+            SendMessageW(name, EM_SETSEL, 0, -1);
+            return false;
+        }
         paths.push_back(path);
     }
     // The hook may refuse the name.
@@ -265,7 +282,8 @@ bool OnOk(HWND dlg, State& s) {
     std::vector<std::u16string> out;
     std::u16string folder = s.folder;
     if (multi) {
-        for (auto& p : paths) out.push_back(p.substr(p.find_last_of(u'\\') + 1));
+        for (auto& p : paths)
+            out.push_back(p.substr(p.find_last_of(u'\\') + 1));
     } else {
         out.push_back(paths.front());
         folder = u"";
@@ -344,10 +362,12 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         if ((o.Flags & OFN_HIDEREADONLY) || s->save) ShowWindow(GetDlgItem(dlg, chx1), SW_HIDE);
         CheckDlgButton(dlg, chx1, (o.Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
         HWND types = GetDlgItem(dlg, cmb1);
-        for (auto& f : s->filters) SendMessageW(types, CB_ADDSTRING, 0, (LPARAM)f.name.c_str());
+        for (auto& f : s->filters)
+            SendMessageW(types, CB_ADDSTRING, 0, (LPARAM)f.name.c_str());
         SendMessageW(types, CB_SETCURSEL, s->filter, 0);
         if (o.lpstrFile && o.nMaxFile && o.lpstrFile[0]) {
-            std::u16string f(o.lpstrFile, std::min<size_t>(std::char_traits<char16_t>::length(o.lpstrFile), o.nMaxFile));
+            std::u16string f(o.lpstrFile,
+                             std::min<size_t>(std::char_traits<char16_t>::length(o.lpstrFile), o.nMaxFile));
             size_t slash = f.find_last_of(u"\\/");
             SetDlgItemTextW(dlg, edt1, (slash == std::u16string::npos ? f : f.substr(slash + 1)).c_str());
         }
@@ -360,8 +380,10 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case CDM_GETFILEPATH:
         if (!s) return 0;
-        SetWindowLongPtrW(dlg, DWLP_MSGRESULT,
-                          GiveString(s->chosenPath.empty() ? ResolveName(s->folder, ItemText(dlg, edt1)) : s->chosenPath, wp, lp));
+        SetWindowLongPtrW(
+            dlg, DWLP_MSGRESULT,
+            GiveString(s->chosenPath.empty() ? ResolveName(s->folder, ItemText(dlg, edt1)) : s->chosenPath,
+                       wp, lp));
         return TRUE;
     case CDM_GETFOLDERPATH:
         if (!s) return 0;
@@ -439,7 +461,8 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 BOOL Run(LPOPENFILENAMEW ofn, bool save) {
     SetExtendedError(0);
-    if (!ofn || (ofn->lStructSize != sizeof(OPENFILENAMEW) && ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400W)) {
+    if (!ofn ||
+        (ofn->lStructSize != sizeof(OPENFILENAMEW) && ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400W)) {
         SetExtendedError(CDERR_STRUCTSIZE);
         return FALSE;
     }
@@ -460,7 +483,8 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
     s.save = save;
     s.filters = ParseFilter(ofn->lpstrFilter);
     if (s.filters.empty()) s.filters.push_back({u"", {u"*.*"}});
-    s.filter = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= s.filters.size() ? (int)ofn->nFilterIndex - 1 : 0;
+    s.filter =
+        ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= s.filters.size() ? (int)ofn->nFilterIndex - 1 : 0;
     s.hasDefExt = ofn->lpstrDefExt != nullptr;
     if (ofn->lpstrDefExt) s.defExt = ofn->lpstrDefExt;
     s.folder = InitialFolder(*ofn);
@@ -487,5 +511,9 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
 
 } // namespace
 
-extern "C" BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW ofn) { return Run(ofn, false); }
-extern "C" BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW ofn) { return Run(ofn, true); }
+extern "C" BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW ofn) {
+    return Run(ofn, false);
+}
+extern "C" BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW ofn) {
+    return Run(ofn, true);
+}

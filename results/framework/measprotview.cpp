@@ -10,6 +10,7 @@
 #include "mpcsvexport.h"
 #include "mpentry.h"
 #include "mphost.h"
+#include "mfc/file_failure.h"
 #include "mppagearea.h"
 #include "mpresource.h"
 #include "pages/customerselection.h"
@@ -648,9 +649,5 @@ void CMeasProtView::ExportMPinCSV(int mode, CString path) {
     options.onFileCreated = [this]() { ShowPage(m_wndTabs.GetSafeHwnd() ? m_wndTabs.GetCurSel() : 0); };
     if (MpExportProtocolCsvFile(path, container, header, options)) return;
     // The user learns which file failed and why.
-    const LONG error = LONG(::GetLastError());
-    const CFileException failure(CFileException::OsErrorToException(error), error, path);
-    WCHAR text[512] = {};
-    failure.GetErrorMessage(text, 512);
-    MpShowMessage(text);
+    MpShowMessage(FileFailureText(LONG(::GetLastError()), path));
 }

@@ -158,7 +158,7 @@ BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& 
 }
 
 BOOL MpAskCsvPath(CWnd* parent, const CString& documentPath, const CString& folder, CString& path) {
-    CFileDialog dialog(FALSE, u"csv", MpCsvDefaultName(documentPath), 0,
+    CFileDialog dialog(FALSE, u"csv", MpCsvDefaultName(documentPath), OFN_OVERWRITEPROMPT,
                        u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", parent);
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : folder.GetString();
     if (dialog.DoModal() != IDOK) return FALSE;

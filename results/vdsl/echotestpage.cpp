@@ -90,7 +90,8 @@ void CXdslEchoTest::OnButtonCsv() {
 }
 
 bool CXdslEchoTest::WriteCsvFile() {
-    CFileDialog dialog(FALSE, u"csv", nullptr, 0, u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", this);
+    CFileDialog dialog(FALSE, u"csv", nullptr, OFN_OVERWRITEPROMPT,
+                       u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", this);
     if (dialog.DoModal() != IDOK) return false;
     if (!WriteEchoCsvFile(dialog.GetPathName().GetString(), m_echo)) {
         MessageBox(u"Error", nullptr, MB_OK);

@@ -148,15 +148,19 @@ TEST_F(SelectionDialogTest, SavingUnderTheMapInUseReloadsIt) {
     ASSERT_TRUE(map.Load(Path("default.cmf").c_str()));
     std::vector<std::u16string> listedBefore, listedAfter;
     bool noticeAfter = true;
+    qx::testkit::MessageBoxSeen question;
     CConfLoadSelection dialog;
     qx::testkit::OnNextModal([&](HWND modal) {
         listedBefore = ListBoxTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS));
         Press(modal, IDC_SEL_ALL);
         // The save dialog, then the selection dialog again.
+        // The name typed without its extension: the map there is replaced
+        // after the question.
         qx::testkit::OnNextModal([&](HWND save) {
-            SetDlgItemTextW(save, edt1, Path("default.cmf").c_str());
+            SetDlgItemTextW(save, edt1, Path("default").c_str());
             qx::testkit::Click(GetDlgItem(save, IDOK));
         });
+        qx::testkit::AnswerMessageBox(IDYES, &question);
         qx::testkit::OnNextModal([&](HWND again) {
             listedAfter = ListBoxTexts(GetDlgItem(again, IDC_SEL_MAP_RECORDS));
             noticeAfter = Shown(again, IDC_SEL_NOT_FOUND);
@@ -167,6 +171,7 @@ TEST_F(SelectionDialogTest, SavingUnderTheMapInUseReloadsIt) {
     });
     dialog.DoModal(&config, &map, CString(Folder().c_str()));
     EXPECT_EQ(listedBefore, std::vector<std::u16string>{u"* [0x0044]"});
+    EXPECT_EQ(question.text, u"default.cmf already exists.\nDo you want to replace it?");
     EXPECT_EQ(listedAfter,
               (std::vector<std::u16string>{u"Protocolo", u"Protocolo", u"Modo xDSL- XDSL Profile 1",
                                            u"Nombre- XDSL Profile 1", u"Tiem."}));

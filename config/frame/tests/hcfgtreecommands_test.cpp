@@ -5,12 +5,15 @@
 #include "profilecopy.h"
 
 #include "testkit/testkit.h"
+#include "testkit/small_disk.h"
 #include "testkit/testkit_filedialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,31 +184,39 @@ TEST_F(CommandFixture, SaveWritesTheRecordedPathAndAppliesTheLiveConfiguration) 
     EXPECT_EQ(FirstBlock(tree.m_hLiveRoot)[5], 7);
 }
 
-TEST_F(CommandFixture, AFailedSaveBeepsAndLeavesTheConfigurationModifiedUnderItsName) {
+TEST_F(CommandFixture, AFailedSaveIsToldAndLeavesTheConfigurationModifiedUnderItsName) {
     // Each command saves a modified root to a place that cannot be written:
-    // a folder of the kernel's, or the folder the file came from, gone.
+    // a folder of the kernel's, or the folder the file came from, gone. The
+    // box names the file and the reason.
     const struct {
         const char* name;
         const char* root;
-        void (*save)(CommandFixture&, HTREEITEM);
+        void (*save)(CommandFixture&, HTREEITEM, tk::MessageBoxSeen*);
+        std::u16string told;
     } cases[] = {
         {"save as into /proc", "Tester",
-         [](CommandFixture& t, HTREEITEM root) {
+         [](CommandFixture& t, HTREEITEM root, tk::MessageBoxSeen* told) {
              tk::AnswerFileDialog(u"/proc/nope.hcn");
+             tk::AnswerMessageBox(IDOK, told);
              t.tree.m_hCmdItem = root;
              t.tree.OnSaveAs();
-         }},
+         },
+         u"/proc/nope.hcn was not found."},
         {"save of a file whose folder went away", "four.hcf",
-         [](CommandFixture& t, HTREEITEM root) {
+         [](CommandFixture& t, HTREEITEM root, tk::MessageBoxSeen* told) {
+             tk::AnswerMessageBox(IDOK, told);
              t.tree.m_hCmdItem = root;
              t.tree.OnSave();
-         }},
+         },
+         (dir / "four.hcf").u16string() + u" contains an incorrect path."},
         {"apply on a file whose folder went away", "four.hcf",
-         [](CommandFixture& t, HTREEITEM root) {
+         [](CommandFixture& t, HTREEITEM root, tk::MessageBoxSeen* told) {
              tk::AnswerMessageBox(IDOK);
+             tk::AnswerMessageBox(IDOK, told);
              t.tree.m_hCmdItem = root;
              t.tree.OnApply();
-         }},
+         },
+         (dir / "four.hcf").u16string() + u" contains an incorrect path."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,13 +231,10 @@ TEST_F(CommandFixture, AFailedSaveBeepsAndLeavesTheConfigurationModifiedUnderIts
         FirstBlock(root)[5] = 44;
         tree.RefreshLabels(tree.GetRootItem());
         fs::remove_all(dir);
-        qx::TakeRecordedBeeps();
-        c.save(*this, root);
-        // The error beep, after any the question's box sounded.
-        const std::vector<qx::RecordedBeep> beeps = qx::TakeRecordedBeeps();
-        ASSERT_FALSE(beeps.empty());
-        EXPECT_EQ(beeps.back(), (qx::RecordedBeep{true, UINT(MB_ICONHAND), 0, 0}));
-        EXPECT_EQ(std::count(beeps.begin(), beeps.end(), beeps.back()), 1);
+        tk::MessageBoxSeen told;
+        c.save(*this, root, &told);
+        EXPECT_EQ(told.text, c.told);
+        EXPECT_EQ(told.style & 0xF0u, UINT(MB_ICONEXCLAMATION));
         EXPECT_NE(Root(root)->IsModified(), 0);
         EXPECT_EQ(Narrow(tree.GetItemText(root)), std::string(c.root) + " *");
         EXPECT_EQ(Root(root)->m_WorkConfig.m_strName, CString(c.root));
@@ -234,6 +242,136 @@ TEST_F(CommandFixture, AFailedSaveBeepsAndLeavesTheConfigurationModifiedUnderIts
         EXPECT_FALSE(fs::exists("/proc/nope.hcn"));
         EXPECT_FALSE(fs::exists(dir));
     }
+}
+
+// The boxes of the editor (not those of the file dialog) while it lives.
+class ToldBoxes {
+public:
+    ToldBoxes() : before_(qx::SetMessageBoxHandler(Record)) { Texts().clear(); }
+    ~ToldBoxes() { qx::SetMessageBoxHandler(before_); }
+    static std::vector<std::u16string>& Texts() {
+        static std::vector<std::u16string> texts;
+        return texts;
+    }
+
+private:
+    static int Record(HWND, LPCWSTR text, LPCWSTR, UINT) {
+        Texts().push_back(text ? text : u"");
+        return IDOK;
+    }
+    qx::MessageBoxHandler before_;
+};
+
+std::vector<BYTE> Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CommandFixture, SaveAsAsksBeforeReplacingAFileTypedWithOrWithoutItsExtension) {
+    const fs::path copy = dir / "copy.hcn";
+    const std::vector<BYTE> old = {'o', 'l', 'd'};
+    const struct {
+        const char* what;
+        std::u16string typed;
+        int answer;
+    } cases[] = {
+        {"name alone, No", u"copy", IDNO},
+        {"name with extension, No", u"copy.hcn", IDNO},
+        {"full path without extension, No", (dir / "copy").u16string(), IDNO},
+        {"name alone, Yes", u"copy", IDYES},
+    };
+    tree.m_nTreeOption = 0;
+    tree.OnReloadAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(copy, std::ios::binary).write("old", 3);
+        tk::MessageBoxSeen question;
+        tk::AnswerFileDialogAndQuestion(c.typed, c.answer, &question);
+        tree.m_hCmdItem = RootNamed("Tester");
+        tree.OnSaveAs();
+        EXPECT_EQ(question.text, u"copy.hcn already exists.\nDo you want to replace it?");
+        if (c.answer == IDNO)
+            EXPECT_EQ(Bytes(copy), old);
+        else
+            EXPECT_EQ(OnDisk(u"copy.hcn"), 1);
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+}
+
+// Save and Save as onto a full file system: told with the path and the
+// reason, the file that was there stays as it was, the root keeps its "*".
+TEST_F(CommandFixture, SavingOntoAFullDiskIsToldAndKeepsTheOldFile) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const fs::path full = disk.Path();
+    {
+        CHxcfgConfigWrap file;
+        MakeImage(file, u"kept.hcf", 4);
+        ASSERT_TRUE(file.Save(Wide(full / "kept.hcf")));
+        ASSERT_TRUE(file.Save(Wide(full / "other.hcn")));
+    }
+    tree.m_strConfigDir = Wide(full) + u"/";
+    tree.m_nTreeOption = 0;
+    tree.OnReloadAll();
+    HTREEITEM root = RootNamed("kept.hcf");
+    ASSERT_NE(root, nullptr);
+    FirstBlock(root)[5] = 44;
+    tree.RefreshLabels(tree.GetRootItem());
+    const std::vector<BYTE> kept = Bytes(full / "kept.hcf"), other = Bytes(full / "other.hcn");
+    ASSERT_TRUE(disk.Fill());
+
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        fs::path target;
+    } cases[] = {
+        {"save",
+         [&] {
+             tree.m_hCmdItem = root;
+             tree.OnSave();
+         },
+         full / "kept.hcf"},
+        {"save as over a file",
+         [&] {
+             tk::AnswerFileDialogAndQuestion(u"other", IDYES, nullptr);
+             tree.m_hCmdItem = root;
+             tree.OnSaveAs();
+         },
+         full / "other.hcn"},
+        {"save as under a new name",
+         [&] {
+             tk::AnswerFileDialog(u"new");
+             tree.m_hCmdItem = root;
+             tree.OnSaveAs();
+         },
+         full / "new.hcn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToldBoxes told;
+        c.save();
+        EXPECT_EQ(told.Texts(),
+                  std::vector<std::u16string>{u"Disk full while accessing " + c.target.u16string() + u"."});
+        EXPECT_EQ(Narrow(tree.GetItemText(root)), "kept.hcf *");
+        EXPECT_EQ(FirstBlock(root)[5], 44);
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+    EXPECT_EQ(Bytes(full / "kept.hcf"), kept);
+    EXPECT_EQ(Bytes(full / "other.hcn"), other);
+    EXPECT_FALSE(fs::exists(full / "new.hcn"));
+    disk.Unfill();
+    // With room again the same save works.
+    {
+        ToldBoxes told;
+        tree.m_hCmdItem = root;
+        tree.OnSave();
+        EXPECT_TRUE(told.Texts().empty());
+    }
+    CHxcfgConfigWrap saved;
+    ASSERT_TRUE(saved.LoadFile(static_cast<LPCWSTR>(Wide(full / "kept.hcf"))));
+    const BYTE* record = saved.NextRecord(nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record[5], 44);
 }
 
 TEST_F(CommandFixture, WriteFromAFileRootRebuildsTheLiveRoot) {

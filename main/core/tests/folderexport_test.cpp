@@ -106,6 +106,69 @@ TEST_F(FolderExportTest, ADestinationInsideTheSourceIsNotWalked) {
     EXPECT_FALSE(fs::exists(dest / "sub" / "loop" / "sub"));
 }
 
+// CSV files already in the destination: one question before the export;
+// Yes replaces them, No keeps them byte for byte and exports the others,
+// Cancel exports nothing.
+TEST_F(FolderExportTest, CsvFilesAlreadyThereAreReplacedOnlyWhenTheUserSaysSo) {
+    ASSERT_TRUE(Start());
+    const Bytes old = {'o', 'l', 'd'};
+    const struct {
+        const char* what;
+        int answer;
+        bool aReplaced, cWritten;
+        std::vector<std::u16string> boxesAfterQuestion;
+    } cases[] = {
+        {"Cancel", IDCANCEL, false, false, {}},
+        {"No", IDNO, false, true, {Done(1)}},
+        {"Yes", IDYES, true, true, {Done(2)}},
+    };
+    static int answer = IDOK;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dest = root_ / (std::string("dest-") + c.what);
+        fs::create_directories(dest);
+        protocol_files::WriteFile(dest / "a.csv", old);
+        answer = c.answer;
+        const qx::MessageBoxHandler before = qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+            Boxes().push_back(text ? text : u"");
+            return answer;
+        });
+        Boxes().clear();
+        RunExport(src_, dest, true);
+        qx::SetMessageBoxHandler(before);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().front(),
+                  qx::FromUtf8((dest / "a.csv").string()) + u" already exists.\nDo you want to replace it?");
+        EXPECT_EQ(std::vector<std::u16string>(Boxes().begin() + 1, Boxes().end()), c.boxesAfterQuestion);
+        if (c.aReplaced)
+            EXPECT_EQ(protocol_files::ReadFile(dest / "a.csv"), ViewerExport(src_ / "a.hmp"));
+        else
+            EXPECT_EQ(protocol_files::ReadFile(dest / "a.csv"), old);
+        EXPECT_EQ(fs::exists(dest / "sub" / "deeper" / "c.csv"), c.cWritten);
+    }
+
+    // Several files are named in one question.
+    const fs::path dest = root_ / "several";
+    fs::create_directories(dest / "sub" / "deeper");
+    protocol_files::WriteFile(dest / "a.csv", old);
+    protocol_files::WriteFile(dest / "sub" / "deeper" / "c.csv", old);
+    Boxes().clear();
+    answer = IDNO;
+    const qx::MessageBoxHandler before = qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        Boxes().push_back(text ? text : u"");
+        return answer;
+    });
+    RunExport(src_, dest, true);
+    qx::SetMessageBoxHandler(before);
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::u16string>{qx::FromUtf8((dest / "a.csv").string()) + u"\n" +
+                                               qx::FromUtf8((dest / "sub" / "deeper" / "c.csv").string()) +
+                                               u"\nalready exist.\nDo you want to replace them?",
+                                           Done(0)}));
+    EXPECT_EQ(protocol_files::ReadFile(dest / "a.csv"), old);
+    EXPECT_EQ(protocol_files::ReadFile(dest / "sub" / "deeper" / "c.csv"), old);
+}
+
 TEST_F(FolderExportTest, TheFolderButtonsSetTheFolders) {
     ASSERT_TRUE(Start());
     const fs::path chosen = root_ / "chosen", other = root_ / "other";

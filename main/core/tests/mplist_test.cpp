@@ -8,6 +8,7 @@
 #include "zodovmpinp.h"
 
 #include "testkit/testkit_layout.h"
+#include "win/comm_map.h"
 #include "win/system.h"
 
 #include <atomic>
@@ -204,7 +205,8 @@ TEST_F(MpListTest, TheTesterTabAndTheGraphBarShowWhole) {
         CRect button;
         ::GetWindowRect(::GetDlgItem(dlg->m_hWnd, int(id)), &button);
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, int(id)))) << id;
-        EXPECT_TRUE(panel.PtInRect(button.TopLeft()) && button.right <= panel.right && button.bottom <= panel.bottom)
+        EXPECT_TRUE(panel.PtInRect(button.TopLeft()) && button.right <= panel.right &&
+                    button.bottom <= panel.bottom)
             << "button " << id << " outside the device panel";
     }
     for (CWnd* bar : {static_cast<CWnd*>(&Frame()->DeviceBar()), static_cast<CWnd*>(&Frame()->GraphBar())})
@@ -478,6 +480,80 @@ TEST_F(MpListTest, RequestsGoOutWhileAProtocolStreams) {
     dlg->PostMessage(WM_MPLIST_REQUEST);
     ASSERT_TRUE(WaitUntil([&] { return Items(dlg).size() == 1; }, 10000));
 }
+
+// A saving series that ends early, after two of five protocols were saved:
+// the tester leaves, refuses the next download, or goes silent. Whatever
+// ends it, the user is told the files it wrote.
+enum class Ending { TesterLeaves, Refusal, TimeOut };
+
+class SeriesCutShortTest : public MpListTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(SeriesCutShortTest, TellsTheFilesItWrote) {
+    StoreProtocols(5);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    if (GetParam() == Ending::TimeOut) CZodovDlgMP::SetReplyTimeout(400);
+    std::atomic<bool> cut{false};
+    int downloads = 0;
+    store.Update([&](testersim::ProtocolStore& s) {
+        s.onRequest = [&](const Bytes& r) {
+            if (r[5] != MPLIST_CMD_DOWNLOAD || ++downloads != 3) return;
+            // Inside the store's lock: its faults change for this request.
+            if (GetParam() == Ending::Refusal)
+                store.faults.refuseDownload = 7;
+            else
+                store.faults.silent = true;
+            cut = true;
+        };
+    });
+    // The refusal and the time-out are told first, then the files.
+    std::shared_ptr<qx::testkit::MessageBoxSeen> reason;
+    if (GetParam() != Ending::TesterLeaves) reason = AnswerBox();
+    auto told = AnswerBox();
+    Click(dlg, IDC_MP_MARK_ALL);
+    Click(dlg, IDC_MP_LOAD_SAVE);
+    ASSERT_TRUE(WaitUntil([&] { return cut.load(); }, 30000));
+    if (GetParam() == Ending::TesterLeaves) {
+        sim.Close();
+        qx::RemoveComPort(kCom);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return told->seen; }, 30000));
+    EXPECT_EQ(told->caption, u"Récevoir résultats de test");
+    EXPECT_EQ(told->text,
+              u"Résultats de tests sauvegardés:\n" + Shown("Proto A.hmp") + u"\n" + Shown("Proto B.hmp"));
+    if (reason) {
+        EXPECT_EQ(reason->text,
+                  u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
+    }
+    for (const char* name : {"Proto A.hmp", "Proto B.hmp"}) {
+        SCOPED_TRACE(name);
+        const size_t i = size_t(name[6] - 'A');
+        EXPECT_EQ(protocol_files::TesterRecords(protocol_files::ReadFile(hmpDir_ / name)),
+                  protocol_files::TesterRecords(store.protocols[i].image))
+            << "written whole";
+    }
+    EXPECT_EQ(FilesIn(hmpDir_, ".hmp").size(), 2u);
+    if (GetParam() == Ending::TesterLeaves) {
+        CMainFrame* frame = CMainFrame::Instance();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->m_nDownloadMode, frame->m_nDefaultDownloadMode) << "a later protocol is not saved";
+    }
+    store.Update([](testersim::ProtocolStore& s) { s.onRequest = nullptr; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SeriesCutShortTest,
+                         ::testing::Values(Ending::TesterLeaves, Ending::Refusal, Ending::TimeOut),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             switch (info.param) {
+                             case Ending::TesterLeaves:
+                                 return "TesterLeaves";
+                             case Ending::Refusal:
+                                 return "Refusal";
+                             case Ending::TimeOut:
+                                 return "TimeOut";
+                             }
+                             return "Other";
+                         });
 
 } // namespace
 } // namespace mplist_test

@@ -5,6 +5,7 @@
 #include "optiondlg_ids.h"
 #include "startup_fixture.h"
 #include "termlogdlg.h"
+#include "testkit/testkit_filedialog.h"
 #include "trace_files.h"
 #include "tracefile.h"
 
@@ -158,16 +159,26 @@ TEST_F(TermLogTest, EscapeAndTheCloseBoxHideAndTheToggleShowsAgain) {
 TEST_F(TermLogTest, SavesUtf16WithoutByteOrderMark) {
     log_.AppendText("ab\r\nCaf\xE9", TRUE);
     const fs::path saved = root_ / "log.txt";
-    std::ofstream(saved) << "an older and much longer content than the log";
-    tk::OnNextModal([&](HWND dlg) {
-        EXPECT_EQ(tk::Text(dlg), u"Save Log File");
-        ::SetDlgItemTextW(dlg, edt1, WinPath(saved).c_str());
-        tk::Click(tk::FindControl(dlg, IDOK));
-    });
-    log_.SendMessage(WM_COMMAND, IDC_TERMLOG_SAVE);
-    std::ifstream in(saved, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, std::string("a\0b\0\r\0\n\0C\0a\0f\0\xE9\0", 16));
+    const std::string older = "an older and much longer content than the log";
+    std::ofstream(saved) << older;
+    auto bytesOf = [&saved] {
+        std::ifstream in(saved, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // The file there is replaced only when the user says so, the name typed
+    // with its extension or without.
+    for (const auto& [typed, answer] : {std::pair{WinPath(root_ / "log"), IDNO}, {WinPath(saved), IDYES}}) {
+        tk::MessageBoxSeen question;
+        tk::FileDialogSeen seen;
+        tk::AnswerFileDialogAndQuestion(typed, answer, &question, &seen);
+        log_.SendMessage(WM_COMMAND, IDC_TERMLOG_SAVE);
+        EXPECT_EQ(seen.title, u"Save Log File");
+        EXPECT_EQ(question.text, u"log.txt already exists.\nDo you want to replace it?");
+        if (answer == IDNO) {
+            EXPECT_EQ(bytesOf(), older);
+        }
+    }
+    EXPECT_EQ(bytesOf(), std::string("a\0b\0\r\0\n\0C\0a\0f\0\xE9\0", 16));
     EXPECT_TRUE(Boxes().empty());
 
     // A file that cannot be written is reported.

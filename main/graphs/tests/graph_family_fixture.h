@@ -154,7 +154,10 @@ protected:
 
     // Runs the export, choosing path in the save dialog (empty: Cancel);
     // seen receives the message box that follows.
-    int Export(const std::filesystem::path& path, tk::MessageBoxSeen* seen = nullptr) {
+    // replace: the answer to the question about a file of that name already
+    // there (0: none is expected).
+    int Export(const std::filesystem::path& path, tk::MessageBoxSeen* seen = nullptr, int replace = 0,
+               tk::MessageBoxSeen* question = nullptr) {
         tk::OnNextModal([path](HWND dlg) {
             if (path.empty()) {
                 tk::Click(::GetDlgItem(dlg, IDCANCEL));
@@ -164,6 +167,7 @@ protected:
             ::SetDlgItemTextW(dlg, edt1, std::u16string(s.begin(), s.end()).c_str());
             tk::Click(::GetDlgItem(dlg, IDOK));
         });
+        if (replace) tk::AnswerMessageBox(replace, question);
         if (seen) tk::AnswerMessageBox(IDOK, seen);
         return bar.ExportSamples();
     }

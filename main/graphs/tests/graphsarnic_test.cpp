@@ -518,8 +518,9 @@ TEST_F(SarnicExport, CancelNoSamplesAndAnUnwritableFile) {
     const auto locked = dir / "locked.csv";
     std::ofstream(locked) << "old";
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-    tk::MessageBoxSeen seen;
-    EXPECT_EQ(Export(locked, &seen), 0);
+    tk::MessageBoxSeen seen, question;
+    EXPECT_EQ(Export(locked, &seen, IDYES, &question), 0);
+    EXPECT_EQ(question.text, u"locked.csv already exists.\nDo you want to replace it?");
     EXPECT_TRUE(seen.seen);
     EXPECT_EQ(seen.text, u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture.");
     CString registered;
@@ -529,7 +530,7 @@ TEST_F(SarnicExport, CancelNoSamplesAndAnUnwritableFile) {
 
     View().Clear();
     std::ofstream(dir / "empty.csv") << "old";
-    EXPECT_EQ(Export(dir / "empty.csv"), 0);
+    EXPECT_EQ(Export(dir / "empty.csv", nullptr, IDYES), 0);
     EXPECT_EQ(Bytes(dir / "empty.csv"), "") << "without samples the file is left empty";
 }
 

@@ -5,6 +5,8 @@
 #include "win/shown_path.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 using namespace dlgtest;
 using namespace cdlgtest;
@@ -117,6 +119,45 @@ TEST_F(FileDialogTest, ChecksOnOkAskAndRefuse) {
     EXPECT_EQ(noPath.text, u"x.hmp\nPath does not exist.\nCheck the path and try again.");
 }
 
+// The overwrite question is asked on the name the dialog returns: typed
+// with the extension or without it (the default extension, or the chosen
+// type's, is added first), as a name or a full path. No keeps the file as it
+// was and the dialog open for another name.
+TEST_F(FileDialogTest, TheReplaceQuestionIsAskedOnTheNameReturned) {
+    tree.File("a.txt", "text kept");
+    const struct {
+        const char* what;
+        std::u16string typed;
+        int type; // 0 Hmp, 1 Text, 2 All
+        std::u16string asked;
+    } cases[] = {
+        {"name without extension", u"a", 0, u"a.hmp"},
+        {"name with extension", u"a.hmp", 0, u"a.hmp"},
+        {"full path without extension", tree.Win("a"), 0, u"a.hmp"},
+        {"the chosen type's extension", u"a", 1, u"a.txt"},
+        {"all files: the default extension", u"a", 2, u"a.hmp"},
+    };
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        file[0] = 0;
+        kit::MessageBoxSeen question;
+        kit::OnNextModal([&](HWND dlg) {
+            SendDlgItemMessageW(dlg, cmb1, 0x014E /* CB_SETCURSEL */, c.type, 0);
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(cmb1, 1 /* CBN_SELCHANGE */),
+                         (LPARAM)GetDlgItem(dlg, cmb1));
+            kit::AnswerMessageBox(IDNO, &question);
+            kit::OnNextModal([](HWND again) { kit::Click(GetDlgItem(again, IDCANCEL)); });
+            TypeAndOk(c.typed)(dlg);
+        });
+        EXPECT_FALSE(GetSaveFileNameW(&ofn));
+        EXPECT_EQ(question.text, c.asked + u" already exists.\nDo you want to replace it?");
+        std::ifstream in(tree.path / fs::path(std::string(c.asked.begin(), c.asked.end())));
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, c.asked == u"a.txt" ? "text kept" : "x");
+    }
+}
+
 TEST_F(FileDialogTest, FoldersPatternsAndSeveralFiles) {
     std::vector<std::u16string> inSub, byPattern, lookIn;
     kit::OnNextModal(TypeAndOk(u"sub")); // a folder's name enters it
@@ -148,8 +189,8 @@ TEST_F(FileDialogTest, FoldersPatternsAndSeveralFiles) {
     EXPECT_EQ(lookIn.back(), qx::ShownPath(folder) + u"/sub");
     EXPECT_EQ(lookIn[lookIn.size() - 2], qx::ShownPath(folder));
     EXPECT_EQ(byPattern, (std::vector<std::u16string>{u"[..]", u"[sub]", u"notes.txt"}));
-    std::u16string expect = folder + std::u16string(1, 0) + u"a.hmp" + std::u16string(1, 0) + u"B.hmp" +
-                            std::u16string(2, 0);
+    std::u16string expect =
+        folder + std::u16string(1, 0) + u"a.hmp" + std::u16string(1, 0) + u"B.hmp" + std::u16string(2, 0);
     EXPECT_EQ(std::u16string(file, expect.size()), expect);
     EXPECT_EQ(ofn.nFileOffset, folder.size() + 1);
 

@@ -77,7 +77,8 @@ std::pair<int, int> CurveColumns(CWnd& graph) {
     std::pair<int, int> span{-1, -1};
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     for (int y = 0; y < h; ++y) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         for (int x = 0; x < w; ++x) {
             const COLORREF c = RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF);
             if (c != graph_palette::kGreen && c != graph_palette::kBlue && c != graph_palette::kRed) continue;
@@ -96,7 +97,8 @@ int BlackInRow(CWnd& graph, int y) {
     cairo_surface_flush(s);
     int n = 0;
     if (y >= 0 && y < cairo_image_surface_get_height(s)) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
             n += (row[x] & 0xFFFFFF) == 0;
     }
@@ -226,6 +228,23 @@ TEST_P(EchoTest, TheCsvButtonWritesTheCurvesToTheChosenFile) {
         EXPECT_EQ(FileBytes(path), ExpectedCsv(type == 218));
         // Not part of the protocol's export.
         EXPECT_EQ(ExportCsv().find(u"Reverb"), std::u16string::npos);
+    }
+}
+
+TEST_P(EchoTest, TheCsvButtonAsksBeforeReplacingAFile) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    const std::filesystem::path path = tmp / "keep.csv";
+    const Bytes old = {'k', 'e', 'e', 'p'};
+    for (const auto& [typed, answer] :
+         {std::pair{(tmp / "keep").u16string(), IDNO}, std::pair{path.u16string(), IDNO},
+          std::pair{(tmp / "keep").u16string(), IDYES}}) {
+        std::ofstream(path, std::ios::binary).write("keep", 4);
+        qx::testkit::MessageBoxSeen question;
+        qx::testkit::AnswerFileDialogAndQuestion(typed, answer, &question);
+        EXPECT_EQ(page->WriteCsvFile(), answer == IDYES);
+        EXPECT_EQ(question.text, u"keep.csv already exists.\nDo you want to replace it?");
+        EXPECT_EQ(FileBytes(path), answer == IDYES ? ExpectedCsv(false) : old);
     }
 }
 

@@ -1,0 +1,97 @@
+// The main program's save and export dialogs onto a file that exists: the
+// trace's "Save As" and the protocol's CSV export ask before they replace
+// it, whether the name was typed with its extension or without; No keeps the
+// file byte for byte, Yes replaces it.
+#include "protocol_files.h"
+#include "resource.h"
+#include "startup_fixture.h"
+#include "trace_files.h"
+
+#include "testkit/testkit_filedialog.h"
+
+using namespace startup_test;
+
+namespace replace_question_test {
+namespace {
+
+namespace tk = qx::testkit;
+using protocol_files::Bytes;
+
+class ReplaceQuestionTest : public StartupFixture {
+protected:
+    // One name typed into the dialog, the file it names, and the answer.
+    struct Case {
+        const char* what;
+        std::u16string typed;
+        fs::path target;
+        int answer;
+    };
+
+    // Runs the command with the name typed and the question answered; checks
+    // that the question named the file that is written and what became of it.
+    void Check(const Case& c, UINT command, const Bytes& before) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(protocol_files::ReadFile(c.target), before);
+        tk::MessageBoxSeen question;
+        tk::AnswerFileDialogAndQuestion(c.typed, c.answer, &question);
+        Frame()->SendMessage(WM_COMMAND, command);
+        EXPECT_TRUE(question.seen) << "asked before replacing";
+        EXPECT_EQ(question.text, qx::FromUtf8(c.target.filename().string()) +
+                                     u" already exists.\nDo you want to replace it?");
+        if (c.answer == IDNO)
+            EXPECT_EQ(protocol_files::ReadFile(c.target), before) << "kept byte for byte";
+        else
+            EXPECT_NE(protocol_files::ReadFile(c.target), before) << "replaced";
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+};
+
+TEST_F(ReplaceQuestionTest, SavingATraceOverAnExistingTraceAsks) {
+    const fs::path open = root_ / "open.qtf";
+    ASSERT_TRUE(trace_files::Write(open, {{0x50, {1, 2}}, {0x51, {3, 4, 5}}}));
+    const fs::path folder = root_ / "traces";
+    fs::create_directories(folder);
+    const Bytes old = {'o', 'l', 'd'};
+    const Case cases[] = {
+        {"name alone, No", u"quit3", folder / "quit3.qtf", IDNO},
+        {"name with extension, No", u"quit3.qtf", folder / "quit3.qtf", IDNO},
+        {"full path without extension, No", WinPath(folder / "quit3"), folder / "quit3.qtf", IDNO},
+        {"full path with extension, No", WinPath(folder / "quit3.qtf"), folder / "quit3.qtf", IDNO},
+        {"another extension, the trace's appended, No", u"day.one", folder / "day.one.qtf", IDNO},
+        {"name alone, Yes", u"quit3", folder / "quit3.qtf", IDYES},
+        {"another extension, Yes", u"day.one", folder / "day.one.qtf", IDYES},
+    };
+    PutString(kVersionKey + u"\\Directory", u"QtfDir", WinPath(folder));
+    ASSERT_TRUE(Start({open.string()}));
+    ASSERT_EQ(app_->GetOpenDocumentCount(), 1);
+    for (const Case& c : cases) {
+        protocol_files::WriteFile(c.target, old);
+        Check(c, ID_FILE_SAVE_AS, old);
+    }
+    EXPECT_EQ(protocol_files::ReadFile(folder / "quit3.qtf"), protocol_files::ReadFile(open));
+    EXPECT_FALSE(fs::exists(folder / "day.one")) << "only the name with the trace's extension is written";
+}
+
+TEST_F(ReplaceQuestionTest, ExportingAProtocolOverAnExistingCsvAsks) {
+    const fs::path folder = root_ / "hmp";
+    fs::create_directories(folder);
+    const fs::path protocol = folder / "site.hmp";
+    protocol_files::WriteFile(protocol, protocol_files::Protocol(6, "Proto A"));
+    const Bytes old = {'k', 'e', 'e', 'p'};
+    const Case cases[] = {
+        {"name alone, No", u"keep", folder / "keep.csv", IDNO},
+        {"name with extension, No", u"keep.csv", folder / "keep.csv", IDNO},
+        {"full path without extension, No", WinPath(folder / "keep"), folder / "keep.csv", IDNO},
+        {"name alone, Yes", u"keep", folder / "keep.csv", IDYES},
+    };
+    PutString(kVersionKey + u"\\Directory", u"HmpDir", WinPath(folder));
+    ASSERT_TRUE(Start({protocol.string()}));
+    for (const Case& c : cases) {
+        protocol_files::WriteFile(c.target, old);
+        Check(c, ID_EXPORT_MP_CSV, old);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+} // namespace
+} // namespace replace_question_test
