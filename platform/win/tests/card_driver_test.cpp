@@ -421,6 +421,67 @@ TEST_F(CardSimFile, BadLinesAreTold) {
         << err;
 }
 
+// Lines the driver cannot carry: a frame or record with more data than one
+// record holds, and a line too long to read. Each is told with its number
+// in the file's order, also among lines added later behind a wait, and the
+// lines after it are fed.
+TEST_F(CardSimFile, LinesTheDriverCannotCarryAreToldInOrder) {
+    auto hex = [](size_t n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += "5A";
+        return text;
+    };
+    const size_t most = card::kDataMax;
+    ASSERT_EQ(most, 1007u);
+    Write("card 20 1 id=5\nwait-trace 5\n"
+          "record 5 0x51 0 " +
+          hex(most) + "\n" +                          // 3: the longest record
+          "record 5 0x51 0 " + hex(most + 1) + "\n" + // 4
+          "frame 5 nt " + hex(most + 1) + " crc\n" +  // 5
+          "l1 5 on\n");                               // 6
+    setenv("QX_CARD_SIM", file_.c_str(), 1);
+    card::Reset();
+    testing::internal::CaptureStderr();
+    HANDLE h = Open();
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
+    std::vector<Bytes> got = ReadRecords(h, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].size(), size_t(card::kRecordMax)) << "the longest record fills the driver's buffer";
+    EXPECT_EQ(got[0][card::kRecordMax - 2], 0x5A);
+    EXPECT_EQ(got[1][1], 0x66);
+
+    // Added later: a bad line behind a wait and an over-long record is told
+    // after them, not when it is read.
+    Write("wait 300\n" // 7
+          "record 5 0x51 0 " +
+              hex(most + 1) + "\n" +            // 8
+              "bogus line\n" +                  // 9
+              "l1 5 " + std::string(9000, 'x'), // 10, ends below
+          true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Write("\nl1 5 off\n", true); // 11
+    got = ReadRecords(h, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], 0x67);
+    EXPECT_EQ(card::PendingRecords(), 0u) << "nothing of the skipped lines";
+    const std::string lines[] = {
+        " line 4: more data than one record of the driver carries (at most 1007 bytes), skipped: \"record 5 ",
+        " line 5: more data than one record of the driver carries (at most 1007 bytes), skipped: \"frame 5 ",
+        " line 8: more data than one record of the driver carries (at most 1007 bytes), skipped: \"record 5 ",
+        " line 9: not a traffic line, skipped: \"bogus line\"",
+        " line 10: line longer than 8192 characters skipped",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = err.find(file_ + line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << err.substr(0, 2000);
+        if (found != std::string::npos) at = found;
+    }
+}
+
 TEST_F(CardSimFile, BadFilesAreRefused) {
     std::string error;
     EXPECT_FALSE(card::LoadSimFile(dir_ + "/missing", &error));
