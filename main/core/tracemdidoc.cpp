@@ -322,7 +322,9 @@ void CTraceMDIDoc::ForgetPathName() {
     CString title;
     if (CDocTemplate* t = GetDocTemplate()) t->GetDocString(title, CDocTemplate::docName);
     m_strPathName.Empty();
-    SetTitle(title.IsEmpty() ? CString(u"Untitled") : title);
+    // Only the name the save dialog offers: the windows keep showing the
+    // trace's name until a save gives it a new one.
+    m_strTitle = title.IsEmpty() ? CString(u"Untitled") : title;
 }
 
 BOOL CTraceMDIDoc::DoFileSave() {
@@ -349,7 +351,7 @@ BOOL CTraceMDIDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
     const BOOL saved = CDocument::DoSave(lpszPathName, bReplace);
     if (!saved && forgot) {
         m_strPathName = keptPath;
-        SetTitle(keptTitle);
+        m_strTitle = keptTitle;
     }
     if (focus && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);
     return saved;

@@ -420,14 +420,19 @@ TEST_F(RecoveryTest, ARecoveredTraceIsSavedUnderANewName) {
             startup_test::Boxes().clear();
             Answers() = {way.prompt ? (inPrompt ? IDCANCEL : IDYES) : IDOK};
             bool dialog = false;
+            CString during;
             if (!inPrompt)
                 qx::testkit::OnNextModal([&](HWND dlg) {
                     dialog = true;
+                    child->GetWindowText(during);
                     qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
                 });
             way.save();
             qx::testkit::Pump();
             EXPECT_EQ(dialog, !inPrompt);
+            if (dialog)
+                EXPECT_NE(during.Find(name), -1)
+                    << "named while the dialog asks: " << qx::ToUtf8(during.GetString());
             ASSERT_EQ(Traces().size(), 1u);
             EXPECT_EQ(doc->GetTitle(), name);
             EXPECT_EQ(doc->GetPathName(), path);
