@@ -334,6 +334,16 @@ protected:
     void Write(const std::string& text, bool append = false) {
         std::ofstream(file_, append ? std::ios::app : std::ios::trunc) << text;
     }
+    // Sets the card up from the file, the standard error captured from
+    // then on, and switches tracing of its first line on.
+    HANDLE StartTracing() {
+        setenv("QX_CARD_SIM", file_.c_str(), 1);
+        card::Reset();
+        testing::internal::CaptureStderr();
+        HANDLE h = Open();
+        if (h != INVALID_HANDLE_VALUE) EXPECT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
+        return h;
+    }
     std::string dir_, file_;
 };
 
@@ -387,12 +397,8 @@ TEST_F(CardSimFile, SetsUpTheCardAndFeedsItsTraffic) {
 // when the feed comes to it (and the lines after it are fed).
 TEST_F(CardSimFile, BadLinesAreTold) {
     Write("card 20 1 id=5\nwait-trace 5\nframe 5 nt 02 01 7Z\nframe 5 tn 0201\n");
-    setenv("QX_CARD_SIM", file_.c_str(), 1);
-    card::Reset();
-    testing::internal::CaptureStderr();
-    HANDLE h = Open();
+    HANDLE h = StartTracing();
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
     std::vector<Bytes> got = ReadRecords(h, 1);
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(got.size(), 1u);
@@ -440,12 +446,8 @@ TEST_F(CardSimFile, LinesTheDriverCannotCarryAreToldInOrder) {
           "record 5 0x51 0 " + hex(most + 1) + "\n" + // 4
           "frame 5 nt " + hex(most + 1) + " crc\n" +  // 5
           "l1 5 on\n");                               // 6
-    setenv("QX_CARD_SIM", file_.c_str(), 1);
-    card::Reset();
-    testing::internal::CaptureStderr();
-    HANDLE h = Open();
+    HANDLE h = StartTracing();
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
     std::vector<Bytes> got = ReadRecords(h, 2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].size(), size_t(card::kRecordMax)) << "the longest record fills the driver's buffer";
