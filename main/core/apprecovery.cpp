@@ -1,28 +1,42 @@
 // What start-up finds damaged or unfinished: a settings store that could
-// not be read whole (told, with the place it is kept), and the recordings
-// that a crash left: each temporary file registered under "TmpFile" is
-// offered again, deleted at the user's word, or told as damaged and deleted
-// with its value.
+// not be read whole (told, with the place it is kept, and the recordings it
+// named still found), and the recordings that a crash left: each temporary
+// file registered under "TmpFile" is offered again, deleted at the user's
+// word, or told as damaged and deleted with its value. A file that cannot
+// be opened now for a passing cause is told and kept for the next start.
 #include "mainfrm.h"
 #include "pathtext.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
 
+#include "win/registry_salvage.h"
+
+#include <algorithm>
+
 BOOL IsRecordingTempName(const CString& path);
 
 namespace {
 
-void ReportDamaged(const CString& path, DWORD error) {
+// Tells a recording's file that could not be opened, with the system's text
+// for the error (message nId: path, code, text).
+void TellOpenFailure(UINT nId, const CString& path, DWORD error) {
     LPWSTR system = nullptr;
     ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                          FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, error, 0, (LPWSTR)&system, 0, nullptr);
     CString format, text;
-    format.LoadString(IDS_TMPFILE_DAMAGED);
+    format.LoadString(nId);
     text.Format(format, ShownPath(path).GetString(), (int)error, system ? system : u"");
     if (system) ::LocalFree(system);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Only a recording that is missing, or whose content no longer reads as a
+// trace, may go. Any other failure may pass (open files, memory, the disk,
+// access rights): the file then stays, with its value.
+bool IsLost(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_DATA;
 }
 
 // Deletes the file and its value; the storage is opened again, because the
@@ -33,21 +47,104 @@ void Forget(CRegStorage& reg, const CString& name, const CString& path) {
     reg.m_key.DeleteValue(name);
 }
 
+// A path as written in "TmpFile" values, for comparing: one separator.
+CString Normal(CString path) {
+    path.Replace(u'/', u'\\');
+    while (path.Replace(u"\\\\", u"\\")) {
+    }
+    return path;
+}
+
+// The temporary trace files in a folder, by name.
+std::vector<CString> RecordingsIn(CString folder) {
+    std::vector<CString> found;
+    if (folder.IsEmpty()) return found;
+    if (folder[folder.GetLength() - 1] != u'\\' && folder[folder.GetLength() - 1] != u'/') folder += u'\\';
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW(folder + u"*", &data);
+    if (find == INVALID_HANDLE_VALUE) return found;
+    do {
+        const CString path = folder + data.cFileName;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsRecordingTempName(path))
+            found.push_back(path);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    std::sort(found.begin(), found.end(),
+              [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    return found;
+}
+
+// A file left by a recording that did not end: there, and not held by the
+// recording of another running instance.
+bool IsLeftBehind(const CString& path) {
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(h);
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SHARING_VIOLATION && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 } // namespace
 
-void CZodovMDIApp::ReportSetAsideSettings() {
+std::vector<CString> CZodovMDIApp::ReportSetAsideSettings() {
+    std::vector<CString> stores;
     for (const qx::RegistrySetAside& store : qx::TakeRegistrySetAsides()) {
         CString format, text;
         const CString file = ShownPath(store.file.c_str()), why(store.reason.c_str());
         if (store.aside.empty()) {
             format.LoadString(IDS_SETTINGS_NOT_SET_ASIDE);
             text.Format(format, file.GetString(), why.GetString());
+            stores.push_back(store.file.c_str());
         } else {
             format.LoadString(IDS_SETTINGS_SET_ASIDE);
             text.Format(format, file.GetString(), why.GetString(),
                         ShownPath(store.aside.c_str()).GetString());
+            stores.push_back(store.aside.c_str());
         }
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return stores;
+}
+
+void CZodovMDIApp::RegisterRecordingsOfSetAsideSettings(const std::vector<CString>& stores) {
+    if (stores.empty()) return;
+    const std::u16string version = QX_REG_VERSION_KEY;
+    std::vector<CString> found, folders{m_strAutoSavePath};
+    for (const CString& store : stores) {
+        const std::u16string file = store.GetString();
+        for (const auto& [name, value] : qx::ReadSetAsideStrings(file, version + u"\\TmpFile"))
+            if (IsRecordingTempName(value.c_str())) found.push_back(value.c_str());
+        for (const auto& [name, value] : qx::ReadSetAsideStrings(file, version + u"\\AutoSave"))
+            if (CString(name.c_str()).CompareNoCase(u"AutoSavePath") == 0) folders.push_back(value.c_str());
+    }
+    for (const CString& folder : folders)
+        for (const CString& path : RecordingsIn(folder))
+            found.push_back(path);
+
+    CRegStorage reg;
+    if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
+    std::vector<CString> known;
+    std::vector<int> free;
+    for (int n = 1; n <= TMPFILE_VALUES; ++n) {
+        CString name, path;
+        name.Format(u"%s%d", u"TmpFile", n);
+        if (reg.ReadString(name, path, FALSE))
+            known.push_back(Normal(path));
+        else
+            free.push_back(n);
+    }
+    size_t slot = 0;
+    for (const CString& path : found) {
+        if (slot == free.size()) break;
+        const CString normal = Normal(path);
+        if (std::find(known.begin(), known.end(), normal) != known.end() || !IsLeftBehind(path)) continue;
+        CString name;
+        name.Format(u"%s%d", u"TmpFile", free[slot]);
+        if (!reg.WriteString(name, normal)) continue;
+        ++slot;
+        known.push_back(normal);
     }
 }
 
@@ -78,8 +175,12 @@ void CZodovMDIApp::RecoverTmpFiles() {
         }
         if (error == ERROR_SHARING_VIOLATION) continue; // another instance records into it
         if (error != ERROR_SUCCESS) {
-            ReportDamaged(path, error);
-            Forget(reg, name, path);
+            if (IsLost(error)) {
+                TellOpenFailure(IDS_TMPFILE_DAMAGED, path, error);
+                Forget(reg, name, path);
+            } else {
+                TellOpenFailure(IDS_TMPFILE_KEPT, path, error);
+            }
             continue;
         }
         CString format, text;
@@ -89,7 +190,7 @@ void CZodovMDIApp::RecoverTmpFiles() {
             Forget(reg, name, path);
         } else if (OpenDocumentFile(path)) {
             ++opened;
-        } else {
+        } else if (IsLost(CTraceMDIDoc::ProbeRecording(path))) {
             // The document told why it could not open the file.
             Forget(reg, name, path);
         }

@@ -182,6 +182,9 @@ const qx::StringTableEntry kStrings[] = {
      u"The file \"%s\" wasn't closed during the last program run correctly!\nBut it can "
      u"not be opened, because it was damaged since then! Quorix will attempt to delete the "
      u"file.\n\nError message: [%d] %s"},
+    {IDS_TMPFILE_KEPT,
+     u"The file \"%s\" wasn't closed during the last program run correctly!\nIt can not be opened "
+     u"now; it is kept and offered again at the next program start.\n\nError message: [%d] %s"},
     {IDS_FILTER_ALL_TYPES, u"Types de fichier ZODOV(*.qtf,*.hmp)\n*.qtf;*.hmp\n"},
     {IDS_SET_STANDARD, u"Standard"},
     {IDS_SET_USER_DEFINED, u"User defined %d"},

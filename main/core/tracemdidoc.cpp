@@ -322,25 +322,37 @@ void CTraceMDIDoc::ForgetPathName() {
     CString title;
     if (CDocTemplate* t = GetDocTemplate()) t->GetDocString(title, CDocTemplate::docName);
     m_strPathName.Empty();
-    SetTitle(title.IsEmpty() ? CString(u"Untitled") : title);
+    // Only the name the save dialog offers: the windows keep showing the
+    // trace's name until a save gives it a new one.
+    m_strTitle = title.IsEmpty() ? CString(u"Untitled") : title;
 }
 
 BOOL CTraceMDIDoc::DoFileSave() {
     // A recovered recording is always saved under a new name: from the save
     // command, the close prompt and the program's end alike.
-    if (m_file.IsRepaired()) ForgetPathName();
+    if (m_file.IsRepaired()) return DoSave(nullptr);
     return CDocument::DoFileSave();
 }
 
 BOOL CTraceMDIDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
-    // The trace's own temporary file is never the target: a name is asked for.
-    if (lpszPathName && *lpszPathName && m_file.IsOpen() && m_file.IsTemporary() &&
-        m_file.GetPath().CompareNoCase(lpszPathName) == 0) {
+    // The trace's own temporary file is never the target: a name is asked
+    // for, with the document's type as the name offered. A save that does
+    // not happen leaves the trace its name.
+    const CString keptPath = m_strPathName, keptTitle = GetTitle();
+    const BOOL ownFile = m_file.IsOpen() && m_file.IsTemporary();
+    const CString named = lpszPathName && *lpszPathName ? CString(lpszPathName) : m_strPathName;
+    BOOL forgot = FALSE;
+    if (ownFile && !named.IsEmpty() && m_file.GetPath().CompareNoCase(named) == 0) {
         ForgetPathName();
         lpszPathName = nullptr;
+        forgot = TRUE;
     }
     const HWND focus = ::GetFocus();
     const BOOL saved = CDocument::DoSave(lpszPathName, bReplace);
+    if (!saved && forgot) {
+        m_strPathName = keptPath;
+        m_strTitle = keptTitle;
+    }
     if (focus && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);
     return saved;
 }

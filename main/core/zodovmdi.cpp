@@ -104,12 +104,14 @@ BOOL CZodovMDIApp::InitInstance() {
     // 3. The settings key.
     CRegStorage reg;
     if (!reg.Open(FALSE)) return FALSE;
-    ReportSetAsideSettings();
+    const std::vector<CString> setAside = ReportSetAsideSettings();
 
     // 4-6. Shell open requests, the installation, the settings.
     EnableShellOpen();
     FindInstallation(reg);
     ReadSettings(reg, m_bFirstStart);
+    // The recordings the set-aside settings pointed to are offered all the same.
+    RegisterRecordingsOfSetAsideSettings(setAside);
 
     // 7.
     reg.OpenVersionKey();

@@ -53,8 +53,14 @@ public:
     // Offers the recordings that a crash left ("TmpFile").
     void RecoverTmpFiles();
     // Tells of each settings store that could not be read whole and where
-    // it is kept now.
-    void ReportSetAsideSettings();
+    // it is kept now; those files (the set-aside copies, or the damaged
+    // file where it could not be moved).
+    std::vector<CString> ReportSetAsideSettings();
+    // Registers again, for RecoverTmpFiles, the recordings that did not end
+    // and that the settings set aside named: those the stores still name,
+    // and the temporary trace files in their automatic-save folders and in
+    // the one now set.
+    void RegisterRecordingsOfSetAsideSettings(const std::vector<CString>& stores);
 
     // ---- result documents ----
     CDocTemplate* GetResultTemplate() const { return m_pMessDll ? m_pResultTemplate : nullptr; }

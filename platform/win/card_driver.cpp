@@ -22,6 +22,7 @@ constexpr DWORD kVersionAnswer = 20;
 constexpr DWORD kTraceRequest = kResources * 24;
 constexpr DWORD kResourcesAnswer = kResources * sizeof(Resource);
 constexpr size_t kHeader = 17; // bytes in front of the line key
+static_assert(kHeader + 1 + kDataMax + 1 == kRecordMax, "the longest record fills the driver's buffer");
 
 enum class DeviceKind { Wdm, Vxd, Services };
 

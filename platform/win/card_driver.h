@@ -69,6 +69,9 @@ namespace qx::card {
 constexpr int kResources = 8;
 constexpr int kSockets = 8;
 constexpr DWORD kRecordMax = 1026;
+// The most data bytes one record carries behind its line key: the record
+// holds 17 header bytes, the line key, the data and the flag.
+constexpr size_t kDataMax = kRecordMax - 17 - 1 - 1;
 constexpr DWORD kServicesAnswerSize = 3080;
 constexpr uint32_t kWdmVersion = 0x0003002E; // 3.46
 constexpr uint32_t kVxdVersion = 0x00020023; // 2.35
@@ -160,7 +163,10 @@ bool PushRecord(uint8_t lineKey, uint8_t type, const void* data, size_t length, 
 //   l1 <id> on|off
 //   trace <id> on|off
 //   record <id> <type> <flag> <hex bytes>
-// A bad traffic line is told on the standard error and skipped. When the
+// A frame or record line with more than kDataMax (1,007) data bytes does
+// not fit one record of the driver. A bad traffic line, such a line, and
+// any other line added later that is not a traffic line are told on the
+// standard error in the file's order and skipped. When the
 // file named by QX_CARD_SIM cannot be read or holds a bad set-up line, the
 // first open tells why on the standard error and no card is set up.
 bool LoadSimFile(const std::string& path, std::string* error);

@@ -129,16 +129,31 @@ void Sleep(uint32_t ms, uint64_t generation) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
 }
 
-// A traffic line of the file: its number and its text.
+// A line of the file to feed: its number and its text, and what was found
+// when it was read; it is run or told in the file's order.
 struct TrafficLine {
+    enum class Kind { Traffic, NotTraffic, TooLong };
     int number = 0;
     std::string text;
+    Kind kind = Kind::Traffic;
 };
 
-// Runs one traffic line; false for a bad one, which does nothing.
-bool RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t generation) {
+// What running a traffic line came to.
+enum class Ran { Done, Bad, TooLong };
+
+// The data of a frame or record line, checked against what one record of
+// the driver carries.
+Ran Data(const std::vector<std::string>& words, size_t from, std::vector<BYTE>* bytes) {
+    if (!HexBytes(words, from, bytes)) return Ran::Bad;
+    return bytes->size() > kDataMax ? Ran::TooLong : Ran::Done;
+}
+
+// Runs one traffic line; a bad one, or one whose data no record carries,
+// does nothing.
+Ran RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t generation) {
     uint32_t id = 0, v = 0, flag = 0;
-    if (w.size() < 2 || !Number(w[1], &id) || (w[0] != "wait" && id > 255)) return false;
+    if (w.size() < 2 || !Number(w[1], &id) || (w[0] != "wait" && id > 255)) return Ran::Bad;
+    std::vector<BYTE> bytes;
     if (w[0] == "wait") {
         Sleep(id, generation);
     } else if (w[0] == "wait-trace") {
@@ -150,8 +165,7 @@ bool RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t 
     } else if (w[0] == "frame" && w.size() >= 3 && (w[2] == "nt" || w[2] == "tn")) {
         bool crc = w.back() == "crc";
         std::vector<std::string> data(w.begin(), w.end() - (crc ? 1 : 0));
-        std::vector<BYTE> bytes;
-        if (!HexBytes(data, 3, &bytes)) return false;
+        if (Ran r = Data(data, 3, &bytes); r != Ran::Done) return r;
         PushFrame(uint8_t(id), w[2] == "nt", bytes.data(), bytes.size(), crc);
     } else if ((w[0] == "l1" || w[0] == "trace") && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
         if (w[0] == "l1")
@@ -160,27 +174,56 @@ bool RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t 
             PushTraceSwitch(uint8_t(id), w[2] == "on");
     } else if (w[0] == "record" && w.size() >= 4 && Number(w[2], &v) && v < 256 && Number(w[3], &flag) &&
                flag < 256) {
-        std::vector<BYTE> bytes;
-        if (!HexBytes(w, 4, &bytes)) return false;
+        if (Ran r = Data(w, 4, &bytes); r != Ran::Done) return r;
         PushRecord(uint8_t(id), uint8_t(v), bytes.data(), bytes.size(), uint8_t(flag));
     } else {
-        return false;
+        return Ran::Bad;
     }
-    return true;
+    return Ran::Done;
+}
+
+// Runs a line of the feed, or tells on the standard error why it is skipped.
+void FeedLine(const std::string& path, const TrafficLine& line, const Setup& setup, uint64_t generation) {
+    const char* file = path.c_str();
+    switch (line.kind) {
+    case TrafficLine::Kind::TooLong:
+        fprintf(stderr, "card simulation: %s line %d: line longer than %zu characters skipped\n", file,
+                line.number, kLongestLine);
+        return;
+    case TrafficLine::Kind::NotTraffic:
+        fprintf(stderr, "card simulation: %s line %d: not a traffic line, skipped: \"%s\"\n", file,
+                line.number, line.text.c_str());
+        return;
+    case TrafficLine::Kind::Traffic:
+        break;
+    }
+    switch (RunTraffic(Split(line.text), setup, generation)) {
+    case Ran::Done:
+        break;
+    case Ran::Bad:
+        fprintf(stderr, "card simulation: %s line %d: bad traffic line skipped: \"%s\"\n", file, line.number,
+                line.text.c_str());
+        break;
+    case Ran::TooLong:
+        fprintf(stderr,
+                "card simulation: %s line %d: more data than one record of the driver carries (at most %zu "
+                "bytes), skipped: \"%s\"\n",
+                file, line.number, kDataMax, line.text.c_str());
+        break;
+    }
 }
 
 // Feeds the traffic lines read so far, then those that are added to the
-// file, until the driver is set up anew. A bad line is told and skipped.
+// file, until the driver is set up anew. Every line is run or told in the
+// file's order, a bad one told and skipped.
 void Feed(std::string path, std::streamoff offset, std::vector<TrafficLine> traffic, int lines, Setup setup,
           uint64_t generation) {
     size_t next = 0;
     std::string partial;
+    bool overlong = false; // the line being read is already too long
     while (Current(generation)) {
         if (next < traffic.size()) {
-            const TrafficLine& line = traffic[next++];
-            if (!RunTraffic(Split(line.text), setup, generation))
-                fprintf(stderr, "card simulation: %s line %d: bad traffic line skipped: \"%s\"\n",
-                        path.c_str(), line.number, line.text.c_str());
+            FeedLine(path, traffic[next++], setup, generation);
             continue;
         }
         std::ifstream in(path, std::ios::binary);
@@ -197,18 +240,26 @@ void Feed(std::string path, std::streamoff offset, std::vector<TrafficLine> traf
             while ((nl = partial.find('\n')) != std::string::npos) {
                 std::string text = partial.substr(0, nl);
                 partial.erase(0, nl + 1);
-                std::vector<std::string> w = Split(text);
                 ++lines;
+                if (overlong || text.size() > kLongestLine) {
+                    traffic.push_back({lines, {}, TrafficLine::Kind::TooLong});
+                    overlong = false;
+                    continue;
+                }
+                std::vector<std::string> w = Split(text);
                 if (w.empty()) continue;
-                if (IsTraffic(w[0]))
-                    traffic.push_back({lines, std::move(text)});
-                else
-                    fprintf(stderr, "card simulation: %s line %d: not a traffic line, skipped: \"%s\"\n",
-                            path.c_str(), lines, text.c_str());
+                traffic.push_back(
+                    {lines, std::move(text),
+                     IsTraffic(w[0]) ? TrafficLine::Kind::Traffic : TrafficLine::Kind::NotTraffic});
             }
-            if (partial.size() > kLongestLine) partial.clear();
+            if (partial.size() > kLongestLine) {
+                partial.clear();
+                overlong = true;
+            }
             continue;
         }
+        traffic.clear();
+        next = 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(kFilePollMs));
     }
 }
@@ -237,7 +288,7 @@ bool LoadSimFile(const std::string& path, std::string* error) {
         std::vector<std::string> w = Split(line);
         if (w.empty()) continue;
         if (IsTraffic(w[0])) {
-            traffic.push_back({number, line});
+            traffic.push_back({number, line, TrafficLine::Kind::Traffic});
         } else if (!ApplySetupLine(w, setup)) {
             if (error) *error = "line " + std::to_string(number) + ": bad set-up \"" + line + "\"";
             return false;

@@ -1,5 +1,7 @@
 #include "win/registry.h"
 
+#include "win/codepage.h"
+#include "win/registry_salvage.h"
 #include "win/registry_store.h"
 
 #include <algorithm>
@@ -329,6 +331,31 @@ void ResetRegistryStoreForTests() {
 std::vector<RegistrySetAside> TakeRegistrySetAsides() {
     auto lock = LockStore();
     return qx::reg::TakeSetAsides();
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> ReadSetAsideStrings(const std::u16string& file,
+                                                                           const std::u16string& keyPath) {
+    std::vector<std::pair<std::u16string, std::u16string>> out;
+    HiveData hive;
+    if (!SalvageHiveFile(qx::ToUtf8(file), hive)) return out;
+    const Key* k = &hive.root;
+    for (size_t from = 0; k && from <= keyPath.size();) {
+        size_t end = keyPath.find(u'\\', from);
+        if (end == std::u16string::npos) end = keyPath.size();
+        if (end > from) k = k->FindSubkey(std::u16string_view(keyPath).substr(from, end - from));
+        from = end + 1;
+    }
+    if (!k) return out;
+    for (const Value& v : k->values) {
+        if (v.type != REG_SZ && v.type != REG_EXPAND_SZ) continue;
+        std::u16string text;
+        for (size_t i = 0; i + 1 < v.data.size(); i += 2)
+            text += char16_t(v.data[i] | v.data[i + 1] << 8);
+        while (!text.empty() && text.back() == 0)
+            text.pop_back();
+        out.emplace_back(v.name, std::move(text));
+    }
+    return out;
 }
 
 RegistryWriteBatch::RegistryWriteBatch() {

@@ -26,6 +26,7 @@
 // when it gives back exactly the stored bytes; anything else is hex(type).
 #include "win/registry_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -523,7 +524,13 @@ uint64_t PeekGeneration(std::string_view head) {
     return r.Decimal(v) ? v : 0;
 }
 
-bool ParseHive(std::string_view text, HiveData& out, std::string* error) {
+namespace {
+
+// The parser of both readings: strict, where the first bad line fails the
+// whole text, and salvaging, where a bad line is skipped (the values after
+// a key line that does not read with it) and a text cut short keeps what
+// it holds.
+bool ParseHiveLines(std::string_view text, HiveData& out, std::string* error, bool salvage) {
     out = HiveData();
     size_t pos = 0, lineNo = 0;
     auto nextLine = [&](std::string_view& line) {
@@ -537,12 +544,21 @@ bool ParseHive(std::string_view text, HiveData& out, std::string* error) {
         return true;
     };
     std::string_view line;
-    if (!nextLine(line) || line != kMagic) return Fail(error, 1, "not a registry hive of version 1");
+    if (!nextLine(line) || line != kMagic) {
+        if (!salvage) return Fail(error, 1, "not a registry hive of version 1");
+        pos = lineNo = 0; // the first line may be a key or a value that still reads
+    }
 
     Key* current = nullptr;
     bool inHeader = true;
     bool promised = false, ended = false;
     std::unordered_set<Key*> declared;
+    // A bad line: the strict reading ends, the salvage skips the line and,
+    // for a key line, the values under it.
+    auto bad = [&](const char* what, bool keyLine) {
+        if (keyLine) current = nullptr;
+        return salvage || Fail(error, lineNo, what);
+    };
     while (nextLine(line)) {
         if (inHeader && line == kEndPromise) promised = true;
         if (line == kEndMark) ended = true;
@@ -550,61 +566,98 @@ bool ParseHive(std::string_view text, HiveData& out, std::string* error) {
         r.SkipSpaces();
         if (r.AtEnd() || r.Peek() == ';') continue;
         if (r.Take('[')) {
+            inHeader = false;
             std::vector<std::u16string> parts;
-            if (!r.Path(parts)) return Fail(error, lineNo, "bad key path");
+            if (!r.Path(parts)) {
+                if (!bad("bad key path", true)) return false;
+                continue;
+            }
             r.SkipSpaces();
             uint64_t id = 0;
-            if (!r.AtEnd() && !r.Decimal(id)) return Fail(error, lineNo, "bad key identity");
+            if (!r.AtEnd() && !r.Decimal(id)) {
+                if (!bad("bad key identity", true)) return false;
+                continue;
+            }
             r.SkipSpaces();
-            if (!r.AtEnd()) return Fail(error, lineNo, "text after key");
+            if (!r.AtEnd()) {
+                if (!bad("text after key", true)) return false;
+                continue;
+            }
+            if (std::any_of(parts.begin(), parts.end(), [](const auto& p) { return p.size() > 255; })) {
+                if (!bad("key name too long", true)) return false;
+                continue;
+            }
             Key* k = &out.root;
             for (const auto& part : parts) {
-                if (part.size() > 255) return Fail(error, lineNo, "key name too long");
                 Key* sub = k->FindSubkey(part);
                 k = sub ? sub : k->AddSubkey(part, 0);
             }
-            if (!declared.insert(k).second) return Fail(error, lineNo, "key listed twice");
+            if (!declared.insert(k).second && !salvage) return Fail(error, lineNo, "key listed twice");
             if (k != &out.root) k->id = id;
             current = k;
-            inHeader = false;
             continue;
         }
         if (inHeader) {
             uint64_t v;
+            const char* wrong = nullptr;
             if (r.TakeWord("generation ")) {
-                if (!r.Decimal(v)) return Fail(error, lineNo, "bad generation");
-                out.generation = v;
+                if (r.Decimal(v))
+                    out.generation = v;
+                else
+                    wrong = "bad generation";
             } else if (r.TakeWord("next-id ")) {
-                if (!r.Decimal(v)) return Fail(error, lineNo, "bad next-id");
-                out.nextId = v;
+                if (r.Decimal(v))
+                    out.nextId = v;
+                else
+                    wrong = "bad next-id";
             } else {
-                return Fail(error, lineNo, "unknown header line");
+                wrong = "unknown header line";
             }
             r.SkipSpaces();
-            if (!r.AtEnd()) return Fail(error, lineNo, "text after header field");
+            if (!wrong && !r.AtEnd()) wrong = "text after header field";
+            if (wrong && !bad(wrong, false)) return false;
             continue;
         }
         std::u16string name;
-        if (!r.Take('@') && !r.Quoted(name)) return Fail(error, lineNo, "bad value name");
+        if (!r.Take('@') && !r.Quoted(name)) {
+            if (!bad("bad value name", false)) return false;
+            continue;
+        }
         r.SkipSpaces();
-        if (!r.Take('=')) return Fail(error, lineNo, "'=' expected");
+        if (!r.Take('=')) {
+            if (!bad("'=' expected", false)) return false;
+            continue;
+        }
         r.SkipSpaces();
         DWORD type = kNone;
         std::vector<BYTE> data;
-        if (!ParseData(r, type, data)) return Fail(error, lineNo, "bad value data");
-        current->SetValue(name, type, std::move(data));
+        if (!ParseData(r, type, data)) {
+            if (!bad("bad value data", false)) return false;
+            continue;
+        }
+        if (current) current->SetValue(name, type, std::move(data));
     }
     // A file cut short at a line's end still parses: the end mark that its
     // writer promised tells it from a whole one, and a file written without
     // the promise holds the root key at least.
-    if (promised && !ended) return Fail(error, lineNo, "cut short: the end mark is missing");
-    if (!promised && declared.empty()) return Fail(error, lineNo, "cut short: no key");
+    if (!salvage && promised && !ended) return Fail(error, lineNo, "cut short: the end mark is missing");
+    if (!salvage && !promised && declared.empty()) return Fail(error, lineNo, "cut short: no key");
     // Hand-edited files may lack identities or repeat them: give such keys
     // fresh ones past every identity in the file.
     out.nextId = std::max(out.nextId, MaxId(out.root) + 1);
     std::unordered_set<uint64_t> seen;
     AssignIds(out.root, out, seen);
     return true;
+}
+
+} // namespace
+
+bool ParseHive(std::string_view text, HiveData& out, std::string* error) {
+    return ParseHiveLines(text, out, error, false);
+}
+
+void SalvageHive(std::string_view text, HiveData& out) {
+    ParseHiveLines(text, out, nullptr, true);
 }
 
 } // namespace qx::reg

@@ -180,6 +180,17 @@ bool ReadAll(int fd, std::string& out, uint64_t limit) {
 
 } // namespace
 
+bool SalvageHiveFile(const std::string& path, HiveData& out) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string text;
+    const bool read = ReadAll(fd, text, kMaxHiveBytes);
+    close(fd);
+    if (!read) return false;
+    SalvageHive(text, out);
+    return true;
+}
+
 void AppendRegistryDir(std::string& out) {
     if (const char* d = getenv("QX_REGISTRY_DIR"); d && *d) {
         out += d;

@@ -85,6 +85,11 @@ struct HiveData {
 // reason for any text that is not a well-formed hive of a known version.
 std::string FormatHive(const HiveData& hive, std::string_view title);
 bool ParseHive(std::string_view text, HiveData& out, std::string* error);
+// What still reads of a damaged hive text: every key and value line that
+// parses; a bad line is skipped, and so are the values after a bad key line.
+void SalvageHive(std::string_view text, HiveData& out);
+// The same for a hive file; false when it cannot be read.
+bool SalvageHiveFile(const std::string& path, HiveData& out);
 // Reads "generation N" from the first lines of a hive file; 0 when absent.
 uint64_t PeekGeneration(std::string_view head);
 

@@ -334,6 +334,16 @@ protected:
     void Write(const std::string& text, bool append = false) {
         std::ofstream(file_, append ? std::ios::app : std::ios::trunc) << text;
     }
+    // Sets the card up from the file, the standard error captured from
+    // then on, and switches tracing of its first line on.
+    HANDLE StartTracing() {
+        setenv("QX_CARD_SIM", file_.c_str(), 1);
+        card::Reset();
+        testing::internal::CaptureStderr();
+        HANDLE h = Open();
+        if (h != INVALID_HANDLE_VALUE) EXPECT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
+        return h;
+    }
     std::string dir_, file_;
 };
 
@@ -387,12 +397,8 @@ TEST_F(CardSimFile, SetsUpTheCardAndFeedsItsTraffic) {
 // when the feed comes to it (and the lines after it are fed).
 TEST_F(CardSimFile, BadLinesAreTold) {
     Write("card 20 1 id=5\nwait-trace 5\nframe 5 nt 02 01 7Z\nframe 5 tn 0201\n");
-    setenv("QX_CARD_SIM", file_.c_str(), 1);
-    card::Reset();
-    testing::internal::CaptureStderr();
-    HANDLE h = Open();
+    HANDLE h = StartTracing();
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
     std::vector<Bytes> got = ReadRecords(h, 1);
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(got.size(), 1u);
@@ -419,6 +425,63 @@ TEST_F(CardSimFile, BadLinesAreTold) {
     EXPECT_NE(err.find(file_ + ": line 2: bad set-up \"resource 1 id=6 typ=20\"; no card is set up"),
               std::string::npos)
         << err;
+}
+
+// Lines the driver cannot carry: a frame or record with more data than one
+// record holds, and a line too long to read. Each is told with its number
+// in the file's order, also among lines added later behind a wait, and the
+// lines after it are fed.
+TEST_F(CardSimFile, LinesTheDriverCannotCarryAreToldInOrder) {
+    auto hex = [](size_t n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += "5A";
+        return text;
+    };
+    const size_t most = card::kDataMax;
+    ASSERT_EQ(most, 1007u);
+    Write("card 20 1 id=5\nwait-trace 5\n"
+          "record 5 0x51 0 " +
+          hex(most) + "\n" +                          // 3: the longest record
+          "record 5 0x51 0 " + hex(most + 1) + "\n" + // 4
+          "frame 5 nt " + hex(most + 1) + " crc\n" +  // 5
+          "l1 5 on\n");                               // 6
+    HANDLE h = StartTracing();
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::vector<Bytes> got = ReadRecords(h, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].size(), size_t(card::kRecordMax)) << "the longest record fills the driver's buffer";
+    EXPECT_EQ(got[0][card::kRecordMax - 2], 0x5A);
+    EXPECT_EQ(got[1][1], 0x66);
+
+    // Added later: a bad line behind a wait and an over-long record is told
+    // after them, not when it is read.
+    Write("wait 300\n" // 7
+          "record 5 0x51 0 " +
+              hex(most + 1) + "\n" +            // 8
+              "bogus line\n" +                  // 9
+              "l1 5 " + std::string(9000, 'x'), // 10, ends below
+          true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Write("\nl1 5 off\n", true); // 11
+    got = ReadRecords(h, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], 0x67);
+    EXPECT_EQ(card::PendingRecords(), 0u) << "nothing of the skipped lines";
+    const std::string lines[] = {
+        " line 4: more data than one record of the driver carries (at most 1007 bytes), skipped: \"record 5 ",
+        " line 5: more data than one record of the driver carries (at most 1007 bytes), skipped: \"frame 5 ",
+        " line 8: more data than one record of the driver carries (at most 1007 bytes), skipped: \"record 5 ",
+        " line 9: not a traffic line, skipped: \"bogus line\"",
+        " line 10: line longer than 8192 characters skipped",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = err.find(file_ + line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << err.substr(0, 2000);
+        if (found != std::string::npos) at = found;
+    }
 }
 
 TEST_F(CardSimFile, BadFilesAreRefused) {

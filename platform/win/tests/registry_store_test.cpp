@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "win/registry_salvage.h"
 #include "win/registry_store.h"
 
 #include "child_process.h"
@@ -198,6 +199,91 @@ TEST(RegistryFormat, AHiveCutShortIsRefused) {
     EXPECT_TRUE(ParseHive(older, back, &why)) << why << "\n" << older;
     EXPECT_TRUE(SameTree(h.root, back.root));
     EXPECT_FALSE(ParseHive(older.substr(0, older.find("[]")), back, &why));
+}
+
+// What a damaged hive still holds is salvaged: a bad line costs that line
+// (a bad key line the values under it too), a cut the lines behind it. A
+// whole text salvages to what the strict reading gives.
+TEST(RegistryFormat, ASalvageKeepsEveryLineThatReads) {
+    HiveData h;
+    Key* software = h.root.AddSubkey(u"Software", h.NewId());
+    Key* a = software->AddSubkey(u"A", h.NewId());
+    a->SetValue(u"one", REG_SZ, Units(u"1"));
+    a->SetValue(u"two", REG_DWORD, {2, 0, 0, 0});
+    software->AddSubkey(u"B", h.NewId())->SetValue(u"three", REG_SZ, Units(u"3"));
+    const std::string text = FormatHive(h, "TEST");
+    HiveData salvaged;
+    SalvageHive(text, salvaged);
+    EXPECT_TRUE(SameTree(h.root, salvaged.root)) << text;
+
+    const size_t afterA = text.find('\n', text.find("[Software\\A]")) + 1;
+    const size_t beforeB = text.find("[Software\\B]");
+    ASSERT_NE(beforeB, std::string::npos) << text;
+    struct Damage {
+        const char* what;
+        size_t at;
+        std::string lines;
+    };
+    const Damage damages[] = {
+        {"a value too large", afterA, "\"v\"=dword:123456789\n"},
+        {"an open string", afterA, "\"v\"=sz:\"open\n"},
+        {"bad hex", afterA, "\"v\"=hex:1,2x\n"},
+        {"no '='", afterA, "\"v\"dword:1\n"},
+        {"invalid UTF-8", afterA, "\"\xC3\x28\"=dword:1\n"},
+        {"garbage", afterA, "\x01\x02 %% ]]\n"},
+        {"a bad key and its value", beforeB, "[Software\\%zz] 9\n\"lost\"=dword:1\n"},
+        {"an unclosed key and its value", beforeB, "[Software 9\n\"lost\"=dword:1\n"},
+        {"a bad header line", text.find("next-id"), "generation x\n"},
+        {"the first line", 0, "QXREG 7\n"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string damaged = text;
+        if (std::string(d.what) == "the first line")
+            damaged.replace(0, damaged.find('\n') + 1, d.lines);
+        else
+            damaged.insert(d.at, d.lines);
+        HiveData out;
+        std::string why;
+        EXPECT_FALSE(ParseHive(damaged, out, &why));
+        SalvageHive(damaged, out);
+        EXPECT_TRUE(SameTree(h.root, out.root)) << damaged;
+    }
+
+    // Cut at each line's end: the values whose lines come before the cut.
+    for (size_t cut = text.find('\n'); cut != std::string::npos; cut = text.find('\n', cut + 1)) {
+        const std::string part = text.substr(0, cut + 1);
+        HiveData out;
+        SalvageHive(part, out);
+        const Key* sw = out.root.FindSubkey(u"Software");
+        const Key* outA = sw ? sw->FindSubkey(u"A") : nullptr;
+        const Key* outB = sw ? sw->FindSubkey(u"B") : nullptr;
+        EXPECT_EQ(outA && outA->FindValue(u"one"), part.find("\"one\"") != std::string::npos) << part;
+        EXPECT_EQ(outA && outA->FindValue(u"two"), part.find("\"two\"") != std::string::npos) << part;
+        EXPECT_EQ(outB && outB->FindValue(u"three"), part.find("\"three\"") != std::string::npos) << part;
+    }
+}
+
+// The string values of one key of a set-aside file, as far as it reads.
+TEST(RegistryFormat, SetAsideStringsAreReadFromTheFile) {
+    HiveData h;
+    Key* tmp = h.root.AddSubkey(u"Software", h.NewId())->AddSubkey(u"TmpFile", h.NewId());
+    tmp->SetValue(u"TmpFile1", REG_SZ, Units(u"\\tmp\\qtf1.tmp"));
+    tmp->SetValue(u"Count", REG_DWORD, {1, 0, 0, 0});
+    tmp->SetValue(u"TmpFile2", REG_EXPAND_SZ, Units(u"\\tmp\\qtf2.tmp"));
+    std::string text = FormatHive(h, "TEST");
+    text.erase(text.rfind("; end of hive")); // its last line gone
+    std::string dir = (fs::temp_directory_path() / "qxsalvage-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string file = dir + "/current-user.hive.damaged-1";
+    std::ofstream(file, std::ios::binary) << text;
+    const std::u16string wide = qx::FromUtf8(file);
+    using Strings = std::vector<std::pair<std::u16string, std::u16string>>;
+    EXPECT_EQ(qx::ReadSetAsideStrings(wide, u"SOFTWARE\\tmpfile"),
+              (Strings{{u"TmpFile1", u"\\tmp\\qtf1.tmp"}, {u"TmpFile2", u"\\tmp\\qtf2.tmp"}}));
+    EXPECT_TRUE(qx::ReadSetAsideStrings(wide, u"Software\\Other").empty());
+    EXPECT_TRUE(qx::ReadSetAsideStrings(wide + u".missing", u"Software\\TmpFile").empty());
+    fs::remove_all(dir);
 }
 
 TEST(RegistryFormat, HandEditedFileGetsUniqueKeyIdentities) {

@@ -1,0 +1,497 @@
+// The recovery at start-up of recordings that a crash left: offered,
+// deleted at the user's word, deleted only when missing or damaged, kept
+// for the next start when they cannot be opened now, still found when the
+// settings store was set aside, and saved under a new name.
+#include "recovery_fixture.h"
+#include "resource.h"
+
+#include "ui/commdlg.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace trace_test;
+
+namespace recovery_test {
+
+namespace {
+
+using RecoveryTest = AnsweredFixture;
+
+const std::u16string kTmpKey = startup_test::kVersionKey + u"\\TmpFile";
+
+bool Has(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+// The boxes that name this file.
+std::vector<std::u16string> BoxesOf(const fs::path& file) {
+    std::vector<std::u16string> out;
+    for (const auto& box : startup_test::Boxes())
+        if (Has(box, qx::FromUtf8(file.filename().string()))) out.push_back(box);
+    return out;
+}
+
+TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    // 1: reopened (Yes); 2: deleted (No); 3: held by another handle; 4: not
+    // a recording's name.
+    const fs::path yes = LeaveRecording(dir, "qtfA1.tmp", 3);
+    const fs::path no = LeaveRecording(dir, "qtfB2.tmp", 2);
+    const fs::path held = dir / "qtfD4.tmp";
+    std::ofstream(held) << "x";
+    HANDLE holder = ::CreateFileW(WinPath(held).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const fs::path foreign = root_ / "important.txt";
+    std::ofstream(foreign) << "keep";
+    PutString(kTmpKey, u"TmpFile1", WinPath(yes));
+    PutString(kTmpKey, u"TmpFile2", WinPath(no));
+    PutString(kTmpKey, u"TmpFile3", WinPath(held));
+    PutString(kTmpKey, u"TmpFile4", WinPath(foreign));
+
+    Answers() = {IDYES, IDNO};
+    ASSERT_TRUE(Start());
+    ::CloseHandle(holder);
+
+    // Yes: opened, repaired, unsaved.
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    CTraceMDIDoc* doc = traces[0];
+    EXPECT_EQ(doc->GetRecordCount(), 3u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsLive());
+    EXPECT_TRUE(fs::exists(yes));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile1"), WinPath(yes));
+    // No: deleted with its value.
+    EXPECT_FALSE(fs::exists(no));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile2"), u"<missing>");
+    // In use: left alone.
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile3"), WinPath(held));
+    // Foreign: the value goes, the file stays.
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile4"), u"<missing>");
+    EXPECT_EQ(startup_test::Boxes().size(), 2u);
+
+    // Closing the recovered trace deletes it and its value.
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    EXPECT_FALSE(fs::exists(yes));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
+}
+
+// Only a recording that is missing or whose content is damaged goes with
+// its value. One that cannot be opened now is told with the reason and kept
+// with its value; the next start tells it again, and once it opens it is
+// offered with every record.
+TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        bool lost;                                 // the file and its value go
+        const char16_t* reason;                    // in the box: the error's code and text
+        std::function<void(const fs::path&)> mend; // makes a kept one open again
+    };
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {
+        {"read-only",
+         [&] {
+             const fs::path p = LeaveRecording(dir, "qtfR1.tmp", 40);
+             ::chmod(p.c_str(), 0444);
+             return p;
+         },
+         false, u"[5] Access is denied.", [](const fs::path& p) { ::chmod(p.c_str(), 0644); }},
+        {"no access",
+         [&] {
+             const fs::path p = LeaveRecording(dir, "qtfN2.tmp", 41);
+             ::chmod(p.c_str(), 0);
+             return p;
+         },
+         false, u"[5] Access is denied.", [](const fs::path& p) { ::chmod(p.c_str(), 0644); }},
+        {"in a folder without access",
+         [&] {
+             fs::create_directories(dir / "closed");
+             const fs::path p = LeaveRecording(dir / "closed", "qtfF3.tmp", 42);
+             ::chmod((dir / "closed").c_str(), 0);
+             return p;
+         },
+         false, u"[5] Access is denied.", [&](const fs::path&) { ::chmod((dir / "closed").c_str(), 0755); }},
+        {"missing", [&] { return dir / "qtfM4.tmp"; }, true, u"[2] ", nullptr},
+        {"in a missing folder", [&] { return dir / "gone" / "qtfM5.tmp"; }, true, u"[3] ", nullptr},
+        {"cut short",
+         [&] {
+             const fs::path p = LeaveRecording(dir, "qtfC6.tmp", 4);
+             fs::resize_file(p, 30);
+             return p;
+         },
+         true, u"[13] ", nullptr},
+        {"not a trace",
+         [&] {
+             const fs::path p = dir / "qtfT7.tmp";
+             std::ofstream(p) << "not a trace at all, but long enough to hold a header and more";
+             return p;
+         },
+         true, u"[13] ", nullptr},
+    };
+    std::vector<fs::path> paths;
+    int n = 0;
+    for (const Case& c : cases) {
+        paths.push_back(c.make());
+        PutString(kTmpKey, (u"TmpFile" + qx::FromUtf8(std::to_string(++n))).c_str(), WinPath(paths.back()));
+    }
+    // A folder without access is open to root, and so is the file in it.
+    const bool folderRefuses = !root;
+
+    ASSERT_TRUE(Start());
+    n = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ++n;
+        if (i == 2 && !folderRefuses) {
+            // Root opens it: it was offered and, not answered Yes, deleted.
+            continue;
+        }
+        const auto boxes = BoxesOf(paths[i]);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(Has(boxes[0], c.reason)) << qx::ToUtf8(boxes[0]);
+        EXPECT_TRUE(Has(boxes[0], c.lost ? u"it was damaged since then" : u"it is kept and offered again"))
+            << qx::ToUtf8(boxes[0]);
+        EXPECT_EQ(TmpValue(n), c.lost ? u"<missing>" : WinPath(paths[i]));
+        if (!c.lost) EXPECT_TRUE(fs::exists(paths[i]));
+        if (c.lost) EXPECT_FALSE(fs::exists(paths[i]));
+    }
+    EXPECT_TRUE(Traces().empty());
+
+    // The next start tells the kept ones again; mended, they are offered
+    // with every record.
+    Stop();
+    startup_test::Boxes().clear();
+    ASSERT_TRUE(Start());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (i != 2 || folderRefuses)
+            EXPECT_EQ(BoxesOf(paths[i]).size(), cases[i].lost ? 0u : 1u) << cases[i].what;
+    Stop();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].mend) cases[i].mend(paths[i]);
+    startup_test::Boxes().clear();
+    Answers() = {IDYES, IDYES, IDYES};
+    ASSERT_TRUE(Start());
+    std::vector<DWORD> counts;
+    for (CTraceMDIDoc* doc : Traces())
+        counts.push_back(doc->GetRecordCount());
+    std::vector<DWORD> expected{40, 41};
+    if (folderRefuses) expected.push_back(42);
+    EXPECT_EQ(counts, expected);
+}
+
+// Descriptors for the open, as many as free are left: the process's limit is
+// lowered and every descriptor under it taken but free of them. Undone by
+// the destructor.
+class FreeDescriptors {
+public:
+    explicit FreeDescriptors(int free) {
+        getrlimit(RLIMIT_NOFILE, &before_);
+        int highest = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::atoi(e.path().filename().c_str()));
+        rlimit low = before_;
+        low.rlim_cur = rlim_t(highest + 64);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;)
+            taken_.push_back(fd);
+        for (int i = 0; i < free && !taken_.empty(); ++i) {
+            ::close(taken_.back());
+            taken_.pop_back();
+        }
+    }
+    ~FreeDescriptors() {
+        for (int fd : taken_)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &before_);
+    }
+
+private:
+    rlimit before_{};
+    std::vector<int> taken_;
+};
+
+// Too many open files is a passing cause: with every count of free
+// descriptors the recording stays, with its value, unless it opened; the
+// counts at which its open fails tell so with the system's reason.
+TEST_F(RecoveryTest, TooManyOpenFilesKeepsTheRecording) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors the test takes away";
+#endif
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    ASSERT_TRUE(Start());
+    bool told = false;
+    for (int free = 0; free <= 8; ++free) {
+        SCOPED_TRACE(free);
+        const fs::path temp = LeaveRecording(dir, "qtfE1.tmp", 25);
+        PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+        startup_test::Boxes().clear();
+        Answers() = {IDYES};
+        {
+            FreeDescriptors few(free);
+            app_->RecoverTmpFiles();
+        }
+        qx::testkit::Pump();
+        ASSERT_TRUE(fs::exists(temp));
+        for (const auto& box : startup_test::Boxes()) {
+            EXPECT_FALSE(Has(box, u"damaged")) << qx::ToUtf8(box);
+            if (Has(box, u"it is kept") && Has(box, u"[4] ")) told = true;
+        }
+        auto traces = Traces();
+        if (traces.empty()) {
+            EXPECT_EQ(TmpValue(1), WinPath(temp));
+        } else {
+            ASSERT_EQ(traces.size(), 1u);
+            EXPECT_EQ(traces[0]->GetRecordCount(), 25u);
+            traces[0]->SetModifiedFlag(FALSE);
+            traces[0]->OnCloseDocument();
+        }
+        std::error_code ec;
+        fs::remove(temp, ec);
+    }
+    EXPECT_TRUE(told) << "some count of free descriptors fails the open";
+}
+
+// A settings store that cannot be read whole is set aside; the recordings
+// that did not end are still offered, with every record: those the store
+// named (in its automatic-save folder, or in one that only the set-aside
+// store names), and those in the automatic-save folder that nothing names.
+// A file another instance is recording into is left alone.
+TEST_F(RecoveryTest, ASetAsideStoreHidesNoRecording) {
+    const fs::path autoSave = docs_ / "Quorix(Plovex)" / "AutoSave";
+    const fs::path elsewhere = root_ / "elsewhere";
+    struct Case {
+        const char* what;
+        fs::path folder;
+        bool named;       // its value is in the store
+        bool folderNamed; // the store names the folder as "AutoSavePath"
+        bool garbled;     // the store is damaged beyond its last line
+    };
+    const Case cases[] = {
+        {"named, in the automatic-save folder", autoSave, true, false, false},
+        {"named, in a folder the store names", elsewhere, true, true, false},
+        {"in a folder the store names, not named", elsewhere, false, true, false},
+        {"in the automatic-save folder, the store unreadable", autoSave, true, false, true},
+    };
+    const fs::path hive = root_ / "reg" / "current-user.hive";
+    qx::testkit::SetUnansweredTimeout(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start());
+        Stop();
+        fs::create_directories(c.folder);
+        const fs::path temp = LeaveRecording(c.folder, "qtfS1.TMP", 5003);
+        ASSERT_FALSE(temp.empty());
+        // Another instance's recording beside it.
+        const fs::path busy = LeaveRecording(c.folder, "qtfB2.TMP", 2);
+        HANDLE holder = ::CreateFileW(WinPath(busy).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        if (c.named) PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+        if (c.folderNamed)
+            PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(elsewhere) + u"\\");
+        qx::ResetRegistryStoreForTests();
+        // The store damaged: its last line taken away, or all of it but a
+        // few lines garbled.
+        std::string text;
+        {
+            std::ifstream in(hive, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_GT(text.size(), 2u);
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+        if (c.garbled) text = "not a hive\n[\n\"x\n";
+        std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
+        qx::ResetRegistryStoreForTests();
+
+        startup_test::Boxes().clear();
+        Answers() = {IDOK, IDYES};
+        std::function<void(HWND)> answer = [&](HWND dlg) {
+            if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+        };
+        qx::testkit::OnNextModal(answer);
+        ASSERT_TRUE(Start());
+        ::CloseHandle(holder);
+        ASSERT_GE(startup_test::Boxes().size(), 2u);
+        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut"))
+            << qx::ToUtf8(startup_test::Boxes()[0]);
+        const auto asked = BoxesOf(temp);
+        ASSERT_EQ(asked.size(), 1u) << "offered once";
+        EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);
+        EXPECT_TRUE(BoxesOf(busy).empty());
+        auto traces = Traces();
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_EQ(traces[0]->GetRecordCount(), 5003u);
+        const auto recs = DocRecords(traces[0]);
+        ASSERT_EQ(recs.size(), 5003u);
+        EXPECT_EQ(recs.back().data, (std::vector<BYTE>{BYTE(5002), BYTE(5002 >> 8)}));
+        EXPECT_TRUE(traces[0]->IsModified());
+        // The busy one is not registered for this instance to delete.
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_NE(TmpValue(n), WinPath(busy));
+
+        Stop();
+        std::error_code ec;
+        fs::remove_all(c.folder, ec);
+        fs::remove_all(root_ / "reg", ec);
+        fs::create_directories(root_ / "reg");
+        qx::ResetRegistryStoreForTests();
+        PutDword(startup_test::kVersionKey, u"StartUpDelay", 0);
+        PutString(startup_test::kVersionKey + u"\\Installer", u"Installer0", u"Installateur");
+    }
+}
+
+// Two recovered traces do not hide each other.
+TEST_F(RecoveryTest, RecoveredTracesOpenFannedOut) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    PutString(kTmpKey, u"TmpFile1", WinPath(LeaveRecording(dir, "qtfH8.tmp", 2)));
+    PutString(kTmpKey, u"TmpFile2", WinPath(LeaveRecording(dir, "qtfI9.tmp", 3)));
+    Answers() = {IDYES, IDYES};
+    ASSERT_TRUE(Start());
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 2u);
+    std::vector<CRect> places;
+    for (CTraceMDIDoc* doc : traces) {
+        POSITION pos = doc->GetFirstViewPosition();
+        ASSERT_NE(pos, nullptr);
+        CFrameWnd* child = doc->GetNextView(pos)->GetParentFrame();
+        ASSERT_NE(child, nullptr);
+        CRect rc;
+        child->GetWindowRect(&rc);
+        places.push_back(rc);
+    }
+    EXPECT_NE(places[0].TopLeft(), places[1].TopLeft());
+}
+
+// Whatever saves a recovered trace asks for a name and leaves the
+// temporary file as it is: the close prompt, the program's end, Save.
+TEST_F(RecoveryTest, ARecoveredTraceIsSavedUnderANewName) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const fs::path temp = LeaveRecording(dir, "qtfJ1.tmp", 3);
+    PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+    Answers() = {IDYES};
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Traces().size(), 1u);
+    CTraceMDIDoc* doc = Traces()[0];
+    POSITION pos = doc->GetFirstViewPosition();
+    CFrameWnd* child = doc->GetNextView(pos)->GetParentFrame();
+    ASSERT_NE(child, nullptr);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string repaired = bytes(temp);
+    ASSERT_FALSE(repaired.empty());
+
+    struct Way {
+        const char* what;
+        bool prompt; // asks "Save changes ...?" first
+        std::function<void()> save;
+    };
+    // Cancelled, in the prompt or in the file dialog, every way keeps the
+    // recovered trace's name: in its window and in the questions after it.
+    const CString name = doc->GetTitle(), path = doc->GetPathName();
+    EXPECT_EQ(name, CString(u"qtfJ1.tmp"));
+    const Way cancelled[] = {
+        {"the save command", false, [&] { child->SendMessage(WM_COMMAND, ID_FILE_SAVE); }},
+        {"save as", false, [&] { child->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS); }},
+        {"the program's end", true, [&] { app_->SaveAllModified(); }},
+        {"the close prompt", true, [&] { child->SendMessage(WM_CLOSE); }},
+    };
+    for (const Way& way : cancelled) {
+        for (const bool inPrompt : {false, true}) {
+            if (inPrompt && !way.prompt) continue;
+            SCOPED_TRACE(std::string(way.what) + (inPrompt ? ", in the prompt" : ", in the file dialog"));
+            startup_test::Boxes().clear();
+            Answers() = {way.prompt ? (inPrompt ? IDCANCEL : IDYES) : IDOK};
+            bool dialog = false;
+            CString during;
+            if (!inPrompt)
+                qx::testkit::OnNextModal([&](HWND dlg) {
+                    dialog = true;
+                    child->GetWindowText(during);
+                    qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+                });
+            way.save();
+            qx::testkit::Pump();
+            EXPECT_EQ(dialog, !inPrompt);
+            if (dialog)
+                EXPECT_NE(during.Find(name), -1)
+                    << "named while the dialog asks: " << qx::ToUtf8(during.GetString());
+            ASSERT_EQ(Traces().size(), 1u);
+            EXPECT_EQ(doc->GetTitle(), name);
+            EXPECT_EQ(doc->GetPathName(), path);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(bytes(temp), repaired);
+            if (way.prompt)
+                EXPECT_EQ(startup_test::Boxes(), std::vector<std::u16string>{u"Save changes to qtfJ1.tmp?"});
+            CString caption;
+            child->GetWindowText(caption);
+            EXPECT_NE(caption.Find(u"qtfJ1.tmp"), -1) << qx::ToUtf8(caption.GetString());
+        }
+    }
+    Answers().clear();
+
+    const Way ways[] = {
+        {"the save command", false, [&] { child->SendMessage(WM_COMMAND, ID_FILE_SAVE); }},
+        {"the program's end", true, [&] { app_->SaveAllModified(); }},
+        {"the close prompt", true, [&] { child->SendMessage(WM_CLOSE); }},
+    };
+    int asked = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        doc->SetModifiedFlag(TRUE);
+        // Cancel in the file dialog: nothing written, the trace stays open.
+        if (way.prompt) Answers() = {IDYES};
+        bool dialog = false;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            dialog = true;
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+        });
+        way.save();
+        qx::testkit::Pump();
+        EXPECT_TRUE(dialog);
+        ASSERT_EQ(Traces().size(), 1u);
+        EXPECT_EQ(bytes(temp), repaired);
+        EXPECT_TRUE(doc->IsModified());
+        // A name: the trace is written there.
+        const fs::path saved = root_ / ("saved" + std::to_string(++asked) + ".qtf");
+        if (way.prompt) Answers() = {IDYES};
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            ::SetDlgItemTextW(dlg, edt1, WinPath(saved).c_str());
+            qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        });
+        way.save();
+        qx::testkit::Pump();
+        EXPECT_EQ(trace_files::Read(saved).size(), 3u);
+        if (!Traces().empty()) {
+            EXPECT_EQ(bytes(temp), repaired);
+        }
+        for (const auto& box : startup_test::Boxes())
+            EXPECT_EQ(box.find(u"error"), std::u16string::npos) << qx::ToUtf8(box);
+        EXPECT_TRUE(Answers().empty());
+    }
+    // The close prompt saved and closed it: the temporary file went with its value.
+    EXPECT_TRUE(Traces().empty());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
+}
+
+} // namespace
+
+} // namespace recovery_test
