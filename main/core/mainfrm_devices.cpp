@@ -155,15 +155,17 @@ BOOL CMainFrame::ConnectDevice(DEVICE_ID id) {
     // The serial link opens the port of a tester that went away anew itself,
     // found again by its number (a new device file behind it included).
     const int kind = dll->GetKind();
+    const BOOL wasOpen = m_links.IsOpen(id);
     BOOL opened;
     if (kind >= 1 && kind <= 3)
         opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc) != 0;
     else
         opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
                                         (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
+    // A link that refuses a second open of a device it has open keeps it.
     if (opened)
         DeviceBack(id);
-    else
+    else if (!wasOpen)
         m_links.MarkLost(id);
     return opened;
 }
@@ -219,7 +221,8 @@ BOOL CMainFrame::StartRecording(CTraceMDIDoc* pDoc, BOOL bOpenAll) {
     std::optional<DEVICE_ID> failed;
     for (INT_PTR i = 0; i < pDoc->Devices().GetSize(); ++i) {
         const DEVICE_ID id = pDoc->Devices()[i]->Id();
-        const BOOL open = (!bOpenAll && IsDeviceOpen(id)) || ConnectDevice(id);
+        if (bOpenAll || !IsDeviceOpen(id)) ConnectDevice(id);
+        const BOOL open = IsDeviceOpen(id);
         any |= open;
         if (!open && !failed) failed = id;
     }
