@@ -283,7 +283,8 @@ void CMainFrame::DeviceBack(DEVICE_ID id) {
     m_links.SetOpen(id, TRUE);
     if (m_strLossText.IsEmpty() || !IsSameDevice(m_lossTextDevice, id)) return;
     // The loss text goes, unless another text replaced it already.
-    if (m_wndStatusBar.m_hWnd && m_wndStatusBar.GetPaneText(0) == m_strLossText) SetMessageText(AFX_IDS_IDLEMESSAGE);
+    if (m_wndStatusBar.m_hWnd && m_wndStatusBar.GetPaneText(0) == m_strLossText)
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
     m_strLossText.Empty();
 }
 

@@ -112,7 +112,8 @@ TEST_F(LostPortTest, TwoCallersOpeningALostPortAtOnceGetOneInstance) {
         for (int i = 0; i < 2; ++i)
             threads.emplace_back([&, i] {
                 start.arrive_and_wait();
-                results[i] = dll.CreateDevice(devId, callers[i]->Ctx(), Recorder::OnTrace, Recorder::OnMeasProt);
+                results[i] =
+                    dll.CreateDevice(devId, callers[i]->Ctx(), Recorder::OnTrace, Recorder::OnMeasProt);
             });
         for (std::thread& t : threads)
             t.join();

@@ -38,15 +38,17 @@ protected:
             CDeviceTree& tree = chooser->Tree();
             for (HTREEITEM leaf : tree.Leaves()) {
                 const CString text = tree.GetItemText(leaf);
-                const bool chosen =
-                    std::any_of(ports.begin(), ports.end(), [&](const CString& p) { return text.Find(p) == 0; });
+                const bool chosen = std::any_of(ports.begin(), ports.end(),
+                                                [&](const CString& p) { return text.Find(p) == 0; });
                 tree.SetCheck(leaf, chosen ? CDeviceTree::kCheck : CDeviceTree::kUncheck);
             }
             if (beforeOk) beforeOk();
             ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
         });
     }
-    static void ChooseSimulatorPort(std::function<void()> beforeOk = {}) { ChoosePorts({u"COM44 "}, beforeOk); }
+    static void ChooseSimulatorPort(std::function<void()> beforeOk = {}) {
+        ChoosePorts({u"COM44 "}, beforeOk);
+    }
     // The trace that act opens (null when it opens none).
     CTraceMDIDoc* NewTraceAfter(const std::function<void()>& act) {
         const auto before = Traces();
@@ -105,7 +107,8 @@ protected:
     CString StatusText() { return Frame()->StatusBar().GetPaneText(0); }
     static CString LossText() {
         CString text;
-        text.Format(u"La liaison avec le Zodov sur COM%d est perdue. Rebranchez-le, puis Connexion.", int(kCom));
+        text.Format(u"La liaison avec le Zodov sur COM%d est perdue. Rebranchez-le, puis Connexion.",
+                    int(kCom));
         return text;
     }
     void ActivateTrace(CTraceMDIDoc* doc) {
@@ -362,7 +365,8 @@ TEST_F(TesterLostTest, AReturnIntoATraceThatStillRecordsIsMarkedEnabled) {
     const std::string enabled = "COM 44 is Enabled\r\n", lost = "COM 44 is lost\r\n";
     EXPECT_EQ(CountText(DocRecords(doc), enabled), 1u);
     TesterEnds();
-    ASSERT_TRUE(WaitUntil([&] { return CountText(DocRecords(doc), lost) == 1 && StatusText() == LossText(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return CountText(DocRecords(doc), lost) == 1 && StatusText() == LossText(); }));
     qx::testkit::Pump();
     EXPECT_TRUE(doc->IsRecording()) << "the other tester records on";
 
