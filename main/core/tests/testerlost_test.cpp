@@ -102,6 +102,14 @@ protected:
         ASSERT_TRUE(sim.OpenPty());
         ASSERT_TRUE(qx::AddComPort(kCom, sim.PortPath().c_str(), u"Zodov Test Port"));
     }
+    // Every trace of a round closes, and the tester ends for the next.
+    void EndRound() {
+        for (CTraceMDIDoc* d : Traces())
+            d->OnCloseDocument();
+        qx::testkit::Pump();
+        sim.Close();
+        TesterStartsAgain();
+    }
     // A poll of the automatic connection, as its timer makes it.
     void Poll() { Frame()->SendMessage(WM_TIMER, CMainFrame::kAutoConnectTimer); }
     CString StatusText() { return Frame()->StatusBar().GetPaneText(0); }
@@ -230,12 +238,7 @@ TEST_F(TesterLostTest, ALostTesterIsToldOnceAndRecordsAgainWhenItComesBack) {
             EXPECT_EQ(Payloads(now), (std::vector<BYTE>{7}));
         EXPECT_EQ(CountText(DocRecords(doc), lostText), 1u) << "told once";
 
-        // Every trace of the round closes, and the tester ends for the next.
-        for (CTraceMDIDoc* d : Traces())
-            d->OnCloseDocument();
-        qx::testkit::Pump();
-        sim.Close();
-        TesterStartsAgain();
+        EndRound();
     }
 }
 
@@ -339,11 +342,7 @@ TEST_F(TesterLostTest, AReturningTesterRecordsIntoOneTraceOnly) {
         EXPECT_EQ(std::count(all.begin(), all.end(), 7), 1) << "one trace records it";
         EXPECT_EQ(Payloads(DocRecords(stopped)), (std::vector<BYTE>{1}));
 
-        for (CTraceMDIDoc* d : Traces())
-            d->OnCloseDocument();
-        qx::testkit::Pump();
-        sim.Close();
-        TesterStartsAgain();
+        EndRound();
     }
 }
 
