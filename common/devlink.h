@@ -24,6 +24,16 @@ static_assert(sizeof(DEVICE_ENTRY) == 12);
 typedef void(WINAPI* TraceSignalCallback)(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
 typedef void(WINAPI* MeasProtSignalCallback)(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
 
+// The kind of a link status record (STRACE_LINK_STATUS: u32 kind at data
+// byte 1, u32 value at byte 5): kind 1 is the state of the link layer
+// (value 1 up, 2 down, 3 direct blocks); kind 2 the port's, whose value 2
+// says that the port went away (the tester's end of the line closed, the
+// adapter unplugged). A lost port is told once; the device is opened anew
+// by the next CreateDevice.
+#define LINK_STATUS_KIND_LINK 1
+#define LINK_STATUS_KIND_PORT 2
+#define LINK_PORT_LOST 2
+
 // The interface version every library of the suite reports.
 #define DEVLINK_VERSION 0x3002C
 

@@ -32,9 +32,12 @@ namespace {
 // the slots and, per instance, the count of calls under way into it: an
 // export counts itself in while it finds the instance and out when done,
 // and CloseDevice empties the slot, then waits until that count is zero
-// before it closes and deletes the instance. CreateDevice takes the slot
-// before the instance's threads start, counting its own setup as a call, so
-// that a callback's first answer finds its instance.
+// before it closes and deletes the instance; finding the instance, emptying
+// its slot and waiting are one critical section, so that nobody closes or
+// frees an instance through a pointer another thread may have freed and a
+// new instance reused. CreateDevice takes the slot before the instance's
+// threads start, counting its own setup as a call, so that a callback's
+// first answer finds its instance.
 //
 // CloseDevice from inside a callback of the instance does not wait for its
 // own call: called on a host thread inside a counted call (the set-up of
@@ -96,34 +99,48 @@ public:
     // closed the instance from inside it, and the instance is gone now.
     bool Leave(Instance* inst) {
         std::unique_lock<std::mutex> lock(m_lock);
-        // No running thread has the id of "no thread", so an instance that
-        // nobody closed from inside a call is never closed here.
-        const bool closing = inst->closer == std::this_thread::get_id() && !CCallScope::InCall(inst->p);
-        --inst->calls;
-        if (!closing) {
-            if (inst->calls == 0) m_idle.notify_all();
+        if (!ClosedByThisThread(inst)) {
+            EndCall(inst);
             return false;
         }
+        --inst->calls;
         m_idle.wait(lock, [inst] { return inst->calls == 0; });
         lock.unlock();
         CloseAndDeleteInstance(inst);
         return true;
     }
-    // Empties the slot when it holds inst (any instance when inst is null)
-    // and returns its device once no call into it is under way; null when
-    // there was nothing to take.
-    CSerialWrapper* Remove(BYTE vDev, Instance* inst = nullptr) {
+    // Ends the set-up that Reserve counted as a call: a created instance
+    // stays; one that was not created leaves its slot and is deleted, unless
+    // a CloseDevice took it meanwhile (that one waits for this call, then
+    // closes and deletes it). All in one critical section, so that no other
+    // instance that took the slot since is touched. True when the instance
+    // is open.
+    bool EndSetup(BYTE vDev, Instance* inst, bool created) {
         std::unique_lock<std::mutex> lock(m_lock);
-        Instance* taken = m_slots[vDev];
-        if (!taken || (inst && taken != inst)) return nullptr;
+        if (ClosedByThisThread(inst)) {
+            --inst->calls;
+            m_idle.wait(lock, [inst] { return inst->calls == 0; });
+            lock.unlock();
+            CloseAndDeleteInstance(inst);
+            return false;
+        }
+        if (created || m_slots[vDev] != inst) {
+            EndCall(inst);
+            return created;
+        }
         m_slots[vDev] = nullptr;
-        m_idle.wait(lock, [taken] { return taken->calls == 0; });
-        CSerialWrapper* p = taken->p;
-        delete taken;
-        return p;
+        --inst->calls;
+        m_idle.wait(lock, [inst] { return inst->calls == 0; });
+        lock.unlock();
+        delete inst->p; // stops whatever the set-up started
+        delete inst;
+        return false;
     }
-    // Closes and deletes the slot's instance; false when the slot is empty,
-    // or when the call comes from the instance's own reader or timer thread.
+    // Closes and deletes the slot's instance (only one whose port is lost,
+    // when onlyLost); false when there was none to take, or when the call
+    // comes from the instance's own reader or timer thread. The check, the
+    // emptying of the slot and the wait for the calls under way are one
+    // critical section: the instance closed is the one found.
     bool CloseAndDelete(BYTE vDev, bool onlyLost = false) {
         std::unique_lock<std::mutex> lock(m_lock);
         Instance* inst = m_slots[vDev];
@@ -136,10 +153,10 @@ public:
             inst->closer = std::this_thread::get_id();
             return true;
         }
+        m_slots[vDev] = nullptr;
+        m_idle.wait(lock, [inst] { return inst->calls == 0; });
         lock.unlock();
-        CSerialWrapper* p = Remove(vDev, inst);
-        if (!p) return false;
-        CloseAndDeleteDevice(p);
+        CloseAndDeleteInstance(inst);
         return true;
     }
     // The instance in the slot has lost its port: it is closed and
@@ -148,19 +165,27 @@ public:
     bool DropLost(BYTE vDev) { return CloseAndDelete(vDev, true); }
 
 private:
+    // Whether this thread closed the instance from inside a call and is
+    // now leaving its outermost one. No running thread has the id of "no
+    // thread", so an instance that nobody closed so is never closed here.
+    // Called with the lock held.
+    static bool ClosedByThisThread(const Instance* inst) {
+        return inst->closer == std::this_thread::get_id() && !CCallScope::InCall(inst->p);
+    }
+    // Called with the lock held.
+    void EndCall(Instance* inst) {
+        if (--inst->calls == 0) m_idle.notify_all();
+    }
     Instance* Enter(BYTE vDev) {
         std::lock_guard<std::mutex> lock(m_lock);
         Instance* inst = m_slots[vDev];
         if (inst) ++inst->calls;
         return inst;
     }
-    static void CloseAndDeleteDevice(CSerialWrapper* p) {
-        p->CloseInstance();
-        p->Exit();
-        delete p;
-    }
     static void CloseAndDeleteInstance(Instance* inst) {
-        CloseAndDeleteDevice(inst->p);
+        inst->p->CloseInstance();
+        inst->p->Exit();
+        delete inst->p;
         delete inst;
     }
 
@@ -170,6 +195,9 @@ private:
 };
 
 CInstanceArray g_instances;
+// Held by CreateDevice for its COM number from the lost check to the end of
+// the set-up (recursive: a callback of the set-up may ask again).
+std::recursive_mutex g_opening[256];
 CArray<SSerInfo, SSerInfo&> g_ports;
 
 // The enumeration may fail as a whole (it throws then): the list is empty.
@@ -275,6 +303,9 @@ QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallbac
                                   MeasProtSignalCallback cbMeasProt) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     BYTE vDev = DeviceIdByte(devId, 1);
+    // One opening of a COM number at a time: a second caller finds the
+    // first one's instance in the slot rather than racing it for the port.
+    std::lock_guard<std::recursive_mutex> opening(g_opening[vDev]);
     // An instance whose port went away hears nothing any more: the port is
     // opened anew, found again by its number, as for a first caller.
     g_instances.DropLost(vDev);
@@ -293,12 +324,7 @@ QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallbac
         CCallScope setup(p, CCallScope::kCall);
         created = p->Create(devId, ctx, cbTrace, cbMeasProt);
     }
-    // Closed from a callback of its set-up: the device is not open.
-    if (g_instances.Leave(inst)) return 0;
-    if (created) return vDev;
-    // Unless a CloseDevice meanwhile took it to delete it itself.
-    delete g_instances.Remove(vDev, inst);
-    return 0;
+    return g_instances.EndSetup(vDev, inst, created != FALSE) ? vDev : 0;
 }
 
 QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {

@@ -1,5 +1,7 @@
 #include "serialprot.h"
 
+#include "devlink.h"
+
 #include "strace.h"
 
 #include <cstring>
@@ -127,12 +129,20 @@ void CNewSerialProt::OnPortLost() {
     if (m_dwLastStatus != LINK_STATUS_DOWN) SendLinkStatus(LINK_STATUS_DOWN);
 }
 
+void CNewSerialProt::ReportPortLost() {
+    SendStatusRecord(LINK_STATUS_KIND_PORT, LINK_PORT_LOST);
+}
+
 void CNewSerialProt::SendLinkStatus(DWORD dwStatus) {
     m_dwLastStatus = dwStatus;
+    SendStatusRecord(LINK_STATUS_KIND_LINK, dwStatus);
+}
+
+void CNewSerialProt::SendStatusRecord(DWORD dwKind, DWORD dwValue) {
     BYTE p[21] = {STRACE_LINK_STATUS, 0xFF, 17, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    DWORD one = 1, baud = GetBaud();
-    memcpy(p + 9, &one, 4);
-    memcpy(p + 13, &dwStatus, 4);
+    DWORD baud = GetBaud();
+    memcpy(p + 9, &dwKind, 4);
+    memcpy(p + 13, &dwValue, 4);
     memcpy(p + 17, &baud, 4);
     OnReceiveTrace(p, sizeof p);
 }

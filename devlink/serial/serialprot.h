@@ -73,6 +73,9 @@ public:
     // down and releases the link; the host gets link status 2 unless that
     // was the last status it got. Called with the port lock held.
     void OnPortLost();
+    // Tells the host, once, that the port is lost: a link status record of
+    // the port's kind (LINK_STATUS_KIND_PORT, LINK_PORT_LOST).
+    void ReportPortLost();
     // The block sender, registered as layer queue 1.
     static BOOL LayerOneProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);
 
@@ -89,6 +92,7 @@ protected:
 private:
     void SendBlock(const BYTE* pFrame, DWORD dwLen);
     void SendLinkStatus(DWORD dwStatus);
+    void SendStatusRecord(DWORD dwKind, DWORD dwValue);
 
     BYTE m_bSendSeq;
     DWORD m_dwLastStatus; // 0: none reported yet

@@ -263,7 +263,8 @@ BOOL CSerialWrapper::GetSavedSignal(BYTE bType, void* pBuffer, DWORD dwSize) {
 void CSerialWrapper::OnComError(DWORD) {
     // The reader thread re-arms its line-event wait without the lock.
     Lock();
-    if (!m_bPortLost.exchange(TRUE)) {
+    const bool first = !m_bPortLost.exchange(TRUE);
+    if (first) {
         // Said once, before the link status, so that a trace still
         // recording keeps it.
         char text[64];
@@ -271,6 +272,9 @@ void CSerialWrapper::OnComError(DWORD) {
         TraceText(SERLOG_ALWAYS, text);
     }
     OnPortLost();
+    // Last, so that a host that stops recording on it has the text and the
+    // link status already.
+    if (first) ReportPortLost();
     Unlock();
 }
 

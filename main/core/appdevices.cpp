@@ -25,25 +25,13 @@ CTraceMDIDoc* CZodovMDIApp::NewTraceDocument(const DEVICE_ENTRY* list, int count
     return doc;
 }
 
-namespace {
-
-// Connects every device of the list and switches the recording on; a device
-// that does not connect stays in the document.
-void StartRecording(CMainFrame* frame, CTraceMDIDoc* doc, const DEVICE_ENTRY* list, int count) {
-    for (int i = 0; i < count; ++i)
-        frame->ConnectDevice(list[i].dwDevId);
-    doc->SetConnect(TRUE);
-}
-
-} // namespace
-
 void CZodovMDIApp::NewTrace() {
     auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (!frame) return;
     DEVICE_ENTRY list[TRACEFILE_MAX_DEVICES] = {};
     const UINT count = frame->ChooseDevices(list, TRACEFILE_MAX_DEVICES);
     if (!count) return;
-    if (CTraceMDIDoc* doc = NewTraceDocument(list, (int)count)) StartRecording(frame, doc, list, (int)count);
+    if (CTraceMDIDoc* doc = NewTraceDocument(list, (int)count)) frame->StartRecording(doc, TRUE);
 }
 
 void CZodovMDIApp::OnFileNewTrace() {
@@ -88,16 +76,24 @@ void CZodovMDIApp::AutoConnect() {
     memcpy(m_autoConnectList, found, sizeof found);
     if (!nKept) return;
     // A trace that stopped when its tester went away stays as it ended: a
-    // tester back from there goes to a trace that still records it, else to
-    // a new one.
+    // tester back from there goes to a trace that waits for it (one that
+    // could not open it, or one still recording that lost it), else to a
+    // new one. A tester open in a trace is reconnected there; a trace that
+    // waits for it does not take it from that one.
     for (int i = 0; i < nKept; ++i) {
-        const bool lost = frame->IsDeviceLost(kept[i].dwDevId);
-        for (CTraceMDIDoc* doc : TraceDocuments()) {
-            if ((!lost || doc->IsRecording()) && doc->Devices().FindDevice(kept[i].dwDevId)) {
-                frame->ReconnectDevice(kept[i].dwDevId);
+        const DEVICE_ID id = kept[i].dwDevId;
+        if (frame->IsDeviceLost(id)) {
+            if (CTraceMDIDoc* waiting = frame->TraceWaitingFor(id)) {
+                frame->ReconnectDevice(id, waiting);
                 return;
             }
+            continue;
         }
+        for (CTraceMDIDoc* doc : TraceDocuments())
+            if (doc->Devices().FindDevice(id)) {
+                frame->ReconnectDevice(id);
+                return;
+            }
     }
-    if (CTraceMDIDoc* doc = NewTraceDocument(kept, nKept)) StartRecording(frame, doc, kept, nKept);
+    if (CTraceMDIDoc* doc = NewTraceDocument(kept, nKept)) frame->StartRecording(doc, TRUE);
 }

@@ -314,10 +314,15 @@ void CChildFrame::OnUpdateCanResize(CCmdUI* pCmdUI) {
 void CChildFrame::OnConnect() {
     auto* doc = dynamic_cast<CTraceMDIDoc*>(GetActiveDocument());
     if (!doc) return;
-    // A tester that went away and came back is opened anew before it records.
-    if (CMainFrame* frame = CMainFrame::Instance(); frame && !doc->IsRecording())
-        frame->ReopenLostDevices(doc);
-    doc->SetConnect(!doc->IsRecording());
+    // Its devices that are not open (a tester that went away and came back)
+    // are opened anew before it records; it records only with one open.
+    CMainFrame* frame = CMainFrame::Instance();
+    if (doc->IsRecording())
+        doc->SetConnect(FALSE);
+    else if (frame)
+        frame->StartRecording(doc, FALSE);
+    else
+        doc->SetConnect(TRUE);
 }
 
 void CChildFrame::OnUpdateConnect(CCmdUI* pCmdUI) {

@@ -16,6 +16,8 @@
 #include <afxtempl.h>
 #include <afxwin.h>
 
+#include <atomic>
+
 class CBaseCtrlDlg;
 class CTraceMDIDoc;
 
@@ -77,6 +79,13 @@ public:
     // The dialog key the latest tester information asked for; 0 none.
     int WantedDialog();
     CString Caption();
+    // Whether the trace takes the records of the device's connection: set
+    // when the trace opens or takes the device back, cleared when its port
+    // goes away or its open fails, so that a connection opened for another
+    // trace does not record here too. Read on any thread.
+    void Attach(BOOL bOn) { m_bAttached = bOn != FALSE; }
+    BOOL IsAttached() const { return m_bAttached.load(); }
+
     // The configuration-transfer dialog of the document's Linkset, or none.
     void* m_hConfigDlg = nullptr;
 
@@ -96,6 +105,7 @@ private:
     UINT m_nDialogGeneration = 0;
     CBaseCtrlDlg* m_pDialog = nullptr;
     CZodovBinFile m_binFile;
+    std::atomic<bool> m_bAttached{false};
 };
 
 class CDevNameArray : public CArray<CDeviceCtrl*, CDeviceCtrl*> {

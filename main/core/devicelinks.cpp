@@ -1,6 +1,6 @@
 #include "devicelinks.h"
 
-#include <windows.h>
+#include "devlink.h"
 
 #include <cstring>
 
@@ -15,20 +15,29 @@ LinkStatusFields ReadLinkStatus(const _STRACE* rec) {
     return f;
 }
 
-BOOL CDeviceLinks::OnLinkStatus(DEVICE_ID id, const _STRACE* rec) {
+BOOL IsPortLostStatus(const _STRACE* rec) {
     const LinkStatusFields f = ReadLinkStatus(rec);
-    if (f.nFields < 2 || f.dwKind != 1) return FALSE;
-    const DWORD value = f.dwValue;
+    return f.nFields >= 2 && f.dwKind == LINK_STATUS_KIND_PORT && f.dwValue == LINK_PORT_LOST;
+}
+
+void CDeviceLinks::SetOpen(DEVICE_ID id, BOOL bOpen) {
     std::lock_guard<std::mutex> lock(m_lock);
-    bool& up = m_up[DeviceKey(id)];
-    const bool wasUp = up;
-    if (value == 1) up = true;
-    if (value == 2) up = false;
-    return wasUp && value == 2;
+    if (bOpen) {
+        m_open.insert(DeviceKey(id));
+        m_lost.erase(DeviceKey(id));
+    } else {
+        m_open.erase(DeviceKey(id));
+    }
+}
+
+BOOL CDeviceLinks::IsOpen(DEVICE_ID id) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_open.count(DeviceKey(id)) != 0;
 }
 
 void CDeviceLinks::MarkLost(DEVICE_ID id) {
     std::lock_guard<std::mutex> lock(m_lock);
+    m_open.erase(DeviceKey(id));
     m_lost.insert(DeviceKey(id));
 }
 
@@ -37,24 +46,7 @@ BOOL CDeviceLinks::IsLost(DEVICE_ID id) {
     return m_lost.count(DeviceKey(id)) != 0;
 }
 
-void CDeviceLinks::ClearLost(DEVICE_ID id) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_lost.erase(DeviceKey(id));
-}
-
 BOOL CDeviceLinks::AnyLost() {
     std::lock_guard<std::mutex> lock(m_lock);
     return !m_lost.empty();
-}
-
-BOOL IsComPortGone(DWORD com) {
-    WCHAR name[32];
-    wsprintfW(name, u"\\\\.\\COM%u", com);
-    HANDLE h = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(h);
-        return TRUE;
-    }
-    const DWORD error = ::GetLastError();
-    return error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION;
 }

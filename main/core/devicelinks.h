@@ -1,13 +1,12 @@
-// The main frame's view of its testers' links: whose link is up, as the
-// link status records say, and which serial testers went away with their
-// port. A tester that went away is opened anew by the next connection,
-// since the link library's instance of its old port never hears from it
-// again.
+// The main frame's view of its testers' links: which devices this program
+// opened and holds, and which a trace waits for because their port went
+// away or could not be opened. The link library says itself when a port is
+// lost (a link status record of the port's kind); a device that went away
+// is opened anew by the next connection.
 #pragma once
 
 #include "strace.h"
 
-#include <map>
 #include <mutex>
 #include <set>
 
@@ -21,26 +20,24 @@ struct LinkStatusFields {
     DWORD dwBaud = 0;
 };
 LinkStatusFields ReadLinkStatus(const _STRACE* rec);
+// Whether the record is the link's word that the device's port went away.
+BOOL IsPortLostStatus(const _STRACE* rec);
 
+// Keyed by DeviceKey: the same device whatever byte 2 of its id says.
 class CDeviceLinks {
 public:
-    // A link status record of the device, on any thread: TRUE when it says
-    // that a link that was up is down (kind 1, value 2 after value 1).
-    BOOL OnLinkStatus(DEVICE_ID id, const _STRACE* rec);
+    // The device was opened (TRUE), or it was closed, its open failed or
+    // its port went away (FALSE).
+    void SetOpen(DEVICE_ID id, BOOL bOpen);
+    BOOL IsOpen(DEVICE_ID id);
+    // A trace wants the device but it is not open: its port went away or
+    // could not be opened. Opening it clears the mark.
     void MarkLost(DEVICE_ID id);
     BOOL IsLost(DEVICE_ID id);
-    // The device was opened anew.
-    void ClearLost(DEVICE_ID id);
     BOOL AnyLost();
 
 private:
     std::mutex m_lock;
-    // Keyed by DeviceKey: the same device whatever byte 2 of its id says.
-    std::map<DWORD, bool> m_up;
+    std::set<DWORD> m_open;
     std::set<DWORD> m_lost;
 };
-
-// Whether the serial port with that COM number lost the device behind it:
-// the port is missing, or it opens though this program's link should hold
-// it. A port that another holder keeps (this program's link) is there.
-BOOL IsComPortGone(DWORD com);

@@ -95,6 +95,8 @@ void CMainFrame::OnDestroy() {
     CMDIFrameWnd::OnDestroy();
     KillTimer(kAutoSaveTimer);
     KillTimer(kAutoConnectTimer);
+    KillTimer(kReconnectTimer);
+    m_reconnects.clear();
     UpdateTrayIcon(kTrayDelete);
     RemoveDeviceDLLs(0, (int)m_devDlls.GetSize());
     RegisterInstance(FALSE);
@@ -107,6 +109,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         return;
     case kAutoConnectTimer:
         if (CZodovMDIApp* app = ZodovApp()) app->AutoConnect();
+        return;
+    case kReconnectTimer:
+        OnReconnectTimer();
         return;
     default:
         CMDIFrameWnd::OnTimer(nIDEvent);

@@ -69,6 +69,9 @@ public:
     // Timers the frame arms.
     static constexpr UINT_PTR kAutoSaveTimer = 1032;
     static constexpr UINT_PTR kAutoConnectTimer = 1034;
+    // The pause between closing and opening again a device that is reconnected.
+    static constexpr UINT_PTR kReconnectTimer = 1035;
+    static constexpr UINT kReconnectPauseMs = 500;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -117,11 +120,27 @@ public:
     CDeviceDLL* SerialDLL() const { return DeviceDLLAt(m_nSerialIndex); }
     int SerialDLLIndex() const { return m_nSerialIndex; }
     BOOL ConnectDevice(DEVICE_ID id);
-    void ReconnectDevice(DEVICE_ID id);
-    // Opens anew every device of the document whose tester went away.
-    void ReopenLostDevices(CTraceMDIDoc* pDoc);
-    // Whether the device's tester went away with its port and was not opened
-    // anew since.
+    // Closes the device now and opens it again after a pause, on a timer,
+    // so that the window goes on answering meanwhile. pInto, when given,
+    // takes the device once it is open again (TakeDevice).
+    void ReconnectDevice(DEVICE_ID id, CTraceMDIDoc* pInto = nullptr);
+    // Whether the device was closed by ReconnectDevice and waits for its
+    // pause to end.
+    BOOL IsReconnectPending(DEVICE_ID id) const;
+    // Opens the devices of the trace (every one when bOpenAll, else those
+    // not open now) and switches its recording on when at least one of
+    // them is open. Otherwise the trace records nothing and waits for its
+    // devices; the user is told once. TRUE when it records.
+    BOOL StartRecording(CTraceMDIDoc* pDoc, BOOL bOpenAll);
+    // A trace that waits for the device: one that was to record it but
+    // could not open it, or one still recording that lost it. None when no
+    // trace waits for it.
+    CTraceMDIDoc* TraceWaitingFor(DEVICE_ID id);
+    // Whether the device is open now: opened by this program, not closed
+    // and its port not lost since.
+    BOOL IsDeviceOpen(DEVICE_ID id) { return m_links.IsOpen(id); }
+    // Whether a trace wants the device that is not open: its tester went
+    // away with its port, or it could not be opened.
     BOOL IsDeviceLost(DEVICE_ID id) { return m_links.IsLost(id); }
     BOOL AnyDeviceLost() { return m_links.AnyLost(); }
     UINT ChooseDevices(DEVICE_ENTRY* out, UINT max);
@@ -300,9 +319,25 @@ private:
     // Arms the auto-save timer to fall due after period ms.
     void StartAutoSaveTimer(UINT64 period);
     void SyncDeviceControl(CTraceMDIDoc* pDoc, DEVICE_ID id);
-    // The device's link went down: when its port went away too, the user is
-    // told and the traces that recorded only lost testers stop recording.
+    // The link said that the device's port went away: the user is told once,
+    // no trace takes its records any more, and the traces left without any
+    // device stop recording.
     void OnDeviceLinkLost(DEVICE_ID id);
+    // The device is not open (any more): no trace takes its records, and a
+    // trace that holds no other device stops recording.
+    void DetachDevice(DEVICE_ID id);
+    // The status bar says that the tester of the device is gone; the text
+    // goes when that tester is back.
+    void TellDeviceGone(DEVICE_ID id);
+    void DeviceBack(DEVICE_ID id);
+    // The pause of the reconnections asked for is over: the devices open.
+    void OnReconnectTimer();
+    // Devices to open again when the reconnect timer falls due, each with
+    // the trace that takes it (or none).
+    std::vector<std::pair<DEVICE_ID, CTraceMDIDoc*>> m_reconnects;
+    // The loss text the status bar was given, and whose device it names.
+    CString m_strLossText;
+    DEVICE_ID m_lossTextDevice = 0;
     CDevLineArray m_devDlls;
     CDeviceLinks m_links;
     int m_nSerialIndex = -1;

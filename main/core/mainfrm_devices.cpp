@@ -19,9 +19,10 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
-// Posted by the intake: wParam the device id whose link went down.
+// Posted by the intake: wParam the device id whose port went away.
 #define WM_DEVICE_LINK_LOST (WM_APP + 0x127)
 // Posted by TellLater: the boxes waiting are shown.
 #define WM_TELL_LATER (WM_APP + 0x128)
@@ -135,7 +136,10 @@ void CMainFrame::RemoveDeviceDLLs(int index, int count) {
 LRESULT CMainFrame::OnCloseDevice(DEVICE_ID id, int action) {
     CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
     if (!dll) return 0;
-    if (action == -2) return dll->m_pfnCloseDevice ? dll->m_pfnCloseDevice(id) : 0;
+    if (action == -2) {
+        m_links.SetOpen(id, FALSE);
+        return dll->m_pfnCloseDevice ? dll->m_pfnCloseDevice(id) : 0;
+    }
     if (action == -1) {
         RemoveDeviceDLL(id);
         return 1;
@@ -150,64 +154,140 @@ BOOL CMainFrame::ConnectDevice(DEVICE_ID id) {
     if (!dll || !dll->m_pfnCreateDevice) return FALSE;
     CZodovMDIApp* app = ZodovApp();
     if (app && app->m_dwAutoSaveTimeEnabled) ArmAutoSaveTimer();
-    // The library's instance of a port whose tester went away hears nothing
-    // any more: it goes, and the port is opened anew, found again by its
-    // number (a new device file behind the same number included).
-    const BOOL lost = m_links.IsLost(id);
-    if (lost && dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(id);
+    // The serial link opens the port of a tester that went away anew itself,
+    // found again by its number (a new device file behind it included).
     const int kind = dll->GetKind();
+    const BOOL wasOpen = m_links.IsOpen(id);
     BOOL opened;
     if (kind >= 1 && kind <= 3)
         opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc) != 0;
     else
         opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
                                         (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
-    if (opened && lost) m_links.ClearLost(id);
+    // A link that refuses a second open of a device it has open keeps it.
+    if (opened)
+        DeviceBack(id);
+    else if (!wasOpen)
+        m_links.MarkLost(id);
     return opened;
 }
 
-void CMainFrame::ReconnectDevice(DEVICE_ID id) {
+void CMainFrame::ReconnectDevice(DEVICE_ID id, CTraceMDIDoc* pInto) {
     CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
     if (!dll || !dll->m_pfnCloseDevice || !dll->m_pfnCreateDevice) return;
+    for (auto& pending : m_reconnects)
+        if (IsSameDevice(pending.first, id)) {
+            if (pInto) pending.second = pInto;
+            return;
+        }
     dll->m_pfnCloseDevice(id);
-    ::Sleep(500);
-    if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc))
-        m_links.ClearLost(id);
+    m_links.SetOpen(id, FALSE);
+    m_reconnects.emplace_back(id, pInto);
+    // The pause runs on a timer: the window goes on answering.
+    SetTimer(kReconnectTimer, kReconnectPauseMs, nullptr);
 }
 
-void CMainFrame::ReopenLostDevices(CTraceMDIDoc* pDoc) {
-    if (!pDoc) return;
-    for (INT_PTR i = 0; i < pDoc->Devices().GetSize(); ++i)
-        if (CDeviceCtrl* ctrl = pDoc->Devices()[i]; ctrl && m_links.IsLost(ctrl->Id()))
-            ConnectDevice(ctrl->Id());
+BOOL CMainFrame::IsReconnectPending(DEVICE_ID id) const {
+    return std::any_of(m_reconnects.begin(), m_reconnects.end(),
+                       [id](const auto& pending) { return IsSameDevice(pending.first, id); });
+}
+
+void CMainFrame::OnReconnectTimer() {
+    KillTimer(kReconnectTimer);
+    const auto due = std::move(m_reconnects);
+    m_reconnects.clear();
+    for (const auto& [id, into] : due) {
+        CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+        // A device that no trace has any more stays closed.
+        if (!dll || !dll->m_pfnCreateDevice || !IsRecordedElsewhere(nullptr, id)) continue;
+        CTraceMDIDoc* target = into && IsInIntake(into) && into->Devices().FindDevice(id) ? into : nullptr;
+        // The trace takes the records from the first one on.
+        if (target) target->Devices().FindDevice(id)->Attach(TRUE);
+        const BOOL wasLost = m_links.IsLost(id);
+        if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc)) {
+            DeviceBack(id);
+            if (target) target->TakeDevice(id);
+            continue;
+        }
+        // Still away: tried again by the next poll, without a word; a device
+        // that was working is told gone.
+        m_links.MarkLost(id);
+        DetachDevice(id);
+        if (!wasLost) TellDeviceGone(id);
+    }
+}
+
+BOOL CMainFrame::StartRecording(CTraceMDIDoc* pDoc, BOOL bOpenAll) {
+    if (!pDoc) return FALSE;
+    BOOL any = FALSE;
+    std::optional<DEVICE_ID> failed;
+    for (INT_PTR i = 0; i < pDoc->Devices().GetSize(); ++i) {
+        const DEVICE_ID id = pDoc->Devices()[i]->Id();
+        if (bOpenAll || !IsDeviceOpen(id)) ConnectDevice(id);
+        const BOOL open = IsDeviceOpen(id);
+        any |= open;
+        if (!open && !failed) failed = id;
+    }
+    if (failed) TellDeviceGone(*failed);
+    if (!any) {
+        // Nothing to record: the trace waits for its devices.
+        pDoc->SetWaitingForDevices(TRUE);
+        return FALSE;
+    }
+    pDoc->SetConnect(TRUE);
+    return TRUE;
+}
+
+CTraceMDIDoc* CMainFrame::TraceWaitingFor(DEVICE_ID id) {
+    CZodovMDIApp* app = ZodovApp();
+    if (!app) return nullptr;
+    for (CTraceMDIDoc* doc : app->TraceDocuments()) {
+        CDeviceCtrl* ctrl = doc->IsLive() && !doc->IsClosing() ? doc->Devices().FindDevice(id) : nullptr;
+        if (ctrl && !ctrl->IsAttached() && (doc->IsWaitingForDevices() || doc->IsRecording())) return doc;
+    }
+    return nullptr;
 }
 
 void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {
-    // Only a serial tester's port can go away; a link that went down on a
-    // port that is still there (a rate change, a silent line) comes back by
-    // itself.
-    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
-    const int kind = dll ? dll->GetKind() : 0;
-    if ((kind != 2 && kind != 3) || m_links.IsLost(id) || !IsComPortGone(DeviceIdByte(id, 1))) return;
+    // Told once: a device not opened anew since its loss stays quiet.
+    if (m_links.IsLost(id) && !m_links.IsOpen(id)) return;
     m_links.MarkLost(id);
-    CString format, text;
-    format.LoadString(IDS_TESTER_LOST);
-    text.Format(format, int(DeviceIdByte(id, 1)));
-    SetMessageText(text);
-    // A trace whose testers all went away stops recording; one that still
-    // has a tester goes on with it.
+    TellDeviceGone(id);
+    DetachDevice(id);
+}
+
+void CMainFrame::DetachDevice(DEVICE_ID id) {
     CZodovMDIApp* app = ZodovApp();
     if (!app) return;
+    // A trace whose testers all went away stops recording; one that still
+    // has a tester goes on with it.
     for (CTraceMDIDoc* doc : app->TraceDocuments()) {
-        if (!doc->IsLive() || !doc->IsRecording() || !doc->Devices().FindDevice(id)) continue;
-        bool allLost = true;
-        for (INT_PTR i = 0; i < doc->Devices().GetSize() && allLost; ++i) {
-            // An entry not yet set is no tester that still records.
-            CDeviceCtrl* c = doc->Devices()[i];
-            allLost = !c || m_links.IsLost(c->Id());
-        }
-        if (allLost) doc->SetConnect(FALSE);
+        CDeviceCtrl* ctrl = doc->IsLive() ? doc->Devices().FindDevice(id) : nullptr;
+        if (!ctrl) continue;
+        ctrl->Attach(FALSE);
+        if (doc->IsRecording() && !doc->HasAttachedDevice()) doc->SetConnect(FALSE);
     }
+}
+
+void CMainFrame::TellDeviceGone(DEVICE_ID id) {
+    // Only a serial tester's port goes by its COM number.
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    const int kind = dll ? dll->GetKind() : 0;
+    if (kind != 2 && kind != 3) return;
+    CString format;
+    format.LoadString(IDS_TESTER_LOST);
+    m_strLossText.Format(format, int(DeviceIdByte(id, 1)));
+    m_lossTextDevice = id;
+    SetMessageText(m_strLossText);
+}
+
+void CMainFrame::DeviceBack(DEVICE_ID id) {
+    m_links.SetOpen(id, TRUE);
+    if (m_strLossText.IsEmpty() || !IsSameDevice(m_lossTextDevice, id)) return;
+    // The loss text goes, unless another text replaced it already.
+    if (m_wndStatusBar.m_hWnd && m_wndStatusBar.GetPaneText(0) == m_strLossText)
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    m_strLossText.Empty();
 }
 
 BOOL CMainFrame::IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id) {
@@ -222,6 +302,7 @@ void CMainFrame::ReleaseDevice(CTraceMDIDoc* pDoc, DEVICE_ID id) {
     CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
     if (!dll || !dll->m_pfnCloseDevice || IsRecordedElsewhere(pDoc, id)) return;
     dll->m_pfnCloseDevice(id);
+    m_links.SetOpen(id, FALSE);
 }
 
 UINT CMainFrame::ChooseDevices(DEVICE_ENTRY* out, UINT max) {
@@ -275,9 +356,9 @@ void WINAPI CMainFrame::TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* 
 
 int CMainFrame::OnTraceSignal(DEVICE_ID, const _STRACE* rec) {
     if (!rec || rec->bType == STRACE_NOTIFY) return 0;
-    // Whether the port went too is found out on the user-interface thread.
-    if (m_links.OnLinkStatus(rec->dwDevId, rec) && m_hWnd)
-        ::PostMessageW(m_hWnd, WM_DEVICE_LINK_LOST, (WPARAM)rec->dwDevId, 0);
+    // The link says when the device's port went away; the traces hear of it
+    // on the user-interface thread.
+    if (IsPortLostStatus(rec) && m_hWnd) ::PostMessageW(m_hWnd, WM_DEVICE_LINK_LOST, (WPARAM)rec->dwDevId, 0);
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
         doc->OnTraceSignal(rec);

@@ -167,7 +167,9 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
     if (!rec || !IsRecording()) return FALSE;
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     CDeviceCtrl* ctrl = m_devices.FindDevice(rec->dwDevId);
-    if (!ctrl) return FALSE;
+    // A device this trace does not hold now (its port went away, or it was
+    // opened for another trace) records elsewhere, not here.
+    if (!ctrl || !ctrl->IsAttached()) return FALSE;
     // The tester's control dialog and the configuration-transfer dialog both
     // see the record: the transfer needs the remote-control answers (remote
     // operation started, acknowledgements) that the control dialog consumes.
@@ -221,10 +223,16 @@ void CTraceMDIDoc::SetModifiedFlag(BOOL bModified) {
 }
 
 void CTraceMDIDoc::SetConnect(BOOL bOn) {
+    CMainFrame* frame = CMainFrame::Instance();
+    // Switched on, the trace takes the records of every device open now.
+    if (bOn) {
+        m_bWaitingForDevices = FALSE;
+        for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+            m_devices[i]->Attach(!frame || frame->IsDeviceOpen(m_devices[i]->Id()));
+    }
     const bool was = m_lRecording.exchange(bOn ? 1 : 0) != 0;
     if (bOn && !was && g_nSystemRequired++ == 0)
         ::SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
-    CMainFrame* frame = CMainFrame::Instance();
     for (INT_PTR i = m_devices.GetSize() - 1; i >= 0; --i) {
         const DEVICE_ID id = m_devices[i]->Id();
         // A line another trace still records keeps tracing.
@@ -237,6 +245,25 @@ void CTraceMDIDoc::SetConnect(BOOL bOn) {
         frame->SetConnectButton(bOn);
         if (bOn != was) frame->AddTrayUser(bOn);
     }
+}
+
+void CTraceMDIDoc::TakeDevice(DEVICE_ID id) {
+    CDeviceCtrl* ctrl = m_devices.FindDevice(id);
+    if (!ctrl) return;
+    if (!IsRecording()) {
+        SetConnect(TRUE);
+        return;
+    }
+    // Marked in the trace as a new connection is.
+    ctrl->Attach(TRUE);
+    CDeviceDLL* dll = GetDeviceDLL(id);
+    if (dll && dll->m_pfnEnableTracing) dll->m_pfnEnableTracing(id, TRUE);
+}
+
+BOOL CTraceMDIDoc::HasAttachedDevice() const {
+    for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+        if (m_devices[i]->IsAttached()) return TRUE;
+    return FALSE;
 }
 
 int CTraceMDIDoc::SystemRequiredUsers() {

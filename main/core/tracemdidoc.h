@@ -57,6 +57,16 @@ public:
     void ReportAutoSaveErrors();
     BOOL StopDevice(DEVICE_ID id);
     BOOL IsRecording() const { return m_lRecording.load() != 0; }
+    // The device, opened anew, records into this trace again: the trace
+    // takes it (and starts recording when it waited), and the link marks
+    // the return as it marks a new connection ("COM n is Enabled").
+    void TakeDevice(DEVICE_ID id);
+    // Whether the trace holds the connection of any of its devices.
+    BOOL HasAttachedDevice() const;
+    // The trace was to record but none of its devices could be opened: it
+    // takes them when they come back.
+    BOOL IsWaitingForDevices() const { return m_bWaitingForDevices; }
+    void SetWaitingForDevices(BOOL bWaiting) { m_bWaitingForDevices = bWaiting; }
     // How many recording documents keep the system awake.
     static int SystemRequiredUsers();
     // Where automatic saving takes its names (CTraceFile::MakeAutoSaveName
@@ -159,6 +169,7 @@ private:
     std::atomic<LONG> m_lRecording{0};
     BOOL m_bLive = FALSE;
     BOOL m_bClosing = FALSE;
+    BOOL m_bWaitingForDevices = FALSE;
     BOOL m_bSystemRequired = FALSE;
     int m_nWindowSet = 0;
     CString m_strTmpValue;

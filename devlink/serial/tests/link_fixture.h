@@ -55,6 +55,9 @@ struct SeenRecord {
 
     BYTE Type() const { return head.bType; }
     std::string Text() const { return std::string(data.begin(), data.end()).c_str(); }
+    DWORD StatusKind() const {
+        return data.size() >= 5 ? DWORD(data[1] | data[2] << 8 | data[3] << 16 | data[4] << 24) : 0;
+    }
     DWORD LinkStatus() const {
         return data.size() >= 9 ? DWORD(data[5] | data[6] << 8 | data[7] << 16 | data[8] << 24) : 0;
     }
@@ -90,11 +93,19 @@ public:
             if (r.Type() == type) out.push_back(r);
         return out;
     }
+    // The link layer's statuses (kind 1), in order.
     std::vector<DWORD> Statuses() {
         std::vector<DWORD> out;
         for (const SeenRecord& r : OfType(STRACE_LINK_STATUS))
-            out.push_back(r.LinkStatus());
+            if (r.StatusKind() == LINK_STATUS_KIND_LINK) out.push_back(r.LinkStatus());
         return out;
+    }
+    // How many times the port was told lost (status kind 2, value 2).
+    size_t PortLosses() {
+        size_t n = 0;
+        for (const SeenRecord& r : OfType(STRACE_LINK_STATUS))
+            n += r.StatusKind() == LINK_STATUS_KIND_PORT && r.LinkStatus() == LINK_PORT_LOST;
+        return n;
     }
     bool HasText(const std::string& text) {
         for (const SeenRecord& r : OfType(STRACE_INFO_TEXT))

@@ -7,6 +7,7 @@
 
 #include "simblock.h"
 
+#include <latch>
 #include <thread>
 
 namespace lostport_test {
@@ -61,6 +62,7 @@ TEST_F(LostPortTest, TheLossIsToldOnceAndTheNextCreateDeviceOpensThePortAnew) {
         sim.Close();
         ASSERT_TRUE(before.WaitText(LostText(), 15000)) << "the loss is told";
         ASSERT_TRUE(before.WaitStatus(2));
+        ASSERT_TRUE(before.WaitUntil([&] { return before.PortLosses() == 1; })) << "the port's own status";
         EXPECT_EQ(before.OfType(0x66).size(), 5u) << "nothing that came before is lost";
         const std::vector<BYTE> out = MakeSendRecord(devId, 0xFD, {1});
         EXPECT_FALSE(dll.SndSignal(reinterpret_cast<const _STRACE*>(out.data())))
@@ -77,12 +79,63 @@ TEST_F(LostPortTest, TheLossIsToldOnceAndTheNextCreateDeviceOpensThePortAnew) {
         ASSERT_TRUE(after.WaitData(1));
         EXPECT_EQ(after.Data()[0].data, Bytes{9});
         EXPECT_EQ(Count(before, LostText()), 1u) << "told once";
+        EXPECT_EQ(before.PortLosses(), 1u) << "told once";
+        EXPECT_EQ(after.PortLosses(), 0u);
         EXPECT_EQ(before.OfType(0x66).size(), 5u) << "the old instance's host hears no more";
         EXPECT_TRUE(dll.CloseDevice(devId));
         sim.Close();
         ASSERT_TRUE(sim.OpenPty());
         ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Zodov Test Port"));
     }
+}
+
+// Two threads open a COM number whose instance lost its port at the same
+// moment, round after round: one instance takes the slot, the first
+// caller's, and both hear the number back; the other caller's callbacks
+// stay silent, the lost instance is closed once and hears nothing more.
+TEST_F(LostPortTest, TwoCallersOpeningALostPortAtOnceGetOneInstance) {
+    ASSERT_TRUE(Open());
+    Recorder* lost = &rec;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        sim.Close();
+        ASSERT_TRUE(lost->WaitText(LostText(), 15000));
+        ASSERT_TRUE(lost->WaitUntil([&] { return lost->PortLosses() == 1; }));
+        const size_t heardBefore = lost->Count();
+        ASSERT_TRUE(sim.OpenPty());
+        ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Zodov Test Port"));
+
+        Recorder* callers[2] = {&AnotherRecorder(), &AnotherRecorder()};
+        int results[2] = {};
+        std::latch start(2);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                results[i] =
+                    dll.CreateDevice(devId, callers[i]->Ctx(), Recorder::OnTrace, Recorder::OnMeasProt);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(results[0], int(com));
+        EXPECT_EQ(results[1], int(com));
+        // The instance's first link status reaches its own caller before
+        // CreateDevice returns: whoever has it holds the instance.
+        const int holders = int(!callers[0]->Statuses().empty()) + int(!callers[1]->Statuses().empty());
+        ASSERT_EQ(holders, 1) << "one instance";
+        Recorder* holder = callers[0]->Statuses().empty() ? callers[1] : callers[0];
+        Recorder* other = holder == callers[0] ? callers[1] : callers[0];
+
+        ASSERT_TRUE(sim.Connect());
+        sim.SendRecord(0x66, {BYTE(round)}, 1000);
+        ASSERT_TRUE(holder->WaitData(1));
+        EXPECT_EQ(holder->Data()[0].data, Bytes{BYTE(round)});
+        EXPECT_EQ(other->Count(), 0u) << "the other caller's callbacks are not taken";
+        EXPECT_EQ(lost->Count(), heardBefore) << "the lost instance is gone";
+        lost = holder;
+    }
+    EXPECT_TRUE(dll.CloseDevice(devId));
+    EXPECT_FALSE(dll.CloseDevice(devId)) << "nothing left to close";
 }
 
 // A text the link makes itself carries the time it is made, on the

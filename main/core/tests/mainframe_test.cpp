@@ -282,9 +282,11 @@ TEST_F(MainFrameTest, ContextMenuShowsThePopupBeforeWindow) {
     CMainFrame& f = *Frame();
     ASSERT_NE(NewTrace(), nullptr);
     // Position 3 is the trace table's own popup, whose "&Connexion" starts
-    // and stops the recording.
+    // and stops the recording (this trace has no device to start with, so
+    // it is stopped).
     auto* doc = dynamic_cast<CTraceMDIDoc*>(f.MDIGetActive()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
+    doc->SetConnect(TRUE);
     const BOOL before = doc->IsRecording();
     bool chosen = false;
     qx::testkit::OnNextModal([&](HWND) { chosen = qx::testkit::ChoosePopupItem(ID_CONNECT); });

@@ -194,10 +194,14 @@ TEST_F(SerialTraceTest, AutoConnectTakesPortsNamedZodovOnce) {
     app_->AutoConnect();
     EXPECT_EQ(Traces().size(), 1u);
     // The recorded port closes (an open port is not listed) and a new one
-    // comes: the recorded one is connected again, and no new trace made.
-    EXPECT_TRUE(Frame()->SendMessage(WM_CLOSE_DEVICE, traces[0]->Devices()[0]->Id(), -2));
+    // comes: the recorded one is connected again after the reconnection's
+    // pause, which the window does not wait for, and no new trace made.
+    const DEVICE_ID recorded = traces[0]->Devices()[0]->Id();
+    EXPECT_TRUE(Frame()->SendMessage(WM_CLOSE_DEVICE, recorded, -2));
     ASSERT_TRUE(qx::AddComPort(43, later.PortPath().c_str(), u"ZODOV later"));
     app_->AutoConnect();
+    EXPECT_TRUE(Frame()->IsReconnectPending(recorded));
+    ASSERT_TRUE(WaitUntil([&] { return Frame()->IsDeviceOpen(recorded); }));
     EXPECT_EQ(Traces().size(), 1u);
     EXPECT_EQ(Traces()[0]->GetDeviceCount(), 1);
     ASSERT_TRUE(sim.Connect()) << "the port is open again";
