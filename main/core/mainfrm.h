@@ -100,7 +100,9 @@ public:
     // "Suivant" of the search dialog when it is open on this view; FALSE
     // when it is not.
     BOOL SearchNext(CTraceMDIView* view);
-    class CTraceSearch* SearchDialog() const { return m_pSearch.get(); }
+    class CTraceSearch* SearchDialog() const {
+        return m_pSearch.get();
+    }
 
     // ---- device link libraries and connection ----
     // The frame window of the running program (set while it exists).
@@ -276,6 +278,7 @@ private:
     CGraphBarFeed m_graphFeed{m_dlgGraphTb};
     CHxCtrlDLL* m_pOfflineLinkset = nullptr;
     void* m_hOfflineDlg = nullptr;
+    HWND m_hOfflineWnd = nullptr; // its window
     int m_nTrayUsers = 0;
     NOTIFYICONDATAW m_tray{};
     BOOL m_bToolBarVisible = FALSE;

@@ -15,13 +15,18 @@
 #include "ui/dlg_modal.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
+#include "display/sdl_x11.h"
 #include "testkit/sdl_events.h"
 #include <SDL.h>
 #endif
@@ -192,6 +197,15 @@ protected:
 };
 
 using ZodovMDIFirstKeysChild = ZodovMDIFirstStartChild;
+
+// A shortcut and how long after the first start's Return it is typed.
+struct ShortcutCase {
+    const char* keys; // as xdotool names them
+    UINT vk;
+    const char* delay; // seconds, as xdotool's sleep takes them
+};
+class ZodovMDIFirstShortcutChild : public ZodovMDIFirstStartChild,
+                                   public ::testing::WithParamInterface<ShortcutCase> {};
 using ZodovMDIMenuChild = ZodovMDISdlChild;
 using ZodovMDIKeysChild = ZodovMDISdlChild;
 using ZodovMDIAltChild = ZodovMDISdlChild;
@@ -390,6 +404,146 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
 #endif
 }
 
+// A first start answered with Return on "Installer Adresse", then Ctrl+N,
+// Ctrl+O or Ctrl+P typed 0.5, 1, 2 or 4 seconds later as X reports keys:
+// the key arrives, with and without a window manager (one test per key). Typed while the
+// splash screen shows, it ends the splash before its time; typed after it,
+// the frame takes it (Ctrl+N and Ctrl+O open their dialogs).
+TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrives) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlN*");
+}
+
+TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrivesUnderAManager) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlN*", {.withWindowManager = true});
+}
+
+TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrives) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlO*");
+}
+
+TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrivesUnderAManager) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlO*", {.withWindowManager = true});
+}
+
+TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrives) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlP*");
+}
+
+TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrivesUnderAManager) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlP*", {.withWindowManager = true});
+}
+
+TEST_P(ZodovMDIFirstShortcutChild, DISABLED_Arrives) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    namespace kit = qx::testkit;
+    using Clock = std::chrono::steady_clock;
+    const ShortcutCase c = GetParam();
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    kit::SetUnansweredTimeout(60000);
+    std::atomic<bool> reached{false};
+    kit::SetPreTranslate([&](MSG& msg) {
+        CWnd* frame = AfxGetMainWnd();
+        if (msg.message == WM_KEYDOWN && msg.wParam == c.vk && ::GetKeyState(VK_CONTROL) < 0 && frame &&
+            ::GetAncestor(msg.hwnd, GA_ROOT) == frame->GetSafeHwnd())
+            reached = true;
+        return AfxGetApp()->PreTranslateMessage(&msg) != FALSE;
+    });
+    // The user: Return once the dialog has the keys, then the shortcut.
+    std::atomic<bool> splashUp{false};
+    Clock::time_point splashShown{}, splashGone{}, keySent{};
+    bool overSplash = false;
+    std::thread user;
+    kit::OnNextModal([&](HWND dlg) {
+        EXPECT_EQ(kit::Text(dlg), u"Installer Adresse");
+        const Window target = qx::display::X11WindowOf(qx::display::SdlWindowOf(dlg));
+        user = std::thread([&, target] {
+            Display* x = XOpenDisplay(nullptr);
+            if (!x) return;
+            for (int i = 0; i < 1000; ++i) {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(x, &focus, &revert);
+                if (focus == target) break;
+                usleep(10000);
+            }
+            XCloseDisplay(x);
+            std::string out;
+            kit::RunProgram({"xdotool", "key", "Return", "sleep", c.delay}, out);
+            overSplash = splashUp;
+            keySent = Clock::now();
+            kit::RunProgram({"xdotool", "key", c.keys}, out);
+        });
+    });
+    // The splash (no caption) runs its time unless the key ends it.
+    std::thread splashWatch;
+    kit::OnNextModal([&](HWND splash) {
+        ASSERT_TRUE(kit::Text(splash).empty()) << "not the splash: " << qx::ToUtf8(kit::Text(splash));
+        splashShown = Clock::now();
+        splashUp = true;
+        splashWatch = std::thread([&, splash] {
+            while (::IsWindow(splash))
+                usleep(2000);
+            splashGone = Clock::now();
+            splashUp = false;
+        });
+    });
+    ASSERT_TRUE(Start());
+    // A dialog the key opens is cancelled.
+    std::u16string opened;
+    kit::OnNextModal([&](HWND dlg) {
+        opened = kit::Text(dlg);
+        ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    user.join();
+    if (splashWatch.joinable()) splashWatch.join();
+    ASSERT_NE(splashShown, Clock::time_point{}) << "no splash";
+    // The key is sent; the program takes what X gave it.
+    kit::RunUntil([&] { return reached && (c.vk == 'P' || !opened.empty()); }, 5000);
+    kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 3000);
+    const auto splashMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(splashGone - splashShown).count();
+    const bool endedEarly = splashGone < keySent + std::chrono::seconds(2) && splashMs < 2450;
+    EXPECT_TRUE(reached || (overSplash && endedEarly))
+        << c.keys << " at " << c.delay << " s was lost (splash " << splashMs << " ms, typed "
+        << (overSplash ? "over it" : "after it") << ")";
+    if (reached && c.vk == 'N') {
+        EXPECT_EQ(opened, u"S\u00e9lection Source");
+    } else if (reached && c.vk == 'O') {
+        EXPECT_FALSE(opened.empty()) << "Ctrl+O opened no dialog";
+    } else if (!reached) {
+        EXPECT_TRUE(opened.empty()) << "a key over the splash reached another window";
+    }
+    kit::SetPreTranslate(nullptr);
+    kit::SetUnansweredTimeout(3000);
+    kit::Reset();
+    qx::display::UninstallSdlBackend();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ZodovMDIFirstShortcutChild,
+    ::testing::Values(ShortcutCase{"ctrl+n", 'N', "0.5"}, ShortcutCase{"ctrl+n", 'N', "1"},
+                      ShortcutCase{"ctrl+n", 'N', "2"}, ShortcutCase{"ctrl+n", 'N', "4"},
+                      ShortcutCase{"ctrl+o", 'O', "0.5"}, ShortcutCase{"ctrl+o", 'O', "1"},
+                      ShortcutCase{"ctrl+o", 'O', "2"}, ShortcutCase{"ctrl+o", 'O', "4"},
+                      ShortcutCase{"ctrl+p", 'P', "0.5"}, ShortcutCase{"ctrl+p", 'P', "1"},
+                      ShortcutCase{"ctrl+p", 'P', "2"}, ShortcutCase{"ctrl+p", 'P', "4"}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& info) {
+        std::string name = std::string("Ctrl") + (char)info.param.vk + "_";
+        for (const char* d = info.param.delay; *d; ++d)
+            name += *d == '.' ? '_' : *d;
+        return name + "s";
+    });
+
 TEST(ZodovMDISdl, AMenuOverTheBarsLeavesThemDrawn) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuChild.*");
 }
@@ -497,8 +651,8 @@ TEST_F(ZodovMDIAltChild, DISABLED_AltLetters) {
         const char16_t* menu;
     };
     const Case cases[] = {
-        {false, 'f', u"&Fichier"}, {false, 'a', u"&Affichage"}, {false, 'o', u"&Options"},
-        {true, 'f', u"&Fichier"},  {true, 'e', u"&Edition"},    {true, 'a', u"&Affichage"},
+        {false, 'f', u"&Fichier"}, {false, 'a', u"&Affichage"},   {false, 'o', u"&Options"},
+        {true, 'f', u"&Fichier"},  {true, 'e', u"&Edition"},      {true, 'a', u"&Affichage"},
         {true, 'o', u"&Options"},  {true, 'n', u"Fe&n\u00eatre"},
     };
     bool traceOpen = false;
