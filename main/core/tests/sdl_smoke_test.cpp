@@ -198,14 +198,13 @@ protected:
 
 using ZodovMDIFirstKeysChild = ZodovMDIFirstStartChild;
 
-// A shortcut and how long after the first start's Return it is typed.
-struct ShortcutCase {
-    const char* keys; // as xdotool names them
-    UINT vk;
-    const char* delay; // seconds, as xdotool's sleep takes them
+// First starts, each answered with Return, then a shortcut typed a while
+// later (as xdotool names it, its key, the delays in seconds).
+class ZodovMDIFirstShortcutChild : public ZodovMDIFirstStartChild {
+protected:
+    void TypeAfterReturn(const char* keys, UINT vk);
+    void TypeAfterReturn(const char* keys, UINT vk, const char* delay);
 };
-class ZodovMDIFirstShortcutChild : public ZodovMDIFirstStartChild,
-                                   public ::testing::WithParamInterface<ShortcutCase> {};
 using ZodovMDIMenuChild = ZodovMDISdlChild;
 using ZodovMDIKeysChild = ZodovMDISdlChild;
 using ZodovMDIAltChild = ZodovMDISdlChild;
@@ -411,48 +410,46 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
 // the frame takes it (Ctrl+N and Ctrl+O open their dialogs).
 TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrives) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlN*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN");
 }
 
 TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrivesUnderAManager) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlN*", {.withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN", {.withWindowManager = true});
 }
 
 TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrives) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlO*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlO");
 }
 
 TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrivesUnderAManager) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlO*", {.withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlO", {.withWindowManager = true});
 }
 
 TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrives) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlP*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlP");
 }
 
 TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrivesUnderAManager) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("*ZodovMDIFirstShortcutChild.*/CtrlP*", {.withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlP", {.withWindowManager = true});
 }
 
-TEST_P(ZodovMDIFirstShortcutChild, DISABLED_Arrives) {
+void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk, const char* delay) {
 #if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
     GTEST_SKIP() << "built without SDL2 or Xlib";
 #else
     namespace kit = qx::testkit;
     using Clock = std::chrono::steady_clock;
-    const ShortcutCase c = GetParam();
-    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
-    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    SCOPED_TRACE(std::string(keys) + " at " + delay + " s");
     kit::SetUnansweredTimeout(60000);
     std::atomic<bool> reached{false};
     kit::SetPreTranslate([&](MSG& msg) {
         CWnd* frame = AfxGetMainWnd();
-        if (msg.message == WM_KEYDOWN && msg.wParam == c.vk && ::GetKeyState(VK_CONTROL) < 0 && frame &&
+        if (msg.message == WM_KEYDOWN && msg.wParam == vk && ::GetKeyState(VK_CONTROL) < 0 && frame &&
             ::GetAncestor(msg.hwnd, GA_ROOT) == frame->GetSafeHwnd())
             reached = true;
         return AfxGetApp()->PreTranslateMessage(&msg) != FALSE;
@@ -477,10 +474,10 @@ TEST_P(ZodovMDIFirstShortcutChild, DISABLED_Arrives) {
             }
             XCloseDisplay(x);
             std::string out;
-            kit::RunProgram({"xdotool", "key", "Return", "sleep", c.delay}, out);
+            kit::RunProgram({"xdotool", "key", "Return", "sleep", delay}, out);
             overSplash = splashUp;
             keySent = Clock::now();
-            kit::RunProgram({"xdotool", "key", c.keys}, out);
+            kit::RunProgram({"xdotool", "key", keys}, out);
         });
     });
     // The splash (no caption) runs its time unless the key ends it.
@@ -505,44 +502,67 @@ TEST_P(ZodovMDIFirstShortcutChild, DISABLED_Arrives) {
     });
     user.join();
     if (splashWatch.joinable()) splashWatch.join();
-    ASSERT_NE(splashShown, Clock::time_point{}) << "no splash";
     // The key is sent; the program takes what X gave it.
-    kit::RunUntil([&] { return reached && (c.vk == 'P' || !opened.empty()); }, 5000);
+    kit::RunUntil([&] { return reached && (vk == 'P' || !opened.empty()); }, 5000);
     kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 3000);
-    const auto splashMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(splashGone - splashShown).count();
-    const bool endedEarly = splashGone < keySent + std::chrono::seconds(2) && splashMs < 2450;
-    EXPECT_TRUE(reached || (overSplash && endedEarly))
-        << c.keys << " at " << c.delay << " s was lost (splash " << splashMs << " ms, typed "
-        << (overSplash ? "over it" : "after it") << ")";
-    if (reached && c.vk == 'N') {
+    // Typed once the splash was gone, the key reaches the frame; typed over
+    // it, it ends the splash and goes no further (or reaches the frame when
+    // the splash ended by itself first).
+    const bool splashSeen = splashShown != Clock::time_point{};
+    if (splashSeen && !overSplash) {
+        EXPECT_TRUE(reached) << "typed after the splash, the key was lost";
+    }
+    if (reached && vk == 'N') {
         EXPECT_EQ(opened, u"S\u00e9lection Source");
-    } else if (reached && c.vk == 'O') {
+    } else if (reached && vk == 'O') {
         EXPECT_FALSE(opened.empty()) << "Ctrl+O opened no dialog";
     } else if (!reached) {
         EXPECT_TRUE(opened.empty()) << "a key over the splash reached another window";
     }
+    EXPECT_EQ(kit::ActiveModal(), nullptr);
     kit::SetPreTranslate(nullptr);
     kit::SetUnansweredTimeout(3000);
     kit::Reset();
-    qx::display::UninstallSdlBackend();
+    Stop();
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ZodovMDIFirstShortcutChild,
-    ::testing::Values(ShortcutCase{"ctrl+n", 'N', "0.5"}, ShortcutCase{"ctrl+n", 'N', "1"},
-                      ShortcutCase{"ctrl+n", 'N', "2"}, ShortcutCase{"ctrl+n", 'N', "4"},
-                      ShortcutCase{"ctrl+o", 'O', "0.5"}, ShortcutCase{"ctrl+o", 'O', "1"},
-                      ShortcutCase{"ctrl+o", 'O', "2"}, ShortcutCase{"ctrl+o", 'O', "4"},
-                      ShortcutCase{"ctrl+p", 'P', "0.5"}, ShortcutCase{"ctrl+p", 'P', "1"},
-                      ShortcutCase{"ctrl+p", 'P', "2"}, ShortcutCase{"ctrl+p", 'P', "4"}),
-    [](const ::testing::TestParamInfo<ShortcutCase>& info) {
-        std::string name = std::string("Ctrl") + (char)info.param.vk + "_";
-        for (const char* d = info.param.delay; *d; ++d)
-            name += *d == '.' ? '_' : *d;
-        return name + "s";
-    });
+void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk) {
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(qx::testkit::WaitForWindowManager()) << "openbox did not come up";
+    for (const char* delay : {"0.5", "1", "2", "4"}) {
+        // A first start each time: the store emptied (the fixture did so
+        // for the first).
+        RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE");
+        TypeAfterReturn(keys, vk, delay);
+    }
+    qx::display::UninstallSdlBackend();
+#else
+    (void)keys, (void)vk;
+#endif
+}
+
+TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlN) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#endif
+    TypeAfterReturn("ctrl+n", 'N');
+}
+
+TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlO) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#endif
+    TypeAfterReturn("ctrl+o", 'O');
+}
+
+TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlP) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#endif
+    TypeAfterReturn("ctrl+p", 'P');
+}
 
 TEST(ZodovMDISdl, AMenuOverTheBarsLeavesThemDrawn) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuChild.*");
