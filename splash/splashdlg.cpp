@@ -2,10 +2,14 @@
 
 #include "resource.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT_PTR kProductTimer = 2;
+// The longest a keystroke that ended the splash is waited for.
+constexpr DWORD kKeystrokeMs = 1000;
 
 // The picture file of that name in the current directory, else the
 // library's bitmap resource.
@@ -86,6 +90,7 @@ void CSplashDlg::OnTimer(UINT_PTR nIDEvent) {
 BOOL CSplashDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return CDialog::PreTranslateMessage(pMsg);
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        m_keysPressed.push_back((UINT)pMsg->wParam);
         EndDialog(IDOK);
         // Keys typed before the splash went away are the splash's too: none
         // reaches the window after it.
@@ -94,6 +99,23 @@ BOOL CSplashDlg::PreTranslateMessage(MSG* pMsg) {
         }
     }
     return TRUE;
+}
+
+void CSplashDlg::FinishKeystroke() {
+    if (m_keysPressed.empty()) return;
+    const DWORD until = ::GetTickCount() + kKeystrokeMs;
+    auto held = [this] {
+        return std::any_of(m_keysPressed.begin(), m_keysPressed.end(),
+                           [](UINT vk) { return ::GetAsyncKeyState((int)vk) < 0; });
+    };
+    for (;;) {
+        MSG typed;
+        while (::PeekMessageW(&typed, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+        if (!held() || (LONG)(::GetTickCount() - until) >= 0) break;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_KEY);
+    }
+    m_keysPressed.clear();
 }
 
 BOOL CSplashDlg::OnEraseBkgnd(CDC*) {

@@ -4,6 +4,8 @@
 
 #include <afxwin.h>
 
+#include <vector>
+
 class CSplashDlg : public CDialog {
 public:
     explicit CSplashDlg(CWnd* pParent = nullptr);
@@ -15,6 +17,11 @@ public:
     BOOL ShowBitmap(UINT nId);
     // A key typed over the splash ends it and reaches no other window.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // After a key ended it: the rest of that keystroke, which may still be
+    // on its way (the letter of Ctrl+N after its Ctrl, the releases), is
+    // the splash's too. Its keys are taken from the queue until every key
+    // pressed over the splash is let go (one second at most).
+    void FinishKeystroke();
 
 protected:
     BOOL OnInitDialog() override;
@@ -37,4 +44,5 @@ private:
     DWORD m_dwTime = 0;
     UINT_PTR m_nTimer = 0;
     CBrush m_background;
+    std::vector<UINT> m_keysPressed; // over the splash
 };

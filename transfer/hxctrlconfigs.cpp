@@ -75,10 +75,12 @@ BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DE
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != u"\\" && m_strFolder.Right(1) != u"/")
         m_strFolder += u"\\";
     m_recentDirs.Add(m_strFolder);
-    // Without a parent the window stands on its own, not owned by the host's
-    // main window, so the host's frame can come in front of it (a protocol
-    // loaded to be shown does so).
-    if (!Create(templateId, parent ? parent : CWnd::GetDesktopWindow())) return FALSE;
+    // Without a parent the window belongs to the host's top-level window: it
+    // stays above it (the window manager is told so) and its dialogs give
+    // the keys back to it when they close.
+    CWnd* owner = parent;
+    if (!owner && host) owner = CWnd::FromHandle(::GetAncestor(host, GA_ROOT));
+    if (!Create(templateId, owner ? owner : CWnd::GetDesktopWindow())) return FALSE;
     // The window opens where the user sees it: shown, active and in front.
     ShowWindow(SW_SHOWNORMAL);
     SetForegroundWindow();

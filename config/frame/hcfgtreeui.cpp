@@ -58,28 +58,36 @@ void CHcfgTreeCtrl::ShowDefaultPage(BOOL bShow) {
 }
 
 void CHcfgTreeCtrl::InitialFill() {
+    bool unchosen = false;
     if (m_pDefaultPage) {
         CString directory;
         int index = 0;
         m_pDefaultPage->m_Path.GetSelectedText(directory, index);
-        if (!directory.IsEmpty()) {
+        if (!directory.IsEmpty())
             m_strConfigDir = directory;
-        } else if (m_strConfigDir.IsEmpty()) {
-            // No folder chosen yet (the first start): the tree lists the
-            // current folder, so the box names it, and it stays the folder
-            // when a file dialog moves the current one.
-            WCHAR current[MAX_PATH] = {};
-            const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, current);
-            if (n > 0 && n < MAX_PATH) {
-                m_strConfigDir = current;
-                AppendBackslash(m_strConfigDir);
-                m_pDefaultPage->m_Path.SetWindowText(m_pDefaultPage->m_Path.ShownText(m_strConfigDir));
-            }
-        }
+        else
+            unchosen = m_strConfigDir.IsEmpty();
         m_nTreeOption = 2;
     }
     if (HTREEITEM first = GetRootItem()) Expand(first, TVE_EXPAND);
     Rescan();
+    if (!unchosen) return;
+    // No folder chosen yet (the first start): the folder is the one of the
+    // file the tree shows (the configuration being edited), else the
+    // current one; the box names it, and it stays the folder when a file
+    // dialog moves the current one.
+    CString folder;
+    if (auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot)))
+        folder = DirectoryOf(live->m_WorkConfig.GetPathW());
+    if (folder.IsEmpty()) {
+        WCHAR current[MAX_PATH] = {};
+        const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, current);
+        if (n == 0 || n >= MAX_PATH) return;
+        folder = current;
+        AppendBackslash(folder);
+    }
+    m_strConfigDir = folder;
+    m_pDefaultPage->m_Path.SetWindowText(m_pDefaultPage->m_Path.ShownText(m_strConfigDir));
 }
 
 void CHcfgTreeCtrl::OnConfigure() {

@@ -678,35 +678,41 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStor
 }
 
 // A first start, before any folder was chosen: the folder box names the
-// folder whose files the tree lists (the current one), and that stays the
-// folder when a file dialog later makes another one current.
-TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderTheTreeLists) {
-    const fs::path folder = dir / "first";
-    FreshOptionsAndAFolderWith(folder, "b.hcf");
+// folder of the file the tree shows (not the current one, which holds
+// another configuration), and the tree lists that folder's files.
+TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderOfTheFileInTheTree) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
     tk::AnswerMessageBox(IDOK);
-    fs::current_path(folder);
+    // A configuration beside the edited file, another in the current folder.
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2});
+    ASSERT_TRUE(b.SaveAs(CString((dir / "b.hcf").u16string().c_str())));
+    ASSERT_TRUE(b.SaveAs(CString((elsewhere / "c.hcf").u16string().c_str())));
+    fs::current_path(elsewhere);
     std::u16string shown;
-    std::vector<std::u16string> listed, listedLater;
+    std::vector<std::u16string> listed;
+    auto showFiles = [](HWND dlg, int option) {
+        HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
+        ASSERT_NE(options, nullptr);
+        ::SendMessageW(options, CB_SETCURSEL, option, 0);
+        ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE),
+                       (LPARAM)options);
+    };
     RunSteps({
         [&](HWND dlg) {
             shown = tk::Text(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kDirectory));
-            ChooseTreeOption(dlg, 0); // files and the current configuration
+            showFiles(dlg, 1); // files only
         },
         [&](HWND dlg) {
             listed = RootTexts(tk::FindControl(dlg, kTree));
-            fs::current_path(dir);    // as a file dialog does
-            ChooseTreeOption(dlg, 1); // files only: scanned again
-        },
-        [&](HWND dlg) {
-            listedLater = RootTexts(tk::FindControl(dlg, kTree));
             Close(dlg);
         },
     });
     EXPECT_EQ(Edit(), IDOK);
-    EXPECT_EQ(shown, folder.u16string() + u"/");
-    ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[1], u"b.hcf");
-    EXPECT_EQ(listedLater, std::vector<std::u16string>{u"b.hcf"});
+    EXPECT_EQ(shown, dir.u16string() + u"/");
+    EXPECT_EQ(listed, std::vector<std::u16string>{u"b.hcf"});
 }
 
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {

@@ -88,6 +88,7 @@ public:
 
     // The configuration-transfer dialog of the document's Linkset, or none.
     void* m_hConfigDlg = nullptr;
+    HWND m_hConfigWnd = nullptr; // its window
 
 private:
     void Request();

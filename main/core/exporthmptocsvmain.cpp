@@ -1,5 +1,7 @@
 #include "exporthmptocsvmain.h"
 
+#include "pathtext.h"
+
 #include <kits/path_dialog.h>
 
 void ExportHmpToCsvResourcesLinked();
@@ -31,8 +33,8 @@ BOOL CExportHmpToCsvMain::OnInitDialog() {
 
 void CExportHmpToCsvMain::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_EXPORT_SOURCE, m_strSource);
-    DDX_Text(pDX, IDC_EXPORT_DESTINATION, m_strDestination);
+    DDX_PathText(pDX, IDC_EXPORT_SOURCE, m_strSource);
+    DDX_PathText(pDX, IDC_EXPORT_DESTINATION, m_strDestination);
     DDX_Check(pDX, IDC_EXPORT_SUBFOLDERS, m_nSubfolders);
 }
 

@@ -1,5 +1,7 @@
 #include "mainfrm.h"
 
+#include "linksetwindow.h"
+
 #include "childfrm.h"
 #include "framemessages.h"
 #include "resource.h"
@@ -207,18 +209,25 @@ void CMainFrame::OpenOfflineLinkset() {
         }
         m_pOfflineLinkset = binder;
     }
-    if (m_hOfflineDlg || !m_pOfflineLinkset->m_pfnCreateDlg || !m_pOfflineLinkset->m_pfnNotModal) return;
+    // Chosen again, the open window comes back.
+    if (m_hOfflineDlg) {
+        BringLinksetWindowBack(m_hOfflineWnd);
+        return;
+    }
+    if (!m_pOfflineLinkset->m_pfnCreateDlg || !m_pOfflineLinkset->m_pfnNotModal) return;
     m_hOfflineDlg = m_pOfflineLinkset->m_pfnCreateDlg(this, 1);
     if (!m_hOfflineDlg) return;
     WCHAR directory[MAX_PATH] = {};
     if (CZodovMDIApp* app = ZodovApp()) lstrcpynW(directory, app->m_strHcnDir, MAX_PATH);
     m_pOfflineLinkset->m_pfnNotModal(m_hOfflineDlg, nullptr, m_hWnd, 0, directory, nullptr);
+    m_hOfflineWnd = LinksetWindowJustOpened(m_hWnd);
 }
 
 LRESULT CMainFrame::OnLinksetClosed() {
     if (m_hOfflineDlg && m_pOfflineLinkset && m_pOfflineLinkset->m_pfnDestroyDlgOffline)
         m_pOfflineLinkset->m_pfnDestroyDlgOffline(m_hOfflineDlg);
     m_hOfflineDlg = nullptr;
+    m_hOfflineWnd = nullptr;
     return 0;
 }
 

@@ -300,6 +300,7 @@ private:
     CGraphBarFeed m_graphFeed{m_dlgGraphTb};
     CHxCtrlDLL* m_pOfflineLinkset = nullptr;
     void* m_hOfflineDlg = nullptr;
+    HWND m_hOfflineWnd = nullptr; // its window
     int m_nTrayUsers = 0;
     NOTIFYICONDATAW m_tray{};
     BOOL m_bToolBarVisible = FALSE;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <afx.h>
+#include <afxwin.h>
 #include "win/shown_path.h"
 
 // A path as the user reads it ("/" between folders).
@@ -12,6 +13,14 @@ inline CString ShownPath(const CString& path) {
 // A path the user typed, with either separator, as the layer keeps paths.
 inline CString TypedPath(const CString& typed) {
     return CString(qx::TypedPath(typed.GetString()).c_str());
+}
+
+// A field that holds a path: shown with "/" between folders, taken back
+// with the layer's separator.
+inline void DDX_PathText(CDataExchange* pDX, int nIDC, CString& path) {
+    CString text = ShownPath(path);
+    DDX_Text(pDX, nIDC, text);
+    if (pDX->m_bSaveAndValidate) path = TypedPath(text);
 }
 
 // The drive and directory of a path, ending in its separator; empty when the

@@ -2,6 +2,7 @@
 // device. The intake passes records to a dialog under the intake lock, so a
 // handle is taken out of the device entry under that lock before the
 // dialog is destroyed.
+#include "linksetwindow.h"
 #include "mainfrm.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
@@ -16,7 +17,11 @@ BOOL CTraceMDIDoc::OpenConfigurationDialog(CDeviceCtrl* pEntry, BYTE mode, DEVIC
         AfxMessageBox(IDS_NO_LINKSET, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (ctrl->m_hConfigDlg) return FALSE;
+    // Chosen again, the open window comes back.
+    if (ctrl->m_hConfigDlg) {
+        BringLinksetWindowBack(ctrl->m_hConfigWnd);
+        return FALSE;
+    }
     void* dlg = m_pHxCtrl->m_pfnCreateDlg(this, mode);
     {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
@@ -33,6 +38,7 @@ BOOL CTraceMDIDoc::OpenConfigurationDialog(CDeviceCtrl* pEntry, BYTE mode, DEVIC
             for (int i = 0; i < 4; ++i)
                 lstrcpynW(installer[i], frame->InstallerLineForViewer(i), 40);
         m_pHxCtrl->m_pfnNotModal(dlg, nullptr, last->m_hWnd, ctrl->Id(), directory, &installer[0][0]);
+        ctrl->m_hConfigWnd = LinksetWindowJustOpened(last->m_hWnd);
     }
     return TRUE;
 }
@@ -54,6 +60,7 @@ void CTraceMDIDoc::DestroyConfigurationDialog(DEVICE_ID id) {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         dlg = ctrl->m_hConfigDlg;
         ctrl->m_hConfigDlg = nullptr;
+        ctrl->m_hConfigWnd = nullptr;
     }
     if (dlg && m_pHxCtrl && m_pHxCtrl->m_pfnDestroyDlg) m_pHxCtrl->m_pfnDestroyDlg(dlg);
 }

@@ -460,7 +460,10 @@ void CTraceMDIView::ApplyColumnWidths(BOOL bValid) {
     for (int i = 0; i < cols; ++i) {
         DWORD width = m_settings[kDefaultWidth];
         const int slot = protocol + kProtocolSlots * i;
-        if (bValid && slot < kColumnSlots)
+        // A width of 0 was never kept for this protocol's column (the
+        // array was saved while the table showed another protocol): the
+        // column takes the default, not the least width.
+        if (bValid && slot < kColumnSlots && m_colArray[size_t(slot)] != 0)
             width = std::clamp(m_colArray[size_t(slot)], m_settings[kMinDefaultWidth],
                                std::max(m_settings[kMinDefaultWidth], m_settings[kMaxWidth]));
         if (!SetColumnWidth(i, (int)width)) break;
@@ -476,15 +479,20 @@ void CTraceMDIView::ApplyColumnWidths(BOOL bValid) {
 BOOL CTraceMDIView::SaveLayout(CRegStorage& reg, int nSet) {
     if (!reg.OpenNumberedSubKey(u"Window", nSet)) return FALSE;
     ReadColumnArray(reg);
-    const int protocol = std::min<int>(Protocol(), kProtocolSlots - 1);
+    KeepColumnWidths();
+    reg.WriteBinary(u"ColArray", m_colArray.data(), kColArrayBytes);
+    ExchangeSettings(reg, TRUE);
+    return TRUE;
+}
+
+void CTraceMDIView::KeepColumnWidths() {
+    const int built = m_nColumnsProtocol >= 0 ? m_nColumnsProtocol : Protocol();
+    const int protocol = std::min<int>(built, kProtocolSlots - 1);
     for (int i = 0, cols = GetColumnCount(); i < cols; ++i) {
         const int slot = protocol + kProtocolSlots * i;
         if (slot >= kColumnSlots) break;
         m_colArray[size_t(slot)] = (DWORD)std::max(GetColumnWidth(i), 0);
     }
-    reg.WriteBinary(u"ColArray", m_colArray.data(), kColArrayBytes);
-    ExchangeSettings(reg, TRUE);
-    return TRUE;
 }
 
 LRESULT CTraceMDIView::OnSaveLayoutMessage(WPARAM wParam, LPARAM lParam) {

@@ -95,8 +95,11 @@ public:
     // Reads back the new records: row count, filter, graph bar, auto-scroll.
     // TRUE when the trace window was told the selected row.
     BOOL Repaint(BOOL bGraphs);
-    // Rebuilds columns, headings and cache; with bLoad fills every row.
-    void BuildTable(BOOL bLoad, BOOL bGraphs);
+    // Rebuilds columns, headings and cache; with bLoad fills every row. The
+    // trace window's stored layout is loaded again unless bKeepLayout (a
+    // protocol change keeps the window's place and state and takes the
+    // widths the view keeps for the protocol).
+    void BuildTable(BOOL bLoad, BOOL bGraphs, BOOL bKeepLayout = FALSE);
     // Empties the table (the terminal log too) and rebuilds it.
     void ResetContents();
     // The trace window's protocol changed: the filter defaults and the
@@ -221,6 +224,9 @@ private:
     BOOL OnUiThread() const;
     void ArmRepaintTimer();
     void ApplyColumnWidths(BOOL bValid);
+    // The columns' widths into the column array, as those of the protocol
+    // the columns were built for.
+    void KeepColumnWidths();
     // "ColArray" into the column array when it holds exactly 288 bytes.
     BOOL ReadColumnArray(CRegStorage& reg);
     void CellText(DWORD dwColumn, DWORD dwKind, const char* pszText);
@@ -235,6 +241,8 @@ private:
     int m_nLastSelected = -1;
     std::array<DWORD, kSettingCount> m_settings{};
     std::array<DWORD, kColumnSlots> m_colArray{};
+    // The protocol the table's columns were built for (-1: none yet).
+    int m_nColumnsProtocol = -1;
     std::atomic<DWORD> m_dwPending{0};
     std::atomic<bool> m_bStopped{false};
     CFilterAll m_filter;

@@ -186,9 +186,10 @@ LRESULT CTraceMDIView::OnGraphRecords(WPARAM, LPARAM) {
 
 // ---- building -------------------------------------------------------------------------------
 
-void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
+void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs, BOOL bKeepLayout) {
     if (!m_pGrid) return;
     CancelBackgroundWork();
+    if (bKeepLayout) KeepColumnWidths();
     SetRedraw(FALSE);
     m_pGrid->SetRowCount(0);
     m_pGrid->SetColumnCount(0);
@@ -200,6 +201,7 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
         const int columns =
             std::clamp(decoder->m_pfnGetTabInfo(&protocol, TABINFO_COLUMN_COUNT, nullptr, 0), 0, 255);
         SetColumnCount(columns);
+        m_nColumnsProtocol = protocol;
         m_cache.Setup((int)m_settings[kCacheRowSize], columns, this, FillRow);
         SetRowCount(1);
         SetFixedColumnCount(1);
@@ -214,7 +216,9 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
     }
     SetRedraw(TRUE);
     CTraceMDIDoc* doc = GetDocument();
-    if (CChildFrame* frame = TraceWindow(); frame && doc)
+    if (bKeepLayout)
+        ApplyColumnWidths(TRUE);
+    else if (CChildFrame* frame = TraceWindow(); frame && doc)
         frame->SendMessage(WM_LOAD_CHILD_LAYOUT, (WPARAM)doc->WindowSet());
     if (!bLoad) return;
     m_dwPending = kWholeTable;
@@ -228,7 +232,7 @@ void CTraceMDIView::TakeProtocol() {
     const int row = m_nLastSelected;
     const int col = GetFixedColumnCount();
     InitFilterSettings();
-    BuildTable(TRUE, FALSE);
+    BuildTable(TRUE, FALSE, TRUE);
     // The row selected before stays selected; the trace window decodes the
     // record its pane showed again once every table has the protocol.
     if (row > 1 && SelectRow(row, col)) m_nLastSelected = row;

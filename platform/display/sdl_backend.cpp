@@ -163,6 +163,21 @@ public:
         });
     }
 
+    void ForegroundNativeWindow(HWND top) override {
+        Run([this, top] {
+            SDL_Window* win = WindowOf(top);
+            if (!win || SDL_GetKeyboardFocus() == win) return;
+            const Uint32 state = SDL_GetWindowFlags(win);
+            if (!(state & SDL_WINDOW_SHOWN) ||
+                (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)) ||
+                IsDropDown(top))
+                return;
+            SDL_RaiseWindow(win);
+            if (!IsManaged(top)) RaiseOwnedAbove(top);
+            SDL_SetWindowInputFocus(win);
+        });
+    }
+
     void MoveNativeWindow(HWND top, const RECT& r) override {
         const bool zoomed = IsZoomed(top), iconic = IsIconic(top);
         Run([this, top, r, zoomed, iconic] {
@@ -190,7 +205,8 @@ public:
             int x, y, w, h;
             SDL_GetWindowPosition(win, &x, &y);
             SDL_GetWindowSize(win, &w, &h);
-            int nw = std::max(1, (int)(shown.right - shown.left)), nh = std::max(1, (int)(shown.bottom - shown.top));
+            int nw = std::max(1, (int)(shown.right - shown.left)),
+                nh = std::max(1, (int)(shown.bottom - shown.top));
             if (x != shown.left || y != shown.top) SDL_SetWindowPosition(win, shown.left, shown.top);
             if (w != nw || h != nh) SDL_SetWindowSize(win, nw, nh);
         });
@@ -335,7 +351,10 @@ public:
     // The bell belongs to the display: any of the program's windows names it.
     // Beeps asked for within a moment of the last one (a message box and the
     // key that opened it, dialogs nested in one another each refusing the
-    // same key) are one sound: the bell rings once for the burst.
+    // same key) are one sound: the bell rings once for the burst. Beeps of
+    // other threads ring when the window thread next looks at its events,
+    // so several may come due at once: the burst is judged again there,
+    // against the last ring heard.
     void RingBell() override {
         const Uint64 now = SDL_GetTicks64();
         {
@@ -345,6 +364,9 @@ public:
             if (burst) return;
         }
         Run([this] {
+            const Uint64 at = SDL_GetTicks64();
+            if (lastRung_ && at - lastRung_ < kBellBurstMs) return;
+            lastRung_ = at;
             SDL_Window* win = SDL_GetKeyboardFocus();
             if (!win) {
                 std::lock_guard<std::mutex> g(lock_);
@@ -508,8 +530,7 @@ private:
     static RECT ManagerFrame(DWORD style, DWORD exStyle) {
         RECT with{0, 0, 0, 0}, without{0, 0, 0, 0};
         AdjustWindowRectEx(&with, style & ~(DWORD)(WS_VSCROLL | WS_HSCROLL), FALSE, exStyle);
-        AdjustWindowRectEx(&without,
-                           style & ~(DWORD)(WS_CAPTION | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL),
+        AdjustWindowRectEx(&without, style & ~(DWORD)(WS_CAPTION | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL),
                            FALSE, exStyle & ~(DWORD)(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
         return RECT{without.left - with.left, without.top - with.top, with.right - without.right,
                     with.bottom - without.bottom};
@@ -529,8 +550,8 @@ private:
         GetWindowRect(top, &r);
         if (r.left != want.left || r.top != want.top || r.right != want.right || r.bottom != want.bottom)
             Follow(top, [&] {
-                SetWindowPos(top, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(top, nullptr, want.left, want.top, want.right - want.left,
+                             want.bottom - want.top, SWP_NOZORDER | SWP_NOACTIVATE);
             });
     }
 
@@ -563,9 +584,14 @@ private:
     }
 
     // The window manager moved or sized the window: an Alt held meanwhile
-    // was the manager's (Alt and drag).
+    // was the manager's (Alt and drag), whether it is still held or was let
+    // go before the manager's word of the move came (a menu bar it selected
+    // is left again).
     void FollowManager(HWND top, const std::function<void()>& move) {
-        if (IsManaged(top)) MaskManagersAlt();
+        if (IsManaged(top)) {
+            MaskManagersAlt();
+            qx::ui::WindowManagerGesture();
+        }
         Follow(top, move);
     }
 
@@ -970,9 +996,11 @@ private:
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;
-    // When a beep was last asked for (under lock_; 0: never).
+    // When a beep was last asked for (under lock_; 0: never), and when the
+    // bell last rang (SDL thread; 0: never).
     Uint64 lastBell_ = 0;
-    static constexpr Uint64 kBellBurstMs = 150;
+    Uint64 lastRung_ = 0;
+    static constexpr Uint64 kBellBurstMs = 350;
     static constexpr Uint64 kFocusSettleMs = 200;
     static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;

@@ -13,6 +13,7 @@ Backend::~Backend() = default;
 
 // Nothing outside the program's windows to hear of.
 void Backend::HoldPointer(bool) {}
+void Backend::ForegroundNativeWindow(HWND) {}
 
 namespace {
 

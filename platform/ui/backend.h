@@ -57,6 +57,11 @@ public:
     // too, comes to the program (an open menu closes on a click outside
     // it). Calls nest; called on the thread that owns the windows.
     virtual void HoldPointer(bool on);
+    // The program made this top-level window the foreground window
+    // (SetForegroundWindow): its native window comes in front with the
+    // keyboard focus, as the window manager would bring it back. Called on
+    // the thread that owns the window.
+    virtual void ForegroundNativeWindow(HWND top);
     // standardId is the IDC_* number of a standard cursor, 0 for another one.
     virtual void SetCursorShape(HCURSOR cursor, int standardId) = 0;
     // Sounds the display's bell (MessageBeep); may come from any thread.
@@ -80,6 +85,11 @@ Backend& HeadlessBackend();
 // windows), its tips, open menus and pop-ups close and the keyboard focus
 // leaves. Activating a window of the thread again brings it back.
 void ActivationLeftProgram();
+// For a backend whose window manager moved or sized a window of the calling
+// thread (its Alt and drag among them): an Alt pressed before served the
+// manager, so its release opens no menu, and a menu bar that such an Alt
+// selected (no menu of it open) is left.
+void WindowManagerGesture();
 
 } // namespace qx::ui
 

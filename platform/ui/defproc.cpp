@@ -1,6 +1,7 @@
 // DefWindowProc: the default answers of a window to the messages it gets.
 #include "ui/backend.h"
 #include "ui/gdi_seam.h"
+#include "ui/res_menu_internal.h"
 #include "ui/wm_internal.h"
 
 #include <algorithm>
@@ -286,6 +287,11 @@ void ShowContextMenu(HWND hwnd, LPARAM screen) {
 
 void ForgetLoneAlt() {
     altAlone = nullptr;
+}
+
+void WindowManagerGesture() {
+    ForgetLoneAlt();
+    LeaveSelectedBar();
 }
 
 } // namespace qx::ui

@@ -53,8 +53,9 @@ void CloseAnchoredPopups(HWND hwnd) {
                 }
             if (!owned) continue;
             const bool tooltip = w->cls && w->cls->name == u"tooltips_class32";
-            const bool tip = (w->exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) == (WS_EX_TOOLWINDOW | WS_EX_TOPMOST) &&
-                             (w->style & WS_POPUP) && !(w->style & WS_CAPTION);
+            const bool tip =
+                (w->exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) == (WS_EX_TOOLWINDOW | WS_EX_TOPMOST) &&
+                (w->style & WS_POPUP) && !(w->style & WS_CAPTION);
             if (tooltip || tip) tips.push_back(w->handle);
         }
     }
@@ -286,7 +287,10 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    return ActivateWindow(hWnd, WA_ACTIVE) ? TRUE : FALSE;
+    if (!ActivateWindow(hWnd, WA_ACTIVE)) return FALSE;
+    if (HWND top = GetAncestor(hWnd, GA_ROOT); top && GetWindowThreadProcessId(top, nullptr) == ThisTid())
+        CurrentBackend().ForegroundNativeWindow(top);
+    return TRUE;
 }
 
 HWND WINAPI GetForegroundWindow() {

@@ -69,6 +69,9 @@ struct TrackRequest {
     bool barOnly = false;
 };
 UINT TrackMenu(const TrackRequest& request);
+// Leaves the menu bar that a lone Alt or F10 selected, while no popup of it
+// is open (the calling thread's menu loop); false when there is none.
+bool LeaveSelectedBar();
 
 // Draws text with its '&' mnemonic underlined, in the DC's text colour.
 void DrawMenuLabel(HDC dc, const std::u16string& text, RECT r, UINT format);

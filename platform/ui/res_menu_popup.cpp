@@ -669,6 +669,13 @@ UINT TrackMenu(const TrackRequest& request) {
     return t.command;
 }
 
+bool LeaveSelectedBar() {
+    if (!tlsTracker || !tlsTracker->barSelected || !tlsTracker->levels.empty()) return false;
+    tlsTracker->done = true;
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+    return true;
+}
+
 } // namespace qx::ui
 
 using namespace qx::ui;

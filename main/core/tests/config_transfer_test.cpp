@@ -1,8 +1,9 @@
 // The configuration transfer window against the tester simulator program
 // (a process of its own on a pseudo-terminal, under a COM number): opened
 // by "Gestion configuration Zodov" and by the device panel's "Config
-// ZODOV", shown active in front with the configuration folder's files, and
-// a tester that never answers is reported.
+// ZODOV", shown active in front with the configuration folder's files,
+// owned by the frame and brought back by its command, and a tester that
+// never answers is reported.
 #include "devicectrl.h"
 #include "simconfig.h"
 #include "simprocess.h"
@@ -53,7 +54,7 @@ protected:
             CDeviceTree& tree = chooser->Tree();
             for (HTREEITEM leaf : tree.Leaves())
                 tree.SetCheck(leaf, tree.GetItemText(leaf).Find(port) == 0 ? CDeviceTree::kCheck
-                                                                         : CDeviceTree::kUncheck);
+                                                                           : CDeviceTree::kUncheck);
             ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
         });
         AnswerMissingLibraries();
@@ -84,7 +85,8 @@ protected:
     // A configuration file in the program's configuration folder.
     void PutConfigurationFile() {
         const fs::path folder = qx::ToUtf8(std::u16string(app_->m_strHcnDir.GetString()));
-        testersim::SaveConfigFile((folder / "office.hcn").string(), {testersim::MakeConfigRecord(256, 0, {7})});
+        testersim::SaveConfigFile((folder / "office.hcn").string(),
+                                  {testersim::MakeConfigRecord(256, 0, {7})});
     }
 
     testersim::SimProcess sim_;
@@ -128,6 +130,15 @@ TEST_F(ConfigTransferTest, OpensInFrontFromTheMenuAndFromTheDevicePanel) {
     // answers too: the window still learns that remote operation started.
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(window, kReceiveCurrent)); }));
     EXPECT_EQ(tk::PendingAnswers(), 0u);
+
+    // It belongs to the frame; the frame activated, "Config ZODOV" chosen
+    // again brings the same window back.
+    EXPECT_EQ(::GetWindow(window, GW_OWNER), Frame()->m_hWnd);
+    Frame()->SetForegroundWindow();
+    ASSERT_EQ(::GetActiveWindow(), Frame()->m_hWnd);
+    tk::Click(button);
+    EXPECT_TRUE(WaitUntil([&] { return ::GetActiveWindow() == window; })) << "it did not come back";
+    EXPECT_EQ(tk::FindDialog(kConfigWindow), window);
 }
 
 TEST_F(ConfigTransferTest, ATesterThatNeverAnswersIsReported) {

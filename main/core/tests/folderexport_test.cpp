@@ -204,8 +204,9 @@ TEST_F(FolderExportTest, TheFolderButtonsSetTheFolders) {
     qx::testkit::OnNextModal(press(IDOK));
     CExportHmpToCsvMain dialog(Frame());
     ASSERT_EQ(dialog.Run(source, destination, subfolders), IDOK);
-    EXPECT_EQ(shownSource, WinPath(src_));
-    EXPECT_EQ(afterSource, WinPath(chosen)) << "choosing the source sets the destination too";
+    // Shown with "/" between folders, as every path the program shows.
+    EXPECT_EQ(shownSource, qx::FromUtf8(src_.string()));
+    EXPECT_EQ(afterSource, qx::FromUtf8(chosen.string())) << "choosing the source sets the destination too";
     EXPECT_EQ(source, CString(WinPath(chosen).c_str()));
     EXPECT_EQ(destination, CString(WinPath(other).c_str()));
 }

@@ -156,9 +156,9 @@ TEST_F(MpListTest, SavedDownloadsNeverReplaceAFile) {
 }
 
 // A protocol loaded to be shown comes to the front as an opened file does:
-// its window is the frame's active child, and the frame stands in front of
-// the tester's configuration window ("Gestión de Configuración"), which
-// covered it.
+// its window is the frame's active child and the frame is the active
+// window; the tester's configuration window ("Gestión de Configuración"),
+// which the frame owns, stays above it.
 TEST_F(MpListTest, AShownProtocolComesToTheFront) {
     StoreProtocols(3);
     CZodovDlgMP* dlg = StartTester();
@@ -167,6 +167,7 @@ TEST_F(MpListTest, AShownProtocolComesToTheFront) {
     doc_->RefreshConfigurationDialog(doc_->Devices()[0]->Id(), 1);
     HWND config = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (config = qx::testkit::FindDialog(273)) != nullptr; }));
+    EXPECT_EQ(::GetWindow(config, GW_OWNER), frame);
     // The first of the two in the z-order of the top-level windows.
     auto inFront = [&] {
         for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
@@ -179,8 +180,8 @@ TEST_F(MpListTest, AShownProtocolComesToTheFront) {
     CMDIChildWnd* active = Frame()->MDIGetActive();
     ASSERT_NE(active, nullptr);
     EXPECT_NE(dynamic_cast<CSetDocument*>(active->GetActiveDocument()), nullptr) << "the protocol's window";
-    EXPECT_EQ(inFront(), frame);
-    EXPECT_NE(::GetWindow(config, GW_OWNER), frame) << "an owned window would stay above the frame";
+    EXPECT_EQ(::GetActiveWindow(), frame);
+    EXPECT_EQ(inFront(), config) << "an owned window stays above its owner";
 }
 
 // At 1600 x 1000, maximised: the tester's tab shows whole in the device

@@ -15,13 +15,18 @@
 #include "ui/dlg_modal.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
+#include "display/sdl_x11.h"
 #include "testkit/sdl_events.h"
 #include <SDL.h>
 #endif
@@ -192,6 +197,14 @@ protected:
 };
 
 using ZodovMDIFirstKeysChild = ZodovMDIFirstStartChild;
+
+// First starts, each answered with Return, then a shortcut typed a while
+// later (as xdotool names it, its key, the delays in seconds).
+class ZodovMDIFirstShortcutChild : public ZodovMDIFirstStartChild {
+protected:
+    void TypeAfterReturn(const char* keys, UINT vk);
+    void TypeAfterReturn(const char* keys, UINT vk, const char* delay);
+};
 using ZodovMDIMenuChild = ZodovMDISdlChild;
 using ZodovMDIKeysChild = ZodovMDISdlChild;
 using ZodovMDIAltChild = ZodovMDISdlChild;
@@ -390,6 +403,167 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
 #endif
 }
 
+// A first start answered with Return on "Installer Adresse", then Ctrl+N,
+// Ctrl+O or Ctrl+P typed 0.5, 1, 2 or 4 seconds later as X reports keys:
+// the key arrives, with and without a window manager (one test per key). Typed while the
+// splash screen shows, it ends the splash before its time; typed after it,
+// the frame takes it (Ctrl+N and Ctrl+O open their dialogs).
+TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrives) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN");
+}
+
+TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrivesUnderAManager) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN", {.withWindowManager = true});
+}
+
+TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrives) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlO");
+}
+
+TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrivesUnderAManager) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlO", {.withWindowManager = true});
+}
+
+TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrives) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlP");
+}
+
+TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrivesUnderAManager) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlP", {.withWindowManager = true});
+}
+
+void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk, const char* delay) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    namespace kit = qx::testkit;
+    using Clock = std::chrono::steady_clock;
+    SCOPED_TRACE(std::string(keys) + " at " + delay + " s");
+    kit::SetUnansweredTimeout(60000);
+    std::atomic<bool> reached{false};
+    kit::SetPreTranslate([&](MSG& msg) {
+        CWnd* frame = AfxGetMainWnd();
+        if (msg.message == WM_KEYDOWN && msg.wParam == vk && ::GetKeyState(VK_CONTROL) < 0 && frame &&
+            ::GetAncestor(msg.hwnd, GA_ROOT) == frame->GetSafeHwnd())
+            reached = true;
+        return AfxGetApp()->PreTranslateMessage(&msg) != FALSE;
+    });
+    // The user: Return once the dialog has the keys, then the shortcut.
+    std::atomic<bool> splashUp{false};
+    Clock::time_point splashShown{}, splashGone{}, keySent{};
+    bool overSplash = false;
+    std::thread user;
+    kit::OnNextModal([&](HWND dlg) {
+        EXPECT_EQ(kit::Text(dlg), u"Installer Adresse");
+        const Window target = qx::display::X11WindowOf(qx::display::SdlWindowOf(dlg));
+        user = std::thread([&, target] {
+            Display* x = XOpenDisplay(nullptr);
+            if (!x) return;
+            for (int i = 0; i < 1000; ++i) {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(x, &focus, &revert);
+                if (focus == target) break;
+                usleep(10000);
+            }
+            XCloseDisplay(x);
+            std::string out;
+            kit::RunProgram({"xdotool", "key", "Return", "sleep", delay}, out);
+            overSplash = splashUp;
+            keySent = Clock::now();
+            kit::RunProgram({"xdotool", "key", keys}, out);
+        });
+    });
+    // The splash (no caption) runs its time unless the key ends it.
+    std::thread splashWatch;
+    kit::OnNextModal([&](HWND splash) {
+        ASSERT_TRUE(kit::Text(splash).empty()) << "not the splash: " << qx::ToUtf8(kit::Text(splash));
+        splashShown = Clock::now();
+        splashUp = true;
+        splashWatch = std::thread([&, splash] {
+            while (::IsWindow(splash))
+                usleep(2000);
+            splashGone = Clock::now();
+            splashUp = false;
+        });
+    });
+    ASSERT_TRUE(Start());
+    // A dialog the key opens is cancelled.
+    std::u16string opened;
+    kit::OnNextModal([&](HWND dlg) {
+        opened = kit::Text(dlg);
+        ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    user.join();
+    if (splashWatch.joinable()) splashWatch.join();
+    // The key is sent; the program takes what X gave it.
+    kit::RunUntil([&] { return reached && (vk == 'P' || !opened.empty()); }, 5000);
+    kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 3000);
+    // Typed once the splash was gone, the key reaches the frame; typed over
+    // it, it ends the splash and goes no further (or reaches the frame when
+    // the splash ended by itself first).
+    const bool splashSeen = splashShown != Clock::time_point{};
+    if (splashSeen && !overSplash) {
+        EXPECT_TRUE(reached) << "typed after the splash, the key was lost";
+    }
+    if (reached && vk == 'N') {
+        EXPECT_EQ(opened, u"S\u00e9lection Source");
+    } else if (reached && vk == 'O') {
+        EXPECT_FALSE(opened.empty()) << "Ctrl+O opened no dialog";
+    } else if (!reached) {
+        EXPECT_TRUE(opened.empty()) << "a key over the splash reached another window";
+    }
+    EXPECT_EQ(kit::ActiveModal(), nullptr);
+    kit::SetPreTranslate(nullptr);
+    kit::SetUnansweredTimeout(3000);
+    kit::Reset();
+    Stop();
+#endif
+}
+
+void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk) {
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(qx::testkit::WaitForWindowManager()) << "openbox did not come up";
+    for (const char* delay : {"0.5", "1", "2", "4"}) {
+        // A first start each time: the store emptied (the fixture did so
+        // for the first).
+        RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE");
+        TypeAfterReturn(keys, vk, delay);
+    }
+    qx::display::UninstallSdlBackend();
+#else
+    (void)keys, (void)vk;
+#endif
+}
+
+TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlN) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#endif
+    TypeAfterReturn("ctrl+n", 'N');
+}
+
+TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlO) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#endif
+    TypeAfterReturn("ctrl+o", 'O');
+}
+
+TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlP) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#endif
+    TypeAfterReturn("ctrl+p", 'P');
+}
+
 TEST(ZodovMDISdl, AMenuOverTheBarsLeavesThemDrawn) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuChild.*");
 }
@@ -497,8 +671,8 @@ TEST_F(ZodovMDIAltChild, DISABLED_AltLetters) {
         const char16_t* menu;
     };
     const Case cases[] = {
-        {false, 'f', u"&Fichier"}, {false, 'a', u"&Affichage"}, {false, 'o', u"&Options"},
-        {true, 'f', u"&Fichier"},  {true, 'e', u"&Edition"},    {true, 'a', u"&Affichage"},
+        {false, 'f', u"&Fichier"}, {false, 'a', u"&Affichage"},   {false, 'o', u"&Options"},
+        {true, 'f', u"&Fichier"},  {true, 'e', u"&Edition"},      {true, 'a', u"&Affichage"},
         {true, 'o', u"&Options"},  {true, 'n', u"Fe&n\u00eatre"},
     };
     bool traceOpen = false;

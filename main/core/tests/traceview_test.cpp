@@ -3,6 +3,8 @@
 // thresholds of loading, and the table settings of a window set.
 #include "traceview_fixture.h"
 
+#include "mainfrm.h"
+#include "protbar.h"
 #include "regstorage.h"
 #include "traceviewids.h"
 
@@ -359,6 +361,58 @@ TEST_F(TableSettingsTest, StoredValuesOutOfRangeTakeTheirDefaults) {
         else
             EXPECT_EQ(got, c.want);
     }
+}
+
+// The protocol combo box over every protocol, with a window set saved
+// while the table showed ISDN (the V5 entries never kept): every column
+// stays readable, the widths of each protocol are kept for it, the child
+// stays maximised, and the next trace opened is readable too.
+TEST_F(TableSettingsTest, TheProtocolComboKeepsTheColumnsReadableAndTheWindowMaximised) {
+    ASSERT_TRUE(Start());
+    CMainFrame& f = *Frame();
+    std::vector<DWORD> array(72, 0);
+    for (int i = 0; i < 24; ++i)
+        array[size_t(3 * i)] = 70; // ISDN only
+    PutBinary(WindowKey(0), u"ColArray", array.data(), 288);
+    CTraceMDIView* view = OpenTrace(MixedRecords(4));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Protocol(), 0);
+    f.MDIMaximize(child_);
+    qx::testkit::Pump();
+    ASSERT_TRUE(child_->IsZoomed());
+    view->SetColumnWidth(1, 123); // the user's width for ISDN
+    constexpr int kReadable = 20;
+    auto choose = [&](int index) {
+        f.ProtocolBar().m_combo.SetCurSel(index);
+        f.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PROTOCOL_COMBO, CBN_SELCHANGE),
+                      (LPARAM)f.ProtocolBar().m_combo.m_hWnd);
+        qx::testkit::Pump();
+    };
+    const int protocols = f.ProtocolBar().m_combo.GetCount();
+    ASSERT_EQ(protocols, 2);
+    for (int round = 0; round < 2; ++round)
+        for (int index = protocols - 1; index >= 0; --index) {
+            SCOPED_TRACE("protocol entry " + std::to_string(index) + ", round " + std::to_string(round));
+            choose(index);
+            ASSERT_EQ(view->Protocol(), (BYTE)f.ProtocolBar().m_combo.GetItemData(index));
+            ASSERT_GT(view->GetColumnCount(), 2);
+            for (int c = 0; c < view->GetColumnCount(); ++c)
+                EXPECT_GE(view->GetColumnWidth(c), kReadable) << "column " << c << " collapsed";
+            EXPECT_TRUE(child_->IsZoomed()) << "the protocol change restored the window";
+            if (view->Protocol() == 0) {
+                EXPECT_EQ(view->GetColumnWidth(1), 123) << "ISDN's widths were not kept";
+            }
+        }
+
+    // V5 again; the window set is saved, and the next trace opened takes it.
+    choose(1);
+    f.SaveFrameLayout(0);
+    CTraceMDIView* next = OpenTrace(MixedRecords(2), "next.qtf");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, view);
+    EXPECT_EQ(next->Protocol(), 1);
+    for (int c = 0; c < next->GetColumnCount(); ++c)
+        EXPECT_GE(next->GetColumnWidth(c), kReadable) << "column " << c << " of the next trace collapsed";
 }
 
 } // namespace

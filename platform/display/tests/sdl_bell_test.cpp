@@ -1,8 +1,9 @@
 // MessageBeep rings the X server's bell under the SDL2 backend: the test
 // runs itself again under xvfb-run, where a second X client that listens
 // for the keyboard extension's bell notifications sees one per beep, from
-// the window's thread and from another thread, and one for a burst of
-// beeps. Skipped when xvfb-run or SDL2 is not there.
+// the window's thread and from another thread, one for a burst of beeps
+// (those of other threads that come due together too), one per message
+// box and one per key a dialog refuses. Skipped when xvfb-run or SDL2 is not there.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -101,6 +102,20 @@ private:
     bool listening_ = false;
 };
 
+// A message box (OK and Cancel) shown until the test closes it; with
+// refuse, Escape typed a while after it opened while its Cancel button is
+// disabled, which the box refuses with a beep.
+void ShowBox(HWND owner, bool refuse) {
+    if (refuse)
+        qx::testkit::OnNextModal([](HWND box) {
+            Sleep(500); // the box's own bell rang when it opened
+            EnableWindow(qx::testkit::FindControl(box, IDCANCEL), FALSE);
+            qx::testkit::PressKey(VK_ESCAPE);
+        });
+    qx::testkit::OnNextModal([](HWND box) { EndDialog(box, IDOK); });
+    MessageBoxW(owner, u"Fichier introuvable.", u"Quorix", MB_OKCANCEL | MB_ICONWARNING);
+}
+
 } // namespace
 } // namespace sdl_bell_test
 
@@ -114,6 +129,7 @@ TEST(SdlBellChild, DISABLED_MessageBeep) {
     GTEST_SKIP() << "built without SDL2";
 #else
     using sdl_bell_test::BellListener;
+    using sdl_bell_test::ShowBox;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     HWND frame = CreateWindowExW(0, u"STATIC", u"Bell", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 120,
                                  nullptr, nullptr, nullptr, nullptr);
@@ -144,6 +160,20 @@ TEST(SdlBellChild, DISABLED_MessageBeep) {
          },
          2},
         {"a tone makes no sound", [] { Beep(440, 50); }, 0},
+        // Beeps of another thread ring when the window's thread looks at
+        // its events again: two that come due together ring once.
+        {"beeps of another thread that come due together ring once",
+         [] {
+             std::thread([] {
+                 MessageBeep(0xFFFFFFFF);
+                 Sleep(400);
+                 MessageBeep(MB_ICONHAND);
+             }).join();
+         },
+         1},
+        {"a message box rings once", [frame] { ShowBox(frame, false); }, 1},
+        {"a key the box refuses, a while after it opened, rings once more", [frame] { ShowBox(frame, true); },
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,14 @@
 // manager's, or the window's own without a manager) and Escape, for a
 // template dialog and a message box; then Ctrl+N reaches the frame's
 // command, with no menu opened by the Alt that went with Alt+F4. Under
-// openbox, Alt held while the manager moves the frame opens no menu either.
+// openbox, Alt with a drag that moves or sizes the frame leaves no menu
+// selected either, however the Alt and the button are let go.
 // Skipped without xvfb-run, openbox, xdotool, Xlib or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
 #include "testkit/under_xvfb.h"
+#include "ui/dlg_modal.h"
 
 #include <gtest/gtest.h>
 
@@ -204,22 +206,54 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
         }
 
     if (managed) {
-        SCOPED_TRACE("Alt and drag by the window manager");
-        RECT r{};
-        GetWindowRect(g_frame, &r);
-        const std::string x = std::to_string(r.left + 200), y = std::to_string(r.top + 200);
-        const std::string x1 = std::to_string(r.left + 220), y1 = std::to_string(r.top + 215);
-        const std::string x2 = std::to_string(r.left + 240), y2 = std::to_string(r.top + 230);
-        ASSERT_TRUE(Xdotool({"mousemove", x,     y,           "keydown", "alt",       "sleep", "0.2",
-                             "mousedown", "1",   "sleep",     "0.2",     "mousemove", x1,      y1,
-                             "sleep",     "0.2", "mousemove", x2,        y2,          "sleep", "0.2",
-                             "mouseup",   "1",   "sleep",     "0.2",     "keyup",     "alt"}));
-        EXPECT_TRUE(kit::SoonTrue([&] {
-            RECT now{};
-            GetWindowRect(g_frame, &now);
-            return now.left != r.left || now.top != r.top;
-        })) << "the manager did not move the frame";
-        ExpectCtrlNReachesTheFrame();
+        // Alt with a drag moves (left button) or sizes (right button) the
+        // frame, Alt let go after the button or before it; each time
+        // Ctrl+N reaches the frame and no menu stays selected.
+        struct Drag {
+            const char* name;
+            const char* button;
+            bool altFirst; // Alt let go before the button
+        };
+        const Drag drags[] = {
+            {"move", "1", false},
+            {"move, Alt let go first", "1", true},
+            {"size", "3", false},
+            {"size, Alt let go first", "3", true},
+        };
+        for (int round = 0; round < 3; ++round)
+            for (const Drag& drag : drags) {
+                SCOPED_TRACE(std::string("Alt and drag by the window manager: ") + drag.name + ", round " +
+                             std::to_string(round + 1));
+                RECT r{};
+                GetWindowRect(g_frame, &r);
+                const int dx = round % 2 ? -20 : 20;
+                const std::string x = std::to_string(r.left + 300), y = std::to_string(r.top + 250);
+                const std::string x1 = std::to_string(r.left + 300 + dx), y1 = std::to_string(r.top + 265);
+                const std::string x2 = std::to_string(r.left + 300 + 2 * dx),
+                                  y2 = std::to_string(r.top + 280);
+                std::vector<std::string> steps = {
+                    "mousemove", x,           y,           "keydown", "alt",       "sleep", "0.2",
+                    "mousedown", drag.button, "sleep",     "0.2",     "mousemove", x1,      y1,
+                    "sleep",     "0.2",       "mousemove", x2,        y2,          "sleep", "0.2"};
+                const std::vector<std::string> button = {"mouseup", drag.button, "sleep", "0.2"};
+                const std::vector<std::string> alt = {"keyup", "alt", "sleep", "0.2"};
+                for (const auto* part :
+                     drag.altFirst ? std::initializer_list<const std::vector<std::string>*>{&alt, &button}
+                                   : std::initializer_list<const std::vector<std::string>*>{&button, &alt})
+                    steps.insert(steps.end(), part->begin(), part->end());
+                ASSERT_TRUE(Xdotool(steps));
+                EXPECT_TRUE(kit::SoonTrue([&] {
+                    RECT now{};
+                    GetWindowRect(g_frame, &now);
+                    return !EqualRect(&now, &r);
+                })) << "the manager did not move or size the frame";
+                kit::RunUntil([] { return false; }, 300); // the manager's last word of it
+                EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "a menu stayed selected";
+                g_commands = 0;
+                ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
+                EXPECT_TRUE(kit::RunUntil([] { return g_commands > 0; }, 10000)) << "Ctrl+N was lost";
+                EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "a menu stayed selected";
+            }
     }
     kit::SetPreTranslate(nullptr);
     DestroyAcceleratorTable(accel);
