@@ -25,7 +25,6 @@ extern "C" QX_EXPORT BOOL WINAPI ShowStartUp(HWND hParent, DWORD dwTime, LPCWSTR
     if (dwTime >= 100) {
         dlg.Prepare(dwTime, pszText);
         dlg.DoModal();
-        dlg.FinishKeystroke();
     }
     return TRUE;
 }

@@ -2,14 +2,10 @@
 
 #include "resource.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT_PTR kProductTimer = 2;
-// The longest a keystroke that ended the splash is waited for.
-constexpr DWORD kKeystrokeMs = 1000;
 
 // The picture file of that name in the current directory, else the
 // library's bitmap resource.
@@ -90,32 +86,22 @@ void CSplashDlg::OnTimer(UINT_PTR nIDEvent) {
 BOOL CSplashDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return CDialog::PreTranslateMessage(pMsg);
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
-        m_keysPressed.push_back((UINT)pMsg->wParam);
         EndDialog(IDOK);
-        // Keys typed before the splash went away are the splash's too: none
-        // reaches the window after it.
-        MSG typed;
-        while (::PeekMessageW(&typed, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-        }
+        DropRestOfKey((UINT)pMsg->wParam);
     }
     return TRUE;
 }
 
-void CSplashDlg::FinishKeystroke() {
-    if (m_keysPressed.empty()) return;
-    const DWORD until = ::GetTickCount() + kKeystrokeMs;
-    auto held = [this] {
-        return std::any_of(m_keysPressed.begin(), m_keysPressed.end(),
-                           [](UINT vk) { return ::GetAsyncKeyState((int)vk) < 0; });
-    };
-    for (;;) {
-        MSG typed;
-        while (::PeekMessageW(&typed, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-        }
-        if (!held() || (LONG)(::GetTickCount() - until) >= 0) break;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_KEY);
+void CSplashDlg::DropRestOfKey(UINT vk) {
+    // What the ending key still has queued (its character, repeats and
+    // release) goes with it; the first message of another key stops it.
+    MSG next;
+    while (::PeekMessageW(&next, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) {
+        const bool sameKey = next.message == WM_CHAR || next.message == WM_SYSCHAR || next.message == WM_DEADCHAR ||
+                             next.message == WM_SYSDEADCHAR || next.wParam == vk;
+        if (!sameKey) break;
+        ::PeekMessageW(&next, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
     }
-    m_keysPressed.clear();
 }
 
 BOOL CSplashDlg::OnEraseBkgnd(CDC*) {

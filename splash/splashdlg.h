@@ -4,8 +4,6 @@
 
 #include <afxwin.h>
 
-#include <vector>
-
 class CSplashDlg : public CDialog {
 public:
     explicit CSplashDlg(CWnd* pParent = nullptr);
@@ -15,13 +13,10 @@ public:
     BOOL Prepare(DWORD dwTime, LPCWSTR pszText);
     // Shows the picture of that resource id.
     BOOL ShowBitmap(UINT nId);
-    // A key typed over the splash ends it and reaches no other window.
+    // A key pressed over the splash ends it and reaches no other window;
+    // keys pressed after it go to the window that takes the keys next (the
+    // N of a Ctrl+N whose Ctrl ended the splash reaches the frame).
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // After a key ended it: the rest of that keystroke, which may still be
-    // on its way (the letter of Ctrl+N after its Ctrl, the releases), is
-    // the splash's too. Its keys are taken from the queue until every key
-    // pressed over the splash is let go (one second at most).
-    void FinishKeystroke();
 
 protected:
     BOOL OnInitDialog() override;
@@ -33,6 +28,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void DropRestOfKey(UINT vk);
+
     struct Picture {
         UINT nId;
         HBITMAP hBitmap;
@@ -44,5 +41,4 @@ private:
     DWORD m_dwTime = 0;
     UINT_PTR m_nTimer = 0;
     CBrush m_background;
-    std::vector<UINT> m_keysPressed; // over the splash
 };

@@ -157,6 +157,9 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
+// The key that ends the splash (its character and release too) reaches no
+// other window; a key pressed after it reaches the owner, which takes the
+// keys once the splash is gone.
 TEST_F(Splash, AKeyEndsItAndReachesNoOtherWindow) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -169,13 +172,14 @@ TEST_F(Splash, AKeyEndsItAndReachesNoOtherWindow) {
     struct Case {
         const char* name;
         std::function<void()> type;
+        std::u16string ownerGets;
     };
     const Case cases[] = {
-        {"Return", [] { qx::testkit::PressKey(VK_RETURN); }},
-        {"Escape", [] { qx::testkit::PressKey(VK_ESCAPE); }},
-        {"letters", [] { qx::testkit::TypeText(u"ab"); }},
-        {"Ctrl+N", [] { qx::testkit::PressKey('N', qx::testkit::kCtrl); }},
-        {"Alt alone", [] { qx::testkit::PressKey(VK_MENU); }},
+        {"Return", [] { qx::testkit::PressKey(VK_RETURN); }, u""},
+        {"Escape", [] { qx::testkit::PressKey(VK_ESCAPE); }, u""},
+        {"Alt alone", [] { qx::testkit::PressKey(VK_MENU); }, u""},
+        {"letters", [] { qx::testkit::TypeText(u"ab"); }, u"<B>b"},
+        {"Ctrl+N", [] { qx::testkit::PressKey('N', qx::testkit::kCtrl); }, u"<N>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +195,7 @@ TEST_F(Splash, AKeyEndsItAndReachesNoOtherWindow) {
         EXPECT_TRUE(shown);
         EXPECT_EQ(qx::testkit::FindDialog(kSplashDialog), nullptr);
         qx::testkit::Pump();
-        EXPECT_EQ(OwnerGot(), u"") << "a key typed over the splash reached its owner";
+        EXPECT_EQ(OwnerGot(), c.ownerGets);
         EXPECT_EQ(::GetActiveWindow(), owner);
     }
     ::DestroyWindow(owner);

@@ -353,13 +353,13 @@ TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
 }
 
 // Ctrl+N typed over the first start's splash screen (after the installer
-// dialog) ends the splash and reaches no other window: nothing opens, with
-// and without a window manager.
-TEST(ZodovMDISdl, CtrlNOverTheSplashEndsItAndOpensNothing) {
+// dialog): its Ctrl ends the splash and goes no further, its N reaches the
+// frame, which opens the source dialog, with and without a window manager.
+TEST(ZodovMDISdl, CtrlNOverTheSplashEndsItAndReachesTheFrame) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstKeysChild.*");
 }
 
-TEST(ZodovMDISdl, CtrlNOverTheSplashEndsItAndOpensNothingUnderAManager) {
+TEST(ZodovMDISdl, CtrlNOverTheSplashEndsItAndReachesTheFrameUnderAManager) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstKeysChild.*", {.withWindowManager = true});
 }
 
@@ -389,13 +389,17 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
                     kit::PushSdlKey(win, SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE))
             << SDL_GetError();
     });
+    // The dialog Ctrl+N opens, cancelled.
+    std::u16string opened;
+    kit::OnNextModal([&](HWND dlg) {
+        opened = kit::Text(dlg);
+        ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
     ASSERT_TRUE(Start());
     EXPECT_TRUE(splashShown);
-    EXPECT_TRUE(kit::RunUntil([&] { return kit::ActiveModal() == nullptr; }, 20000)) << "the splash stayed";
-    // Whatever else the program still had to read.
-    kit::RunUntil([] { return false; }, 1000);
-    EXPECT_EQ(kit::ActiveModal(), nullptr) << "a window opened after the splash";
-    EXPECT_EQ(kit::FindByText(u"S\u00e9lection Source"), nullptr) << "Ctrl+N reached the frame";
+    EXPECT_TRUE(kit::RunUntil([&] { return !opened.empty(); }, 20000)) << "Ctrl+N did not reach the frame";
+    EXPECT_EQ(opened, u"S\u00e9lection Source");
+    EXPECT_TRUE(kit::RunUntil([&] { return kit::ActiveModal() == nullptr; }, 5000));
     EXPECT_EQ(::GetActiveWindow(), AfxGetMainWnd()->GetSafeHwnd());
     kit::SetPreTranslate(nullptr);
     kit::SetUnansweredTimeout(3000);
@@ -406,8 +410,9 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
 // A first start answered with Return on "Installer Adresse", then Ctrl+N,
 // Ctrl+O or Ctrl+P typed 0.5, 1, 2 or 4 seconds later as X reports keys:
 // the key arrives, with and without a window manager (one test per key). Typed while the
-// splash screen shows, it ends the splash before its time; typed after it,
-// the frame takes it (Ctrl+N and Ctrl+O open their dialogs).
+// splash screen shows, its Ctrl ends the splash and its letter reaches the
+// frame; typed after it, the frame takes it (Ctrl+N and Ctrl+O open their
+// dialogs).
 TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrives) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN");
@@ -505,13 +510,9 @@ void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk, cons
     // The key is sent; the program takes what X gave it.
     kit::RunUntil([&] { return reached && (vk == 'P' || !opened.empty()); }, 5000);
     kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 3000);
-    // Typed once the splash was gone, the key reaches the frame; typed over
-    // it, it ends the splash and goes no further (or reaches the frame when
-    // the splash ended by itself first).
-    const bool splashSeen = splashShown != Clock::time_point{};
-    if (splashSeen && !overSplash) {
-        EXPECT_TRUE(reached) << "typed after the splash, the key was lost";
-    }
+    // Typed over the splash or after it, the shortcut reaches the frame: its
+    // Ctrl ends a splash still shown, its letter goes on.
+    EXPECT_TRUE(reached) << "the key was lost" << (overSplash ? " (typed over the splash)" : "");
     if (reached && vk == 'N') {
         EXPECT_EQ(opened, u"S\u00e9lection Source");
     } else if (reached && vk == 'O') {
