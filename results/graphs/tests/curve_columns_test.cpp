@@ -81,7 +81,8 @@ protected:
         EXPECT_TRUE(CurveNear(image, x(100), y(kFlat), slack)) << where << ": the flat curve";
         EXPECT_TRUE(CurveNear(image, x(kDipTone), y(kDip), slack)) << where << ": the dip to " << kDip;
         EXPECT_TRUE(CurveNear(image, x(kPeakTone), y(kPeak), slack)) << where << ": the peak to " << kPeak;
-        EXPECT_TRUE(GapNear(image, x(kGapTone), (y(0) + y(kSpan)) / 2, slack)) << where << ": the missing tone";
+        EXPECT_TRUE(GapNear(image, x(kGapTone), (y(0) + y(kSpan)) / 2, slack))
+            << where << ": the missing tone";
         // Away from them the curve keeps its row.
         EXPECT_FALSE(CurveNear(image, x(500), y(kDip), slack)) << where;
         EXPECT_FALSE(GapNear(image, x(500), (y(0) + y(kSpan)) / 2, slack)) << where;
@@ -116,8 +117,8 @@ TEST_F(CurveColumns, ADipAPeakAndAGapShowAmong4096TonesOnScreenAndPaper) {
         ASSERT_TRUE(raster->Loaded());
         const double left = (kPrintRect.left + 100.0) / kUnitsPerPixel;
         const double perTone = (kPrintRect.right - 200.0 - kPrintRect.left - 100.0) / kTones / kUnitsPerPixel;
-        ExpectShown(*raster, left, perTone, (double)paper.zero / kUnitsPerPixel, (double)paper.top / kUnitsPerPixel,
-                    2, name + " printed");
+        ExpectShown(*raster, left, perTone, (double)paper.zero / kUnitsPerPixel,
+                    (double)paper.top / kUnitsPerPixel, 2, name + " printed");
     }
 }
 

@@ -77,7 +77,8 @@ std::pair<int, int> CurveColumns(CWnd& graph) {
     std::pair<int, int> span{-1, -1};
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     for (int y = 0; y < h; ++y) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         for (int x = 0; x < w; ++x) {
             const COLORREF c = RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF);
             if (c != graph_palette::kGreen && c != graph_palette::kBlue && c != graph_palette::kRed) continue;
@@ -96,7 +97,8 @@ int BlackInRow(CWnd& graph, int y) {
     cairo_surface_flush(s);
     int n = 0;
     if (y >= 0 && y < cairo_image_surface_get_height(s)) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
             n += (row[x] & 0xFFFFFF) == 0;
     }
@@ -164,6 +166,38 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     Act::ClickZoomTone(page, 4000);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"4000"));
     EXPECT_FALSE(PageText(page, IDC_ECHO_MIDDLE).IsEmpty());
+}
+
+// Each curve's key line stands between its label's text and its value
+// readout, crossing neither.
+TEST_P(EchoTest, KeyLinesStandBetweenTheirLabelsAndValues) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    const auto keys = page->GetColourKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    const int labels[] = {IDC_ECHO_LABEL_REVERB, IDC_ECHO_LABEL_MIDDLE, IDC_ECHO_LABEL_QUIET};
+    const int values[] = {IDC_ECHO_REVERB, IDC_ECHO_MIDDLE, IDC_ECHO_QUIET};
+    for (size_t k = 0; k < keys.size(); ++k) {
+        CWnd* label = page->GetDlgItem(labels[k]);
+        CWnd* value = page->GetDlgItem(values[k]);
+        ASSERT_TRUE(label && value);
+        CRect labelBox, valueBox;
+        label->GetWindowRect(&labelBox);
+        page->ScreenToClient(&labelBox);
+        value->GetWindowRect(&valueBox);
+        page->ScreenToClient(&valueBox);
+        CString text;
+        label->GetWindowText(text);
+        CClientDC dc(label);
+        CFont* old = dc.SelectObject(label->GetFont());
+        const int textEnd = labelBox.left + dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        ASSERT_FALSE(text.IsEmpty());
+        const int from = std::min(keys[k].from.x, keys[k].to.x), to = std::max(keys[k].from.x, keys[k].to.x);
+        EXPECT_GT(from, textEnd + 2) << "key " << k << " crosses \"" << CStringA(text).GetString() << "\"";
+        EXPECT_LT(to, valueBox.left) << "key " << k << " reaches the value";
+        EXPECT_GE(to - from, 15) << "key " << k;
+    }
 }
 
 // Both graphs keep their placeholders' size, and the overview's curves run
