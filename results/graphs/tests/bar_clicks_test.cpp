@@ -198,5 +198,24 @@ TEST_F(BarClicks, AClickSelectsTheBarUnderTheMouseAndEachBarReachesItsValue) {
     }
 }
 
+// ">|" shows the end window, a point more than the width: its last bar
+// stands whole, both of its pixels, in both zoom graphs.
+TEST_F(BarClicks, TheEndWindowsLastBarStandsWhole) {
+    for (Widget widget : {Widget::Zoom, Widget::ZoomLine}) {
+        const ClickCase c{widget, widget == Widget::Zoom ? "zoom" : "zoom line", 2, 2};
+        Fill(c);
+        CZoomGraph& z = widget == Widget::Zoom ? page.m_zoom : page.m_zoomLine;
+        ASSERT_TRUE(z.ZoomToEnd()) << c.name;
+        ASSERT_EQ(z.m_nZoomLast - z.m_nZoomFirst, count) << c.name << ": width + 1 points";
+        z.Invalidate();
+        ::UpdateWindow(z.m_hWnd);
+        const Image image(z.m_hWnd);
+        ASSERT_TRUE(image.Loaded());
+        const int x = PointX(z.m_nPlotLeft, z.m_fXStep, z.m_nZoomLast - z.m_nZoomFirst);
+        for (int p = BarFirstPixel(x, z.m_nBarWidth); p <= BarLastPixel(x, z.m_nBarWidth); ++p)
+            EXPECT_EQ(image.At(p, z.m_nPlotBottom - 1), ColourOf(z.m_nZoomLast)) << c.name << ": pixel " << p;
+    }
+}
+
 } // namespace
 } // namespace bar_clicks_test
