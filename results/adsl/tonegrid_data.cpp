@@ -39,12 +39,13 @@ int AdslToneOfCell(int row, int column, int tones, int pairs) {
     return rows * (column / 2) + (row == 0 ? 1 : row);
 }
 
-int AdslToneAtX(int x, int plotLeft, float xStep, int tones) {
-    return tones > 0 ? int(PointAtX(x, plotLeft, xStep, unsigned(tones)) + 1) : 0;
+int AdslToneAtX(int x, int plotLeft, float xStep, int barWidth, int tones) {
+    return tones > 0 ? int(PointAtX(x, plotLeft, xStep, unsigned(tones), barWidth) + 1) : 0;
 }
 
 int AdslToneUnderClick(CWnd& page, CADSLGraphic& graph, int x, int tones) {
     if (!page.GetSafeHwnd() || !graph.GetSafeHwnd()) return 0;
     // The graph draws in its own client area.
-    return AdslToneAtX(x - MpChildRect(graph, &page).left, graph.m_nPlotLeft, graph.m_fXStep, tones);
+    return AdslToneAtX(x - MpChildRect(graph, &page).left, graph.m_nPlotLeft, graph.m_fXStep,
+                       graph.m_nBarWidth, tones);
 }

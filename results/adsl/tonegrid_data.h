@@ -25,9 +25,10 @@ AdslToneCell AdslToneValueCell(int tone, int tones, int pairs);
 // The tone of a grid cell; the heading row counts as row 1.
 int AdslToneOfCell(int row, int column, int tones, int pairs);
 // The tone (1 to tones) under x, in the graph's own client coordinates, of
-// a graph laid out with plotLeft and xStep: the tone of the bar nearest to
-// x, 0 for none (a graph without a step, a click beside the bars).
-int AdslToneAtX(int x, int plotLeft, float xStep, int tones);
+// a graph laid out with plotLeft and xStep whose bars are barWidth pixels
+// wide: the tone of the bar under x, or nearest to it, 0 for none (a graph
+// without a step, a click beside the bars).
+int AdslToneAtX(int x, int plotLeft, float xStep, int barWidth, int tones);
 // The same for a click at page x on the graph window `graph` of `page`.
 int AdslToneUnderClick(CWnd& page, CADSLGraphic& graph, int x, int tones);
 

@@ -17,7 +17,7 @@ CADSLGraphic::CADSLGraphic()
       m_nPlotTop(0), m_nPrevCursor(257), m_nCursor(257), m_aSavedAttr{}, m_fKHzPerTone(0.0f),
       m_nTonesPerPixel(1), m_bZoomMark(FALSE), m_nZoomFirst(0), m_nZoomLast(255),
       m_nSeriesCount(1), m_bShow{TRUE, TRUE, TRUE, TRUE}, m_bBars{1, 1, 1, 1}, m_pOwner(nullptr),
-      m_nToneNumbering(kToneFromOne) {}
+      m_nToneNumbering(kToneFromOne), m_nBarWidth(1) {}
 
 CADSLGraphic::~CADSLGraphic() = default;
 
@@ -31,6 +31,7 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
     m_nRight = rc.right;
     // A rectangle narrower or lower than the margins leaves an empty plot.
     m_fXStep = SafeRatioF((float)std::max(0, rc.right - m_nPlotLeft - 50), (float)tones);
+    m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     m_nPlotBottom = rc.bottom - rc.top - 28;
     UINT span = yMax - yMin;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom), (double)span);

@@ -71,6 +71,10 @@ public:
     // What the tone axis names each point: the pages set the rule of their
     // family.
     GraphToneNumbering m_nToneNumbering;
+    // How many pixels wide a bar is drawn on screen, from the step as laid
+    // out or last drawn; pages turn a click into a point with it
+    // (PointAtX), so that a click selects the bar under the mouse.
+    int m_nBarWidth;
 
 protected:
     // Stores the window and repaints at once.

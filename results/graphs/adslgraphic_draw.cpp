@@ -2,6 +2,7 @@
 #include "adslgraphic.h"
 
 #include "graph_bands.h"
+#include "graph_curve.h"
 #include "graph_dc.h"
 #include "graph_labels.h"
 #include "graph_palette.h"
@@ -20,7 +21,8 @@ struct ToneScale {
     int left = 0, bottom = 0;
     float xStep = 0.0f;
     double yScale = 0.0;
-    int X(UINT position) const { return left + TruncCoord((double)((float)position * xStep)); }
+    // Position p holds point p - 1.
+    int X(UINT position) const { return PointX(left, xStep, (long long)position - 1); }
     int X(double position) const { return left + TruncCoord((double)(float)(position * xStep)); }
     int Y(UINT value) const { return bottom - TruncCoord((double)value * yScale); }
 };
@@ -60,7 +62,8 @@ struct SeriesFrame {
     ToneScale scale;
     int top = 0;
     bool print = false;
-    int column = 1; // printed column width (PrintColumnWidth)
+    int column = 1;         // printed column width (PrintColumnWidth)
+    int widths[2] = {1, 1}; // pen widths of curves and bars
 };
 
 // The shown series, each point (or column of points that share a pixel
@@ -81,8 +84,9 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
         SeriesPens& pens = kinds[bars];
         bool joined = true;
         dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
-        // One point of a column, in its attribute's pen.
-        auto draw = [&](int x, const tagGraphPoint& point) {
+        // One column of points, in the attribute's pen of the point it shows.
+        auto draw = [&](int x, const ToneColumn& column) {
+            const tagGraphPoint point = column.Point();
             const DWORD A = point.nAttribute, v = point.nValue;
             if (A != current) {
                 current = A;
@@ -130,15 +134,17 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
                 }
                 return;
             }
-            const int y = f.scale.Y(v);
             if (bars) {
-                DrawLine(dc, x, B, x, y);
-            } else if (joined) {
-                dc->LineTo(x, y);
-            } else {
-                dc->MoveTo(x, y);
-                joined = true;
+                DrawBar(dc, x, B, f.scale.Y(v), f.widths[1]);
+                return;
             }
+            if (column.Gap() && A != kGraphAttrCursor) {
+                CPen* previous = dc->SelectObject(&pens.grey);
+                DrawLineKeepPosition(dc, x, B, T);
+                dc->SelectObject(previous);
+            }
+            joined = DrawCurveColumn(
+                dc, x, column, joined, [&](DWORD value) { return f.scale.Y(value); }, f.widths[0]);
         };
         DrawColumns(
             series, [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); },
@@ -213,8 +219,9 @@ void CADSLGraphic::OnPaint() {
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
     SeriesPens pens[2]; // curves, bars
-    for (int bars = 0; bars < 2; ++bars)
-        MakeTonePens(pens[bars], SeriesPenWidth(m_fXStep, bars, 1.0), 2, false, black);
+    m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
+    MakeTonePens(pens[0], SeriesPenWidth(m_fXStep, false, 1.0), 2, false, black);
+    MakeTonePens(pens[1], m_nBarWidth, 2, false, black);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, m_fXStep, m_dYScale};
@@ -269,9 +276,10 @@ void CADSLGraphic::OnPaint() {
     labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens[0].green);
-    const int widest = SeriesPenWidth(m_fXStep, true, 1.0);
-    PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - 1, PlotClipRight(sc.X(n), widest, 1), B + 2);
-    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, false});
+    PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), m_nBarWidth), T - 1, PlotClipRight(sc.X(n), m_nBarWidth, 1),
+                  B + 2);
+    DrawToneSeries(dc, *this, pens,
+                   SeriesFrame{sc, T, false, 1, {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth}});
 }
 
 int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOnly) {
@@ -363,6 +371,8 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
 
     PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - t(1), plotR + t(1), B + t(1));
-    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, true, column});
+    DrawToneSeries(
+        dc, *this, pens,
+        SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest}});
     return rect->bottom;
 }

@@ -49,6 +49,10 @@ void DrawLineKeepPosition(CDC* dc, int x, int bottom, int top) {
     dc->MoveTo(at);
 }
 
+void DrawBar(CDC* dc, int x, int bottom, int top, int penWidth) {
+    DrawLine(dc, x, bottom, x, penWidth <= 1 && top < bottom ? top - 1 : top);
+}
+
 void DrawTextAt(CDC* dc, int x, int y, const CString& text) {
     if (text.IsEmpty()) return;
     dc->TextOut(x, y, text);

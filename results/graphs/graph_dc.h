@@ -41,6 +41,10 @@ private:
 void DrawLine(CDC* dc, int x1, int y1, int x2, int y2);
 // A full-height line at x that leaves the pen position where it was.
 void DrawLineKeepPosition(CDC* dc, int x, int bottom, int top);
+// A bar at x from the baseline up to row top, that row included, with the
+// selected pen, penWidth wide: a pen of one pixel leaves a line's end point
+// undrawn, so its line is drawn a row further.
+void DrawBar(CDC* dc, int x, int bottom, int top, int penWidth);
 // Text with its reference point (top left unless the alignment says else).
 void DrawTextAt(CDC* dc, int x, int y, const CString& text);
 // Text right-aligned (or with other DT_ flags) in a rectangle.

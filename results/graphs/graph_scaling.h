@@ -70,16 +70,35 @@ inline int ScreenLinePenWidth(double step, bool bars) {
     return bars ? std::max(2, SeriesPenWidth(step, true, 1.0)) : 2;
 }
 
+// The width of the point a click on a line graph hits: its bars' where it
+// shows bars; else its curves', no wider than a step, so that a column of a
+// dense curve is a pixel wide.
+inline int LineHitWidth(double step, bool bars) {
+    return bars ? ScreenLinePenWidth(step, true)
+                : std::max(1, std::min(ScreenLinePenWidth(step, false), TruncCoord(step)));
+}
+
+// The pixel columns of a bar drawn at x with a pen w pixels wide: w of
+// them from x - w / 2 (the pen is centred on the line, an even width a
+// pixel further left). The drawing, the plots' clips and the clicks all
+// place a bar by this.
+inline int BarFirstPixel(int x, int w) {
+    return x - std::max(w, 1) / 2;
+}
+inline int BarLastPixel(int x, int w) {
+    return BarFirstPixel(x, w) + std::max(w, 1) - 1;
+}
+
 // The right end (exclusive) of the clip of a plot whose last point stands at
 // lastX: the widest series pen (w) drawn whole there, and `margin` beyond.
 inline int PlotClipRight(int lastX, int w, int margin) {
-    return lastX + (w + 1) / 2 + margin;
+    return BarLastPixel(lastX, w) + 1 + margin;
 }
 
 // The left end of that clip: the plot's left edge, or further left where
 // the first point, at firstX, needs it to be drawn whole.
 inline int PlotClipLeft(int plotLeft, int firstX, int w) {
-    return std::min(plotLeft, firstX - w / 2 - 1);
+    return std::min(plotLeft, BarFirstPixel(firstX, w) - 1);
 }
 
 // The tone axes' labels: `count` tones labelled at 16 multiples of a step
@@ -122,24 +141,38 @@ inline int PointX(int left, float step, long long k) {
     return left + TruncCoord((double)((float)(k + 1) * step));
 }
 
-// The point of a per-tone, line or zoom graph under x, both in the widget's
-// client coordinates: point k of `count` (counted from the range's first)
-// stands at left + trunc((k + 1) x step). The point whose x is nearest, the
-// first of those that share x's pixel column; -1 when x lies more than half
-// a step (at least a pixel) before the first point or after the last.
-inline long long PointAtX(int x, int left, float step, unsigned count) {
+// The point under pixel column x of a per-tone, line or zoom graph whose
+// bars are barWidth pixels wide, x in the widget's client coordinates: point
+// k of `count` (counted from the range's first) stands at PointX and its bar
+// covers BarFirstPixel .. BarLastPixel. The point whose bar holds x: where
+// bars overlap, the later one, drawn over the other; where several points
+// share a pixel column, the first of them. Between bars, the nearer one (the
+// left one of two as near). -1 when x lies left of the first bar or right of
+// the last by more than half the gap between two bars.
+inline long long PointAtX(int x, int left, float step, unsigned count, int barWidth) {
     if (!(step > 0.0f) || count == 0) return -1;
-    const double place = std::ceil((double)(x - left) / step) - 1.0;
-    if (place < -2.0 || place > (double)count + 2.0) return -1;
+    const int w = std::max(barWidth, 1);
+    // Beyond the first and the last bar, half the gap between two bars.
+    const int edge = TruncCoord(std::max(0.0, (double)step - w) / 2.0);
+    if (x < BarFirstPixel(PointX(left, step, 0), w) - edge ||
+        x > BarLastPixel(PointX(left, step, (long long)count - 1), w) + edge)
+        return -1;
+    const double from = std::floor((double)(x - left - w) / step) - 2.0;
+    const double to = std::ceil((double)(x - left + w) / step) + 1.0;
+    if (to < 0.0 || from > (double)count) return -1;
     long long best = -1;
-    double bestDistance = 0.0;
-    for (long long k = std::max(0LL, (long long)place - 2); k < (long long)count && k <= (long long)place + 2;
-         ++k) {
-        const double distance = std::fabs((double)(PointX(left, step, k) - x));
-        if (best < 0 || distance < bestDistance) {
+    int bestX = 0, bestDistance = 0;
+    // The bars within a bar's width of x, and a step further on either side.
+    for (long long k = std::max(0LL, (long long)from); k < (long long)count && k <= (long long)to; ++k) {
+        const int at = PointX(left, step, k);
+        const int first = BarFirstPixel(at, w), last = BarLastPixel(at, w);
+        const int distance = x < first ? first - x : x > last ? x - last : 0;
+        const bool laterOver = distance == 0 && bestDistance == 0 && at != bestX;
+        if (best < 0 || distance < bestDistance || laterOver) {
             best = k;
+            bestX = at;
             bestDistance = distance;
         }
     }
-    return best >= 0 && bestDistance <= std::max(0.5 * step, 1.0) ? best : -1;
+    return best;
 }

@@ -1,6 +1,7 @@
 // Drawing of the line graph on screen and in print.
 #include "graphicline.h"
 
+#include "graph_curve.h"
 #include "graph_dc.h"
 #include "graph_labels.h"
 #include "graph_palette.h"
@@ -73,6 +74,7 @@ struct SeriesStyle {
     float valueFactor = 1.0f;
     CPen* gapPen = nullptr;
     CPen* cursorPen = nullptr; // screen: the cursor line
+    int widths[2] = {1, 1};    // pen widths of curves and bars
 };
 
 // The shown lines, bars in the bar pens (kinds[1]) and curves in the curve
@@ -92,7 +94,8 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
         GraphPenTable& pens = kinds[bars];
         dc->MoveTo(f.L, Y(line[0].nValue));
         // One point, or the column of the points that share its pixel column.
-        auto draw = [&](int x, const tagGraphPoint& point) {
+        auto draw = [&](int x, const ToneColumn& column) {
+            const tagGraphPoint point = column.Point();
             const DWORD v = point.nValue, a = point.nAttribute;
             if (a != last) {
                 last = a;
@@ -112,18 +115,19 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
                 }
                 return;
             }
-            const int y = Y(v);
             if (bars) {
-                DrawLine(dc, x, f.B, x, y);
-            } else if (!penDown) {
-                dc->MoveTo(x, y);
-                penDown = TRUE;
-            } else {
-                dc->LineTo(x, y);
+                DrawBar(dc, x, f.B, Y(v), st.widths[1]);
+                return;
             }
+            if (column.Gap() && g.m_bGapLines && a != kGraphAttrCursor) {
+                CPen* previous = dc->SelectObject(st.gapPen);
+                DrawLineKeepPosition(dc, x, f.B, f.T);
+                dc->SelectObject(previous);
+            }
+            penDown = DrawCurveColumn(dc, x, column, penDown != FALSE, Y, st.widths[0]) ? TRUE : FALSE;
         };
         DrawColumns(
-            line, [&](INT_PTR k) { return SnapToColumn(f.Xp((double)(k + 1)), f.L, st.column); }, draw);
+            line, [&](INT_PTR k) { return SnapToColumn(PointX(f.L, f.sx, k), f.L, st.column); }, draw);
     }
 }
 
@@ -229,8 +233,10 @@ void CGraphicLine::OnPaint() {
     CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
     f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
-    GraphPenTable pens[2] = {ScreenLinePens(ScreenLinePenWidth(f.sx, false)),
-                             ScreenLinePens(ScreenLinePenWidth(f.sx, true))};
+    const int barPen = ScreenLinePenWidth(f.sx, true);
+    m_fXStep = f.sx;
+    m_nBarWidth = LineHitWidth(f.sx, ShowsBars(m_aLines, m_bShowLine, m_bLineBars, 4));
+    GraphPenTable pens[2] = {ScreenLinePens(ScreenLinePenWidth(f.sx, false)), ScreenLinePens(barPen)};
     CPen black, white, red2, gap;
     MakeSolidPen(black, gp::kBlack, 1);
     MakeSolidPen(gap, gp::kGrey, 1);
@@ -242,7 +248,6 @@ void CGraphicLine::OnPaint() {
     dc->SelectObject(&background);
     dc->SetBkColor(face);
 
-    m_fXStep = f.sx;
     if (f.sx < 1.0f && R - L - 51 > 0)
         m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
 
@@ -318,11 +323,10 @@ void CGraphicLine::OnPaint() {
     }
 
     dc->SelectObject(pens[0].For(kGraphAttrUpstream));
-    SeriesStyle st{false, 1, factor, &gap, &black};
+    SeriesStyle st{false, 1, factor, &gap, &black, {ScreenLinePenWidth(f.sx, false), barPen}};
     {
-        const int widest = ScreenLinePenWidth(f.sx, true);
-        PlotClip clip(dc, PlotClipLeft(L, f.Xp(1.0), widest), T - 1,
-                      PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
+        PlotClip clip(dc, PlotClipLeft(L, PointX(L, f.sx, 0), barPen), T - 1,
+                      PlotClipRight(PointX(L, f.sx, (long long)n - 1), barPen, 1), B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
     // The clip marker over the curves and grid lines, its text on its own
@@ -373,7 +377,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
     const int widest = std::max(column, SeriesPenWidth(f.sx, true, S));
-    const int plotR = std::max(R, PlotClipRight(f.Xp((double)n), widest, 0));
+    const int plotR = std::max(R, PlotClipRight(PointX(L, f.sx, (long long)n - 1), widest, 0));
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -409,7 +413,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
             const int y = B - TruncCoord(v * f.sy);
             DrawLine(dc, L - 25, y, plotR, y);
             labels.In(L - t(20), y - t(4), L - t(4), y + t(4),
-                       FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+                      FormatInt(_T("%d"), (long long)m_nLabelMin + v));
         }
     } else if (!m_bScopeYLabels) {
         y0 = m_bZeroAtBottom ? B : B - H / 2;
@@ -464,9 +468,14 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         dc->SetBkColor(gp::kWhite);
     }
 
-    SeriesStyle st{true, column, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
+    SeriesStyle st{true,
+                   column,
+                   ValueFactor(*this, f.kind),
+                   pens[0].For(kGraphAttrNoData),
+                   nullptr,
+                   {std::max(column, SeriesPenWidth(f.sx, false, S)), widest}};
     {
-        PlotClip clip(dc, PlotClipLeft(L, f.Xp(1.0), widest), T - t(1), plotR + t(1), B + t(1));
+        PlotClip clip(dc, PlotClipLeft(L, PointX(L, f.sx, 0), widest), T - t(1), plotR + t(1), B + t(1));
         DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     }
     // The clip marker over the curves and grid lines, its text on the

@@ -10,7 +10,8 @@
 
 namespace gp = graph_palette;
 
-ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, double scale) {
+ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
+                                  double scale) {
     ZoomPrintFrame f;
     const int cy = MeasureWgHeight(dc);
     f.y0 = rect.top + TruncCoord(cy / scale + 0.5) / 2;
@@ -22,8 +23,12 @@ ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, d
     f.step = SafeRatioF((float)std::max(0, f.XR - f.X0), (float)windowWidth);
     f.xs = f.step <= 1.0f ? f.step : (float)TruncCoord(f.step);
     const int widest = SeriesPenWidth(f.step, true, scale);
-    f.plotR =
-        std::max(f.XR, PlotClipRight(f.X0 + TruncCoord((double)((float)windowWidth * f.xs)), widest, 0));
+    // The end window holds a point more than the width: its last bar too
+    // stands whole.
+    const UINT points = last >= first ? last - first + 1 : 0;
+    const UINT shown = std::max(windowWidth, points);
+    const int lastX = shown ? ZoomPointX(f.X0, f.xs, shown - 1, 0) : f.X0;
+    f.plotR = std::max(f.XR, PlotClipRight(lastX, widest, 0));
     f.plotL = PlotClipLeft(f.X0, f.X0 + TruncCoord((double)f.xs), widest);
     return f;
 }
@@ -58,5 +63,5 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
 }
 
 int ZoomPointX(int left, float step, UINT i, UINT first) {
-    return left + TruncCoord((double)((float)(i - first + 1ull) * step));
+    return PointX(left, step, (long long)i - (long long)first);
 }

@@ -18,7 +18,9 @@ struct ZoomPrintFrame {
     // needs it.
     int plotL = 0;
 };
-ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, double scale);
+// The printout of points first .. last of a window windowWidth points wide.
+ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
+                                  double scale);
 
 // The two legend swatches, green and blue, at the anchors the page gave.
 void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]);

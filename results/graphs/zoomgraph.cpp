@@ -15,7 +15,8 @@ CZoomGraph::CZoomGraph()
       m_nWindowWidth(256), m_strUnit(_T("Bit")), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0),
       m_nPlotBottom(0), m_nPlotTop(0), m_nCursor(0xFFFFFFFF), m_nSavedAttr(0), m_nCursorSeries(0),
       m_fKHzPerTone(0.0f), m_nZoomFirst(0), m_nZoomLast(255),
-      m_nSeriesCount(1), m_bShow{1, 1, 1, 1}, m_bBars{1, 1, 1, 1}, m_nToneNumbering(kToneFromOne) {}
+      m_nSeriesCount(1), m_bShow{1, 1, 1, 1}, m_bBars{1, 1, 1, 1}, m_nToneNumbering(kToneFromOne),
+      m_nBarWidth(1) {}
 
 CZoomGraph::~CZoomGraph() = default;
 
@@ -33,6 +34,7 @@ void CZoomGraph::SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const R
     m_nRight = rc.right;
     // A rectangle narrower or lower than the margins leaves an empty plot.
     m_fXStep = SafeRatioF((float)std::max(0, rc.right - (rc.left + 15) - 50), (float)width);
+    m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom), (double)yMax);
     m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * yMax);

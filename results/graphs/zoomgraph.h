@@ -61,6 +61,8 @@ public:
     CString m_strLabel3; // kept from SetLabels, not drawn
     // What the tone axis names each point.
     GraphToneNumbering m_nToneNumbering;
+    // How many pixels wide a bar is drawn on screen (see CADSLGraphic).
+    int m_nBarWidth;
 
 protected:
     afx_msg void OnPaint();

@@ -43,6 +43,7 @@ struct ZoomSeriesFrame {
     int left = 0;
     float step = 0.0f;
     UINT yMax = 0;
+    int widths[2] = {1, 1}; // pen widths of curves and bars
     int X(UINT i) const { return ZoomPointX(left, step, i, first); }
 };
 
@@ -126,7 +127,7 @@ void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens (&kinds)[2], const Zo
             }
             if (bars) {
                 const DWORD shown = f.print ? v : std::min<DWORD>(v, f.yMax);
-                DrawLine(dc, x, Bo, x, Bo - TruncCoord((double)shown * f.yScale));
+                DrawBar(dc, x, Bo, Bo - TruncCoord((double)shown * f.yScale), f.widths[1]);
                 continue;
             }
             const int y = Bo - TruncCoord((double)v * f.yScale);
@@ -152,9 +153,13 @@ void CZoomGraph::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
+    // The pages map clicks with the step as drawn: whole pixels once a point
+    // is wider than one.
+    if (m_fXStep > 1.0f) m_fXStep = (float)TruncCoord(m_fXStep);
+    m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     ZoomPens pens[2]; // curves, bars
-    for (int bars = 0; bars < 2; ++bars)
-        MakeZoomPens(pens[bars], SeriesPenWidth(m_fXStep, bars, 1.0), 2);
+    MakeZoomPens(pens[0], SeriesPenWidth(m_fXStep, false, 1.0), 2);
+    MakeZoomPens(pens[1], m_nBarWidth, 2);
     CPen black;
     MakeSolidPen(black, gp::kBlack, 1);
     DcObjectsRestorer restore(dc);
@@ -162,9 +167,6 @@ void CZoomGraph::OnPaint() {
     dc->SelectObject(&font7);
     dc->SelectObject(&background);
     dc->SetBkColor(face);
-    // The pages map clicks with the step as drawn: whole pixels once a point
-    // is wider than one.
-    if (m_fXStep > 1.0f) m_fXStep = (float)TruncCoord(m_fXStep);
     const float X = m_fXStep;
     const int P = m_nPlotLeft, Bo = m_nPlotBottom, To = m_nPlotTop, Ri = m_nRight;
 
@@ -190,10 +192,11 @@ void CZoomGraph::OnPaint() {
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
 
-    ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
-    const int widest = SeriesPenWidth(m_fXStep, true, 1.0);
-    PlotClip clip(dc, PlotClipLeft(P - 1, P + TruncCoord((double)X), widest), To - 1,
-                  PlotClipRight(xe - 5, widest, 1), Bo + 2);
+    ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax, {1, m_nBarWidth}};
+    // The window's last bar stands whole, also in the end window, which
+    // holds one point more than the width.
+    PlotClip clip(dc, PlotClipLeft(P - 1, f.X(m_nZoomFirst), m_nBarWidth), To - 1,
+                  PlotClipRight(std::max(xe - 5, f.X(m_nZoomLast)), m_nBarWidth, 1), Bo + 2);
     DrawZoomSeries(dc, *this, pens, f);
 }
 
@@ -203,7 +206,7 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     CDC* dc = pDC;
     const double s = scale;
     auto t = [s](double k) { return PrintLen(s, k); };
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, s);
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s);
     const double ys = SafeRatio((double)f.H, (double)m_nYMax);
 
     CFont font7;
@@ -237,7 +240,8 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));
 
-    ZoomSeriesFrame sf{true, f.YB, f.YT, ys, first, last, f.X0, f.xs, m_nYMax};
+    ZoomSeriesFrame sf{true, f.YB, f.YT, ys,      first,
+                       last, f.X0, f.xs, m_nYMax, {1, SeriesPenWidth(f.step, true, s)}};
     PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomSeries(dc, *this, pens, sf);
     return rect->bottom;

@@ -49,6 +49,7 @@ void CZoomGraphLine::SetXAxis(UINT points, UINT width, UINT kind, float kHzPerPo
     m_nGraphKind = kind;
     m_nWindowWidth = width;
     m_fXStep = SafeRatioF((float)std::max(0, m_nRight - m_nPlotLeft - 50), (float)width);
+    m_nBarWidth = LineHitWidth(m_fXStep, ShowsBars(m_aLines, m_bShowLine, m_bLineBars, 4));
 }
 
 void CZoomGraphLine::AddLineValue(UINT value, UINT attribute, BYTE series) {

@@ -48,6 +48,7 @@ struct LineSeriesFrame {
     float factor = 1.0f;
     UINT first = 0, last = 0;
     UINT seriesCount = 4;
+    int barWidth = 1;
     int X(UINT i) const { return ZoomPointX(left, step, i, first); }
 };
 
@@ -82,7 +83,7 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable (&kinds)[2], 
             }
             const int y = Bo - TruncCoord((double)v * f.yScale * f.factor);
             if (bars) {
-                DrawLine(dc, x, Bo, x, y);
+                DrawBar(dc, x, Bo, y, f.barWidth);
             } else if (run) {
                 dc->LineTo(x, y);
             } else {
@@ -139,9 +140,10 @@ void DrawZoomScopeXAxis(CDC* dc, const CZoomGraphLine& g, UINT first, UINT last,
     label(0, geo.left + geo.firstDx, geo.zero + geo.firstDy,
           Format2(g.m_nGraphKind == 4 ? u"%.1f" : u"%.2f", v0 / div));
     const long long range = (long long)a.nMax - a.nMin;
-    const long long N = a.nStep == 0 || range <= 0
-                            ? 0
-                            : std::min(((long long)a.nMax + (a.nStep - (long long)a.nMin - 1)) / a.nStep, geo.maxSteps);
+    const long long N =
+        a.nStep == 0 || range <= 0
+            ? 0
+            : std::min(((long long)a.nMax + (a.nStep - (long long)a.nMin - 1)) / a.nStep, geo.maxSteps);
     const UINT perTick = N > 0 ? (UINT)(W / N) : 0;
     for (long long k = 1; k <= N; ++k) {
         const unsigned long long pos = k * perTick;
@@ -164,8 +166,10 @@ void CZoomGraphLine::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
+    const int barPen = ScreenLinePenWidth(m_fXStep, true);
+    m_nBarWidth = LineHitWidth(m_fXStep, ShowsBars(m_aLines, m_bShowLine, m_bLineBars, 4));
     GraphPenTable pens[2] = {ZoomLinePens(ScreenLinePenWidth(m_fXStep, false), false),
-                             ZoomLinePens(ScreenLinePenWidth(m_fXStep, true), false)};
+                             ZoomLinePens(barPen, false)};
     CPen black;
     MakeSolidPen(black, gp::kBlack, 1);
     DcObjectsRestorer restore(dc);
@@ -198,9 +202,9 @@ void CZoomGraphLine::OnPaint() {
         labels.At(P - 10, Z - 5, _T("0"));
     } else {
         const double px = SafeRatio((double)Bo, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        Z = DrawZoomScopeYAxis(dc, *this,
-                               ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
-                               kScreenMaxSteps);
+        Z = DrawZoomScopeYAxis(
+            dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
+            kScreenMaxSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
@@ -223,10 +227,12 @@ void CZoomGraphLine::OnPaint() {
         labels.At(Ri - 42, Z - 5, GraphUnitText(m_axisX.nUnit));
     }
 
-    LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};
-    const int widest = ScreenLinePenWidth(m_fXStep, true);
-    PlotClip clip(dc, PlotClipLeft(P - 1, P + TruncCoord((double)X), widest), To - 1,
-                  PlotClipRight(xe - 5, widest, 1), Bo + 2);
+    LineSeriesFrame f{false,        Bo,          To, P,     X, m_dYScale, ValueFactor(*this),
+                      m_nZoomFirst, m_nZoomLast, 4,  barPen};
+    // The window's last bar stands whole, also in the end window, which
+    // holds one point more than the width.
+    PlotClip clip(dc, PlotClipLeft(P - 1, f.X(m_nZoomFirst), barPen), To - 1,
+                  PlotClipRight(std::max(xe - 5, f.X(m_nZoomLast)), barPen, 1), Bo + 2);
     DrawZoomLines(dc, *this, pens, f);
 }
 
@@ -236,7 +242,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     CDC* dc = pDC;
     const double s = scale;
     auto t = [s](double k) { return PrintLen(s, k); };
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, s);
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s);
     const UINT span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
 
@@ -282,7 +288,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
             const int y = f.YB - TruncCoord(((span / 5) * i) * ys);
             DrawLine(dc, f.X0 - 25, y, f.plotR, y);
             labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),
-                       FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
+                      FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
         }
     } else if (!m_bScopeYLabels) {
         Z = m_bZeroAtBottom ? f.YB : f.YT + f.H / 2;
@@ -316,8 +322,17 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         DrawTextAt(dc, f.XR + t(5), Z - 50, GraphUnitText(m_axisX.nUnit));
     }
 
-    LineSeriesFrame lf{
-        true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
+    LineSeriesFrame lf{true,
+                       f.YB,
+                       f.YT,
+                       f.X0,
+                       f.xs,
+                       ys,
+                       ValueFactor(*this),
+                       first,
+                       last,
+                       std::min<UINT>(m_nLineCount, 4),
+                       SeriesPenWidth(f.step, true, s)};
     PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomLines(dc, *this, pens, lf);
     return rect->bottom;

@@ -18,8 +18,8 @@ bool Inside(const RECT& r, CPoint p) {
 
 // The point of a graph under a click at page x: the graph draws in its own
 // client area, which starts at the left of its rectangle on the page.
-LONGLONG PointUnder(int x, const RECT& graphOnPage, int plotLeft, float step, UINT count) {
-    return PointAtX(x - graphOnPage.left, plotLeft, step, count);
+LONGLONG PointUnder(int x, const RECT& graphOnPage, int plotLeft, float step, int barWidth, UINT count) {
+    return PointAtX(x - graphOnPage.left, plotLeft, step, count, barWidth);
 }
 
 } // namespace
@@ -125,7 +125,8 @@ void CToneGraphPage::ClipWindows() {
 
 bool CToneGraphPage::ClickOverview(CPoint point) {
     CADSLGraphic& overview = Overview();
-    LONGLONG t = PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep, m_data.tones);
+    LONGLONG t = PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep,
+                            overview.m_nBarWidth, m_data.tones);
     if (t < 0) return false;
     // Where a pixel column holds several tones, the one whose value the
     // column shows.
@@ -141,7 +142,7 @@ bool CToneGraphPage::ClickOverview(CPoint point) {
 bool CToneGraphPage::ClickZoom(CPoint point) {
     CZoomGraph& zoom = Zoom();
     if (zoom.m_nZoomLast < zoom.m_nZoomFirst) return false;
-    const LONGLONG within = PointUnder(point.x, m_rcZoom, zoom.m_nPlotLeft, zoom.m_fXStep,
+    const LONGLONG within = PointUnder(point.x, m_rcZoom, zoom.m_nPlotLeft, zoom.m_fXStep, zoom.m_nBarWidth,
                                        zoom.m_nZoomLast - zoom.m_nZoomFirst + 1);
     if (within < 0) return false;
     const LONGLONG t = within + zoom.m_nZoomFirst;

@@ -29,12 +29,13 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_ECHO_SHOW_REVERB, IDC_ECHO_SHOW_QUIET, OnCheckT
 ON_BN_CLICKED(IDC_ECHO_CSV, OnButtonCsv)
 END_MESSAGE_MAP()
 
-// The legend lines run from 85 to 55 pixels left of the value readouts.
+// The legend lines run from 40 to 10 pixels left of the value readouts:
+// in the gap between the curves' names and their values, clear of both.
 CXdslEchoTest::CXdslEchoTest(CWnd* parent)
     : CTraceGraphPage(kEchoFrame,
-                      {{IDC_ECHO_REVERB, IDC_ECHO_SHOW_REVERB, 0, graph_palette::kGreen, 85, 55},
-                       {IDC_ECHO_MIDDLE, IDC_ECHO_SHOW_MIDDLE, 1, graph_palette::kBlue, 85, 55},
-                       {IDC_ECHO_QUIET, IDC_ECHO_SHOW_QUIET, 2, graph_palette::kRed, 85, 55}},
+                      {{IDC_ECHO_REVERB, IDC_ECHO_SHOW_REVERB, 0, graph_palette::kGreen, 40, 10},
+                       {IDC_ECHO_MIDDLE, IDC_ECHO_SHOW_MIDDLE, 1, graph_palette::kBlue, 40, 10},
+                       {IDC_ECHO_QUIET, IDC_ECHO_SHOW_QUIET, 2, graph_palette::kRed, 40, 10}},
                       parent),
       m_strMiddleLabel(u"Medley") {}
 

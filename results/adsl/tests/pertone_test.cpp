@@ -306,15 +306,17 @@ TEST(AdslToneGrid, CellsOfTonesAndTonesOfCells) {
     }
     EXPECT_EQ(AdslToneOfCell(0, 5, 256, 4), 129);
     // A graph without an x step maps no tone.
-    EXPECT_EQ(AdslToneAtX(300, 26, 0.0f, 256), 0);
-    // Tone t's bar stands at 26 + trunc(t x step): a click names the bar
-    // nearest to it, none beside the first and the last.
-    EXPECT_EQ(AdslToneAtX(26 + 2 * 5, 26, 2.0f, 256), 5);
-    EXPECT_EQ(AdslToneAtX(26 + 2 * 5 + 1, 26, 2.0f, 256), 5);
-    EXPECT_EQ(AdslToneAtX(26 + 21, 26, 1.0f, 512), 21);
-    EXPECT_EQ(AdslToneAtX(26 + 2 * 256, 26, 2.0f, 256), 256);
-    EXPECT_EQ(AdslToneAtX(26 + 2 * 256 + 3, 26, 2.0f, 256), 0);
-    EXPECT_EQ(AdslToneAtX(26 - 1, 26, 2.0f, 256), 0);
+    EXPECT_EQ(AdslToneAtX(300, 26, 0.0f, 1, 256), 0);
+    // Tone t's bar stands at 26 + trunc(t x step), a 2-pixel bar on that
+    // pixel and the one left of it: a click names the bar under it, none
+    // beside the first and the last.
+    EXPECT_EQ(AdslToneAtX(26 + 2 * 5, 26, 2.0f, 2, 256), 5);
+    EXPECT_EQ(AdslToneAtX(26 + 2 * 5 - 1, 26, 2.0f, 2, 256), 5);
+    EXPECT_EQ(AdslToneAtX(26 + 2 * 5 + 1, 26, 2.0f, 2, 256), 6);
+    EXPECT_EQ(AdslToneAtX(26 + 21, 26, 1.0f, 1, 512), 21);
+    EXPECT_EQ(AdslToneAtX(26 + 2 * 256, 26, 2.0f, 2, 256), 256);
+    EXPECT_EQ(AdslToneAtX(26 + 2 * 256 + 3, 26, 2.0f, 2, 256), 0);
+    EXPECT_EQ(AdslToneAtX(26 - 1, 26, 2.0f, 2, 256), 0);
     const IsdnGrid grid = AdslToneGrid(512, 8, u"Bit", [](size_t i) {
         CString text;
         text.Format(u"%d", int(i % 16));

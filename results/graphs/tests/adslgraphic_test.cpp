@@ -258,12 +258,13 @@ TEST_F(OverviewTest, ThinnedColumnsReachTheirHighestValueAndTheLastToneIsDrawn) 
         if (k == 4095) value = 15;
         g().AddValue(value, attr, 0);
     }
-    // The top of the bar drawn in column x (the highest of several).
+    // The top row of the bar drawn in column x (the highest of several): a
+    // one-pixel line leaves its end point undrawn, so it ends a row above.
     auto topAt = [](const std::vector<DrawCall>& calls, COLORREF c, int x) {
         int top = INT_MAX;
         for (const DrawCall& l : LinesIn(calls, c))
             if (l.points[0].y == 90 && l.points[0].x == x && l.points[1].x == x)
-                top = std::min<int>(top, l.points[1].y);
+                top = std::min<int>(top, l.points[1].y + 1);
         return top;
     };
     auto calls = Paint();

@@ -16,15 +16,18 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-
 struct Case {
     const char* name;
     UINT tones;
     UINT first; // the zoom window's first tone
 };
 const Case kCases[] = {
-    {"one tone", 1, 0}, {"three tones", 3, 0}, {"twelve tones", 12, 0}, {"40 tones", 40, 0},
-    {"window above zero", 4096, 1000}, {"4096 tones", 4096, 0},
+    {"one tone", 1, 0},
+    {"three tones", 3, 0},
+    {"twelve tones", 12, 0},
+    {"40 tones", 40, 0},
+    {"window above zero", 4096, 1000},
+    {"4096 tones", 4096, 0},
 };
 
 // Labels of one row (the same top) are apart and name different things.
@@ -110,7 +113,8 @@ protected:
         for (const Label& l : labels) {
             CRect inside;
             inside.IntersectRect(&l.box, &client);
-            EXPECT_EQ(inside, l.box) << where << ": \"" << qx::ToUtf8(l.text) << "\" reaches out of the widget";
+            EXPECT_EQ(inside, l.box) << where << ": \"" << qx::ToUtf8(l.text)
+                                     << "\" reaches out of the widget";
             named.emplace_back(qx::ToUtf8(l.text), l.box);
         }
         ExpectRowsApart(named, where);
@@ -119,12 +123,12 @@ protected:
         ASSERT_TRUE(image.Loaded()) << where;
         const CRect plot(plotLeft - 1, plotTop - 1, kHz->points[0].x, plotBottom + 2);
         EXPECT_EQ(image.StrayCurvePixels(plot, {}).first, 0)
-            << where << ": curve pixels outside the plot " << plot.left << ", " << plot.top << " - " << plot.right
-            << ", " << plot.bottom;
+            << where << ": curve pixels outside the plot " << plot.left << ", " << plot.top << " - "
+            << plot.right << ", " << plot.bottom;
         for (const auto& [text, box] : named)
             EXPECT_EQ(image.StrayCurvePixels(client, {box}).second, 0)
-                << where << ": curve pixels over \"" << text << "\" at " << box.left << ", " << box.top << " - "
-                << box.right << ", " << box.bottom;
+                << where << ": curve pixels over \"" << text << "\" at " << box.left << ", " << box.top
+                << " - " << box.right << ", " << box.bottom;
     }
 
     // In print: every shape inside the page, the words on the page between
@@ -149,10 +153,10 @@ protected:
                 CRect reach(p.x - half, p.y - half, p.x + half, p.y + half);
                 CRect inside;
                 inside.IntersectRect(&reach, &paper);
-                EXPECT_EQ(inside, reach) << where << ": a " << qx::gdi::DrawOpName(c.op) << " with a pen of "
-                                         << c.pen.lopnWidth.x << " reaches past the " << paper.right << " x "
-                                         << paper.bottom << " page at " << p.x << ", " << p.y << " (from "
-                                         << c.points[0].x << ", " << c.points[0].y << ")";
+                EXPECT_EQ(inside, reach)
+                    << where << ": a " << qx::gdi::DrawOpName(c.op) << " with a pen of " << c.pen.lopnWidth.x
+                    << " reaches past the " << paper.right << " x " << paper.bottom << " page at " << p.x
+                    << ", " << p.y << " (from " << c.points[0].x << ", " << c.points[0].y << ")";
                 if (inside != reach) return;
             }
         }
@@ -168,8 +172,14 @@ protected:
             // The line graph's "Clip" marker stands in the plot's corner,
             // where curves may pass under it.
             if (w.text == "Clip") continue;
-            boxes.emplace_back(box.left / kUnitsPerPixel, box.top / kUnitsPerPixel,
-                               box.right / kUnitsPerPixel + 1, box.bottom / kUnitsPerPixel + 1);
+            CRect pixels(box.left / kUnitsPerPixel, box.top / kUnitsPerPixel, box.right / kUnitsPerPixel + 1,
+                         box.bottom / kUnitsPerPixel + 1);
+            // The y labels, kept inside the printed rectangle, may reach the
+            // y axis, where the first column of a dense curve stands (and
+            // spans its values): the axis column is the curve's.
+            const int axis = (kPrintRect.left + 100) / kUnitsPerPixel - 1;
+            if (pixels.left < axis) pixels.right = std::min<int>(pixels.right, axis);
+            boxes.push_back(pixels);
         }
         ExpectRowsApart(named, where + " (print)");
         const auto raster = Rasterise(pdf);
@@ -213,8 +223,9 @@ TEST_F(ToneCounts, GraphsAndPrintoutsKeepCurvesInTheirPlotAndLabelsApart) {
         // legend below the plot: strokes 100 units long from its left.
         const CRect legend(kPrintRect.left + 90, kPrintRect.bottom - 200 + PrintLen(kScale, 35),
                            kPrintRect.left + 210, kPrintRect.bottom - 200 + PrintLen(kScale, 75));
-        ExpectPrint([&](CDC* dc) { return page.m_zoomLine.Print(dc, &kPrintRect, first, last, kScale, FALSE); },
-                    std::string(c.name) + ", zoom line printed", legend);
+        ExpectPrint(
+            [&](CDC* dc) { return page.m_zoomLine.Print(dc, &kPrintRect, first, last, kScale, FALSE); },
+            std::string(c.name) + ", zoom line printed", legend);
     }
 }
 

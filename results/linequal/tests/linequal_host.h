@@ -123,7 +123,8 @@ protected:
         CADSLGraphic& o = page->Overview();
         const int x = OverviewX(page, t);
         ClickPage(page, o, x);
-        const long long first = PointAtX(x - GraphLeft(page, o), o.m_nPlotLeft, o.m_fXStep, o.m_nTones);
+        const long long first =
+            PointAtX(x - GraphLeft(page, o), o.m_nPlotLeft, o.m_fXStep, o.m_nTones, o.m_nBarWidth);
         auto* line = dynamic_cast<CGraphicLine*>(&o);
         const GraphSeries* series = line ? &line->m_aLines[0] : BarCursorSeries(o.m_aSeries);
         if (!series) return UINT(first);

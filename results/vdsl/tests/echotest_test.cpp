@@ -168,6 +168,38 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     EXPECT_FALSE(PageText(page, IDC_ECHO_MIDDLE).IsEmpty());
 }
 
+// Each curve's key line stands between its label's text and its value
+// readout, crossing neither.
+TEST_P(EchoTest, KeyLinesStandBetweenTheirLabelsAndValues) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    const auto keys = page->GetColourKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    const int labels[] = {IDC_ECHO_LABEL_REVERB, IDC_ECHO_LABEL_MIDDLE, IDC_ECHO_LABEL_QUIET};
+    const int values[] = {IDC_ECHO_REVERB, IDC_ECHO_MIDDLE, IDC_ECHO_QUIET};
+    for (size_t k = 0; k < keys.size(); ++k) {
+        CWnd* label = page->GetDlgItem(labels[k]);
+        CWnd* value = page->GetDlgItem(values[k]);
+        ASSERT_TRUE(label && value);
+        CRect labelBox, valueBox;
+        label->GetWindowRect(&labelBox);
+        page->ScreenToClient(&labelBox);
+        value->GetWindowRect(&valueBox);
+        page->ScreenToClient(&valueBox);
+        CString text;
+        label->GetWindowText(text);
+        CClientDC dc(label);
+        CFont* old = dc.SelectObject(label->GetFont());
+        const int textEnd = labelBox.left + dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        ASSERT_FALSE(text.IsEmpty());
+        const int from = std::min(keys[k].from.x, keys[k].to.x), to = std::max(keys[k].from.x, keys[k].to.x);
+        EXPECT_GT(from, textEnd + 2) << "key " << k << " crosses \"" << CStringA(text).GetString() << "\"";
+        EXPECT_LT(to, valueBox.left) << "key " << k << " reaches the value";
+        EXPECT_GE(to - from, 15) << "key " << k;
+    }
+}
+
 // Both graphs keep their placeholders' size, and the overview's curves run
 // across most of its width as the zoom graph's do.
 TEST_P(EchoTest, BothGraphsDrawTheirCurvesAcrossTheirPlaceholders) {

@@ -82,13 +82,14 @@ protected:
         CWnd& graph = overview ? static_cast<CWnd&>(*overview) : static_cast<CWnd&>(*zoom);
         const int left = overview ? overview->m_nPlotLeft : zoom->m_nPlotLeft;
         const float step = overview ? overview->m_fXStep : zoom->m_fXStep;
+        const int barWidth = overview ? overview->m_nBarWidth : zoom->m_nBarWidth;
         const UINT first = overview ? 0 : zoom->m_nZoomFirst;
         const UINT count = overview ? overview->m_nTones : zoom->m_nZoomLast - zoom->m_nZoomFirst + 1;
         const auto calls = qx::testkit::RecordPaint(graph.m_hWnd);
         const auto labels = ax::ToneLabels(calls, ax::AxisY(calls));
         ASSERT_FALSE(labels.empty()) << where;
         for (const ax::ToneLabel& l : labels) {
-            const long long k = PointAtX(l.x, left, step, count);
+            const long long k = PointAtX(l.x, left, step, count, barWidth);
             ASSERT_GE(k, 0) << where << ": label " << l.number << " stands over no bar";
             EXPECT_EQ(PointX(left, step, l.number - first), l.x) << where << ": label " << l.number;
             EXPECT_EQ(l.khz, int(float(l.number) * kKhzPerTone + 0.5f)) << where << ": label " << l.number;
