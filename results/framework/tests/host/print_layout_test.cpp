@@ -229,20 +229,18 @@ protected:
     // Prints the protocol and reads the printout back; no pages when it
     // did not open or print.
     Printout Print(int version, const std::vector<Bytes>& records) {
-        viewerhost::PdfPrinter printer(tmp);
-        fs::remove(printer.Pdf());
         Printout out;
         if (!OpenProtocol(version, records)) return out;
+        const fs::path pdf = tmp / ("layout" + std::to_string(++printed) + ".pdf");
         std::vector<qx::gdi::DrawCall> calls;
         qx::gdi::RecordDrawCalls(&calls);
-        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        const bool printedOut = PrintView(pdf);
         qx::gdi::RecordDrawCalls(nullptr);
         doc->OnCloseDocument();
         doc = nullptr;
         view = nullptr;
-        if (!fs::exists(printer.Pdf())) return out;
-        out.pdf = tmp / ("layout" + std::to_string(++printed) + ".pdf");
-        fs::rename(printer.Pdf(), out.pdf);
+        if (!printedOut) return out;
+        out.pdf = pdf;
         out.words = viewerhost::PdfWords(out.pdf, &out.pages);
         out.cells = CellsByPage(calls);
         return out;

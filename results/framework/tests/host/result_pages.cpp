@@ -428,6 +428,16 @@ CSpreadSheet* ResultPages::Grid(int id) const {
     return dynamic_cast<CSpreadSheet*>(item);
 }
 
+bool ResultPages::PrintView(const std::filesystem::path& pdf) {
+    PdfPrinter printer(tmp);
+    std::filesystem::remove(printer.Pdf());
+    if (!view) return false;
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    if (!std::filesystem::exists(printer.Pdf())) return false;
+    std::filesystem::rename(printer.Pdf(), pdf);
+    return true;
+}
+
 std::u16string ResultPages::ExportCsv() {
     const std::filesystem::path path = tmp / ("export" + std::to_string(++files) + ".csv");
     view->ExportMPinCSV(3, CString(path.u16string().c_str()));

@@ -150,6 +150,9 @@ protected:
     CString Text(int id) const;
     bool Visible(int id) const;
     CSpreadSheet* Grid(int id) const;
+    // Prints the view as a user's direct print does, to the PDF printer, and
+    // puts the printout at pdf; false when nothing was printed.
+    bool PrintView(const std::filesystem::path& pdf);
     // The view's CSV export (UTF-16 little-endian on disk) as text.
     std::u16string ExportCsv();
     // Selects the group's tab, then the container's tab of the page whose
