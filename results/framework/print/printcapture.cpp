@@ -173,7 +173,10 @@ int MpClassifyPrintChild(CWnd* child, int mode) {
     if (mode == MP_CAPTURE_PAGE && Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
     if (mode == MP_CAPTURE_TONE_TABLES && !Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
     if (id == IDC_MP_LOGO) return MP_KIND_LOGO;
-    if (!Visible(h) || Contains(kScreenOnlyIds, id) || IsPushButton(h)) return MP_KIND_REFUSED;
+    // The screen-only ids name buttons and readouts; a grid under one of
+    // them (the VPI/VCI scan's configuration) is a result and prints.
+    if (!Visible(h) || (Contains(kScreenOnlyIds, id) && !ClassIs(h, u"MFCGridCtrl")) || IsPushButton(h))
+        return MP_KIND_REFUSED;
     CWnd* wnd = CWnd::FromHandlePermanent(h);
     if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CZoomGraph))) return MP_KIND_REFUSED;
     if (id == IDC_MP_DIAGRAM) return MP_KIND_DIAGRAM;

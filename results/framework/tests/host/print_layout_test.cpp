@@ -280,9 +280,11 @@ TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
         {"VPI/VCI scan of 248 connections",
          {Rec(6, 49, VpiVciScan(248))},
          [](const Printout& p) {
-             // Every connection's column heading prints once.
+             // Every connection's column heading prints once, and the
+             // configuration above them.
              for (int i : {1, 239, 248})
                  EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "Value " + std::to_string(i)), 1) << i;
+             EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "Count of pings:"), 1);
          }},
         {"G.fast line result of 8 pairs", GfastPairs(8), nullptr},
         {"PoE test without voltage and power", {Rec(6, 421, PoeWithoutPower())}, nullptr},
