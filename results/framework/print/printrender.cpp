@@ -390,8 +390,11 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
         // takes, then the rest on the next page.
         int top = firstTop;
         int b = startBand, r = startRow;
+        // A band of a few rows (no more than a quarter page) stays whole.
+        const bool wholeBands =
+            rows * rowHeight * m_dPrintScale <= (m_rectDraw.bottom - kPrintTopMargin) / 4.0;
         while (b < bands) {
-            const int need = r == 0 ? opening(0) : 1;
+            const int need = r == 0 ? (wholeBands ? rows : opening(0)) : 1;
             const bool nothingYet = blocks.empty();
             if (!fitsAt(top + (need - 1) * rowHeight) && !(nothingYet && pageTop)) break;
             GridBlock block{b, r, r, top};
