@@ -37,8 +37,7 @@ char32_t CodePointAt(const char16_t* s, size_t n, size_t i) {
     const auto high = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
     const auto low = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
     const char16_t c = s[i];
-    if (high(c) && i + 1 < n && low(s[i + 1]))
-        return (char32_t)(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+    if (high(c) && i + 1 < n && low(s[i + 1])) return (char32_t)(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00));
     if (low(c) && i > 0 && high(s[i - 1])) return U'\0';
     if (high(c) || low(c)) return (char32_t)0xFFFD;
     return (char32_t)c;
@@ -85,19 +84,13 @@ void ClipCairo(cairo_t* cr, const Region& r) {
 }
 
 // Draws the glyphs and the underline / strikeout bars of a run with origin
-// o (canvas or device coordinates) on cr. Glyphs of upright text whose cells
-// lie wholly outside `keep` are left out (a vector surface would keep them,
-// hidden, in the document).
-void RunToCairo(cairo_t* cr, FontInstance& f, const GlyphRun& run, PointF o, bool vector,
-                const RECT* keep = nullptr) {
+// o (canvas or device coordinates) on cr.
+void RunToCairo(cairo_t* cr, FontInstance& f, const GlyphRun& run, PointF o, bool vector) {
     double c = std::cos(f.angle), s = std::sin(f.angle);
-    const bool cull = keep && f.angle == 0;
-    if (cull && (o.y - f.ascent >= keep->bottom || o.y + f.descent <= keep->top)) return;
     std::vector<cairo_glyph_t> gs;
     double pos = 0;
     for (size_t i = 0; i < run.glyphs.size(); ++i) {
-        const bool outside = cull && (o.x + pos + run.advances[i] <= keep->left || o.x + pos >= keep->right);
-        if (run.glyphs[i].index != kNoGlyph && !outside)
+        if (run.glyphs[i].index != kNoGlyph)
             gs.push_back(cairo_glyph_t{run.glyphs[i].index, o.x + pos * c, o.y - pos * s});
         pos += run.advances[i];
     }
@@ -148,7 +141,7 @@ void DrawRun(DC& dc, FontInstance& f, const GlyphRun& run, PointF o, COLORREF co
             cairo_clip(cr);
         }
         cairo_set_source_rgb(cr, GetRValue(col) / 255.0, GetGValue(col) / 255.0, GetBValue(col) / 255.0);
-        RunToCairo(cr, f, run, o, true, clipRect);
+        RunToCairo(cr, f, run, o, true);
         cairo_restore(cr);
         return;
     }
