@@ -8,6 +8,7 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7), under which every reader runs; the rest is the body, whose
 // last byte also chooses the result block's layout version (modulo 8).
+#include "page_record_types.h"
 #include "adsl2_data.h"
 #include "adslconfig_data.h"
 #include "adslmac.h"
@@ -39,10 +40,7 @@
 
 namespace {
 
-const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134,
-                       139, 165, 169, 192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,
-                       110, 115, 121, 147, 150, 42,  53,  56,  75,  84,  90,  94,  102, 117,
-                       135, 55,  100, 140, 60,  50,  270, 272, 517, 485, 518, 146, 159, 286};
+const auto& kTypes = kAdslPageTypes;
 static_assert(std::size(kTypes) <= 64, "the type is chosen by six bits");
 
 // Every decoder on a view under the chosen type: each must stay inside the

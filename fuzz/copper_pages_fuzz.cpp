@@ -5,6 +5,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "page_record_types.h"
 #include "cabletest_data.h"
 #include "kelautotest2_data.h"
 #include "kelautotest_data.h"
@@ -23,8 +24,7 @@
 namespace {
 
 // The later types are appended, so the older seeds keep their types.
-const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421, 204, 206,
-                       207, 208, 209, 210, 211, 212, 213, 217, 220, 222};
+const auto& kTypes = kCopperPageTypes;
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.

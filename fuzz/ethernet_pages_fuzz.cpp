@@ -5,6 +5,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7, modulo the table); the rest is the body.
+#include "page_record_types.h"
 #include "bargraph.h"
 #include "input_file.h"
 #include "lacp_data.h"
@@ -27,9 +28,7 @@
 
 namespace {
 
-const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623, 357, 360, 504,
-                       625, 523, 441, 460, 474, 624, 447, 448, 335, 351, 362, 402, 527, 499, 505,
-                       510, 618, 336, 352, 363, 403, 483, 506, 619, 337, 353, 364, 404, 507, 620};
+const auto& kTypes = kEthernetPageTypes;
 
 void Grid(CSpreadSheet& grid, int columns) {
     grid.SetFixedRowCount(1);

@@ -5,6 +5,7 @@
 //
 // Input: the version, the flag and the type as record_choice.h reads them;
 // the rest is the body.
+#include "page_record_types.h"
 #include "hmp5.h"
 #include "iptestcommon.h"
 #include "netscan_data.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-const WORD kTypes[] = {306, 329, 562, 227, 298, 392, 465, 585, 435, 490, 526, 600, 299, 422, 423,
-                       424, 425, 415, 434, 574, 584, 596, 632,
-                       // Speed tests, download and upload with their rate graph.
-                       555, 577, 597, 611, 565, 578, 612, 629, 604, 613, 630, 553, 588, 469, 476,
-                       488, 609, 470, 477, 489, 543, 610};
+const auto& kTypes = kIpServicePageTypes;
 
 std::vector<BYTE> Stream(int version, WORD type, const uint8_t* body, size_t size) {
     const size_t head = version == 6 ? 6 : 4;

@@ -7,6 +7,7 @@
 // Input: the version, the flag and the type as record_choice.h reads them
 // (more than 64 types: byte 1 reaches those from index 63 on); the rest is
 // the body. The whole input is also the older protocol image.
+#include "page_record_types.h"
 #include "download_data.h"
 #include "ethernet_data.h"
 #include "ethlink_data.h"
@@ -39,18 +40,7 @@
 
 namespace {
 
-const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
-                       327, 370, 371, 389, 390, 393, 400,
-                       // Ethernet link, PPP trace, interoperability switches,
-                       // interface statistics, older Ethernet.
-                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558, 151, 273, 287, 621, 622,
-                       85, 143,
-                       // End of service, Ethernet loop, traffic generator, PESQ.
-                       103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
-                       440, 459, 473, 626, 289, 332, 355, 383, 405, 410,
-                       // IPTV and VoD test, basic IPTV test.
-                       68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310, 70, 71, 308, 309,
-                       95, 281, 291, 328, 96, 104, 155, 261};
+const auto& kTypes = kIpTestPageTypes;
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -106,7 +96,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     CMpByteSwapper swapper(copy.data(), copy.size());
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
                          SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapEthernetRecord85,
-                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71,
+                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69,
+                         SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71,
                          SwapIpTvScanRecord95, SwapMdiRecord96, SwapMdiRecord104})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;

@@ -5,6 +5,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body, and also the older protocol image.
+#include "page_record_types.h"
 #include "access_data.h"
 #include "bchannel_data.h"
 #include "bert01_data.h"
@@ -32,8 +33,7 @@
 
 namespace {
 
-const WORD kTypes[] = {2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 16, 17, 18, 19,  20,
-                       21, 22, 24, 26, 27, 28, 30, 32, 33, 34, 37, 52, 54, 61, 99, 193, 197};
+const auto& kTypes = kIsdnPageTypes;
 
 void PutW(std::vector<BYTE>& b, WORD v) {
     b.push_back(BYTE(v));

@@ -10,6 +10,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "page_record_types.h"
 #include "lqreceive_data.h"
 #include "lqsummary_data.h"
 #include "lqsymmetry_data.h"
@@ -27,9 +28,7 @@
 namespace {
 
 // Per-tone types, the summary, symmetry and receive types, TDR, line scope.
-const WORD kTypes[] = {182, 191, 181, 190, 179, 188, 180, 189, 184, 101, 339, 428, 429, 519, 132, 340, 430,
-                       431, 486, 520, 148, 341, 432, 149, 342, 433, 178, 187, 183, 166, 164, 176, 186, 198,
-                       413, 216, 194, 199, 414, 154, 175, 185, 205, 215, 320, 394, 395, 411, 412};
+const auto& kTypes = kLineQualPageTypes;
 
 const TonePage kPages[] = {TonePage::LqBits,  TonePage::LqSnr,   TonePage::LqQln,
                            TonePage::LqHlog,  TonePage::LqLcl,   TonePage::VdslBits,

@@ -6,6 +6,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "page_record_types.h"
 #include "iptv/iptvinfo_data.h"
 #include "iptv/iptvmpeg_data.h"
 #include "iptv/iptvpid_data.h"
@@ -32,15 +33,7 @@
 
 namespace {
 
-const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300, 301,
-                       303, 492, 564, 571, 616, 450, 478, 563,
-                       // The virtual line: configuration, assigned IPv4, result.
-                       275, 307, 325, 346, 391, 397, 516, 420, 427, 449, 458, 467, 559, 276,
-                       305, 316, 464, 277, 521,
-                       // VoIP line configuration; 232 (557 with one more byte) is left out:
-                       // byte 0 picks one of at most 64 types.
-                       77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374, 387, 514, 525, 418,
-                       462, 482, 502, 508, 557};
+const auto& kTypes = kMediaPageTypes;
 
 void Decode(const CMpRecordReader& r) {
     DecodeVoipQosConfig(r);
@@ -85,7 +78,8 @@ void VirtualLine(const FuzzRecord& record, HANDLE file) {
         const std::vector<BYTE> block(body.data, body.data + size);
         IpItems items(IpOut::Csv);
         AddVlIpSettings(items, IpBytes{block.data(), block.size()},
-                        size == VL_IP_SETTINGS_BLOCK ? VlIpSettingsForm::Plain : VlIpSettingsForm::WithDhcpMode);
+                        size == VL_IP_SETTINGS_BLOCK ? VlIpSettingsForm::Plain
+                                                     : VlIpSettingsForm::WithDhcpMode);
         AddVlDhcpServer(items, IpBytes{block.data(), std::min<size_t>(size, VL_DHCP_SERVER_BLOCK)});
         AddVlPptpServer(items, IpBytes{block.data(), VL_PPTP_SERVER_BLOCK});
         WriteIpCsv(file, items);
@@ -153,9 +147,9 @@ void DecodeAndExport(const FuzzRecord& record) {
     VirtualLine(record, file);
     if (file == INVALID_HANDLE_VALUE) return;
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
-                          ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
-                          ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
-                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
+                          ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv,
+                          ExportIptvTestCsv, ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv,
+                          ExportIptvPacketsCsv, ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
         exporter(file, record.Record(), record.version);
     ExportVoipLineConfigCsv(file, record.Record(), record.version);
     buffered.Flush();

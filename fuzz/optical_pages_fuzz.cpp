@@ -5,6 +5,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "page_record_types.h"
 #include "faultfinder_data.h"
 #include "gponfirst_data.h"
 #include "installation_data.h"
@@ -26,9 +27,7 @@ namespace {
 
 // The level checks first (the seeds' type indexes), then the physical
 // layers, the installation records and the other optical pages.
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382,
-                       417, 426, 445, 541, 545, 549, 568, 593, 603, 605, 416, 579, 219,
-                       221, 226, 235, 554, 498, 349, 511, 552, 396, 515, 398, 522};
+const auto& kTypes = kOpticalPageTypes;
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.

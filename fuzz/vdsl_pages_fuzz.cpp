@@ -6,6 +6,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "page_record_types.h"
 #include "../results/adsl/adsltrace_data.h"
 #include "../results/linequal/tonetable.h"
 #include "echotest_data.h"
@@ -33,16 +34,9 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
-const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36,  74,  348, 51,  62,
-                       92,  145, 162, 171, 436, 494, 437, 487, 495, 438, 496, 439, 497, 479, 196, 218,
-                       88,  111, 130, 168, 288,
-                       // The VDSL tab container's records and the two-pair common records.
-                       131, 133, 144, 167, 173, 283, 294, 313, 314, 318, 338, 345, 368, 381, 513, 528, 531,
-                       // The xDSL physical configuration and the modem finder.
-                       530, 532, 443, 535, 536, 537, 538, 566, 592, 500};
+const auto& kTypes = kVdslPageTypes;
 
 // The G.fast per-tone pages and the noise page.
 const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage::GfastQln,

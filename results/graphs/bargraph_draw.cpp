@@ -2,6 +2,7 @@
 #include "bargraph.h"
 
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_palette.h"
 #include "graph_scaling.h"
 
@@ -144,13 +145,19 @@ int CBarGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measureOnly)
     DrawTextIn(dc, R - t(150), T - t(12), R, T, m_strTitle);
     const int axisX = TruncCoord(L - s);
     DrawLine(dc, axisX, B + t(4), axisX, B - TruncCoord((double)span * k));
+    // The value labels grow to the left where the box is narrower than
+    // their text, so that no digit is cut.
+    ScreenLabels labels(dc, *area);
     for (int i = 0; i <= 5; ++i) {
         const float v = (float)i * span / 5.0f;
         const int y = B - TruncCoord(v * k);
         DrawLine(dc, L - t(5), y, R, y);
-        DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), FormatWhole(v));
+        labels.In(L - t(20), y - t(4), L - t(4), y + t(4), FormatWhole(v));
     }
-    DrawTextAt(dc, L - t(24), TruncCoord(B - 0.94 * (B - T)), m_strYUnit);
+    // The y unit over the plot's top line, clear of the value labels beside
+    // the axis (between them it would need more room than a fifth of a low
+    // plot has).
+    DrawTextAt(dc, L + t(2), T - t(1) - dc->GetTextExtent(m_strYUnit).cy, m_strYUnit);
     DrawTextAt(dc, R - t(15), B + t(6), m_strXUnit);
 
     dc->SelectObject(&o.blue);

@@ -4,8 +4,14 @@
 #include "graph_labels.h"
 #include "graph_scaling.h"
 
+#include <cstdlib>
+
 int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
     int across = geo.bottom;
+    // Labels closer than a text line to the last one drawn are left out, so
+    // that a low axis with many steps stays readable.
+    bool labelled = false;
+    int lastLabelY = 0;
     for (long long i = 0; i <= st.count; ++i) {
         const long long offset = i * st.step - st.rem;
         const long long value = st.min + offset;
@@ -18,6 +24,10 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
             DrawLine(dc, geo.tickLeft, y, geo.tickRight, y);
         }
         const CString label = FormatAxisValue(value, st.divisor);
+        const int lineHeight = dc->GetTextExtent(label).cy;
+        if (labelled && std::abs(y - lastLabelY) < lineHeight) continue;
+        labelled = true;
+        lastLabelY = y;
         if (geo.screen)
             geo.screen->In(geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf, label);
         else

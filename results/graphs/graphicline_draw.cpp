@@ -18,7 +18,6 @@ namespace {
 
 constexpr DWORD kNoAttribute = 0xFFFFFFFF;
 constexpr long long kScreenMaxSteps = 20;
-constexpr int kPrintUnitsPerLabel = 10;
 
 // Kinds above 10 draw as kind 8, negative kinds as the tone kinds.
 int EffectiveKind(int kind) {
@@ -362,8 +361,8 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     const int L = f.L, R = f.dataR, B = f.B, T = f.T, H = B - T;
     const UINT n = m_nTones;
     const UINT span = m_nYMax - m_nYMin;
-    // Every label step is drawn, but no more than one per ten printer units.
-    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, std::max(1, (R - L) / kPrintUnitsPerLabel)) : 0;
+    // The label steps of the screen, their labels thinned as there.
+    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L, n);
     f.sy = SafeRatio((double)H, (double)span);
 
@@ -422,9 +421,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     } else {
         const double py = SafeRatio(span * f.sy, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         const int half = t(4);
-        y0 = DrawLineScopeYAxis(dc, *this, f,
-                                ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py},
-                                std::max(1, H / kPrintUnitsPerLabel));
+        y0 = DrawLineScopeYAxis(
+            dc, *this, f, ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py, &labels},
+            kScreenMaxSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit)
         labels.At(L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));
@@ -438,9 +437,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
     } else {
-        DrawTextAt(dc, L + t(3), y0 + t(5),
-                   f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
-        DrawScopeXAxis(dc, *this, f, R - L, y0, 5, 25, 25);
+        labels.AddAxis(0, 0, L + t(3), y0 + t(5),
+                       f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        DrawScopeXAxis(dc, *this, f, R - L, y0, 5, 25, 25, &labels);
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, R + t(5), y0 - 50, GraphUnitText(m_axisX.nUnit));
     }

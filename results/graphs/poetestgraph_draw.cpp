@@ -27,7 +27,7 @@ constexpr UINT kNoDot = 3;
 void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {
     const int L = f.L, T = f.T, R = f.R, B = f.B, W = R - L;
     const UINT n = std::clamp<UINT>(g.m_nWires, 1, (UINT)std::min<INT_PTR>(8, g.m_aWires.GetSize()));
-    CFont header, labels, values, units;
+    CFont header, labels, values, units, fitted;
     MakeGraphFont(header, 160, dc);
     MakeGraphFont(labels, 140, dc);
     MakeGraphFont(values, 800, dc);
@@ -106,9 +106,16 @@ void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {
     const int lowEdge = f.print ? rowsEnd - f.D(5) : B - 60;
     DrawTextIn(dc, R - f.D(35), mid - f.D(30), R, mid, _T("V"), topAligned);
     DrawTextIn(dc, R - f.D(35), f.print ? lowEdge - f.D(30) : B - 90, R, lowEdge, _T("W"), topAligned);
-    dc->SelectObject(&values);
     const int valueLeft = W / 2 - f.D(50);
     const int valueRight = f.print ? R - f.D(35) - f.D(5) : R - 40;
+    // A value wider than its box ("Not received (n/r)") is drawn smaller,
+    // both values alike, so that it stands whole beside the wires.
+    dc->SelectObject(&values);
+    const int widest = std::max(dc->GetTextExtent(g.m_strVoltage).cx, dc->GetTextExtent(g.m_strPower).cx);
+    if (widest > valueRight - valueLeft && valueRight > valueLeft) {
+        MakeGraphFont(fitted, std::max(10, TruncCoord(800.0 * (valueRight - valueLeft) / widest)), dc);
+        dc->SelectObject(&fitted);
+    }
     DrawTextIn(dc, valueLeft, f.print ? mid - f.D(83) : y0 + 12, valueRight, mid, g.m_strVoltage, topAligned);
     DrawTextIn(dc, valueLeft, f.print ? lowEdge - f.D(83) : mid + 35, valueRight, lowEdge, g.m_strPower,
                topAligned);

@@ -34,6 +34,9 @@ constexpr int kMovedUpId = 7484;
 constexpr int kMovedUpBy = 190;
 constexpr int kSmallPrintId = 7449;
 constexpr int kLargePrintIds[] = {7664, 7666};
+// The title's line over a captured page, and the room under it.
+constexpr int kTitleHeight = 15;
+constexpr int kTitleGap = 2;
 
 template <size_t N> bool Contains(const int (&ids)[N], int id) {
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
@@ -116,7 +119,7 @@ void AddTitle(CPrintList& list) {
     if (list.m_nTitleId == 0) return;
     const RECT& e = list.m_rectExtent;
     CPrintObject* title =
-        list.AddObject(list.m_strTitle, RECT{e.left, e.top, e.right, e.top + 15}, MP_PRINT_TEXT);
+        list.AddObject(list.m_strTitle, RECT{e.left, e.top, e.right, e.top + kTitleHeight}, MP_PRINT_TEXT);
     title->m_nFlags = MP_PRINT_BOLD | MP_PRINT_ITALIC | MP_PRINT_UNDERLINE;
     title->m_bTitle = true;
 }
@@ -170,7 +173,10 @@ int MpClassifyPrintChild(CWnd* child, int mode) {
     if (mode == MP_CAPTURE_PAGE && Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
     if (mode == MP_CAPTURE_TONE_TABLES && !Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
     if (id == IDC_MP_LOGO) return MP_KIND_LOGO;
-    if (!Visible(h) || Contains(kScreenOnlyIds, id) || IsPushButton(h)) return MP_KIND_REFUSED;
+    // The screen-only ids name buttons and readouts; a grid under one of
+    // them (the VPI/VCI scan's configuration) is a result and prints.
+    if (!Visible(h) || (Contains(kScreenOnlyIds, id) && !ClassIs(h, u"MFCGridCtrl")) || IsPushButton(h))
+        return MP_KIND_REFUSED;
     CWnd* wnd = CWnd::FromHandlePermanent(h);
     if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CZoomGraph))) return MP_KIND_REFUSED;
     if (id == IDC_MP_DIAGRAM) return MP_KIND_DIAGRAM;
@@ -193,11 +199,18 @@ MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
         extent.right = std::max(extent.right, c.rect.right);
         extent.bottom = std::max(extent.bottom, c.rect.bottom);
     }
-    list.SetExtent(RECT{0, 0, extent.right - pageRect.left, extent.bottom - pageRect.top});
+    // A title has a line of its own: controls that reach into it (a notice
+    // at the page's top) go down below it, and the whole page with them.
+    int down = 0;
+    if (list.m_nTitleId != 0)
+        for (const CaptureChild& c : children)
+            down = std::max(down, kTitleHeight + kTitleGap - std::abs(c.rect.top - pageRect.top));
+    list.SetExtent(RECT{0, 0, extent.right - pageRect.left, extent.bottom - pageRect.top + down});
     AddTitle(list);
     for (const CaptureChild& c : children) {
-        const RECT rect{std::abs(c.rect.left - pageRect.left), std::abs(c.rect.top - pageRect.top),
-                        std::abs(c.rect.right - pageRect.left), std::abs(c.rect.bottom - pageRect.top)};
+        const RECT rect{std::abs(c.rect.left - pageRect.left), std::abs(c.rect.top - pageRect.top) + down,
+                        std::abs(c.rect.right - pageRect.left),
+                        std::abs(c.rect.bottom - pageRect.top) + down};
         AddObjectFor(list, c, rect, result);
     }
     // The colour keys the page paints beside its labels.
@@ -207,8 +220,8 @@ MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
             POINT ends[2] = {key.from, key.to};
             page->ClientToScreen(&ends[0]);
             page->ClientToScreen(&ends[1]);
-            const RECT rect{ends[0].x - pageRect.left, ends[0].y - pageRect.top, ends[1].x - pageRect.left,
-                            ends[1].y - pageRect.top};
+            const RECT rect{ends[0].x - pageRect.left, ends[0].y - pageRect.top + down,
+                            ends[1].x - pageRect.left, ends[1].y - pageRect.top + down};
             CPrintObject* o = list.AddObject(CString(), rect, MP_PRINT_COLOUR_KEY);
             o->m_colour = key.colour;
             o->m_nLineWidth = key.width;

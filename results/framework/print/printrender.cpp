@@ -53,6 +53,28 @@ int PrintGraph(CWnd* wnd, CDC* dc, const RECT& rect, double scale, BOOL measure)
     return 0;
 }
 
+// An object of a list as printed so far: its bottom as captured and as
+// printed, in page pixels.
+struct FlowedObject {
+    int capturedBottom, bottom;
+};
+
+// How far an object moves down (up, when negative) from where it was
+// captured: it keeps its gap to the lowest object above it and stays below
+// every object above it. Objects with nothing above them stay.
+int FlowShift(const CRect& captured, const std::vector<FlowedObject>& above) {
+    const FlowedObject* nearest = nullptr;
+    int floor = 0;
+    for (const FlowedObject& o : above) {
+        if (o.capturedBottom > captured.top) continue;
+        if (!nearest || o.capturedBottom >= nearest->capturedBottom) nearest = &o;
+        floor = std::max(floor, o.bottom);
+    }
+    if (!nearest) return 0;
+    const int top = std::max(nearest->bottom + (captured.top - nearest->capturedBottom), floor);
+    return top - captured.top;
+}
+
 } // namespace
 } // namespace printrender
 
@@ -122,7 +144,13 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
     const int extentWidth = list.m_rectExtent.right - list.m_rectExtent.left;
     if (extentWidth == 0) return 0;
     m_dPrintScale = static_cast<double>(m_rectDraw.right - m_rectDraw.left) / extentWidth;
-    int shift = 0, previousBottom = 0, lowestBottom = 0;
+    // Where the objects went: each keeps its gap to the lowest object above
+    // it and reaches over none of the objects above it, so a grid that
+    // prints taller or shorter than the page shows it moves what lies below
+    // it, and nothing beside it.
+    std::vector<FlowedObject> flowed;
+    flowed.reserve(list.m_objects.size());
+    int lowestBottom = 0;
     for (auto& object : list.m_objects) {
         LOGFONTW lf = m_logFont;
         lf.lfWeight = (object->m_nFlags & MP_PRINT_BOLD) ? FW_BOLD : FW_NORMAL;
@@ -134,9 +162,9 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
                            static_cast<float>(m_nBaseFontHeight));
         FontScope font(pDC, lf);
         CRect position(object->m_rect);
-        if (position.top > previousBottom) position.OffsetRect(0, shift);
+        position.OffsetRect(0, FlowShift(position, flowed));
         int bottom = position.bottom;
-        DrawObject(pDC, *object, position, measure, &bottom, &shift);
+        DrawObject(pDC, *object, position, measure, &bottom);
         if (m_pPlaced) {
             RECT device{0, position.top, 0, bottom};
             PageToDevice(device);
@@ -147,13 +175,12 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
             m_pPlaced->push_back({static_cast<int>(device.bottom), object->m_nType == MP_PRINT_GRID, cut});
         }
         lowestBottom = std::max(lowestBottom, bottom);
-        previousBottom = object->m_rect.bottom;
+        flowed.push_back({static_cast<int>(object->m_rect.bottom), bottom});
     }
     return TruncCoord((lowestBottom + 20) * m_dPrintScale);
 }
 
-void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
-                            int* shift) {
+void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom) {
     const bool output = !measure && !m_bNoOutput;
     RECT device = pagePos;
     switch (object.m_nType) {
@@ -186,7 +213,6 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         if (!grid) break;
         int measured = 0;
         const int newBottom = PrintGrid(pDC, grid, pagePos, &measured, measure);
-        *shift += newBottom - pagePos.bottom;
         *bottom = newBottom;
         if (measure) object.m_nPrintedHeight = TruncCoord(measured * m_dPrintScale);
         break;
@@ -263,17 +289,22 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
     layout.band.resize(columns);
     int sum = 0, x = rect.left;
     layout.bands = columns > 0 ? 1 : 0;
-    const double limit = rect.right - 200 / m_dPrintScale;
+    // What one band holds: from the grid's left edge to 200 printer units
+    // short of its right edge.
+    const int room = std::max(1, TruncCoord(rect.right - 200 / m_dPrintScale) - static_cast<int>(rect.left));
     for (int c = 0; c < columns; ++c) {
         int widest = 0;
         for (int r = 0; r < rows; ++r)
             widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(grid->GetItemText(r, c)).cx));
-        layout.width[c] = TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5);
+        // No column is wider than a band: a longer text is cut at the
+        // cell's edge rather than printed past the page's.
+        layout.width[c] = std::min(TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5), room);
         sum += layout.width[c];
-        if (sum > limit && c > 0) {
+        if (sum > room && c > 0) {
+            // This column starts the next band.
             ++layout.bands;
             x = rect.left;
-            sum = 0;
+            sum = layout.width[c];
         }
         layout.left[c] = x;
         layout.band[c] = layout.bands - 1;
@@ -310,64 +341,118 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
     italic.CreateFontIndirect(&lfItalic);
     CFont* oldFont = pDC->GetCurrentFont();
 
-    int startRow = 0;
+    int startRow = 0, startBand = 0;
     tagGridResume* slot = nullptr;
     for (tagGridResume& s : m_resume.slots)
         if (s.bUsed && s.hGrid == grid->GetSafeHwnd()) {
             slot = &s;
             startRow = s.nRow;
+            startBand = s.nBand;
             break;
         }
-    // The rows this page takes, the same in every band: the bands stand one
-    // under the other, so the last band's last row decides. The cut is at
-    // page pixel 800, earlier where a row would run past the printed page;
-    // one row at least, unless the first does not start above the cut.
-    // A band takes its rows, then 10 pixels to the next band.
-    auto bandTopOf = [&](int band, int count) { return firstTop + band * (count * rowHeight + 10); };
-    auto lastTop = [&](int count) { return bandTopOf(bands - 1, count) + (count - 1) * rowHeight; };
-    auto fits = [&](int count) {
-        RECT cell{0, lastTop(count), 0, lastTop(count) + rowHeight};
-        PageToDevice(cell);
-        return lastTop(count) <= kGridCutPixel && cell.bottom <= m_rectDraw.bottom;
-    };
-    int count = rows > startRow && firstTop <= kGridCutPixel ? 1 : 0;
-    while (startRow + count < rows && fits(count + 1))
-        ++count;
-    const int endRow = startRow + count;
     const int fixedRows = grid->GetFixedRowCount(), fixedColumns = grid->GetFixedColumnCount();
+    // A row fits where its top is not past page pixel 800 and its bottom
+    // not past the printed page.
+    auto fitsAt = [&](int top) {
+        RECT cell{0, top, 0, top + rowHeight};
+        PageToDevice(cell);
+        return top <= kGridCutPixel && cell.bottom <= m_rectDraw.bottom;
+    };
+    // Rows the page must take with a heading: the heading rows and the first
+    // row under them, so that no heading stands apart from its rows.
+    auto opening = [&](int from) { return from < fixedRows ? std::min(rows, fixedRows + 1) - from : 1; };
+    // Near the top of a page a grid prints what it can even when that is
+    // less: a later page would not give it more room.
+    RECT firstCell{0, firstTop, 0, firstTop};
+    PageToDevice(firstCell);
+    const bool pageTop =
+        m_nPrintY == 0 && firstCell.top - kPrintTopMargin <= (m_rectDraw.bottom - kPrintTopMargin) / 4;
+    std::vector<GridBlock> blocks;
+    bool cut = false;
+    int resumeRow = 0, resumeBand = 0;
+    // Row by row: every band shows the same rows, the bands one under the
+    // other, each 10 pixels under the one before; the last band's last row
+    // decides how many rows the page takes.
+    auto bandTopOf = [&](int b, int count) { return firstTop + b * (count * rowHeight + 10); };
+    auto rowsFit = [&](int count) { return fitsAt(bandTopOf(bands - 1, count) + (count - 1) * rowHeight); };
+    const int rowsLeft = rows - startRow;
+    if (rowsLeft > 0 && startBand == 0 && rowsFit(std::min(rowsLeft, opening(startRow)))) {
+        int count = std::min(rowsLeft, opening(startRow));
+        while (count < rowsLeft && rowsFit(count + 1))
+            ++count;
+        for (int b = 0; b < bands; ++b)
+            blocks.push_back({b, startRow, startRow + count, bandTopOf(b, count)});
+        cut = startRow + count < rows;
+        resumeRow = startRow + count;
+    } else if (rowsLeft > 0) {
+        // Band by band, where not even one row of every band fits (a grid
+        // of many bands): each band with its rows, as many as the page
+        // takes, then the rest on the next page.
+        int top = firstTop;
+        int b = startBand, r = startRow;
+        // A band of a few rows (no more than a quarter page) stays whole.
+        const bool wholeBands =
+            rows * rowHeight * m_dPrintScale <= (m_rectDraw.bottom - kPrintTopMargin) / 4.0;
+        while (b < bands) {
+            const int need = r == 0 ? (wholeBands ? rows : opening(0)) : 1;
+            const bool nothingYet = blocks.empty();
+            if (!fitsAt(top + (need - 1) * rowHeight) && !(nothingYet && pageTop)) break;
+            GridBlock block{b, r, r, top};
+            while (block.to < rows && (fitsAt(top) || (nothingYet && block.to == r))) {
+                ++block.to;
+                top += rowHeight;
+            }
+            blocks.push_back(block);
+            r = block.to;
+            if (r < rows) break;
+            ++b;
+            r = 0;
+            top += 10;
+        }
+        cut = b < bands;
+        resumeRow = r;
+        resumeBand = b;
+    }
+    // Cells column by column, each in the blocks of its band.
     for (int c = 0; c < columns && output; ++c) {
         const bool lastColumn = c == columns - 1;
-        const int bandTop = bandTopOf(band[c], count);
-        for (int r = startRow; r < endRow; ++r) {
-            RECT cell{left[c], bandTop + (r - startRow) * rowHeight, left[c] + width[c],
-                      bandTop + (r - startRow + 1) * rowHeight};
-            PageToDevice(cell);
-            RECT textRect = cell;
-            textRect.right -= 10;
-            if (c != 0) textRect.left += 10;
-            pDC->SelectObject(r < fixedRows || c < fixedColumns ? &italic : &upright);
-            pDC->DrawText(grid->GetItemText(r, c), &textRect, grid->GetItemFormat(r, c));
-            if (!lastColumn) {
-                pDC->MoveTo(cell.right, cell.top);
-                pDC->LineTo(cell.right, cell.bottom);
-            }
-            if (r == fixedRows) {
-                pDC->MoveTo(cell.left, cell.top);
-                pDC->LineTo(cell.right, cell.top);
+        for (const GridBlock& block : blocks) {
+            if (block.band != band[c]) continue;
+            for (int r = block.from; r < block.to; ++r) {
+                RECT cellRect{left[c], block.top + (r - block.from) * rowHeight, left[c] + width[c],
+                              block.top + (r - block.from + 1) * rowHeight};
+                PageToDevice(cellRect);
+                RECT textRect = cellRect;
+                textRect.right -= 10;
+                if (c != 0) textRect.left += 10;
+                pDC->SelectObject(r < fixedRows || c < fixedColumns ? &italic : &upright);
+                pDC->DrawText(grid->GetItemText(r, c), &textRect, grid->GetItemFormat(r, c));
+                if (!lastColumn) {
+                    pDC->MoveTo(cellRect.right, cellRect.top);
+                    pDC->LineTo(cellRect.right, cellRect.bottom);
+                }
+                if (r == fixedRows) {
+                    pDC->MoveTo(cellRect.left, cellRect.top);
+                    pDC->LineTo(cellRect.right, cellRect.top);
+                }
             }
         }
     }
-    // The rows left go on from the first of them on a later page.
+    // What is left goes on from where it stopped on a later page.
     if (slot) slot->bUsed = FALSE;
-    if (columns > 0 && endRow < rows)
+    if (columns > 0 && rowsLeft > 0 && (cut || blocks.empty()))
         for (tagGridResume& s : m_resume.slots)
             if (!s.bUsed) {
-                s = {TRUE, endRow, grid->GetSafeHwnd()};
+                s = blocks.empty() ? tagGridResume{TRUE, startRow, startBand, grid->GetSafeHwnd()}
+                                   : tagGridResume{TRUE, resumeRow, resumeBand, grid->GetSafeHwnd()};
                 break;
             }
     // The bottom of the last row reached (drawn, or the first one cut).
-    const int reached = count + (endRow < rows ? 1 : 0);
-    const int lastBottom = columns > 0 ? bandTopOf(bands - 1, count) + reached * rowHeight : firstTop;
+    int lastBottom = firstTop;
+    if (!blocks.empty()) {
+        const GridBlock& last = blocks.back();
+        lastBottom = last.top + (last.to - last.from + (cut ? 1 : 0)) * rowHeight;
+    }
     if (output) {
         pDC->SelectObject(oldFont);
         pDC->SelectObject(oldPen);

@@ -27,6 +27,7 @@ constexpr int kPrintTopMargin = 180;
 struct tagGridResume {
     BOOL bUsed = FALSE;
     int nRow = 0;
+    int nBand = 0; // the band it goes on in, where a page took whole bands
     HWND hGrid = nullptr;
 };
 
@@ -112,11 +113,14 @@ private:
     // first grid and that grid's heading and first rows (all objects when
     // it has no grid), at the scale of the list's last measuring.
     int OpeningHeight(const CPrintList& list) const;
-    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
-                    int* shift);
+    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom);
     void DrawLogo(CDC* pDC, const RECT& rect);
     void DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page);
 
+    // Rows [from, to) of one band of a grid, printed from `top` (page pixels).
+    struct GridBlock {
+        int band, from, to, top;
+    };
     struct GridLayout {
         std::vector<int> left, width, band;
         int bands = 0;

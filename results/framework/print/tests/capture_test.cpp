@@ -44,10 +44,14 @@ protected:
         page.Text(u"tone table", 7483, CRect(310, 20, 500, 60));
         page.Text(u"tone table 2", 7484, CRect(310, 300, 500, 340));
         page.Grid(1010, CRect(10, 270, 290, 390), 4, 2, "g");
-        for (const auto& [text, style, y] : {std::tuple{u"CSV", BS_PUSHBUTTON, 20}, {u"Save", BS_DEFPUSHBUTTON, 45},
+        // A grid under a screen-only id (the VPI/VCI configuration) prints.
+        page.Grid(7389, CRect(310, 350, 500, 390), 2, 2, "v");
+        for (const auto& [text, style, y] : {std::tuple{u"CSV", BS_PUSHBUTTON, 20},
+                                             {u"Save", BS_DEFPUSHBUTTON, 45},
                                              {u"Shown", BS_AUTOCHECKBOX, 70}}) {
             auto b = std::make_unique<CButton>();
-            EXPECT_TRUE(b->Create(text, WS_CHILD | WS_VISIBLE | style, CRect(520, y, 580, y + 20), &page.wnd, 1020 + y));
+            EXPECT_TRUE(b->Create(text, WS_CHILD | WS_VISIBLE | style, CRect(520, y, 580, y + 20), &page.wnd,
+                                  1020 + y));
             page.buttons.push_back(std::move(b));
         }
     }
@@ -73,8 +77,8 @@ TEST_F(CaptureTest, ControlsBecomeObjectsByKindAndMode) {
     int grids = 0;
     for (const auto& o : list->m_objects) {
         if (o->m_nType == MP_PRINT_GRID) {
+            EXPECT_EQ(o->m_window.Resolve(), page.grids[size_t(grids)].get());
             ++grids;
-            EXPECT_EQ(o->m_window.Resolve(), page.grids[0].get());
         }
         if (o->m_strText == u"small print") {
             EXPECT_EQ(o->m_nPointSize, 7);
@@ -86,7 +90,7 @@ TEST_F(CaptureTest, ControlsBecomeObjectsByKindAndMode) {
             EXPECT_EQ(o->m_nPointSize, 0);
         }
     }
-    EXPECT_EQ(grids, 1);
+    EXPECT_EQ(grids, 2);
     // The extent reaches the lowest and rightmost captured control.
     EXPECT_EQ(CRect(list->m_rectExtent), CRect(0, 0, 580, 390));
 

@@ -192,7 +192,7 @@ TEST_F(PrintPdfTest, APartsTitlePrintsOncePerPrintedPage) {
     result.Text(u"Result rows", 1001, CRect(10, 20, 590, 40));
     eoc.Text(u"EOC rows", 1001, CRect(10, 20, 590, 40));
     tall.Text(u"Tall rows", 1001, CRect(10, 20, 590, 40));
-    tall.Text(u"Tall end", 1002, CRect(10, 720, 590, 740));
+    tall.Text(u"Tall end", 1002, CRect(10, 700, 590, 720));
     other.Text(u"Other rows", 1001, CRect(10, 10, 590, 30));
     Add(result.wnd, 60410, u"Line Pair1");
     Add(eoc.wnd, 60413, u"Line Pair1");

@@ -58,14 +58,10 @@ protected:
             GTEST_SKIP() << "poppler tools missing";
     }
     Printout Print(const std::vector<Bytes>& records) {
-        viewerhost::PdfPrinter printer(tmp);
-        fs::remove(printer.Pdf());
         Printout out;
         if (!OpenProtocol(6, records)) return out;
-        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
         out.pdf = tmp / ("printout" + std::to_string(++printed) + ".pdf");
-        if (!fs::exists(printer.Pdf())) return out;
-        fs::copy_file(printer.Pdf(), out.pdf);
+        if (!PrintView(out.pdf)) return out;
         for (int p = 1, n = viewerhost::PdfPageCount(out.pdf); p <= n; ++p)
             out.pages.push_back(viewerhost::PdfPageText(out.pdf, p));
         return out;

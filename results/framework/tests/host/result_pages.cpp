@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 
 namespace viewerhost {
 
@@ -268,7 +269,7 @@ bool SameLine(const PdfWord& a, const PdfWord& b) {
 
 } // namespace
 
-std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf, std::vector<PdfPageBox>* pages) {
     std::string html;
     qx::testkit::RunProgram({"pdftotext", "-bbox", pdf.string(), "-"}, html);
     std::vector<PdfWord> words;
@@ -276,6 +277,10 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
     for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
         if (html.compare(at, 6, "<page ") == 0) {
             ++page;
+            if (pages) {
+                const std::string tag = html.substr(at, html.find('>', at) - at);
+                pages->push_back({Attribute(tag, "width"), Attribute(tag, "height")});
+            }
             continue;
         }
         if (html.compare(at, 6, "<word ") != 0) continue;
@@ -313,6 +318,32 @@ std::vector<std::string> PdfLayoutFaults(const std::vector<PdfWord>& words, int 
                                      b.text + "\" at " + std::to_string(int(a.left)) + "," +
                                      std::to_string(int(a.top)));
             }
+    }
+    return faults;
+}
+
+std::vector<std::string> PdfPlacementFaults(const std::vector<PdfWord>& words,
+                                            const std::vector<PdfPageBox>& pages) {
+    std::vector<std::string> faults;
+    // A glyph's side bearing may reach a little past its box.
+    constexpr double kSliver = 0.5;
+    static const std::regex version("^V[0-9]+\\.[0-9]{2}$");
+    for (int page = 1; page <= int(pages.size()); ++page) {
+        const PdfPageBox& box = pages[size_t(page) - 1];
+        double footer = -1;
+        for (const PdfWord& w : words)
+            if (w.page == page && std::regex_match(w.text, version)) footer = std::max(footer, w.top);
+        const std::string on = "page " + std::to_string(page) + ": \"";
+        if (footer < 0) faults.push_back("page " + std::to_string(page) + " has no footer");
+        for (const PdfWord& w : words) {
+            if (w.page != page) continue;
+            if (w.left < -kSliver || w.top < -kSliver || w.right > box.width + kSliver ||
+                w.bottom > box.height + kSliver)
+                faults.push_back(on + w.text + "\" past the page's edge");
+            else if (footer >= 0 && !SameLine(w, PdfWord{page, 0, footer, 0, footer, ""}) &&
+                     w.bottom > footer + kSliver)
+                faults.push_back(on + w.text + "\" reaches into the footer at " + std::to_string(int(w.top)));
+        }
     }
     return faults;
 }
@@ -395,6 +426,16 @@ bool ResultPages::Visible(int id) const {
 CSpreadSheet* ResultPages::Grid(int id) const {
     CWnd* item = view && view->m_pPage ? view->m_pPage->GetDlgItem(id) : nullptr;
     return dynamic_cast<CSpreadSheet*>(item);
+}
+
+bool ResultPages::PrintView(const std::filesystem::path& pdf) {
+    PdfPrinter printer(tmp);
+    std::filesystem::remove(printer.Pdf());
+    if (!view) return false;
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    if (!std::filesystem::exists(printer.Pdf())) return false;
+    std::filesystem::rename(printer.Pdf(), pdf);
+    return true;
 }
 
 std::u16string ResultPages::ExportCsv() {

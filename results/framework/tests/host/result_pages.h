@@ -116,12 +116,22 @@ struct PdfWord {
     double left = 0, top = 0, right = 0, bottom = 0;
     std::string text;
 };
-std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf);
+// The size of a printed page in points.
+struct PdfPageBox {
+    double width = 0, height = 0;
+};
+// With pages given, the size of every page too.
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf, std::vector<PdfPageBox>* pages = nullptr);
 // What is wrong with the layout of a printout of `pages` pages, given its
 // words (PdfWords), one line per fault: two words whose boxes overlap on a
 // page, a page with nothing above its footer line. Empty for a sound
 // printout.
 std::vector<std::string> PdfLayoutFaults(const std::vector<PdfWord>& words, int pages);
+// Words out of place, one line per fault: a word that reaches past its
+// page's edge, or below the top of its page's footer line (the line that
+// ends with the program's version, "Vn.nn").
+std::vector<std::string> PdfPlacementFaults(const std::vector<PdfWord>& words,
+                                            const std::vector<PdfPageBox>& pages);
 // The same of a PDF file, read with PdfWords and PdfPageCount.
 std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf);
 // How often the phrase (words separated by single blanks) prints as words in
@@ -140,6 +150,9 @@ protected:
     CString Text(int id) const;
     bool Visible(int id) const;
     CSpreadSheet* Grid(int id) const;
+    // Prints the view as a user's direct print does, to the PDF printer, and
+    // puts the printout at pdf; false when nothing was printed.
+    bool PrintView(const std::filesystem::path& pdf);
     // The view's CSV export (UTF-16 little-endian on disk) as text.
     std::u16string ExportCsv();
     // Selects the group's tab, then the container's tab of the page whose

@@ -1,0 +1,312 @@
+// The print layout of every result family: the seeds of each result-page
+// fuzz target wrapped as protocol files (the record chosen from an input as
+// the target chooses it), and protocols of known values for the pages that
+// grow on paper, printed through the viewer to the PDF printer. Each
+// printout is read back word by word and checked: no two words overlap,
+// every word lies on its page and above the footer's line, no grid's
+// heading ends a page whose next page goes on with its rows, and graph axes
+// carry no more labels on paper than on screen.
+#include "result_pages.h"
+
+#include "page_record_types.h"
+#include "record_choice.h"
+
+#include "gdi/gdi_record.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+
+namespace print_layout_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tk = qx::testkit;
+using viewerhost::Bytes;
+using viewerhost::PdfWord;
+using viewerhost::Rec;
+
+// A result-page fuzz target: its seed folder, its types and how an input
+// picks one (record_choice.h for the targets that read byte 1 as well,
+// record_input.h for the others).
+struct SeedFamily {
+    const char* folder;
+    const WORD* types;
+    size_t count;
+    bool choiceReadsByte1;
+};
+
+template <size_t N> SeedFamily Family(const char* folder, const WORD (&types)[N], bool byte1) {
+    return {folder, types, N, byte1};
+}
+
+const SeedFamily kFamilies[] = {
+    Family("adsl_pages_fuzz", kAdslPageTypes, false),
+    Family("copper_pages_fuzz", kCopperPageTypes, false),
+    Family("ethernet_pages_fuzz", kEthernetPageTypes, false),
+    Family("ipservice_pages_fuzz", kIpServicePageTypes, true),
+    Family("iptest_pages_fuzz", kIpTestPageTypes, true),
+    Family("isdn_pages_fuzz", kIsdnPageTypes, true),
+    Family("linequal_pages_fuzz", kLineQualPageTypes, false),
+    Family("media_pages_fuzz", kMediaPageTypes, false),
+    Family("optical_pages_fuzz", kOpticalPageTypes, false),
+    Family("vdsl_pages_fuzz", kVdslPageTypes, false),
+};
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The records of a family's seeds by container version, each as its
+// target reads it.
+std::map<int, std::vector<Bytes>> SeedRecords(const SeedFamily& family) {
+    std::vector<fs::path> seeds;
+    for (const auto& entry : fs::directory_iterator(fs::path(QX_FUZZ_SEED_DIR) / family.folder))
+        seeds.push_back(entry.path());
+    std::sort(seeds.begin(), seeds.end());
+    std::map<int, std::vector<Bytes>> records;
+    for (const fs::path& seed : seeds) {
+        const Bytes input = ReadBytes(seed);
+        if (input.empty()) continue;
+        FuzzRecordChoice c{};
+        if (family.choiceReadsByte1)
+            c = ChooseFuzzRecord(input.data(), input.size(), family.count);
+        else
+            c = {(input[0] & 1) ? 6 : 5, (input[0] & 2) != 0, size_t(input[0] >> 2) % family.count,
+                 input.data() + 1, input.size() - 1};
+        const size_t room = 0xFFFF - (c.version == 6 ? 6 : 4);
+        const Bytes body(c.body, c.body + std::min(c.bodySize, room));
+        const WORD type = family.types[c.typeIndex];
+        records[c.version].push_back(Rec(c.version, WORD(c.flagged ? 0x8000 | type : type), body));
+    }
+    return records;
+}
+
+// Protocols of known values for the pages that grow on paper.
+
+// A VPI/VCI scan (type 49) that found n connections.
+Bytes VpiVciScan(int n) {
+    Bytes b(1518, 0);
+    b[14] = 1;
+    viewerhost::PutLittleW(b, 1516, WORD(n));
+    for (int i = 0; i < n; ++i) {
+        b[16 + 3 * size_t(i)] = BYTE(i);
+        viewerhost::PutLittleW(b, 16 + 3 * size_t(i) + 1, WORD(32 + i));
+    }
+    return b;
+}
+
+// A download with its rate graph (type 469) of n samples of 2^20 seconds
+// each: the time axis' step saturates, so its range holds thousands of steps.
+Bytes DownloadGraph(int n) {
+    constexpr size_t kGraph = 330 + 107;
+    Bytes b(kGraph + 10 + size_t(n), 0);
+    b[0] = 1;
+    b[kGraph] = 1;
+    viewerhost::PutLittleD(b, kGraph + 2, 100000);
+    b[kGraph + 7] = 20;
+    viewerhost::PutLittleW(b, kGraph + 8, WORD(n));
+    for (int i = 0; i < n; ++i)
+        b[kGraph + 10 + size_t(i)] = BYTE(i % 200);
+    return b;
+}
+
+// A PoE test (type 421) whose voltage and power were not received.
+Bytes PoeWithoutPower() {
+    Bytes b(21, 0);
+    for (size_t i = 0; i < 4; ++i)
+        b[2 + i] = b[6 + i] = BYTE(i);
+    b[10] = 3;
+    b[11] = 1;
+    viewerhost::PutLittleW(b, 12, 0xFFFF);
+    viewerhost::PutLittleW(b, 14, 0xFFFF);
+    return b;
+}
+
+// A PPP trace that logged more entries than it kept: the notice over the grid.
+Bytes PppTraceWithNotice() {
+    Bytes b(16, 0);
+    viewerhost::PutLittleW(b, 9, 100);
+    return b;
+}
+
+// A G.fast line result (type 587) of that many pairs, the pair in byte 0.
+std::vector<Bytes> GfastPairs(int pairs) {
+    std::vector<Bytes> records;
+    for (int pair = 0; pair < pairs; ++pair) {
+        Bytes result(514, 0);
+        result[0] = BYTE(pair);
+        records.push_back(Rec(6, 587, result));
+    }
+    return records;
+}
+
+// Grid cells and footers as the print drew them, page by page: cells are
+// the texts drawn with a cell format (grids draw their heading rows and
+// columns in italics), a page ends with its footer's centred page number.
+struct DrawnCell {
+    RECT rect;
+    bool heading;
+};
+using DrawnPages = std::vector<std::vector<DrawnCell>>;
+
+DrawnPages CellsByPage(const std::vector<qx::gdi::DrawCall>& calls) {
+    DrawnPages pages(1);
+    for (const qx::gdi::DrawCall& call : calls) {
+        if (call.op != qx::gdi::DrawOp::TextInRect || call.points.size() < 2) continue;
+        if (call.font.lfWeight == 300) {
+            if (call.flags & DT_CENTER) pages.emplace_back();
+            continue;
+        }
+        if (call.flags == 0 || call.font.lfUnderline) continue;
+        const RECT r{call.points[0].x, call.points[0].y, call.points[1].x, call.points[1].y};
+        pages.back().push_back({r, call.font.lfItalic != 0});
+    }
+    pages.pop_back(); // after the last footer
+    return pages;
+}
+
+// A grid's heading that ends a page while its rows begin the next one: the
+// lowest line of cells on a page is all heading, and the top line of the
+// next page is all rows in the same columns.
+std::vector<std::string> HeadingsApart(const DrawnPages& pages) {
+    std::vector<std::string> faults;
+    auto line = [](const std::vector<DrawnCell>& cells, bool lowest) {
+        std::vector<DrawnCell> out;
+        if (cells.empty()) return out;
+        LONG at = cells[0].rect.top;
+        for (const DrawnCell& c : cells)
+            at = lowest ? std::max(at, c.rect.top) : std::min(at, c.rect.top);
+        for (const DrawnCell& c : cells)
+            if (c.rect.top == at) out.push_back(c);
+        return out;
+    };
+    for (size_t p = 0; p + 1 < pages.size(); ++p) {
+        const std::vector<DrawnCell> last = line(pages[p], true), first = line(pages[p + 1], false);
+        if (last.empty() || first.empty()) continue;
+        if (!std::all_of(last.begin(), last.end(), [](const DrawnCell& c) { return c.heading; })) continue;
+        if (std::any_of(first.begin(), first.end(), [](const DrawnCell& c) { return c.heading; })) continue;
+        const bool sameColumns = std::all_of(first.begin(), first.end(), [&](const DrawnCell& c) {
+            return std::any_of(last.begin(), last.end(),
+                               [&](const DrawnCell& h) { return h.rect.left == c.rect.left; });
+        });
+        if (sameColumns)
+            faults.push_back("page " + std::to_string(p + 1) +
+                             " ends with a grid heading, its rows on page " + std::to_string(p + 2));
+    }
+    return faults;
+}
+
+// Time labels ("h:mm:ss") on a page.
+int TimeLabels(const std::vector<PdfWord>& words, int page) {
+    static const std::regex time("^[0-9]+:[0-9]{2}:[0-9]{2}$");
+    return int(std::count_if(words.begin(), words.end(), [&](const PdfWord& w) {
+        return w.page == page && std::regex_match(w.text, time);
+    }));
+}
+
+struct Printout {
+    fs::path pdf;
+    std::vector<PdfWord> words;
+    std::vector<viewerhost::PdfPageBox> pages;
+    DrawnPages cells;
+};
+
+class PrintLayout : public viewerhost::ResultPages {
+protected:
+    void SetUp() override {
+        ResultPages::SetUp();
+        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdfinfo"))
+            GTEST_SKIP() << "poppler tools missing";
+    }
+    // Prints the protocol and reads the printout back; no pages when it
+    // did not open or print.
+    Printout Print(int version, const std::vector<Bytes>& records) {
+        Printout out;
+        if (!OpenProtocol(version, records)) return out;
+        const fs::path pdf = tmp / ("layout" + std::to_string(++printed) + ".pdf");
+        std::vector<qx::gdi::DrawCall> calls;
+        qx::gdi::RecordDrawCalls(&calls);
+        const bool printedOut = PrintView(pdf);
+        qx::gdi::RecordDrawCalls(nullptr);
+        doc->OnCloseDocument();
+        doc = nullptr;
+        view = nullptr;
+        if (!printedOut) return out;
+        out.pdf = pdf;
+        out.words = viewerhost::PdfWords(out.pdf, &out.pages);
+        out.cells = CellsByPage(calls);
+        return out;
+    }
+    // Every fault of a printout, one line each.
+    static std::vector<std::string> Faults(const Printout& p) {
+        std::vector<std::string> faults = viewerhost::PdfLayoutFaults(p.words, int(p.pages.size()));
+        for (const std::string& f : viewerhost::PdfPlacementFaults(p.words, p.pages))
+            faults.push_back(f);
+        for (const std::string& f : HeadingsApart(p.cells))
+            faults.push_back(f);
+        if (p.cells.size() != p.pages.size())
+            faults.push_back("drawn " + std::to_string(p.cells.size()) + " pages, the PDF holds " +
+                             std::to_string(p.pages.size()));
+        return faults;
+    }
+    int printed = 0;
+};
+
+TEST_F(PrintLayout, EveryFamilysSeedsPrintApartOnTheirPagesAboveTheFooter) {
+    for (const SeedFamily& family : kFamilies)
+        for (const auto& [version, records] : SeedRecords(family)) {
+            SCOPED_TRACE(std::string(family.folder) + " version " + std::to_string(version));
+            const Printout out = Print(version, records);
+            ASSERT_FALSE(out.pages.empty());
+            for (const std::string& fault : Faults(out))
+                ADD_FAILURE() << fault;
+        }
+}
+
+TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
+    const struct {
+        const char* name;
+        std::vector<Bytes> records;
+        std::function<void(const Printout&)> check;
+    } cases[] = {
+        {"VPI/VCI scan of 248 connections",
+         {Rec(6, 49, VpiVciScan(248))},
+         [](const Printout& p) {
+             // Every connection's column heading prints once, and the
+             // configuration above them.
+             for (int i : {1, 239, 248})
+                 EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "Value " + std::to_string(i)), 1) << i;
+             EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "Count of pings:"), 1);
+         }},
+        {"G.fast line result of 8 pairs", GfastPairs(8), nullptr},
+        {"PoE test without voltage and power", {Rec(6, 421, PoeWithoutPower())}, nullptr},
+        {"PPP trace with its notice", {Rec(6, 142, PppTraceWithNotice())}, nullptr},
+        {"download rate graph of 436 samples",
+         {Rec(6, 469, DownloadGraph(436))},
+         [](const Printout& p) {
+             // As many time labels as the screen shows at most: the
+             // screen's steps and their first label.
+             for (int page = 1; page <= int(p.pages.size()); ++page)
+                 EXPECT_LE(TimeLabels(p.words, page), 21) << "page " << page;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printout out = Print(6, c.records);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : Faults(out))
+            ADD_FAILURE() << fault;
+        if (c.check) c.check(out);
+    }
+}
+
+} // namespace
+} // namespace print_layout_test
