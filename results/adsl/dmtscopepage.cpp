@@ -19,11 +19,13 @@ const ToneGraphFrame kDmt{IDD_DMT_SCOPE, IDC_DMT_OVERVIEW, IDC_DMT_ZOOM, 0,
 // The level axis: dBm/Hz (unit 12), nothing else set.
 constexpr tagScopeAxis kLevelAxis{0, 0, 0, 0, 12};
 
-// A legend stroke 95 to 65 pixels left of each curve's value readout.
-TraceLegend Legend(int label, int check, BYTE series, COLORREF colour) {
+// A legend stroke 95 to 65 pixels left of each curve's value readout,
+// named by the curve's label.
+TraceLegend Legend(int label, int check, int name, BYTE series, COLORREF colour) {
     TraceLegend legend{label, check, series, colour};
     legend.strokeFrom = 95;
     legend.strokeTo = 65;
+    legend.name = name;
     return legend;
 }
 
@@ -36,11 +38,14 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_DMT_SHOW_PEAK, IDC_DMT_SHOW_BOTTOM, OnCheckTrac
 END_MESSAGE_MAP()
 
 CDmtScope::CDmtScope(CWnd* parent)
-    : CTraceGraphPage(kDmt,
-                      {Legend(IDC_DMT_AVERAGE, IDC_DMT_SHOW_AVERAGE, kDmtAverage, graph_palette::kGreen),
-                       Legend(IDC_DMT_PEAK, IDC_DMT_SHOW_PEAK, kDmtPeak, graph_palette::kBlue),
-                       Legend(IDC_DMT_BOTTOM, IDC_DMT_SHOW_BOTTOM, kDmtBottom, graph_palette::kRed)},
-                      parent) {}
+    : CTraceGraphPage(
+          kDmt,
+          {Legend(IDC_DMT_AVERAGE, IDC_DMT_SHOW_AVERAGE, IDC_DMT_AVERAGE_LABEL, kDmtAverage,
+                  graph_palette::kGreen),
+           Legend(IDC_DMT_PEAK, IDC_DMT_SHOW_PEAK, IDC_DMT_PEAK_LABEL, kDmtPeak, graph_palette::kBlue),
+           Legend(IDC_DMT_BOTTOM, IDC_DMT_SHOW_BOTTOM, IDC_DMT_BOTTOM_LABEL, kDmtBottom,
+                  graph_palette::kRed)},
+          parent) {}
 
 ToneGraphData CDmtScope::Decode(const CMpRecordReader& record, WORD storedType) {
     m_scope = DecodeDmtScope(IsdnBytes{record.GetBody(), record.GetBodySize()}, storedType);

@@ -29,11 +29,14 @@ typedef void* MpGroupSlot;
 typedef void (*MpViewCallbackFn)(CWnd* view);
 
 // A colour key a page draws itself beside a control: a line from `from` to
-// `to` (client coordinates of the page), `width` pixels wide.
+// `to` (client coordinates of the page), `width` pixels wide. `nameId` is
+// the label that names it; a printout shows that label with the line even
+// where the label is one of the controls printing leaves out.
 struct MpColourKey {
     POINT from{}, to{};
     COLORREF colour = 0;
     int width = 1;
+    int nameId = 0;
 };
 
 class CMDlgView : public CDialog {

@@ -40,7 +40,8 @@ std::vector<MpColourKey> CTraceGraphPage::GetColourKeys() const {
         keys.push_back({{rect.left - legend.strokeFrom, rect.bottom - 8},
                         {rect.left - legend.strokeTo, rect.bottom - 8},
                         legend.colour,
-                        2});
+                        2,
+                        legend.name});
     }
     return keys;
 }

@@ -19,6 +19,8 @@ struct TraceLegend {
     // label.
     int strokeFrom = 32;
     int strokeTo = 8;
+    // The label that names the line (printed with it), if any.
+    int name = 0;
 };
 
 class CTraceGraphPage : public CToneLinePage {

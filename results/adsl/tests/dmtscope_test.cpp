@@ -9,6 +9,7 @@
 #include "adslresource.h"
 #include "dmtscopepage.h"
 #include "graph_palette.h"
+#include "print/printcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,36 @@ TEST_P(AdslDmtScope, RendersCurvesAndLegendStrokes) {
     page->m_wndOverview.UpdateWindow();
     EXPECT_FALSE(lqtest::RendersColour(overview, graph_palette::kBlue));
     EXPECT_TRUE(lqtest::RendersColour(overview, graph_palette::kGreen));
+}
+
+// On paper each curve's key line stands with its name ("Peak:", "Average:",
+// "Bottom:"), though the page's readout labels are not printed otherwise.
+TEST_P(AdslDmtScope, PrintedKeyLinesCarryTheirNames) {
+    CDmtScope* page = Open(Capture{});
+    ASSERT_NE(page, nullptr);
+    CPrintList list;
+    MpCapturePage(page, MP_CAPTURE_PAGE, list);
+    const struct {
+        COLORREF colour;
+        const char16_t* name;
+    } keys[] = {{graph_palette::kBlue, u"Peak:"},
+                {graph_palette::kGreen, u"Average:"},
+                {graph_palette::kRed, u"Bottom:"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(qx::ToUtf8(key.name));
+        const CPrintObject* line = nullptr;
+        const CPrintObject* name = nullptr;
+        for (const auto& o : list.m_objects) {
+            if (o->m_nType == MP_PRINT_COLOUR_KEY && o->m_colour == key.colour) line = o.get();
+            if (o->m_nType == MP_PRINT_TEXT && o->m_strText == CString(key.name)) name = o.get();
+        }
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(name, nullptr) << "the key line prints without its name";
+        // The name on the line's row, right of it.
+        EXPECT_LE(name->m_rect.top, line->m_rect.top);
+        EXPECT_GE(name->m_rect.bottom, line->m_rect.top);
+        EXPECT_GE(name->m_rect.left, std::max(line->m_rect.left, line->m_rect.right));
+    }
 }
 
 // Clicks on the overview centre both windows, kept inside the capture;

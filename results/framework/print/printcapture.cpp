@@ -225,6 +225,15 @@ MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
             CPrintObject* o = list.AddObject(CString(), rect, MP_PRINT_COLOUR_KEY);
             o->m_colour = key.colour;
             o->m_nLineWidth = key.width;
+            // The key's name, where the capture left its label out.
+            const HWND name = key.nameId ? ::GetDlgItem(page->m_hWnd, key.nameId) : nullptr;
+            if (!name || !Visible(name) || !Contains(kScreenOnlyIds, key.nameId)) continue;
+            CRect label;
+            ::GetWindowRect(name, &label);
+            list.AddObject(StrippedText(name),
+                           RECT{label.left - pageRect.left, label.top - pageRect.top + down,
+                                label.right - pageRect.left, label.bottom - pageRect.top + down},
+                           MP_PRINT_TEXT);
         }
     // A page that shows nothing on paper (a tab container whose pages are
     // captured on their own) prints no title over an empty area.
