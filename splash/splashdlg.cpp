@@ -97,8 +97,9 @@ void CSplashDlg::DropRestOfKey(UINT vk) {
     // release) goes with it; the first message of another key stops it.
     MSG next;
     while (::PeekMessageW(&next, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) {
-        const bool sameKey = next.message == WM_CHAR || next.message == WM_SYSCHAR || next.message == WM_DEADCHAR ||
-                             next.message == WM_SYSDEADCHAR || next.wParam == vk;
+        const bool sameKey = next.message == WM_CHAR || next.message == WM_SYSCHAR ||
+                             next.message == WM_DEADCHAR || next.message == WM_SYSDEADCHAR ||
+                             next.wParam == vk;
         if (!sameKey) break;
         ::PeekMessageW(&next, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
     }

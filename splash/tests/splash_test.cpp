@@ -179,7 +179,7 @@ TEST_F(Splash, AKeyEndsItAndReachesNoOtherWindow) {
         {"Escape", [] { qx::testkit::PressKey(VK_ESCAPE); }, u""},
         {"Alt alone", [] { qx::testkit::PressKey(VK_MENU); }, u""},
         {"letters", [] { qx::testkit::TypeText(u"ab"); }, u"<B>b"},
-        {"Ctrl+N", [] { qx::testkit::PressKey('N', qx::testkit::kCtrl); }, u"<N>"},
+        {"Ctrl+N", [] { qx::testkit::PressKey('N', qx::testkit::kCtrl); }, u"<N>\x0E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
