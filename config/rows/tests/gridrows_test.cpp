@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ struct RowsFixture : ::testing::Test {
     void Type(const char16_t* text, int row = 1) {
         grid.SetItemText(row, 1, text);
         grid.SetItemData(row, 1, 0);
+    }
+    // A typed text the save refuses: the box names the form, the field
+    // keeps kept (4 bytes at 4) and the cell shows shown again.
+    void ExpectRefused(const char16_t* typed, const std::function<void()>& save, DWORD kept,
+                       const char16_t* shown, const char16_t* form) {
+        SCOPED_TRACE(CStringA(typed).GetString());
+        Type(typed);
+        tk::MessageBoxSeen box;
+        tk::AnswerMessageBox(IDOK, &box);
+        save();
+        EXPECT_EQ(HcfgGetField(View(), 4, 4), kept);
+        EXPECT_EQ(Cell(), CString(shown));
+        EXPECT_NE(box.text.find(form), std::u16string::npos) << CStringA(box.text.c_str()).GetString();
     }
     bool ReadOnlyGrey(int row = 1) {
         return (grid.GetItemState(row, 1) & GVIS_READONLY) &&
@@ -192,15 +206,10 @@ TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
     HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours");
     EXPECT_EQ(HcfgGetField(View(), 4, 4), 7200u);
     // Hours whose seconds the field cannot hold, or below 0, are refused.
-    for (const char16_t* typed : {u"1193047 Hours", u"-1 Hours", u"many"}) {
-        Type(typed);
-        tk::MessageBoxSeen box;
-        tk::AnswerMessageBox(IDOK, &box);
-        HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours");
-        EXPECT_EQ(HcfgGetField(View(), 4, 4), 7200u);
-        EXPECT_EQ(Cell(), CString(u"2 Hours"));
-        EXPECT_NE(box.text.find(u"Enter a whole number from 0 to 1193046 Hours"), std::u16string::npos);
-    }
+    for (const char16_t* typed : {u"1193047 Hours", u"-1 Hours", u"many"})
+        ExpectRefused(
+            typed, [&] { HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours"); }, 7200, u"2 Hours",
+            u"Enter a whole number from 0 to 1193046 Hours");
 
     const struct {
         const char16_t* typed;
@@ -221,17 +230,10 @@ TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
     }
     // A negative rate, or one past the field, is refused.
     HcfgSetField(View(), 4, 4, 2000);
-    for (const char16_t* typed : {u"-1.5", u"4294967.296"}) {
-        Type(typed);
-        tk::MessageBoxSeen box;
-        tk::AnswerMessageBox(IDOK, &box);
-        HcfgSaveDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.3f Mbit/s");
-        EXPECT_EQ(HcfgGetField(View(), 4, 4), 2000u);
-        EXPECT_EQ(Cell(), CString(u"2.000 Mbit/s"));
-        EXPECT_NE(box.text.find(u"Enter a number from 0.000 Mbit/s to 4294967.295 Mbit/s"),
-                  std::u16string::npos)
-            << CStringA(box.text.c_str()).GetString();
-    }
+    for (const char16_t* typed : {u"-1.5", u"4294967.296"})
+        ExpectRefused(
+            typed, [&] { HcfgSaveDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.3f Mbit/s"); }, 2000,
+            u"2.000 Mbit/s", u"Enter a number from 0.000 Mbit/s to 4294967.295 Mbit/s");
     // A thousandth that one decimal cannot show survives a save of its text.
     HcfgSetField(View(), 4, 4, 2345);
     HcfgFillDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.1f Mbit/s");
