@@ -76,6 +76,16 @@ const BYTE* LastRecord(const CHxcfgConfigWrap& config) {
     return record;
 }
 
+// A box an edit shows (a refused number, a text cut to its length) is
+// answered as soon as it opens; left to the test kit's watchdog, each one
+// waited for its timer and was logged, several times in most inputs. At
+// most two boxes follow one end of an edit; answers left over are dropped
+// after the page.
+void AnswerTheNextBoxes() {
+    while (qx::testkit::PendingAnswers() < 2)
+        qx::testkit::AnswerMessageBox(IDOK);
+}
+
 struct PageRow {
     const RUBRIC_TABLE* table;
     int row;
@@ -171,9 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int row = first; row < first + kEditedRows && row < 64 && row < grid->m_Grid.GetRowCount();
                  ++row) {
                 grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
+                AnswerTheNextBoxes();
                 grid->OnEndEditCell(row, 1);
             }
         }
+        AnswerTheNextBoxes();
         page->Transfer(TRUE);
         page->DestroyWindow();
         delete page;
@@ -185,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t head = container ? 7 : 4;
         if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
     }();
-    qx::testkit::TakeProblems();
+    qx::testkit::Reset();
     DeleteTemporaryWrappers();
     return 0;
 }

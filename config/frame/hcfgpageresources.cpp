@@ -40,6 +40,10 @@ const qx::StringTableEntry kPageStrings[] = {
                          u"(192.168.1.10; 10.1 stands for 0.0.10.1)"},
     {IDS_HCFG_FORM_IPV6, u"Enter an IPv6 address: eight groups of one to four hexadecimal digits separated "
                          u"by colons (2001:db8:0:0:0:0:0:1)"},
+    {IDS_HCFG_FORM_DECIMAL, u"Enter a number from %s to %s"},
+    {IDS_HCFG_FORM_DURATION, u"Enter a time as hours:minutes:seconds, hours from 0 to %I64d"},
+    {IDS_HCFG_FORM_PAIR,
+     u"Enter two whole numbers separated by a colon, from 0 to %I64d and from 0 to %I64d"},
 };
 QX_STRING_TABLE(kPageStrings);
 

@@ -135,6 +135,13 @@ CString ThresholdText(int exponent) {
     return text;
 }
 
+CString DurationText(HcfgBytes bytes) {
+    CString text;
+    text.Format(u"%.02d:%.02d", int(HcfgGetField(bytes, kBeforeColonAt, 2)),
+                int(HcfgGetField(bytes, kAfterColonAt, 1)));
+    return text;
+}
+
 } // namespace
 
 CAdslAtmBert::CAdslAtmBert(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
@@ -147,10 +154,7 @@ void CAdslAtmBert::FillGrid() {
 
     if (bytes.Has(kAfterColonAt, 3)) {
         HcfgPlainCell(m_Grid, kDuration);
-        CString text;
-        text.Format(u"%.02d:%.02d", int(HcfgGetField(bytes, kBeforeColonAt, 2)),
-                    int(HcfgGetField(bytes, kAfterColonAt, 1)));
-        HcfgSetCellText(m_Grid, kDuration, text);
+        HcfgSetCellText(m_Grid, kDuration, DurationText(bytes));
     } else {
         HcfgAbsentCell(m_Grid, kDuration);
     }
@@ -179,14 +183,22 @@ void CAdslAtmBert::FillGrid() {
 
 void CAdslAtmBert::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    if (bytes.Has(kAfterColonAt, 3)) {
-        // "a:b" stores a and b; a text without a colon is all b.
+    if (bytes.Has(kAfterColonAt, 3) && HcfgCellEdited(m_Grid, kDuration)) {
+        // "a:b" stores a and b; a text without a colon is all b. A number
+        // its field cannot hold refuses the text.
         const CString text = HcfgCellText(m_Grid, kDuration);
         const int colon = text.Find(u':');
-        const CString before = colon < 0 ? CString() : text.Left(colon);
-        const CString after = colon < 0 ? text : text.Mid(colon + 1);
-        HcfgSetField(bytes, kBeforeColonAt, 2, DWORD(HcfgReadInteger(before)));
-        HcfgSetField(bytes, kAfterColonAt, 1, DWORD(HcfgReadInteger(after)));
+        const long long before = colon < 0 ? 0 : HcfgReadInteger(text.Left(colon));
+        const long long after = HcfgReadInteger(colon < 0 ? text : text.Mid(colon + 1));
+        const HcfgRange beforeRange = HcfgFieldRange(2), afterRange = HcfgFieldRange(1);
+        if (beforeRange.Holds(before) && afterRange.Holds(after)) {
+            HcfgSetField(bytes, kBeforeColonAt, 2, DWORD(before));
+            HcfgSetField(bytes, kAfterColonAt, 1, DWORD(after));
+            HcfgRememberCell(m_Grid, kDuration);
+        } else {
+            HcfgRefuseCell(m_Grid, kDuration, HcfgPairForm(beforeRange.nMax, afterRange.nMax),
+                           DurationText(bytes));
+        }
     }
     HcfgSaveNumberRow(m_Grid, kVpi, bytes, kVpiAt, 1);
     HcfgSaveNumberRow(m_Grid, kVci, bytes, kVciAt, 2);

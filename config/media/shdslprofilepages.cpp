@@ -38,6 +38,8 @@ const char16_t* const kMarginLabels[] = {u"Current condition SNR US:", u"Current
 constexpr int kMarginOffset = 7, kProbingEntries = 4, kEntryOffset = 11;
 constexpr BYTE kEntryUnused = 0, kEntryUsed = 1, kEntryHidden = 2;
 constexpr int kMinMargin = -10, kMaxMargin = 21;
+// Signed bytes.
+constexpr const char16_t* kMarginFormat = u"%d dB";
 
 } // namespace
 
@@ -131,14 +133,7 @@ void CShdslLineProbing::FillGrid() {
     for (size_t m = 0; m < std::size(kMarginLabels); ++m, ++row) {
         HcfgSetLabel(m_Grid, row, kMarginLabels[m]);
         const int at = kMarginOffset + int(m);
-        if (!bytes.Has(at, 1)) {
-            HcfgAbsentCell(m_Grid, row);
-            continue;
-        }
-        HcfgPlainCell(m_Grid, row);
-        CString text;
-        text.Format(u"%d dB", int(static_cast<signed char>(bytes.pData[at])));
-        HcfgSetCellText(m_Grid, row, text);
+        HcfgFillNumberRow(m_Grid, row, bytes, at, 1, kMarginFormat, nullptr, true);
     }
 }
 
@@ -162,7 +157,7 @@ void CShdslLineProbing::SaveGrid() {
             }
     }
     for (size_t m = 0; m < std::size(kMarginLabels); ++m)
-        HcfgSaveNumberRow(m_Grid, row++, bytes, kMarginOffset + int(m), 1);
+        HcfgSaveNumberRow(m_Grid, row++, bytes, kMarginOffset + int(m), 1, nullptr, kMarginFormat, true);
 }
 
 // The criteria are a ranked list without gaps from the second entry on;

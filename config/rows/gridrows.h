@@ -105,26 +105,55 @@ bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star);
 // number checks leave to the page's rules.
 bool HcfgStartsWithStar(const CString& text);
 
+// The values a number field holds: 0 to 2^bits - 1, or for a signed field
+// (two's complement) -2^(bits - 1) to 2^(bits - 1) - 1.
+struct HcfgRange {
+    long long nMin = 0;
+    long long nMax = 0;
+    bool Holds(long long value) const { return value >= nMin && value <= nMax; }
+};
+// A field of width bytes (or of its storedBits low bits).
+HcfgRange HcfgFieldRange(int width, int storedBits = 0, bool bSigned = false);
+
+// A signed field is shown sign-extended ("-3" of 0xFD in a byte).
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       LPCWSTR pszFormat = nullptr, const HcfgStarEntry* pStar = nullptr);
+                       LPCWSTR pszFormat = nullptr, const HcfgStarEntry* pStar = nullptr,
+                       bool bSigned = false);
 // The leading integer (the sentinel for a star entry). A text that is not
-// a whole number from 0 to what the field holds (HcfgIsNumberText, with the
-// unit of pszFormat) is refused.
+// a whole number the field holds (HcfgIsNumberText, with the unit of
+// pszFormat; HcfgFieldRange) is refused: nothing is ever stored wrapped.
 void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       const HcfgStarEntry* pStar = nullptr, LPCWSTR pszFormat = nullptr);
+                       const HcfgStarEntry* pStar = nullptr, LPCWSTR pszFormat = nullptr,
+                       bool bSigned = false);
 // What a fill shows.
 CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
-                        const HcfgStarEntry* pStar = nullptr);
+                        const HcfgStarEntry* pStar = nullptr, bool bSigned = false);
+// A number field as a row sees it: where, how wide, its range, format and
+// star entry.
+struct HcfgNumberField {
+    HcfgBytes bytes;
+    int nOffset = 0;
+    int nWidth = 1;
+    HcfgRange range;
+    LPCWSTR pszFormat = nullptr;
+    const HcfgStarEntry* pStar = nullptr;
+    bool bSigned = false;
+};
+// After a store of the text read: a number whose digits went on behind a
+// full stop or a comma ("1,000", "12.5") shows the value kept as a fill
+// shows it (1, 12), so the cell never shows a number the field does not
+// hold; any other cell keeps its text.
+void HcfgShowNumberKept(CGridCtrl& grid, int row, const CString& read, const HcfgNumberField& field);
 // Refuses (HcfgRefuseCell) a typed text that is not a whole number, or
-// whose part read (the whole text, or a row's last characters) does not
-// fit the field: from -(nMax + 1) / 2 (a signed field) to nMax. True when
-// it refused; else *pValue gets the part's value.
-bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
-                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
-                          const HcfgStarEntry* pStar, long long* pValue);
+// whose part read (the whole text, or a row's last characters) lies
+// outside the field's range. True when it refused; else *pValue gets the
+// part's value.
+bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read,
+                          const HcfgNumberField& field, long long* pValue);
 
 // A number shown divided by scale (rounded down, "%d Hours" of seconds) and
-// stored multiplied by it.
+// stored multiplied by it; a text that is no whole number, or whose product
+// the field cannot hold, is refused.
 void HcfgFillScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                        LPCWSTR pszFormat);
 void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
@@ -133,7 +162,8 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 // A decimal: the stored integer divided by scale in single precision, shown
 // with the format ("%.3f Mbit/s"). Saving reads the typed digits exactly and
 // truncates only what lies beyond the scale's resolution (2.01 Mbit/s is
-// 2010 kbit/s); with bComma a comma counts as the decimal point.
+// 2010 kbit/s); with bComma a comma counts as the decimal point. A value the
+// field cannot hold (below 0, past its width) is refused.
 void HcfgFillDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                         LPCWSTR pszFormat);
 void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
@@ -144,8 +174,9 @@ long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma);
 
 // A duration "h:mm:ss" of three fields: hours (u8 or u16), minutes and
 // seconds (u8). Saving: hours before the first ":", minutes from the at most
-// two characters behind it, seconds behind the next ":"; the low bits of
-// each field (hours keep 16 bits in a u16: 300 h stay 300 h).
+// two characters behind it, seconds behind the next ":"; a part its field
+// cannot hold (below 0, hours past the hours' width, minutes or seconds
+// past 255) refuses the whole text.
 void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
                          int minutesOffset, int secondsOffset);
 void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
@@ -246,8 +277,8 @@ void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 
 // A numbered choice of other blocks (HcfgFindProfiles, HcfgFindIpTable):
 // with texts, a list whose entry number is the field; without (null), a
-// plain cell holding the field plus 1, read back minus 1 in the field's
-// width.
+// plain cell holding the field plus 1, read back minus 1: a text that is no
+// whole number from 1 to the field's largest value plus 1 is refused.
 // bKeepShown (rows naming entries of another block): a cell still showing
 // the field's own entry keeps the field, and an empty cell never matches an
 // empty name.
@@ -344,11 +375,16 @@ bool HcfgIsIpv4Text(const CString& text);
 CString HcfgNumberForm(long long nMin, long long nMax, const CString& unit);
 CString HcfgIpv4Form();
 CString HcfgIpv6Form();
-// The largest value a field of width bytes (or of storedBits bits) holds.
-long long HcfgFieldMax(int width, int storedBits = 0);
+// A decimal row's form, its least and largest value shown as a fill shows
+// them ("0.000 Mbit/s").
+CString HcfgDecimalForm(const CString& shownMin, const CString& shownMax);
+CString HcfgDurationForm(long long nMaxHours);
+// Two numbers around a colon ("a:b"), each from 0.
+CString HcfgPairForm(long long nFirstMax, long long nSecondMax);
 // Tells the user that the row refused its text (label, text, form, the
-// value kept) and shows shown, the field's value, in the cell again.
-void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown);
+// value kept) and shows shown, the field's value, in the cell (column col)
+// again.
+void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown, int col = 1);
 
 // ---- hexadecimal -------------------------------------------------------------------------
 

@@ -74,22 +74,38 @@ void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
     HcfgRememberCell(grid, row);
 }
 
+namespace {
+
+// A numbered choice without its list: the field plus 1.
+CString NumberShown(HcfgBytes bytes, int offset, int width) {
+    CString text;
+    text.Format(u"%I64d", (long long)HcfgGetField(bytes, offset, width) + 1);
+    return text;
+}
+
+} // namespace
+
 void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                            const std::vector<CString>* pTexts) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     const DWORD value = HcfgGetField(bytes, offset, width);
     if (pTexts) return HcfgFillListCell(grid, row, *pTexts, value < pTexts->size() ? int(value) : -1);
     HcfgPlainCell(grid, row);
-    CString text;
-    text.Format(u"%d", int(value) + 1);
-    HcfgShowText(grid, row, text);
+    HcfgShowText(grid, row, NumberShown(bytes, offset, width));
 }
 
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                            const std::vector<CString>* pTexts, bool bLastWins, bool bKeepShown) {
     if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     if (!pTexts) {
-        HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row)) - 1));
+        // The number shown is the field plus 1: from 1 to what the field holds plus 1.
+        const HcfgRange range = HcfgFieldRange(width);
+        long long value = 0;
+        if (!HcfgIsNumberText(HcfgCellText(grid, row), CString(), &value) || !range.Holds(value - 1)) {
+            return HcfgRefuseCell(grid, row, HcfgNumberForm(range.nMin + 1, range.nMax + 1, CString()),
+                                  NumberShown(bytes, offset, width));
+        }
+        HcfgSetField(bytes, offset, width, DWORD(value - 1));
         return HcfgRememberCell(grid, row);
     }
     // An empty cell never matches an empty name.

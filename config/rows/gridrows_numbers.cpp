@@ -93,55 +93,70 @@ bool HcfgStartsWithStar(const CString& text) {
     return CString(text).TrimLeft().Left(1) == u"*";
 }
 
-CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
-                        const HcfgStarEntry* pStar) {
+CString HcfgNumberShown(HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat, const HcfgStarEntry* pStar,
+                        bool bSigned) {
     const DWORD value = HcfgGetField(bytes, offset, width);
-    if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
-        return u"*";
-    return Formatted(NumberFormat(pszFormat, width), value);
+    const HcfgRange range = HcfgFieldRange(width);
+    if (pStar && value == (pStar->dwValue & DWORD(range.nMax))) return u"*";
+    long long shown = value;
+    if (bSigned && shown > range.nMax / 2) shown -= range.nMax + 1;
+    // "%d" of a signed value: its 32-bit pattern; an unsigned u32 with a
+    // format of its own ("%d Byte") is shown unsigned.
+    CString format = NumberFormat(pszFormat, bSigned ? 1 : width);
+    if (!bSigned && width >= 4) format.Replace(u"%d", u"%lu");
+    return Formatted(format, DWORD(shown));
 }
 
-bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read, long long nMax,
-                          HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
-                          const HcfgStarEntry* pStar, long long* pValue) {
-    const CString unit = HcfgFormatUnit(pszFormat);
+bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const CString& read,
+                          const HcfgNumberField& field, long long* pValue) {
+    const CString unit = HcfgFormatUnit(field.pszFormat);
     // A marker ("*") goes by the page's rules.
     if (HcfgStartsWithStar(typed)) {
         *pValue = HcfgReadInteger(read);
         return false;
     }
-    // What the field holds, unsigned or as a negative number of its width
-    // (signed margins: -3 dB in a byte).
-    const long long nMin = -(nMax + 1) / 2;
-    long long whole = 0;
-    if (HcfgIsNumberText(typed, unit, &whole) && whole >= nMin && HcfgIsNumberText(read, unit, pValue) &&
-        *pValue >= nMin && *pValue <= nMax)
+    if (HcfgIsNumberText(typed, unit) && HcfgIsNumberText(read, unit, pValue) && field.range.Holds(*pValue))
         return false;
-    HcfgRefuseCell(grid, row, HcfgNumberForm(0, nMax, unit),
-                   HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
+    HcfgRefuseCell(grid, row, HcfgNumberForm(field.range.nMin, field.range.nMax, unit),
+                   HcfgNumberShown(field.bytes, field.nOffset, field.nWidth, field.pszFormat, field.pStar,
+                                   field.bSigned));
     return true;
 }
 
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
-                       const HcfgStarEntry* pStar) {
+                       const HcfgStarEntry* pStar, bool bSigned) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    HcfgShowText(grid, row, HcfgNumberShown(bytes, offset, width, pszFormat, pStar));
+    HcfgShowText(grid, row, HcfgNumberShown(bytes, offset, width, pszFormat, pStar, bSigned));
 }
 
 void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       const HcfgStarEntry* pStar, LPCWSTR pszFormat) {
+                       const HcfgStarEntry* pStar, LPCWSTR pszFormat, bool bSigned) {
     if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (pStar && HcfgIsStarText(text, *pStar)) {
         HcfgSetField(bytes, offset, width, pStar->dwValue);
     } else {
         long long value = 0;
-        if (HcfgRefuseNumberText(grid, row, text, text, HcfgFieldMax(width), bytes, offset, width, pszFormat,
-                                 pStar, &value))
-            return;
+        const HcfgNumberField field{bytes,     offset, width,  HcfgFieldRange(width, 0, bSigned),
+                                    pszFormat, pStar,  bSigned};
+        if (HcfgRefuseNumberText(grid, row, text, text, field, &value)) return;
         HcfgSetField(bytes, offset, width, DWORD(value));
+        return HcfgShowNumberKept(grid, row, text, field);
     }
+    HcfgRememberCell(grid, row);
+}
+
+void HcfgShowNumberKept(CGridCtrl& grid, int row, const CString& read, const HcfgNumberField& field) {
+    // Digits behind a full stop or a comma were not read ("1,000" is 1).
+    int i = 0;
+    SkipBlanksAndSign(read, i);
+    while (i < read.GetLength() && IsDigit(read[i]))
+        ++i;
+    if (i + 1 < read.GetLength() && (read[i] == u'.' || read[i] == u',') && IsDigit(read[i + 1]))
+        return HcfgShowText(grid, row,
+                            HcfgNumberShown(field.bytes, field.nOffset, field.nWidth, field.pszFormat,
+                                            field.pStar, field.bSigned));
     HcfgRememberCell(grid, row);
 }
 
@@ -156,13 +171,24 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
                        LPCWSTR pszFormat) {
     if (!bytes.Has(offset, width) || scale <= 0 || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
+    const CString shown = Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale));
     // A cell showing what the field shows keeps what it holds below whole units.
-    if (text != Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)))
-        HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
+    if (text != shown) {
+        const CString unit = HcfgFormatUnit(pszFormat);
+        const HcfgRange range = HcfgFieldRange(width);
+        long long value = 0;
+        if (!HcfgIsNumberText(text, unit, &value) || !range.Holds(Saturated(value, scale)))
+            return HcfgRefuseCell(grid, row, HcfgNumberForm(0, range.nMax / scale, unit), shown);
+        HcfgSetField(bytes, offset, width, DWORD(Saturated(value, scale)));
+    }
     HcfgRememberCell(grid, row);
 }
 
-long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma) {
+namespace {
+
+// The leading decimal number times scale, saturating just past the 32-bit
+// range (so that a value past every field stays past it).
+long long ReadScaled(const CString& text, int scale, bool bComma) {
     int i = 0;
     const bool negative = SkipBlanksAndSign(text, i);
     const int unit = std::max(scale, 1);
@@ -175,7 +201,13 @@ long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma) {
         while (i < text.GetLength() && IsDigit(text[i]))
             ++i;
     }
-    return std::clamp(negative ? -value : value, kLowest, kHighest);
+    return negative ? -value : value;
+}
+
+} // namespace
+
+long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma) {
+    return std::clamp(ReadScaled(text, scale, bComma), kLowest, kHighest);
 }
 
 void HcfgFillDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
@@ -193,19 +225,39 @@ void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, i
     const CString text = HcfgCellText(grid, row);
     CString shown;
     shown.Format(pszFormat, double(float(HcfgGetField(bytes, offset, width)) / float(scale)));
-    if (text != shown) HcfgSetField(bytes, offset, width, DWORD(HcfgReadScaledDecimal(text, scale, bComma)));
+    if (text != shown) {
+        const HcfgRange range = HcfgFieldRange(width);
+        const long long value = ReadScaled(text, scale, bComma);
+        if (!range.Holds(value)) {
+            // The bounds exactly, as typed digits are read.
+            CString least, largest;
+            least.Format(pszFormat, double(range.nMin) / scale);
+            largest.Format(pszFormat, double(range.nMax) / scale);
+            return HcfgRefuseCell(grid, row, HcfgDecimalForm(least, largest), shown);
+        }
+        HcfgSetField(bytes, offset, width, DWORD(value));
+    }
     HcfgRememberCell(grid, row);
 }
+
+namespace {
+
+CString DurationShown(HcfgBytes bytes, int hoursOffset, int hoursWidth, int minutesOffset,
+                      int secondsOffset) {
+    CString text;
+    text.Format(u"%d:%.02d:%.02d", int(HcfgGetField(bytes, hoursOffset, hoursWidth)),
+                int(bytes.pData[minutesOffset]), int(bytes.pData[secondsOffset]));
+    return text;
+}
+
+} // namespace
 
 void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
                          int minutesOffset, int secondsOffset) {
     if (!bytes.Has(hoursOffset, hoursWidth) || !bytes.Has(minutesOffset, 1) || !bytes.Has(secondsOffset, 1))
         return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    CString text;
-    text.Format(u"%d:%.02d:%.02d", int(HcfgGetField(bytes, hoursOffset, hoursWidth)),
-                int(bytes.pData[minutesOffset]), int(bytes.pData[secondsOffset]));
-    HcfgShowText(grid, row, text);
+    HcfgShowText(grid, row, DurationShown(bytes, hoursOffset, hoursWidth, minutesOffset, secondsOffset));
 }
 
 void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
@@ -222,6 +274,10 @@ void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOff
         const int second = text.Find(u':', first + 1);
         if (second >= 0) seconds = HcfgReadInteger(text.Mid(second + 1));
     }
+    const HcfgRange hourRange = HcfgFieldRange(hoursWidth), byteRange = HcfgFieldRange(1);
+    if (!hourRange.Holds(hours) || !byteRange.Holds(minutes) || !byteRange.Holds(seconds))
+        return HcfgRefuseCell(grid, row, HcfgDurationForm(hourRange.nMax),
+                              DurationShown(bytes, hoursOffset, hoursWidth, minutesOffset, secondsOffset));
     HcfgSetField(bytes, hoursOffset, hoursWidth, DWORD(hours));
     bytes.pData[minutesOffset] = BYTE(minutes);
     bytes.pData[secondsOffset] = BYTE(seconds);

@@ -69,18 +69,41 @@ CString HcfgIpv6Form() {
     return form;
 }
 
-long long HcfgFieldMax(int width, int storedBits) {
-    const int bits = storedBits > 0 ? std::min(storedBits, 32) : std::clamp(width, 1, 4) * 8;
-    return (1LL << bits) - 1;
+CString HcfgDecimalForm(const CString& shownMin, const CString& shownMax) {
+    CString format, form;
+    format.LoadString(IDS_HCFG_FORM_DECIMAL);
+    form.Format(format, shownMin.GetString(), shownMax.GetString());
+    return form;
 }
 
-void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown) {
-    if (row < 1 || row >= grid.GetRowCount() || grid.GetColumnCount() < 2) return;
+CString HcfgDurationForm(long long nMaxHours) {
+    CString format, form;
+    format.LoadString(IDS_HCFG_FORM_DURATION);
+    form.Format(format, nMaxHours);
+    return form;
+}
+
+CString HcfgPairForm(long long nFirstMax, long long nSecondMax) {
+    CString format, form;
+    format.LoadString(IDS_HCFG_FORM_PAIR);
+    form.Format(format, nFirstMax, nSecondMax);
+    return form;
+}
+
+HcfgRange HcfgFieldRange(int width, int storedBits, bool bSigned) {
+    const int bits = storedBits > 0 ? std::min(storedBits, 32) : std::clamp(width, 1, 4) * 8;
+    if (bSigned) return {-(1LL << (bits - 1)), (1LL << (bits - 1)) - 1};
+    return {0, (1LL << bits) - 1};
+}
+
+void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown, int col) {
+    if (row < 1 || row >= grid.GetRowCount() || col < 1 || col >= grid.GetColumnCount()) return;
     CString format, message;
     format.LoadString(IDS_HCFG_REFUSED);
-    message.Format(format, grid.GetItemText(row, 0).GetString(), grid.GetItemText(row, 1).GetString(),
+    message.Format(format, grid.GetItemText(row, 0).GetString(), grid.GetItemText(row, col).GetString(),
                    form.GetString(), shown.GetString());
-    HcfgSetCellText(grid, row, shown);
-    HcfgRememberCell(grid, row);
+    grid.SetItemText(row, col, shown);
+    grid.RedrawCell(row, col);
+    HcfgRememberCell(grid, row, col);
     HcfgNoteBox(grid, message);
 }

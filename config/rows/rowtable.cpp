@@ -57,6 +57,13 @@ std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const Hcfg
     return HcfgFindIpTable(ctx.pConfig, desc.ipTables);
 }
 
+HcfgNumberField NumberField(const HcfgRowContext& ctx, const HcfgRow& desc) {
+    return {ctx.bytes,      desc.nOffset,
+            desc.nWidth,    HcfgFieldRange(desc.nWidth, desc.nStoredBits, desc.bSigned),
+            desc.pszFormat, desc.pStar,
+            desc.bSigned};
+}
+
 // A number row that reads only the last characters, or keeps fewer bits.
 void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !HcfgCellEdited(ctx.grid, row)) return;
@@ -69,13 +76,10 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     // The whole text must be a number; a row reading its last characters
     // stores what they say.
     long long value = 0;
-    if (HcfgRefuseNumberText(ctx.grid, row, typed, text, HcfgFieldMax(desc.nWidth, desc.nStoredBits),
-                             ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar, &value))
-        return;
-    // A negative number keeps the field's stored bits only, as every value did.
-    if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (1LL << desc.nStoredBits) - 1;
-    HcfgRememberCell(ctx.grid, row);
+    const HcfgNumberField field = NumberField(ctx, desc);
+    if (HcfgRefuseNumberText(ctx.grid, row, typed, text, field, &value)) return;
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, DWORD(value));
+    HcfgShowNumberKept(ctx.grid, row, text, field);
 }
 
 void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
@@ -120,7 +124,8 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
         return;
     case HcfgRowKind::Number:
         return save ? SaveNumber(ctx, row, desc)
-                    : HcfgFillNumberRow(grid, row, bytes, offset, width, desc.pszFormat, desc.pStar);
+                    : HcfgFillNumberRow(grid, row, bytes, offset, width, desc.pszFormat, desc.pStar,
+                                        desc.bSigned);
     case HcfgRowKind::Scaled:
         return (save ? HcfgSaveScaledRow : HcfgFillScaledRow)(grid, row, bytes, offset, width, desc.nScale,
                                                               desc.pszFormat);
@@ -248,11 +253,12 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     // An emptied cell of a limited row shows the limit's minimum at once.
     if (pLimit && CString(text).Trim().IsEmpty()) return false;
     if (HcfgIsNumberText(text, unit) || (pLimit && HcfgIsNumberText(text, limitUnit))) return false;
-    const long long nMax = HcfgFieldMax(desc.nWidth, desc.nStoredBits);
+    const HcfgNumberField field = NumberField(ctx, desc);
     const CString form = pLimit ? HcfgNumberForm(pLimit->nMin, std::max(pLimit->nMin, pLimit->nMax), unit)
-                                : HcfgNumberForm(0, nMax, unit);
-    HcfgRefuseCell(grid, nRow, form,
-                   HcfgNumberShown(ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar));
+                                : HcfgNumberForm(field.range.nMin, field.range.nMax, unit);
+    HcfgRefuseCell(
+        grid, nRow, form,
+        HcfgNumberShown(ctx.bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar, desc.bSigned));
     return true;
 }
 

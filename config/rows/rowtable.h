@@ -81,6 +81,7 @@ struct HcfgRow {
     int nAux2 = 0;
     int nReadLast = 0;   // number: only the text's last characters are read
     int nStoredBits = 0; // number: fewer bits than the field's are kept
+    bool bSigned = false; // number: two's complement, shown sign-extended
     const HcfgProfileLookup* pProfiles = nullptr;
     std::span<const HcfgIpTableSource> ipTables = {};
     bool bLastWins = false;

@@ -615,10 +615,14 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          },
          {{u"Router:", u""}, {u"SIP port:", u"4464"}},
          {{7, {2, 0x70, 0x11}}}},
-        {"NAT router port minus one",
+        {"NAT router port minus one refused, 65535 taken",
          0x72,
          {0, 0, 0},
-         [](IpPageFixture& t) { t.Type(2, u"-1"); },
+         [](IpPageFixture& t) {
+             t.TypeRefused(2, u"-1");
+             EXPECT_EQ(t.Value(2), u"0");
+             t.Type(2, u"65535");
+         },
          {},
          {{8, {0xFF, 0xFF}}}},
         {"IPv6 switches on 0x89",

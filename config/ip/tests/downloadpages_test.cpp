@@ -104,7 +104,8 @@ TEST_F(DownloadPages, AddressesAreChosenByTextOrTypedAsNumbers) {
     } cases[] = {
         // No FTP table: the number plus 1.
         {"a number typed", [](DownloadPages& t) { t.Type(2, u"3"); }, 1, {2}},
-        {"0 typed", [](DownloadPages& t) { t.Type(2, u"0"); }, 1, {255}},
+        {"0 refused", [](DownloadPages& t) { t.TypeRefused(2, u"0"); }, 1, {2}},
+        {"256 typed", [](DownloadPages& t) { t.Type(2, u"256"); }, 1, {255}},
         {"equal texts: the first",
          [](DownloadPages& t) { ASSERT_TRUE(t.Choose(1, u"http://other")); },
          0,

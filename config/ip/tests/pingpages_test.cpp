@@ -158,10 +158,12 @@ TEST_F(PingPages, TargetsComeFromTheTableFoundFirst) {
     Save();
     EXPECT_EQ(Saved(0x0e)[0], 1);
 
-    // Without any table: a plain number from 1; 0 stores 255.
+    // Without any table: a plain number from 1 to 256; 0 is refused.
     ShowSubBlock(kAccessProfile, 0x11, kPing01);
     EXPECT_EQ(Value(1), u"1");
-    Type(1, u"0");
+    TypeRefused(1, u"0");
+    EXPECT_EQ(PageBlock()[7], 0);
+    Type(1, u"256");
     Save();
     EXPECT_EQ(Saved(0x11)[0], 255);
 }

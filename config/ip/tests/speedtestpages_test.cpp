@@ -106,10 +106,13 @@ TEST_F(SpeedtestPages, FirstVersionTakesTheFirstIpTable) {
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0xa4)[8], 9);
 
-    // Without a table: the entry number plus 1.
+    // Without a table: the entry number plus 1, from 1 to 256 (0 is refused).
     ShowSub(0xa4, {0, 2});
     EXPECT_EQ(Value(2), u"3");
-    Type(2, u"0");
+    TypeRefused(2, u"0");
+    EXPECT_EQ(Value(2), u"3");
+    EXPECT_EQ(PageBlock()[8], 2);
+    Type(2, u"256");
     EXPECT_EQ(PageBlock()[8], 255);
 }
 

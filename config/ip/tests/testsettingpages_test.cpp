@@ -136,9 +136,9 @@ TEST_F(SettingPages, TextBrowserUrlTypedOrChosenFromTheTable) {
     // Without a URL table the position is a plain number from 1.
     ShowSubBlock(kAccessProfile, 0x98, {3});
     EXPECT_EQ(Value(1), u"4");
-    Type(1, u"0");
+    TypeRefused(1, u"0");
     Save();
-    EXPECT_EQ(SavedBlock(kAccessProfile, 0x98).back(), 255);
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0x98).back(), 3);
 }
 
 TEST_F(SettingPages, DorevOffersTheTableOrTheSingleProfiles) {
@@ -203,7 +203,8 @@ TEST_F(SettingPages, PathMtuClampsEditedNumbersAndChoosesFromTheFirstTable) {
     EXPECT_EQ(Value(4), u"0");
     Type(2, u"500");
     EXPECT_EQ(Value(2), u"1000 ms");
-    Type(1, u"0"); // no IP table: a plain number from 1
+    TypeRefused(1, u"0"); // no IP table: a plain number from 1
+    Type(1, u"256");
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0xA2), (Bytes{12, 0, 0xA5, 0, 0, 0xA2, 0, 255, 0xE8, 0x03, 10, 0}));
 

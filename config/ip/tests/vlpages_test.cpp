@@ -276,11 +276,15 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
           {u"L2 - VLAN2 priority:", u"5"},
           {u"L2 - VLAN2 TPID:", u"88A8"}},
          {{12, Le16(300)}}},
-        {"PPP without profiles counts from 1",
+        {"PPP without profiles counts from 1 to 256",
          0x04,
          {0},
-         [](VlPages& t) { t.Type(1, u"0"); },
-         {{u"PPP profile:", u"0"}},
+         [](VlPages& t) {
+             t.TypeRefused(1, u"0");
+             EXPECT_EQ(t.Value(1), u"1");
+             t.Type(1, u"256");
+         },
+         {{u"PPP profile:", u"256"}},
          {{7, {255}}}},
         {"PPP profiles by number",
          0x04,

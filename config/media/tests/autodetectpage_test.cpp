@@ -96,7 +96,8 @@ TEST_F(AutoDetect, RowsOfTheFiveEntriesWithoutAccessProfiles) {
         [&] {
             ASSERT_TRUE(Choose(4, u"Profile 7"));
             ASSERT_TRUE(Choose(9, u"Profile 20"));
-            Type(2, u"0");
+            TypeRefused(2, u"0");
+            Type(2, u"256");
             ASSERT_TRUE(Choose(8, u"ADSL"));
             ASSERT_TRUE(Choose(6, u"Yes"));
         },

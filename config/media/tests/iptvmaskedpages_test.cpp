@@ -172,7 +172,9 @@ TEST_F(MaskedPages, AccessProfileBlocks) {
         {3, u"2500", u"2000 ms"},
         {2, u"150", u"100.00 %"},
         {2, u"0.29", u"0.29 %"},
-        {1, u"0", u"0"}});
+        {1, u"0", u"3",
+         u"Channel: \"0\" is refused.\nEnter a whole number from 1 to 256\nThe value stays: 3"},
+        {1, u"256", u"256"}});
     // Read in single precision: 0.29 times 100 is 29.0 there.
     ExpectSaved(before, {{7, {255}}, {8, Le16(29)}, {10, Le16(2000)}}, kAccess, 0x5d);
 

@@ -184,13 +184,15 @@ TEST_F(ServicePages, VoipProfileSelection) {
     ShowSubBlock(kAccess, 0x68, {2});
     EXPECT_EQ(PageClass(), "CAdslVoIPSel");
     EXPECT_EQ(Shown(), (HcfgLines{{u"VoIP profile:", u"3"}}));
-    Type(1, u"0");
+    // Without profiles: the number plus 1, from 1 to 256; 0 and 300 are
+    // refused, not stored as 255 and 43.
+    TypeRefused(1, u"0");
+    TypeRefused(1, u"300");
+    EXPECT_EQ(Value(1), u"3");
+    EXPECT_EQ(PageBlock().back(), 2);
+    Type(1, u"256");
     Save();
     EXPECT_EQ(Payload(0x68), Bytes{255});
-    ShowSubBlock(kAccess, 0x68, {2});
-    Type(1, u"300");
-    Save();
-    EXPECT_EQ(Payload(0x68), Bytes{43});
 
     ShowSubBlock(kAccess, 0x68, {0}, Names({{0xa0, 0x23, 3, "Fourth"}, {0xa0, 0x12, 0, "Home"}}));
     const auto options = Entries(1);

@@ -96,9 +96,11 @@ TEST_F(ProfilePages, ProtocolPasswordAndDestination) {
     Bytes saved = SavedPayload(0x01);
     EXPECT_EQ(Bytes(saved.begin() + 51, saved.end()), Patched(Bytes(20, 'p'), 19, {0}));
 
-    // Without a table 0 stores 255; with one the names are offered.
+    // Without a table the number plus 1 from 1 to 256 (0 is refused); with
+    // one the names are offered.
     Show(0x11, {0});
-    Type(1, u"0");
+    TypeRefused(1, u"0");
+    Type(1, u"256");
     Save();
     EXPECT_EQ(SavedPayload(0x11), Bytes{255});
     Bytes names(500, 0);

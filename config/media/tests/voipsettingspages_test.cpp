@@ -152,7 +152,7 @@ TEST_F(VoipSettings, CommonDestinationIsNamedFromTheFirstTableOrNumbered) {
         BYTE after;
     } cases[] = {
         {"no table: the number plus 1", {}, 0, u"1", u"3", 2},
-        {"no table: 0 stores 255", {}, 0, u"1", u"0", 255},
+        {"no table: 256 stores 255", {}, 0, u"1", u"256", 255},
         {"only a table 0x125 counts as none",
          [](HcfgConfigBuilder& b) { b.Block(0x125, Bytes(499, 0), 'q'); }, 4, u"5", u"5", 4},
         {"equal names: the first is stored",

@@ -284,12 +284,14 @@ TEST_F(Grid, NameListRowsStoreTheNumberOfTheName) {
         std::u16string shown;
         const char16_t* typed;
         BYTE after;
+        bool refused = false;
     } cases[] = {
         {"a name chosen", &config, 1, u"b", u"a", 0},
         {"the first of equal names", &config, 0, u"a", u"a", 0},
         {"a stored number without a name", &config, 7, u"", u"", 7},
         {"the number plus 1", &none, 0, u"1", u"3", 2},
-        {"0 stores 255", &none, 0, u"1", u"0", 255},
+        {"0 is refused, not stored as 255", &none, 0, u"1", u"0", 0, true},
+        {"257 is refused", &none, 4, u"5", u"257", 4, true},
         {"255 shows 256", &none, 255, u"256", u"256", 255},
         {"an empty cell never takes an empty name", &config, 9, u"", u"", 9},
     };
@@ -300,8 +302,14 @@ TEST_F(Grid, NameListRowsStoreTheNumberOfTheName) {
         HcfgFillRow(ctx, 1, row);
         EXPECT_EQ(Cell(1), c.shown);
         Put(1, c.typed);
+        tk::MessageBoxSeen box;
+        if (c.refused) tk::AnswerMessageBox(IDOK, &box);
         HcfgSaveRow(ctx, 1, row);
         EXPECT_EQ(data[4], c.after);
+        EXPECT_EQ(box.seen, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Cell(1), c.shown);
+        }
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include "grid/GridCellCombo.h"
 #include "testkit/testkit.h"
+#include "win/codepage.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,30 @@ struct RowsFixture : ::testing::Test {
         grid.SetItemText(row, 1, text);
         grid.SetItemData(row, 1, 0);
     }
+    // A typed text the save refuses: the box names the form, the field
+    // keeps kept (4 bytes at 4) and the cell shows shown again.
+    void ExpectRefused(const char16_t* typed, const std::function<void()>& save, DWORD kept,
+                       const char16_t* shown, const char16_t* form) {
+        SCOPED_TRACE(CStringA(typed).GetString());
+        Type(typed);
+        tk::MessageBoxSeen box;
+        tk::AnswerMessageBox(IDOK, &box);
+        save();
+        EXPECT_EQ(HcfgGetField(View(), 4, 4), kept);
+        EXPECT_EQ(Cell(), CString(shown));
+        EXPECT_NE(box.text.find(form), std::u16string::npos) << CStringA(box.text.c_str()).GetString();
+    }
     bool ReadOnlyGrey(int row = 1) {
         return (grid.GetItemState(row, 1) & GVIS_READONLY) &&
                grid.GetItemBkColour(row, 1) == RGB(200, 200, 200);
     }
 };
+
+// The start of the form a number row names in its box.
+std::u16string FormOf(const HcfgRange& range) {
+    return u"Enter a whole number from " + qx::FromUtf8(std::to_string(range.nMin)) + u" to " +
+           qx::FromUtf8(std::to_string(range.nMax));
+}
 
 } // namespace
 
@@ -66,62 +87,91 @@ TEST(ReadInteger, FollowsTheLeadingDigitsAndSaturatesPast32Bits) {
 }
 
 // A whole number the field holds is stored; any other text is refused with
-// a box naming the row and the form, and the field and the cell keep the
-// old value.
-TEST_F(RowsFixture, NumberRowsStoreWholeNumbersTheFieldHoldsAndRefuseTheRest) {
+// a box naming the row and the form (the field's range, signed or not), and
+// the field and the cell keep the old value. No value is stored wrapped.
+TEST_F(RowsFixture, NumberRowsStoreWhatTheFieldHoldsAndRefuseTheRest) {
     const struct {
         int width;
+        bool isSigned;
         const char16_t* format;
         const char16_t* typed;
         bool refused;
         DWORD stored; // the field afterwards (0xEE... when refused)
         const char16_t* shown;
     } cases[] = {
-        {2, nullptr, u"4464", false, 4464, u"4464"},
-        {2, u"%d ms", u"12 ms", false, 12, u"12 ms"},
-        {2, u"%d ms", u" 12MS ", false, 12, u"12 ms"},
-        {2, u"%d ms", u"12", false, 12, u"12 ms"},
-        {1, nullptr, u"+7", false, 7, u"7"},
-        {1, nullptr, u"255", false, 255, u"255"},
-        {4, nullptr, u"4000000000", false, 4000000000u, u"4000000000"},
-        {4, nullptr, u"4294967295", false, 4294967295u, u"4294967295"},
-        {2, nullptr, u"70000", true, 0xEEEE, u"61166"},
-        {1, nullptr, u"300", true, 0xEE, u"238"},
-        {1, nullptr, u"12ab", true, 0xEE, u"238"},
-        {1, u"%d s", u"", true, 0xEE, u"238 s"},
-        {1, nullptr, u"abc", true, 0xEE, u"238"},
-        {4, nullptr, u"-1", false, 0xFFFFFFFFu, u"4294967295"},
-        {1, nullptr, u"-3", false, 0xFD, u"253"},
-        {1, nullptr, u"-129", true, 0xEE, u"238"},
-        {4, nullptr, u"99999999999", true, 0xEEEEEEEEu, u"4008636142"},
-        {4, nullptr, u"4294967296", true, 0xEEEEEEEEu, u"4008636142"},
-        {4, nullptr, u"-2147483648", false, 0x80000000u, u"2147483648"},
-        {4, nullptr, u"-99999999999", true, 0xEEEEEEEEu, u"4008636142"},
+        // Unsigned, 1, 2 and 4 bytes: below 0 and past the largest value refused.
+        {1, false, nullptr, u"-5", true, 0xEE, u"238"},
+        {1, false, nullptr, u"-1", true, 0xEE, u"238"},
+        {1, false, nullptr, u"-3", true, 0xEE, u"238"},
+        {1, false, nullptr, u"256", true, 0xEE, u"238"},
+        {1, false, nullptr, u"300", true, 0xEE, u"238"},
+        {1, false, nullptr, u"255", false, 255, u"255"},
+        {1, false, nullptr, u"0", false, 0, u"0"},
+        {1, false, nullptr, u"+7", false, 7, u"7"},
+        {2, false, nullptr, u"-5", true, 0xEEEE, u"61166"},
+        {2, false, nullptr, u"-1", true, 0xEEEE, u"61166"},
+        {2, false, nullptr, u"65536", true, 0xEEEE, u"61166"},
+        {2, false, nullptr, u"70000", true, 0xEEEE, u"61166"},
+        {2, false, nullptr, u"65535", false, 65535, u"65535"},
+        {2, false, nullptr, u"0", false, 0, u"0"},
+        {2, false, nullptr, u"4464", false, 4464, u"4464"},
+        {2, false, u"%d ms", u"12 ms", false, 12, u"12 ms"},
+        {2, false, u"%d ms", u" 12MS ", false, 12, u"12 ms"},
+        {2, false, u"%d ms", u"12", false, 12, u"12 ms"},
+        {2, false, u"%d ms", u"-12 ms", true, 0xEEEE, u"61166 ms"},
+        {4, false, nullptr, u"-5", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, false, nullptr, u"-1", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, false, nullptr, u"-2147483648", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, false, nullptr, u"4294967296", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, false, nullptr, u"99999999999", true, 0xEEEEEEEEu, u"4008636142"},
+        {4, false, nullptr, u"4294967295", false, 4294967295u, u"4294967295"},
+        {4, false, nullptr, u"4000000000", false, 4000000000u, u"4000000000"},
+        {4, false, nullptr, u"0", false, 0, u"0"},
+        // Signed (a margin): two's complement of the width, shown sign-extended.
+        {1, true, u"%d dB", u"-5 dB", false, 0xFB, u"-5 dB"},
+        {1, true, u"%d dB", u"-128", false, 0x80, u"-128 dB"},
+        {1, true, u"%d dB", u"127", false, 0x7F, u"127 dB"},
+        {1, true, u"%d dB", u"0", false, 0, u"0 dB"},
+        {1, true, u"%d dB", u"128", true, 0xEE, u"-18 dB"},
+        {1, true, u"%d dB", u"-129", true, 0xEE, u"-18 dB"},
+        {1, true, u"%d dB", u"300", true, 0xEE, u"-18 dB"},
+        {2, true, nullptr, u"-1", false, 0xFFFF, u"-1"},
+        {2, true, nullptr, u"-32768", false, 0x8000, u"-32768"},
+        {2, true, nullptr, u"32768", true, 0xEEEE, u"-4370"},
+        {4, true, nullptr, u"-2147483648", false, 0x80000000u, u"-2147483648"},
+        {4, true, nullptr, u"2147483647", false, 0x7FFFFFFFu, u"2147483647"},
+        {4, true, nullptr, u"2147483648", true, 0xEEEEEEEEu, u"-286331154"},
+        // No number at all.
+        {1, false, nullptr, u"12ab", true, 0xEE, u"238"},
+        {1, false, u"%d s", u"", true, 0xEE, u"238 s"},
+        {1, false, nullptr, u"abc", true, 0xEE, u"238"},
     };
     grid.SetItemText(1, 0, u"Number of pings:");
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " " << CStringA(c.typed).GetString());
+        SCOPED_TRACE(testing::Message()
+                     << c.width << (c.isSigned ? " signed " : " ") << CStringA(c.typed).GetString());
         data.assign(16, 0xEE);
         Type(c.typed);
         tk::MessageBoxSeen box;
         if (c.refused) tk::AnswerMessageBox(IDOK, &box);
-        HcfgSaveNumberRow(grid, 1, View(), 3, c.width, nullptr, c.format);
+        HcfgSaveNumberRow(grid, 1, View(), 3, c.width, nullptr, c.format, c.isSigned);
         EXPECT_EQ(HcfgGetField(View(), 3, c.width), c.stored);
         EXPECT_EQ(data[2], 0xEE);
         EXPECT_EQ(data[3 + c.width], 0xEE);
         EXPECT_EQ(box.seen, c.refused);
         if (c.refused) {
             // The row, the text, the form and the value kept.
+            const HcfgRange range = HcfgFieldRange(c.width, 0, c.isSigned);
             EXPECT_EQ(Cell(), CString(c.shown));
             EXPECT_NE(box.text.find(u"Number of pings: \"" + std::u16string(c.typed) + u"\" is refused."),
                       std::u16string::npos)
                 << CStringA(box.text.c_str()).GetString();
-            EXPECT_NE(box.text.find(u"Enter a whole number from 0 to "), std::u16string::npos)
+            EXPECT_NE(box.text.find(FormOf(range)), std::u16string::npos)
                 << CStringA(box.text.c_str()).GetString();
             EXPECT_NE(box.text.find(u"The value stays: " + std::u16string(c.shown)), std::u16string::npos);
             EXPECT_FALSE(HcfgCellEdited(grid, 1));
         }
-        HcfgFillNumberRow(grid, 1, View(), 3, c.width, c.format);
+        HcfgFillNumberRow(grid, 1, View(), 3, c.width, c.format, nullptr, c.isSigned);
         EXPECT_EQ(Cell(), CString(c.shown));
     }
 }
@@ -155,6 +205,11 @@ TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
     Type(u"2 Hours");
     HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours");
     EXPECT_EQ(HcfgGetField(View(), 4, 4), 7200u);
+    // Hours whose seconds the field cannot hold, or below 0, are refused.
+    for (const char16_t* typed : {u"1193047 Hours", u"-1 Hours", u"many"})
+        ExpectRefused(
+            typed, [&] { HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours"); }, 7200, u"2 Hours",
+            u"Enter a whole number from 0 to 1193046 Hours");
 
     const struct {
         const char16_t* typed;
@@ -173,6 +228,12 @@ TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
         HcfgSaveDecimalRow(grid, 1, View(), 4, 4, c.scale, u"%.3f Mbit/s", c.comma);
         EXPECT_EQ(HcfgGetField(View(), 4, 4), c.stored);
     }
+    // A negative rate, or one past the field, is refused.
+    HcfgSetField(View(), 4, 4, 2000);
+    for (const char16_t* typed : {u"-1.5", u"4294967.296"})
+        ExpectRefused(
+            typed, [&] { HcfgSaveDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.3f Mbit/s"); }, 2000,
+            u"2.000 Mbit/s", u"Enter a number from 0.000 Mbit/s to 4294967.295 Mbit/s");
     // A thousandth that one decimal cannot show survives a save of its text.
     HcfgSetField(View(), 4, 4, 2345);
     HcfgFillDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.1f Mbit/s");
@@ -186,14 +247,31 @@ TEST_F(RowsFixture, DurationsSplitAtTheColons) {
         const char16_t* typed;
         DWORD hours;
         BYTE minutes, seconds;
+        bool refused = false;
     } cases[] = {
-        {u"1:02:03", 1, 2, 3}, {u"300:5:7", 300, 5, 7}, {u"70000:0:0", 4464, 0, 0},
-        {u"12", 12, 0, 0},     {u"0:123:9", 0, 12, 9},  {u"", 0, 0, 0},
+        {u"1:02:03", 1, 2, 3},
+        {u"300:5:7", 300, 5, 7},
+        {u"65535:0:0", 65535, 0, 0},
+        {u"12", 12, 0, 0},
+        {u"0:123:9", 0, 12, 9},
+        {u"", 0, 0, 0},
+        // Hours past the field, or a part below 0: refused, the time kept.
+        {u"70000:0:0", 0, 0, 0, true},
+        {u"-1:00:00", 0, 0, 0, true},
+        {u"1:-5:00", 0, 0, 0, true},
+        {u"1:00:300", 0, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hours);
         Type(c.typed);
+        tk::MessageBoxSeen box;
+        if (c.refused) tk::AnswerMessageBox(IDOK, &box);
         HcfgSaveDurationRow(grid, 1, View(), 2, 2, 1, 0);
+        EXPECT_EQ(box.seen, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Cell(), CString(u"0:00:00"));
+            EXPECT_NE(box.text.find(u"hours from 0 to 65535"), std::u16string::npos);
+        }
         EXPECT_EQ(HcfgGetField(View(), 2, 2), c.hours);
         EXPECT_EQ(data[1], c.minutes);
         EXPECT_EQ(data[0], c.seconds);
@@ -293,7 +371,11 @@ TEST_F(RowsFixture, ListChoicesFallBackToTheNumberPlusOne) {
         bool last;
         BYTE saved;
     } cases[] = {
-        {nullptr, 0, u"1", u"3", false, 2},      {nullptr, 0, u"1", u"0", false, 255},
+        // Without a list: the number shown is the field plus 1, from 1 to 256;
+        // any other text is refused and the field kept.
+        {nullptr, 0, u"1", u"3", false, 2},      {nullptr, 0, u"1", u"256", false, 255},
+        {nullptr, 4, u"5", u"0", false, 4},      {nullptr, 4, u"5", u"300", false, 4},
+        {nullptr, 4, u"5", u"-5", false, 4},     {nullptr, 4, u"5", u"x", false, 4},
         {&texts, 1, u"[2]", u"alpha", false, 0}, {&texts, 1, u"[2]", u"alpha", true, 2},
         {&texts, 9, u"", u"missing", false, 9},
     };
@@ -303,8 +385,17 @@ TEST_F(RowsFixture, ListChoicesFallBackToTheNumberPlusOne) {
         HcfgFillListChoiceRow(grid, 1, View(), 2, 1, c.texts);
         EXPECT_EQ(Cell(), CString(c.shown));
         Type(c.typed);
+        // A refused number: the box names the form, the cell shows the field again.
+        const bool refused = !c.texts && c.saved == c.stored;
+        tk::MessageBoxSeen box;
+        if (refused) tk::AnswerMessageBox(IDOK, &box);
         HcfgSaveListChoiceRow(grid, 1, View(), 2, 1, c.texts, c.last);
         EXPECT_EQ(data[2], c.saved);
+        EXPECT_EQ(box.seen, refused);
+        if (refused) {
+            EXPECT_EQ(Cell(), CString(c.shown));
+            EXPECT_NE(box.text.find(u"Enter a whole number from 1 to 256"), std::u16string::npos);
+        }
     }
 }
 

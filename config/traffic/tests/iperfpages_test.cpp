@@ -232,11 +232,13 @@ TEST_F(IPerfPages, ClientTakesItsServerFromTheIpTable) {
     const Bytes saved = SavedBlock(kAccessProfile, 0xa7);
     EXPECT_EQ(saved, Patched(before, {{7, {1}}, {11, Le16(4464)}, {22, Le16(1)}}));
 
-    // Without a table: the entry number plus 1, "0" stores 255.
+    // Without a table: the entry number plus 1, from 1 to 256; "0" is refused.
     ShowSub(0xae, Bytes(265, 0));
     EXPECT_EQ(Value(1), u"1");
     EXPECT_TRUE(Entries(1).empty());
-    Type(1, u"0");
+    TypeRefused(1, u"0");
+    EXPECT_EQ(PageBlock()[7], 0);
+    Type(1, u"256");
     EXPECT_EQ(PageBlock()[7], 255);
 }
 
