@@ -450,7 +450,10 @@ void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk, cons
     namespace kit = qx::testkit;
     using Clock = std::chrono::steady_clock;
     SCOPED_TRACE(std::string(keys) + " at " + delay + " s");
-    kit::SetUnansweredTimeout(60000);
+    // The dialog the key opens (during the start-up when the key ended the
+    // splash, or after it) has no answer: the test kit closes it and names it.
+    kit::SetUnansweredTimeout(3000);
+    kit::TakeProblems();
     std::atomic<bool> reached{false};
     kit::SetPreTranslate([&](MSG& msg) {
         CWnd* frame = AfxGetMainWnd();
@@ -499,17 +502,15 @@ void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk, cons
         });
     });
     ASSERT_TRUE(Start());
-    // A dialog the key opens is cancelled.
-    std::u16string opened;
-    kit::OnNextModal([&](HWND dlg) {
-        opened = kit::Text(dlg);
-        ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
-    });
     user.join();
     if (splashWatch.joinable()) splashWatch.join();
     // The key is sent; the program takes what X gave it.
-    kit::RunUntil([&] { return reached && (vk == 'P' || !opened.empty()); }, 5000);
-    kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 3000);
+    kit::RunUntil([&] { return reached.load(); }, 5000);
+    kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 8000);
+    std::u16string opened;
+    for (const std::string& problem : kit::TakeProblems())
+        if (const size_t q = problem.find("unanswered dialog \""); q != std::string::npos)
+            opened = qx::FromUtf8(problem.substr(q + 19, problem.find('"', q + 19) - (q + 19)));
     // Typed over the splash or after it, the shortcut reaches the frame: its
     // Ctrl ends a splash still shown, its letter goes on.
     EXPECT_TRUE(reached) << "the key was lost" << (overSplash ? " (typed over the splash)" : "");
