@@ -53,52 +53,6 @@ HWND ShownModal() {
     return fg && fg != g_frame && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == g_frame ? fg : nullptr;
 }
 
-// Waits (on another thread) until the modal window has the X keyboard
-// focus, then closes it as the user would; true when it did.
-bool CloseWhenFocused(const std::function<void(Display*, HWND)>& close) {
-    Display* x = XOpenDisplay(nullptr);
-    if (!x) return false;
-    bool closed = false;
-    for (int i = 0; i < 1500 && !closed; ++i) {
-        HWND modal = ShownModal();
-        const Window focus = XFocusOf(x);
-        if (modal && focus && focus == XWindowOf(modal)) {
-            usleep(100000); // the dialog settles on the screen
-            close(x, modal);
-            closed = true;
-        }
-        usleep(10000);
-    }
-    XCloseDisplay(x);
-    return closed;
-}
-
-// What the close button of the window manager sends.
-void SendDeleteWindow(Display* x, HWND h) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = XWindowOf(h);
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
-    XSync(x, False);
-}
-
-// A click on the window's own close button (no window manager).
-void ClickOwnCloseButton(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    for (int y = r.top + 2; y < r.top + 30; ++y)
-        for (int x = r.right - 3; x > r.right - 40; --x)
-            if (SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
-                Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-                return;
-            }
-    ADD_FAILURE() << "no close button";
-}
-
 // Ctrl+N typed now reaches the frame's command, and no menu opened.
 void ExpectCtrlNReachesTheFrame() {
     g_commands = 0;
@@ -199,7 +153,7 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
-            auto closed = std::async(std::launch::async, CloseWhenFocused, std::cref(way.close));
+            auto closed = std::async(std::launch::async, CloseWhenFocused, ShownModal, std::cref(way.close));
             kind.run();
             ASSERT_TRUE(closed.get()) << "the dialog did not close";
             ExpectCtrlNReachesTheFrame();

@@ -1,7 +1,8 @@
 // What the display tests that run on a real X server share: xdotool, a
 // window class, the X window of a top-level window, what X shows and where
 // it sends the keys, another program's window that takes the keyboard
-// focus, and a dialog that ends on OK and Cancel. For tests built with
+// focus, a dialog that ends on OK and Cancel, and the ways a user closes
+// a dialog. For tests built with
 // SDL2 and Xlib (QX_HAVE_SDL2, QX_HAVE_X11) only.
 #pragma once
 
@@ -16,6 +17,9 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,52 @@ inline bool StackedAbove(Display* d, Window upper, Window lower) {
     }
     if (children) XFree(children);
     return belowAt >= 0 && aboveAt > belowAt;
+}
+
+// Waits (on another thread) until the window that shown() names has the X
+// keyboard focus, then closes it as the user would; true when it did.
+inline bool CloseWhenFocused(HWND (*shown)(), const std::function<void(Display*, HWND)>& close) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    bool closed = false;
+    for (int i = 0; i < 1500 && !closed; ++i) {
+        HWND window = shown();
+        const Window focus = XFocusOf(x);
+        if (window && focus && focus == XWindowOf(window)) {
+            usleep(100000); // the dialog settles on the screen
+            close(x, window);
+            closed = true;
+        }
+        usleep(10000);
+    }
+    XCloseDisplay(x);
+    return closed;
+}
+
+// What the close button of the window manager sends.
+inline void SendDeleteWindow(Display* x, HWND h) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = XWindowOf(h);
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
+    XSync(x, False);
+}
+
+// A click on the window's own close button (no window manager).
+inline void ClickOwnCloseButton(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    for (int y = r.top + 2; y < r.top + 30; ++y)
+        for (int x = r.right - 3; x > r.right - 40; --x)
+            if (SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+                return;
+            }
+    ADD_FAILURE() << "no close button";
 }
 
 // Another program on the X server: a connection and a window of its own,
