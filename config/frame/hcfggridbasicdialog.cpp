@@ -33,9 +33,14 @@ LRESULT CHcfgGridBasicDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     // Any grid's end of an in-place edit, whoever sends it.
     if (message == WM_NOTIFY && lParam) {
         const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-        if (nm->hdr.code == GVN_ENDLABELEDIT) OnEndEditCell(nm->iRow, nm->iColumn);
+        if (nm->hdr.code == GVN_ENDLABELEDIT) EndEditCell(nm->iRow, nm->iColumn);
     }
     return CHcfgRbrcNodeDialog::WindowProc(message, wParam, lParam);
+}
+
+void CHcfgGridBasicDialog::EndEditCell(int nRow, int nCol) {
+    OnEndEditCell(nRow, nCol);
+    ShowStored();
 }
 
 void CHcfgGridBasicDialog::OnSize(UINT nType, int cx, int cy) {

@@ -47,6 +47,13 @@ public:
     void Transfer(BOOL bSave) override;
     virtual void InitGrid() = 0;
     virtual void OnEndEditCell(int nRow, int nCol) = 0;
+    // Every end of an in-place edit: the page's OnEndEditCell, then
+    // ShowStored, so that the cells show what is stored, never the typed
+    // text.
+    void EndEditCell(int nRow, int nCol);
+    // Stores what the page's rows take and fills the grid again from the
+    // block. Nothing for a page without fields of its own.
+    virtual void ShowStored() {}
 
     // The grid fills the client area; column 0 fits its widest text and the
     // columns together fill the grid's width.

@@ -83,10 +83,11 @@ void CIptvChannelListPage::SaveGrid() {
 }
 
 void CIptvChannelListPage::FixPort(int row) {
-    const int port = HcfgReadInt(HcfgCellText(m_Grid, row));
-    CString text;
-    text.Format(u"%d", port == 0 ? 1 : port);
-    HcfgSetCellText(m_Grid, row, text);
+    // An edited port of 0 is 1; any other text goes to the row's save,
+    // which refuses what the field cannot hold.
+    long long port = -1;
+    if (HcfgCellEdited(m_Grid, row) && HcfgIsNumberText(HcfgCellText(m_Grid, row), CString(), &port) && port == 0)
+        HcfgSetCellText(m_Grid, row, u"1");
 }
 
 void CIptvChannelListPage::OnEndEditCell(int nRow, int) {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 long long IptvTruncatedFraction(const CString& text, int scale, bool bSingle) {
-    const double read = HcfgReadDouble(text, false);
+    const double read = HcfgReadDouble(text, true);
     const double scaled = bSingle ? double(float(read) * float(scale)) : read * scale;
     if (!std::isfinite(scaled)) return 0;
     constexpr double kMost = 1e15;
@@ -31,10 +31,21 @@ void IptvFillFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFr
     grid.SetItemText(row, 1, FillText(bytes, desc));
 }
 
+bool IptvRefuseFraction(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc) {
+    if (!bytes.Has(desc.nOffset, desc.nWidth) || !HcfgCellEdited(grid, row)) return false;
+    const CString text = HcfgCellText(grid, row), shown = FillText(bytes, desc);
+    if (text == shown || HcfgIsDecimalText(text, HcfgShownUnit(shown))) return false;
+    CString least, most;
+    least.Format(desc.pszFill, double(desc.nMin) / desc.nScale);
+    most.Format(desc.pszFill, double(desc.nMax) / desc.nScale);
+    HcfgRefuseCell(grid, row, HcfgDecimalForm(least, most), shown);
+    return true;
+}
+
 void IptvSaveFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc) {
     if (!bytes.Has(desc.nOffset, desc.nWidth)) return;
     const CString text = HcfgCellText(grid, row);
-    if (text == FillText(bytes, desc)) return;
+    if (text == FillText(bytes, desc) || IptvRefuseFraction(grid, row, bytes, desc)) return;
     const long long value =
         std::clamp(IptvTruncatedFraction(text, desc.nScale, desc.bSingle), desc.nMin, desc.nMax);
     HcfgSetField(bytes, desc.nOffset, desc.nWidth, DWORD(value));
@@ -77,6 +88,16 @@ std::vector<const HcfgRow*> CIptvTablePage::ShownRows() {
     for (const HcfgRow& desc : m_Rows)
         if (HcfgRowShown(bytes, desc)) shown.push_back(&desc);
     return shown;
+}
+
+bool CIptvTablePage::RefuseEditedRow(int nRow) {
+    if (const IptvFractionRow* fraction = FractionOf(nRow))
+        return IptvRefuseFraction(m_Grid, nRow, HcfgBlockBytes(m_pBlock), *fraction);
+    // The rows as shown (a page may hide a section of its table).
+    std::vector<HcfgRow> shown;
+    for (const HcfgRow* desc : ShownRows())
+        shown.push_back(*desc);
+    return HcfgRefuseEditedNumber(Context(), shown, nRow, m_Limits);
 }
 
 const IptvFractionRow* CIptvTablePage::FractionOf(int row) {

@@ -199,7 +199,7 @@ std::vector<const HcfgRow*> CIptvMaskedPage::ShownRows() {
 
 void CIptvMaskedPage::CheckRow(int row) {
     const IptvFractionRow* ratio = FractionOf(row);
-    if (!ratio) return;
+    if (!ratio || !HcfgCellEdited(m_Grid, row)) return;
     if (m_Layout.bRatioOnlyAbove) {
         IptvLimitFraction(m_Grid, row, *ratio, -1e9, 100.0, u"%.2f %%");
         return;
@@ -209,7 +209,7 @@ void CIptvMaskedPage::CheckRow(int row) {
         std::clamp(IptvTruncatedFraction(HcfgCellText(m_Grid, row), 100, m_Layout.bSingle), 0LL, 10000LL);
     double shown = double(hundredths) / 100.0;
     if (m_Layout.bSingle) {
-        const double read = HcfgReadDouble(HcfgCellText(m_Grid, row), false);
+        const double read = HcfgReadDouble(HcfgCellText(m_Grid, row), true);
         shown = std::isfinite(read) ? double(std::clamp(float(read), 0.0f, 100.0f)) : 100.0;
     }
     CString text;
@@ -218,6 +218,8 @@ void CIptvMaskedPage::CheckRow(int row) {
 }
 
 void CIptvMaskedPage::OnEndEditCell(int nRow, int nCol) {
+    // A text that is no number is refused before any limit reads it.
+    RefuseEditedRow(nRow);
     if (m_Layout.bEditedRowOnly) {
         CheckRow(nRow);
         if (m_Layout.pszJitterLabel && nRow >= 1 && nRow < m_Grid.GetRowCount() &&

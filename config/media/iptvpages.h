@@ -86,7 +86,7 @@ IPTV_SCAN_PAGE(CIpTvScanProfile4)
 
 // ---- fractions read in floating point ---------------------------------------------------------
 
-// The leading number of a text (HcfgReadDouble) times scale, in single or
+// The leading number of a text (HcfgReadDouble, "," or "." as the decimal sign) times scale, in single or
 // double precision, truncated toward zero; 0 for a text that is no finite number.
 long long IptvTruncatedFraction(const CString& text, int scale, bool bSingle);
 // A fraction row stored times nScale: a cell still showing what a fill
@@ -104,6 +104,11 @@ struct IptvFractionRow {
 };
 void IptvFillFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc);
 void IptvSaveFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc);
+// An edited fraction cell whose text is no decimal (HcfgIsDecimalText, with
+// the row's unit) is refused naming the row's range in its own unit ("from
+// 0.0 % to 6553.5 %"), and the cell shows the stored value. True when it
+// refused.
+bool IptvRefuseFraction(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc);
 // At the end of an edit: a value above the most is written back as the
 // most with the format, one below the least as the least; others stay as
 // typed. TRUE when it wrote.
@@ -133,6 +138,8 @@ public:
     void SaveGrid() override;
 
 protected:
+    // Fraction rows by their own reading, the other rows as the table's.
+    bool RefuseEditedRow(int nRow) override;
     // The rows shown, in grid order from row 1.
     virtual std::vector<const HcfgRow*> ShownRows();
     // The fraction row with the label of grid row; null for none.

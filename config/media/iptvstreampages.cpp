@@ -135,9 +135,12 @@ CIptvStreamPage::CIptvStreamPage(CWnd* pParent, std::span<const HcfgRow> rows,
       m_bGroupRow(bGroupRow) {}
 
 void CIptvStreamPage::OnEndEditCell(int nRow, int nCol) {
+    // A text that is no number is refused before any limit reads it.
+    RefuseEditedRow(nRow);
     // A negative rate is held at 0.0 as one above 100.0 is at 100.0.
     const IptvFractionRow& continuity = m_Fractions.front();
-    IptvLimitFraction(m_Grid, FractionRow(continuity), continuity, 0.0, 100.0, u"%.1f %%");
+    const int row = FractionRow(continuity);
+    if (HcfgCellEdited(m_Grid, row)) IptvLimitFraction(m_Grid, row, continuity, 0.0, 100.0, u"%.1f %%");
     if (m_bGroupRow && nRow == kGroupRow) ForceMulticastGroup(m_Grid, kGroupRow);
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
 }

@@ -144,23 +144,39 @@ CString ShownText(HcfgBytes bytes, const XdslRatedRow& row, int offset) {
 void CheckCell(CGridCtrl& grid, int gridRow, int col, const XdslRatedRow& row) {
     if (!HcfgCellEdited(grid, gridRow, col)) return;
     const CString text = grid.GetItemText(gridRow, col);
+    CString kept;
+    HcfgRememberedText(grid, gridRow, col, &kept);
+    const CString unit = HcfgShownUnit(kept.IsEmpty() || kept[0] == u'*' ? CString(row.pszChecked) : kept);
+    const HcfgRange range{(long long)row.dMin, (long long)row.dMax};
+    // An emptied cell is no value: refused like any other text that is none.
+    if (CString(text).Trim().IsEmpty()) {
+        if (row.value != XdslValue::Tenths)
+            return HcfgRefuseCell(grid, gridRow, HcfgNumberForm(range.nMin, range.nMax, unit), kept, col);
+        CString least, most;
+        least.Format(row.pszChecked, row.dMin);
+        most.Format(row.pszChecked, row.dMax);
+        return HcfgRefuseCell(grid, gridRow, HcfgDecimalForm(least, most), kept, col);
+    }
+    if (row.value == XdslValue::Tenths)
+        return HcfgApplyDecimalLimit(grid, gridRow,
+                                     {.dMin = row.dMin, .dMax = row.dMax, .pszFormat = row.pszChecked}, col);
+    if (row.value == XdslValue::Threshold && text[0] == u'*') return;
+    // Whole numbers only: "12.5" is no rate.
+    long long value = 0;
+    if (!HcfgIsNumberText(text, unit, &value))
+        return HcfgRefuseCell(grid, gridRow, HcfgNumberForm(range.nMin, range.nMax, unit), kept, col);
     CString checked;
     switch (row.value) {
-    case XdslValue::Tenths:
     case XdslValue::Whole:
-        // An empty cell stays empty: its field keeps the unset value.
-        if (!text.IsEmpty())
-            HcfgApplyDecimalLimit(grid, gridRow,
-                                  {.dMin = row.dMin, .dMax = row.dMax, .pszFormat = row.pszChecked}, col);
-        return;
-    case XdslValue::Rate:
-        if (text.IsEmpty()) return;
-        checked.Format(row.pszChecked, std::min(DWORD(HcfgReadInteger(text)), DWORD(row.dMax)));
+        checked.Format(row.pszChecked, double(std::clamp(value, range.nMin, range.nMax)));
         break;
-    case XdslValue::Threshold:
-        if (!text.IsEmpty() && text[0] == u'*') return;
+    case XdslValue::Rate:
+        // Compared unsigned, as the tester reads the field.
         checked.Format(row.pszChecked,
-                       int(std::clamp(HcfgReadInteger(text), (long long)row.dMin, (long long)row.dMax)));
+                       std::min(DWORD(std::clamp(value, -(1LL << 31), (1LL << 32) - 1)), DWORD(row.dMax)));
+        break;
+    default:
+        checked.Format(row.pszChecked, int(std::clamp(value, range.nMin, range.nMax)));
         break;
     }
     grid.SetItemText(gridRow, col, checked);
@@ -174,10 +190,10 @@ bool StoreCell(CGridCtrl& grid, int gridRow, int col, HcfgBytes bytes, const Xds
     HcfgRememberCell(grid, gridRow, col);
     switch (row.value) {
     case XdslValue::Tenths:
-        if (!text.IsEmpty()) HcfgSetField(bytes, offset, 2, DWORD(HcfgReadScaledDecimal(text, 10, false)));
+        if (!text.IsEmpty()) HcfgSetField(bytes, offset, 2, DWORD(HcfgReadScaledDecimal(text, 10, true)));
         return true;
     case XdslValue::Whole:
-        if (!text.IsEmpty()) HcfgSetField(bytes, offset, 2, DWORD(HcfgReadScaledDecimal(text, 1, false)));
+        if (!text.IsEmpty()) HcfgSetField(bytes, offset, 2, DWORD(HcfgReadScaledDecimal(text, 1, true)));
         return true;
     case XdslValue::Rate:
         if (!text.IsEmpty()) HcfgSetField(bytes, offset, 4, DWORD(HcfgReadInteger(text)));

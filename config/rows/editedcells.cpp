@@ -1,6 +1,8 @@
 #include "editedcells.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CHcfgListCell, CGridCellCombo)
 
@@ -29,11 +31,21 @@ public:
     bool Cancelled() const { return m_nLastChar == VK_ESCAPE; }
 };
 
+// The remembered texts by grid and cell. A grid gone, or a cell laid out
+// anew, leaves an entry whose fingerprint no longer matches the cell's, so
+// it is never taken for the cell's text.
+std::map<const CGridCtrl*, std::map<std::pair<int, int>, CString>>& RememberedTexts() {
+    static std::map<const CGridCtrl*, std::map<std::pair<int, int>, CString>> texts;
+    return texts;
+}
+
 } // namespace
 
 void HcfgRememberCell(CGridCtrl& grid, int row, int col) {
     if (!IsValueCell(grid, row, col)) return;
-    grid.SetItemData(row, col, Fingerprint(grid.GetItemText(row, col)));
+    const CString text = grid.GetItemText(row, col);
+    grid.SetItemData(row, col, Fingerprint(text));
+    RememberedTexts()[&grid][{row, col}] = text;
     if (auto* list = dynamic_cast<CHcfgListCell*>(grid.GetCell(row, col)); list && list->Picked() >= 0)
         list->SetShown(list->Picked());
 }
@@ -42,6 +54,20 @@ void HcfgRememberGrid(CGridCtrl& grid) {
     for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
         for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount(); ++col)
             HcfgRememberCell(grid, row, col);
+}
+
+bool HcfgRememberedText(CGridCtrl& grid, int row, int col, CString* pText) {
+    if (!IsValueCell(grid, row, col)) return false;
+    const auto texts = RememberedTexts().find(&grid);
+    if (texts == RememberedTexts().end()) return false;
+    const auto text = texts->second.find({row, col});
+    if (text == texts->second.end() || grid.GetItemData(row, col) != Fingerprint(text->second)) return false;
+    if (pText) *pText = text->second;
+    return true;
+}
+
+void HcfgForgetGrid(const CGridCtrl& grid) {
+    RememberedTexts().erase(&grid);
 }
 
 bool HcfgCellEdited(CGridCtrl& grid, int row, int col) {

@@ -27,6 +27,12 @@
 void HcfgRememberCell(CGridCtrl& grid, int row, int col = 1);
 // Every non-fixed cell of the grid (after a page's whole fill).
 void HcfgRememberGrid(CGridCtrl& grid);
+// The text the cell showed when it was last remembered (what its field
+// holds, as the row shows it); false when the cell was never remembered or
+// its row was laid out anew since.
+bool HcfgRememberedText(CGridCtrl& grid, int row, int col, CString* pText);
+// Drops what was remembered of a grid that goes away.
+void HcfgForgetGrid(const CGridCtrl& grid);
 // Whether the cell shows other than what was remembered (or was never
 // remembered), or a list cell has a pick of another entry.
 bool HcfgCellEdited(CGridCtrl& grid, int row, int col = 1);

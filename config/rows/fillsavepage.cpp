@@ -18,3 +18,13 @@ void CHcfgFillSavePage::Refill() {
     FillGrid();
     HcfgRememberGrid(m_Grid);
 }
+
+void CHcfgFillSavePage::ShowStored() {
+    if (!m_pBlock || !m_Grid.GetSafeHwnd()) return;
+    SaveGrid();
+    Refill();
+}
+
+CHcfgFillSavePage::~CHcfgFillSavePage() {
+    HcfgForgetGrid(m_Grid);
+}

@@ -139,11 +139,6 @@ struct HcfgNumberField {
     const HcfgStarEntry* pStar = nullptr;
     bool bSigned = false;
 };
-// After a store of the text read: a number whose digits went on behind a
-// full stop or a comma ("1,000", "12.5") shows the value kept as a fill
-// shows it (1, 12), so the cell never shows a number the field does not
-// hold; any other cell keeps its text.
-void HcfgShowNumberKept(CGridCtrl& grid, int row, const CString& read, const HcfgNumberField& field);
 // Refuses (HcfgRefuseCell) a typed text that is not a whole number, or
 // whose part read (the whole text, or a row's last characters) lies
 // outside the field's range. True when it refused; else *pValue gets the
@@ -205,7 +200,10 @@ struct HcfgLimit {
     HcfgStar star = HcfgStar::None;
 };
 // Clamps the value of one edited row and writes it back as "%d%s"; an
-// untouched row keeps showing its field. Silent.
+// untouched row keeps showing its field. An emptied cell takes the
+// minimum; a text that is no whole number (HcfgIsNumberText, with the
+// limit's unit or the row's) is refused with the limit's range, and the
+// cell shows what it showed before.
 void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit);
 // Every entry on every row it applies to; with onlyRow above 0, on that
 // row only (pages whose optional rows move the numbers check the edited
@@ -225,7 +223,8 @@ struct HcfgDecimalLimit {
     bool bComma = false;
 };
 // The value cell, or the cell of another column of a table page; edited
-// cells only.
+// cells only. "." and "," are both the decimal sign; an emptied cell takes
+// the minimum, a text that is no decimal (HcfgIsDecimalText) is refused.
 void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col = 1);
 // The leading decimal number of a text as strtod reads it (blanks, sign,
 // digits, a point, an exponent; commas as points where bComma); 0 without
@@ -359,12 +358,18 @@ bool HcfgIsFullIpv6(const CString& text);
 // which row refused what and the form it takes, and shows the field's
 // value in the cell again.
 
-// A whole number: blanks, an optional sign, digits, then nothing, the unit
-// (in any case) or anything that does not go on as a word ("12 ms" and
-// "12.5" read 12; "12ab" is none); value gets it, saturated at 2^32 so
+// The one reading of a typed whole number: blanks around, an optional
+// sign, digits, and behind them nothing or the row's unit (in any case);
+// anything else (a letter, a thousands separator, a decimal sign, a blank
+// between digits) makes it no number. value gets it, saturated at 2^32 so
 // that it is past every field. A text starting with "*" is a page's
-// marker: number saves leave it to the page's rules, as they always did.
+// marker: number saves leave it to the page's rules.
 bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value = nullptr);
+// A typed decimal: as a whole number, with at most one "." or "," as the
+// decimal sign among the digits.
+bool HcfgIsDecimalText(const CString& text, const CString& unit);
+// The unit a cell shows behind its number ("100.0 %": "%"); empty for none.
+CString HcfgShownUnit(const CString& shown);
 // The unit behind the number of a format ("%d ms": "ms"); empty for none.
 CString HcfgFormatUnit(LPCWSTR pszFormat);
 // One to four numbers from 0 to 255 between full stops, blanks around the

@@ -68,21 +68,47 @@ int HcfgReadInt(const CString& text) {
     return int(std::clamp<long long>(HcfgReadInteger(text), kLowest, (1LL << 31) - 1));
 }
 
+namespace {
+
+// Whether the text from i on is nothing, or the unit (blanks around it
+// allowed, any case).
+bool OnlyUnitFrom(const CString& text, int i, const CString& unit) {
+    const CString rest = CString(text.Mid(i)).Trim();
+    return rest.IsEmpty() || (!unit.IsEmpty() && rest.CompareNoCase(CString(unit).Trim()) == 0);
+}
+
+} // namespace
+
 bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value) {
     int i = 0;
     const bool negative = SkipBlanksAndSign(text, i);
     const int digits = i;
     const long long whole = ReadDigits(text, i, 1);
-    if (i == digits) return false;
-    // Behind the digits: nothing, the unit, or anything that does not go
-    // on as a word ("12 ms", "5 Sec.", "12.5 %" read as their number, as the
-    // rows always did); "12ab" and "0x10" are no numbers.
-    CString rest = text.Mid(i);
-    if (!rest.IsEmpty() && IsLetter(rest[0]) &&
-        !(!unit.IsEmpty() && rest.Trim().CompareNoCase(CString(unit).Trim()) == 0))
-        return false;
+    if (i == digits || !OnlyUnitFrom(text, i, unit)) return false;
     if (value) *value = negative ? -whole : whole;
     return true;
+}
+
+bool HcfgIsDecimalText(const CString& text, const CString& unit) {
+    int i = 0;
+    SkipBlanksAndSign(text, i);
+    int digits = 0;
+    for (; i < text.GetLength() && IsDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.GetLength() && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        for (; i < text.GetLength() && IsDigit(text[i]); ++i)
+            ++digits;
+    }
+    return digits > 0 && OnlyUnitFrom(text, i, unit);
+}
+
+CString HcfgShownUnit(const CString& shown) {
+    int i = 0;
+    SkipBlanksAndSign(shown, i);
+    while (i < shown.GetLength() && (IsDigit(shown[i]) || shown[i] == u'.' || shown[i] == u','))
+        ++i;
+    return CString(shown.Mid(i)).Trim();
 }
 
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
@@ -142,21 +168,7 @@ void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
                                     pszFormat, pStar,  bSigned};
         if (HcfgRefuseNumberText(grid, row, text, text, field, &value)) return;
         HcfgSetField(bytes, offset, width, DWORD(value));
-        return HcfgShowNumberKept(grid, row, text, field);
     }
-    HcfgRememberCell(grid, row);
-}
-
-void HcfgShowNumberKept(CGridCtrl& grid, int row, const CString& read, const HcfgNumberField& field) {
-    // Digits behind a full stop or a comma were not read ("1,000" is 1).
-    int i = 0;
-    SkipBlanksAndSign(read, i);
-    while (i < read.GetLength() && IsDigit(read[i]))
-        ++i;
-    if (i + 1 < read.GetLength() && (read[i] == u'.' || read[i] == u',') && IsDigit(read[i + 1]))
-        return HcfgShowText(grid, row,
-                            HcfgNumberShown(field.bytes, field.nOffset, field.nWidth, field.pszFormat,
-                                            field.pStar, field.bSigned));
     HcfgRememberCell(grid, row);
 }
 
@@ -227,8 +239,10 @@ void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, i
     shown.Format(pszFormat, double(float(HcfgGetField(bytes, offset, width)) / float(scale)));
     if (text != shown) {
         const HcfgRange range = HcfgFieldRange(width);
-        const long long value = ReadScaled(text, scale, bComma);
-        if (!range.Holds(value)) {
+        // "." and "," are both the decimal sign.
+        (void)bComma;
+        const long long value = ReadScaled(text, scale, true);
+        if (!HcfgIsDecimalText(text, HcfgShownUnit(shown)) || !range.Holds(value)) {
             // The bounds exactly, as typed digits are read.
             CString least, largest;
             least.Format(pszFormat, double(range.nMin) / scale);
@@ -297,6 +311,17 @@ bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit) {
     return false;
 }
 
+namespace {
+
+// What the cell showed before the edit, as its field holds it.
+CString RememberedText(CGridCtrl& grid, int row, int col) {
+    CString text;
+    HcfgRememberedText(grid, row, col, &text);
+    return text;
+}
+
+} // namespace
+
 void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
     // An untouched cell keeps showing what its field holds.
     if (row < 1 || row >= grid.GetRowCount() || !HcfgCellEdited(grid, row)) return;
@@ -308,8 +333,17 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
         }
     }
     if (limit.star == HcfgStar::KeepExact && text == u"*") return;
-    long long value = HcfgReadInteger(text);
-    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.nMin;
+    const bool star = !text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum;
+    const CString unit = limit.pszUnit ? CString(limit.pszUnit).Trim() : CString();
+    const CString kept = RememberedText(grid, row, 1);
+    long long value = limit.nMin;
+    // An emptied cell takes the minimum; any other text must be a whole
+    // number, with the limit's unit or the one the row shows, or nothing.
+    if (!star && !CString(text).Trim().IsEmpty() && !HcfgIsNumberText(text, unit, &value) &&
+        !HcfgIsNumberText(text, HcfgShownUnit(kept), &value)) {
+        const long long most = std::max(limit.nMin, limit.nMax);
+        return HcfgRefuseCell(grid, row, HcfgNumberForm(limit.nMin, most, unit), kept);
+    }
     value = std::clamp(value, limit.nMin, std::max(limit.nMin, limit.nMax));
     CString out;
     out.Format(u"%I64d%s", value, limit.pszUnit ? limit.pszUnit : u"");
@@ -359,9 +393,19 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
         return;
     }
     if (limit.star == HcfgStar::KeepExact && text == u"*") return;
-    double value = HcfgReadDouble(text, limit.bComma);
+    const bool star = !text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum;
+    const CString kept = RememberedText(grid, row, col);
+    // "." and "," are both the decimal sign; an emptied cell takes the
+    // minimum, and any other text is refused.
+    const bool emptied = CString(text).Trim().IsEmpty();
+    if (!star && !emptied && !HcfgIsDecimalText(text, HcfgShownUnit(kept))) {
+        CString least, most;
+        least.Format(limit.pszFormat, limit.dMin);
+        most.Format(limit.pszFormat, std::max(limit.dMin, limit.dMax));
+        return HcfgRefuseCell(grid, row, HcfgDecimalForm(least, most), kept, col);
+    }
+    double value = star || emptied ? limit.dMin : HcfgReadDouble(text, true);
     if (!std::isfinite(value)) value = limit.dMax;
-    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.dMin;
     value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));
     CString out;
     out.Format(limit.pszFormat, value);

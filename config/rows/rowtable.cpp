@@ -79,7 +79,7 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     const HcfgNumberField field = NumberField(ctx, desc);
     if (HcfgRefuseNumberText(ctx.grid, row, typed, text, field, &value)) return;
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, DWORD(value));
-    HcfgShowNumberKept(ctx.grid, row, text, field);
+    HcfgRememberCell(ctx.grid, row);
 }
 
 void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
@@ -262,8 +262,12 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     return true;
 }
 
+bool CHcfgRowTablePage::RefuseEditedRow(int nRow) {
+    return HcfgRefuseEditedNumber(Context(), m_Rows, nRow, m_Limits);
+}
+
 void CHcfgRowTablePage::OnEndEditCell(int nRow, int) {
-    HcfgRefuseEditedNumber(Context(), m_Rows, nRow, m_Limits);
+    RefuseEditedRow(nRow);
     const int onlyRow = m_bEditedRowOnly ? nRow : 0;
     HcfgApplyLimits(m_Grid, m_Limits, onlyRow);
     for (const HcfgRankedList& list : m_Ranked)

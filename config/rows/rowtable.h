@@ -172,6 +172,9 @@ public:
     void SaveGrid() override;
 
 protected:
+    // The refusal of an edited row's text before the limits rewrite it
+    // (HcfgRefuseEditedNumber); true when it refused.
+    virtual bool RefuseEditedRow(int nRow);
     HcfgRowContext Context();
     void ApplyLengths(int onlyRow = 0);
     void SetRankedLists(std::span<const HcfgRankedList> lists) { m_Ranked = lists; }
