@@ -182,13 +182,24 @@ TEST(NumberText, TakesDigitsWithTheRowsUnitOnly) {
         const char16_t* unit;
         bool number;
     } cases[] = {
-        {u"12", u"", true},      {u"  -3 ", u"", true},  {u"12 ms", u"ms", true}, {u"12ms", u"ms", true},
-        {u"12MS", u"ms", true},  {u"5 Sec.", u"", true}, {u"12.5 %", u"", true},  {u"12ab", u"", false},
-        {u"12ab", u"ms", false}, {u"", u"", false},      {u"ms", u"ms", false},   {u"+", u"", false},
-        {u"0x10", u"", false},   {u"7%", u"%", true},    {u"abc", u"", false},    {u"*", u"", false},
+        {u"12", u"", true},      {u"  -3 ", u"", true},   {u"12 ms", u"ms", true}, {u"12ms", u"ms", true},
+        {u"12MS", u"ms", true},  {u"5 Sec.", u"", false}, {u"12.5 %", u"", false}, {u"12ab", u"", false},
+        {u"12ab", u"ms", false}, {u"", u"", false},       {u"ms", u"ms", false},   {u"+", u"", false},
+        {u"0x10", u"", false},   {u"7%", u"%", true},     {u"abc", u"", false},    {u"*", u"", false},
+        {u"1,000", u"", false},  {u"1 000", u"", false},  {u"12.5", u"", false},   {u" 7", u"", true},
+        {u"+5", u"", true},      {u"7abc", u"", false},   {u"- 5", u"", false},    {u"12 s", u"ms", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HcfgIsNumberText(c.text, c.unit), c.number) << CStringA(c.text).GetString();
+    // Decimals: one "." or "," among the digits, then the unit.
+    const struct {
+        const char16_t* text;
+        bool decimal;
+    } decimals[] = {{u"12.5", true},     {u"12,5 %", true}, {u" -0.5 ", true}, {u".5", true},
+                    {u"1,000.5", false}, {u"1 000", false}, {u"7abc", false},  {u"", false},
+                    {u".", false},       {u"0x10", false},  {u"12.5 s", false}};
+    for (const auto& c : decimals)
+        EXPECT_EQ(HcfgIsDecimalText(c.text, u"%"), c.decimal) << CStringA(c.text).GetString();
     EXPECT_EQ(HcfgFormatUnit(u"%d ms"), CString(u"ms"));
     EXPECT_EQ(HcfgFormatUnit(u"%lu"), CString(u""));
     EXPECT_EQ(HcfgFormatUnit(u"%d %%"), CString(u"%"));
@@ -218,9 +229,8 @@ TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
         DWORD stored;
     } decimals[] = {
         {u"2.01", 1000, false, 2010}, {u"12,5", 10, true, 125},
-        {u"12,5", 10, false, 120},    {u"1.23456 Mbit/s", 1000, false, 1234},
+        {u"12,5", 10, false, 125},    {u"1.23456 Mbit/s", 1000, false, 1234},
         {u"0.1", 1000, false, 100},   {u"7", 100, false, 700},
-        {u"", 1000, false, 0},
     };
     for (const auto& c : decimals) {
         SCOPED_TRACE(c.stored);
@@ -230,7 +240,7 @@ TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
     }
     // A negative rate, or one past the field, is refused.
     HcfgSetField(View(), 4, 4, 2000);
-    for (const char16_t* typed : {u"-1.5", u"4294967.296"})
+    for (const char16_t* typed : {u"-1.5", u"4294967.296", u"", u"1 000", u"2.0.1", u"7abc"})
         ExpectRefused(
             typed, [&] { HcfgSaveDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.3f Mbit/s"); }, 2000,
             u"2.000 Mbit/s", u"Enter a number from 0.000 Mbit/s to 4294967.295 Mbit/s");
@@ -300,7 +310,8 @@ TEST_F(RowsFixture, LimitsFindTheirRowsClampAndWriteTheUnit) {
         {{HcfgLimitMatch::Row, 3, nullptr, 5, 60, u"", HcfgStar::ToMinimum}, 3, u"*", u"5"},
         {{HcfgLimitMatch::Row, 3, nullptr, 5, 60, u"", HcfgStar::Keep}, 3, u"*x", u"*"},
         {{HcfgLimitMatch::Row, 3, nullptr, -10, 10}, 3, u"-70000", u"-10"},
-        {{HcfgLimitMatch::Row, 3, nullptr, 0, 4095}, 3, u"letters", u"0"},
+        {{HcfgLimitMatch::Row, 3, nullptr, 0, 4095}, 3, u"", u"0"},
+        {{HcfgLimitMatch::Row, 3, nullptr, 0, 4095}, 3, u"+12", u"12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -323,6 +334,30 @@ TEST_F(RowsFixture, LimitsFindTheirRowsClampAndWriteTheUnit) {
     Type(u"12,5", 1);
     HcfgApplyDecimalLimit(grid, 1, rate);
     EXPECT_EQ(Cell(1), CString(u"12.500 Mbit/s"));
+
+    // A text that is no number is refused naming the limit's range, and the
+    // cell shows what it showed before the edit.
+    for (const char16_t* typed : {u"letters", u"1,000", u"12.5", u"7abc", u"*7"}) {
+        SCOPED_TRACE(CStringA(typed).GetString());
+        grid.SetItemText(3, 1, u"30 s");
+        HcfgRememberCell(grid, 3);
+        grid.SetItemText(3, 1, typed);
+        tk::MessageBoxSeen box;
+        tk::AnswerMessageBox(IDOK, &box);
+        const HcfgLimit timeout[] = {{HcfgLimitMatch::Row, 3, nullptr, 1, 300, u" s"}};
+        HcfgApplyLimits(grid, timeout);
+        EXPECT_EQ(Cell(3), CString(u"30 s"));
+        EXPECT_FALSE(HcfgCellEdited(grid, 3));
+        EXPECT_NE(box.text.find(u"Enter a whole number from 1 to 300 s"), std::u16string::npos);
+    }
+    grid.SetItemText(1, 1, u"5.000 Mbit/s");
+    HcfgRememberCell(grid, 1);
+    grid.SetItemText(1, 1, u"1 000");
+    tk::MessageBoxSeen box;
+    tk::AnswerMessageBox(IDOK, &box);
+    HcfgApplyDecimalLimit(grid, 1, rate);
+    EXPECT_EQ(Cell(1), CString(u"5.000 Mbit/s"));
+    EXPECT_NE(box.text.find(u"Enter a number from 0.100 Mbit/s to 1000.000 Mbit/s"), std::u16string::npos);
 }
 
 TEST_F(RowsFixture, ChoicesShowTheFieldsEntryAndStoreTheChosenOne) {

@@ -48,20 +48,28 @@ TEST(BgpRows, RoundTripUnderAPrefixAndLimitByContainedLabel) {
     EXPECT_EQ(row, 11);
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
 
+    // A text that is no number is refused and the cell shows what the fill
+    // showed.
     const struct {
         int row;
         const char16_t* typed;
         const char16_t* shown;
+        bool refused;
     } limits[] = {
-        {4, u"0", u"1"},        {4, u"70000", u"65534"}, {8, u"letters", u"1"}, {9, u"300", u"255"},
-        {10, u"500", u"300 s"}, {10, u"x", u"1 s"},      {3, u"On", u"On"},
+        {4, u"0", u"1", false},         {4, u"70000", u"65534", false}, {8, u"letters", u"7", true},
+        {9, u"300", u"255", false},     {10, u"500", u"300 s", false},  {10, u"x", u"30 s", true},
+        {10, u"12.5", u"30 s", true},   {3, u"On", u"On", false},
     };
     for (const auto& c : limits) {
         SCOPED_TRACE(c.row);
         grid.SetItemText(c.row, 1, c.typed);
         int r = c.row, col = 1;
+        qx::testkit::MessageBoxSeen box;
+        qx::testkit::AnswerMessageBox(IDOK, &box);
         CVLBgp01::LimitBgpRow(&r, &col, &grid);
         EXPECT_EQ(grid.GetItemText(c.row, 1), CString(c.shown));
+        EXPECT_EQ(box.seen, c.refused);
+        qx::testkit::Reset();
     }
     // A caller's own row whose label holds "TTL:" is limited too.
     grid.SetItemText(1, 0, u"Max TTL:");
@@ -122,7 +130,7 @@ TEST(OneNumberSaves, StoreWholeNumbersTheFieldHoldsAndRefuseOthers) {
     CGridCtrl grid;
     NewGrid(grid, 2);
     const HcfgBytes bytes{block.data(), int(block.size())};
-    grid.SetItemText(1, 1, u"4464 s");
+    grid.SetItemText(1, 1, u"4464");
     HcfgSaveOneNumberU16(grid, bytes);
     EXPECT_EQ(Bytes(block.begin() + 7, block.end()), (Bytes{0x70, 0x11}));
     grid.SetItemText(1, 1, u"44");
@@ -130,7 +138,7 @@ TEST(OneNumberSaves, StoreWholeNumbersTheFieldHoldsAndRefuseOthers) {
     EXPECT_EQ(block[4], 44);
     EXPECT_EQ(block[5], 0xCC);
     // Past what the field holds: refused, the field kept.
-    for (const char16_t* typed : {u"70000 s", u"12ab"}) {
+    for (const char16_t* typed : {u"70000", u"12ab", u"4464 s", u"1,000"}) {
         grid.SetItemText(1, 1, typed);
         qx::testkit::MessageBoxSeen box;
         qx::testkit::AnswerMessageBox(IDOK, &box);
