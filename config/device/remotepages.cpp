@@ -160,6 +160,8 @@ void CDateTimeConfig::KeepOffset(int nRow) {
 }
 
 void CDateTimeConfig::OnEndEditCell(int nRow, int nCol) {
+    // A text that is no number is refused before the offset rule reads it.
+    RefuseEditedRow(nRow);
     KeepOffset(nRow);
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
     if (m_Grid.GetSafeHwnd())

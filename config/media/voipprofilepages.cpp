@@ -118,9 +118,21 @@ void CVoIPThreshold::SaveGrid() {
 
 void CVoIPThreshold::OnEndEditCell(int nRow, int) {
     // The edited row only, found by its label; then the stored values shown again.
-    for (const Threshold& t : kThresholds)
-        if (nRow >= 1 && nRow < m_Grid.GetRowCount() && m_Grid.GetItemText(nRow, 0) == t.pszLabel)
-            HcfgApplyDecimalLimit(m_Grid, nRow, t.limit);
+    for (const Threshold& t : kThresholds) {
+        if (nRow < 1 || nRow >= m_Grid.GetRowCount() || m_Grid.GetItemText(nRow, 0) != t.pszLabel) continue;
+        // A whole-number row takes no decimal sign.
+        const CString typed = HcfgCellText(m_Grid, nRow);
+        if (t.nScale == 1 && HcfgCellEdited(m_Grid, nRow) && !HcfgStartsWithStar(typed) &&
+            !CString(typed).Trim().IsEmpty() && !HcfgIsNumberText(typed, HcfgFormatUnit(t.pszFill))) {
+            CString kept;
+            HcfgRememberedText(m_Grid, nRow, 1, &kept);
+            HcfgRefuseCell(m_Grid, nRow,
+                           HcfgNumberForm((long long)t.limit.dMin, (long long)t.limit.dMax, HcfgFormatUnit(t.pszFill)),
+                           kept);
+            continue;
+        }
+        HcfgApplyDecimalLimit(m_Grid, nRow, t.limit);
+    }
     SaveGrid();
     Refill();
 }

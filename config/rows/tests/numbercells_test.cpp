@@ -1,0 +1,226 @@
+// Texts typed into every number cell of every page the editor shows: after
+// each end of an edit every cell shows what a fill of the page from the
+// stored bytes shows, a refused text leaves the bytes and the cell as they
+// were, and a text that is no number (a word behind the digits, a
+// thousands separator, a blank between digits, a decimal sign in a whole
+// number) never changes a byte.
+#include "hcfg_family_pages.h"
+#include "hcfg_page_fixture.h"
+
+#include "grid/GridCellCombo.h"
+
+#include <set>
+
+namespace numbercells_test {
+
+using Bytes = std::vector<BYTE>;
+
+const std::u16string kTexts[] = {u"-1",         u"-5",         u"0",     u"255",  u"256",  u"65535",
+                                 u"65536",      u"4294967295", u"4294967296", u"300", u"99999999999",
+                                 u"1,000",      u"12.5",       u" 7",    u"+5",   u"0x10", u"7abc",
+                                 u"",           u"1 000"};
+
+// What a cell shows, as a number row shows it: digits with at most one
+// decimal sign, then a unit ("100.0 %", "30 s", "1E-07"); addresses, hex
+// bytes, times and names are no number cells.
+struct NumberCell {
+    bool whole = false;
+    bool codec = false; // a row whose own codec reads another part of the text
+    // The loop resistance reads a decimal and shows whole ohms (twice the
+    // stored tenths).
+    bool decimalShownWhole = false;
+};
+std::optional<NumberCell> NumberCellOf(const CString& shown) {
+    const CString unit = HcfgShownUnit(shown);
+    if (shown.Left(2).CompareNoCase(u"0x") == 0 || !HcfgIsDecimalText(shown, unit)) return std::nullopt;
+    NumberCell cell;
+    cell.whole = shown.FindOneOf(u".,") < 0 || shown.FindOneOf(u".,") >= shown.GetLength() - unit.GetLength();
+    // Digits in the unit ("1E-07", "01 02") or a leading zero ("0A" read as
+    // hexadecimal): the row's codec decides.
+    cell.codec = unit.FindOneOf(u"0123456789-:") >= 0 || (shown.GetLength() > 1 && shown[0] == u'0' &&
+                                                           shown[1] >= u'0' && shown[1] <= u'9');
+    return cell;
+}
+
+// Texts that are no number of the row: refused, whatever the page's limits.
+bool NeverTaken(const std::u16string& text, const NumberCell& cell) {
+    if (cell.codec || cell.decimalShownWhole) return false;
+    return text == u"7abc" || text == u"1 000" || text == u"0x10" ||
+           (cell.whole && (text == u"12.5" || text == u"1,000"));
+}
+
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// Every family block type, one per page class, its fields all 1.
+std::vector<HcfgRawBlock> Blocks() {
+    std::vector<HcfgRawBlock> blocks;
+    std::set<std::string> classes;
+    for (const HcfgFamilyBlockType& type : HcfgFamilyBlockTypes()) {
+        if (type.cls == "CHcfgNodeInterfacesDialog" || !classes.insert(type.cls).second) continue;
+        Bytes payload(420, 1);
+        if (!type.wContainer) payload.insert(payload.begin(), BYTE(0));
+        blocks.push_back({type.wContainer, type.wId, type.cls, std::move(payload)});
+    }
+    return blocks;
+}
+
+struct NumberCells : HcfgPageFixture {
+    bool Editable(int row) {
+        CGridCellBase* cell = Grid().GetCell(row, 1);
+        return cell && !(Grid().GetItemState(row, 1) & GVIS_READONLY) && !dynamic_cast<CGridCellCombo*>(cell) &&
+               Grid().GetColumnCount() == 2;
+    }
+};
+
+TEST_F(NumberCells, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
+    qx::testkit::SetUnansweredTimeout(200);
+    const std::vector<HcfgRawBlock> blocks = Blocks();
+    HcfgConfigBuilder b;
+    for (const HcfgRawBlock& block : blocks)
+        if (block.container)
+            b.SubBlock(block.container, 0, block.id, block.payload);
+        else
+            AddMainBlock(b, block.id, block.payload);
+    WriteFile(b);
+    tree.Rescan();
+    size_t pages = 0, rows = 0, edits = 0;
+    for (const HcfgRawBlock& block : blocks) {
+        SCOPED_TRACE(block.cls);
+        if (!(block.container ? OpenPage(block.container, block.id) : OpenPage(block.id))) continue;
+        ++pages;
+        for (int row = 1; row < Rows(); ++row) {
+            if (!Editable(row)) continue;
+            auto cell = NumberCellOf(Grid().GetItemText(row, 1));
+            if (!cell) continue;
+            cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos;
+            ++rows;
+            const std::u16string label = Label(row);
+            for (const std::u16string& text : kTexts) {
+                // Rows may come and go with an edit: the row keeps its label.
+                if (row >= Rows() || Label(row) != label || !Editable(row)) break;
+                SCOPED_TRACE(Narrow(label) + " \"" + Narrow(text) + "\"");
+                const Bytes before = PageBlock();
+                const std::u16string shownBefore = Value(row);
+                qx::testkit::MessageBoxSeen box;
+                AnswerBox(IDOK, &box);
+                Type(row, text);
+                ++edits;
+                qx::testkit::Reset();
+                qx::testkit::SetUnansweredTimeout(200);
+                if (box.seen && box.text.find(u"is refused.") != std::u16string::npos) {
+                    EXPECT_EQ(PageBlock(), before);
+                    EXPECT_EQ(Value(row), shownBefore);
+                }
+                if (NeverTaken(text, *cell)) {
+                    EXPECT_EQ(PageBlock(), before) << "stored from a text that is no number";
+                    EXPECT_EQ(Value(row), shownBefore);
+                }
+                const HcfgLines shown = Shown();
+                page->Transfer(FALSE);
+                EXPECT_EQ(Shown(), shown) << "a cell shows other than what is stored";
+            }
+        }
+    }
+    EXPECT_GT(pages, 150u);
+    EXPECT_GT(rows, 300u);
+    std::printf("%zu pages, %zu number rows, %zu edits\n", pages, rows, edits);
+}
+
+// The rows named in the reports, on the pages that show them: what a typed
+// text stores and what the cell shows then (the stored value, in the row's
+// format); a refusal names the range in the row's own unit and keeps every
+// byte.
+namespace {
+
+struct NamedCase {
+    const char* cls;
+    const char16_t* label;
+    hcfg_page_bytes::Patches stored; // block offsets
+    std::u16string typed;
+    std::u16string shown;
+    bool refused;
+    hcfg_page_bytes::Patches patches; // of a text taken
+    const char16_t* box = nullptr;    // a part of the refusal's box
+};
+
+HcfgFamilyBlockType TypeOf(const char* cls) {
+    for (const HcfgFamilyBlockType& type : HcfgFamilyBlockTypes())
+        if (type.cls == cls) return type;
+    ADD_FAILURE() << "no block type of " << cls;
+    return {};
+}
+
+} // namespace
+
+TEST_F(NumberCells, NamedRowsStoreWhatTheyShow) {
+    using hcfg_page_bytes::Le16;
+    using hcfg_page_bytes::Le32;
+    const hcfg_page_bytes::Patches none;
+    const NamedCase cases[] = {
+        // Continuity error in tenths of a percent (u16 at 156).
+        {"CAdslIpTvProfile2", u"Threshold Continuity error:", {{156, Le16(1000)}}, u"7abc", u"100.0 %", true, none,
+         u"Enter a number from 0.0 % to 6553.5 %\nThe value stays: 100.0 %"},
+        {"CAdslIpTvProfile2", u"Threshold Continuity error:", {{156, Le16(1000)}}, u"0x10", u"100.0 %", true, none},
+        {"CAdslIpTvProfile2", u"Threshold Continuity error:", {{156, Le16(1000)}}, u"", u"100.0 %", true, none},
+        {"CAdslIpTvProfile2", u"Threshold Continuity error:", {{156, Le16(1000)}}, u"12,5", u"12.5 %", false,
+         {{156, Le16(125)}}},
+        {"CAdslIpTvProfile2", u"Threshold Continuity error:", {{156, Le16(1000)}}, u"5", u"5.0 %", false,
+         {{156, Le16(50)}}},
+        // RTP loss average in hundredths (u32 at 11).
+        {"CAdslIpTvBasic3", u"Threshold - RTP loss rate avg.:", {{7, {0xFF}}, {11, Le32(500)}}, u"7abc", u"5.00%", true, none,
+         u"Enter a number from 0.00% to 42949672.95%"},
+        {"CAdslIpTvBasic3", u"Threshold - RTP loss rate avg.:", {{7, {0xFF}}, {11, Le32(500)}}, u"2.5", u"2.50%", false,
+         {{11, Le32(250)}}},
+        // SHDSL data rate in steps of 64 kbit/s (byte at 7), rounded down.
+        {"CShdslDatarate", u"Data rate:", {{7, {3}}}, u"300", u"256 kBit/s", false, {{7, {4}}}},
+        {"CShdslDatarate", u"Data rate:", {{7, {3}}}, u"255", u"192 kBit/s", false, none},
+        // QoS bytes read from the two characters behind the last "x".
+        {"CIPTVQoS", u"ToS:", {{8, {0x10}}}, u"255", u"0x25", false, {{8, {0x25}}}},
+        {"CIPTVQoS", u"DSCP:", {{9, {0x10}}}, u"255", u"0x25", false, {{9, {0x25}}}},
+        {"CVoIPQoS", u"RTP TOS:", {{9, {0x10}}}, u"255", u"0x25", false, {{9, {0x25}}}},
+        {"CVoIPQoS", u"RTP DSCP:", {{10, {0x10}}}, u"255", u"0x25", false, {{10, {0x25}}}},
+        // ATM BERT threshold: the exponent from the last two characters.
+        {"CAdslAtmBert", u"Threshold:", {{11, {7}}}, u"255", u"1E-55", false, {{11, {55}}}},
+        // Rated values: whole kbit/s; an emptied cell is no value.
+        {"CAdslRatedVal", u"Line rate:", {{18, Le16(1000)}}, u"12.5", u"1000 kbit/s", true, none,
+         u"Enter a whole number from 0 to 65534 kbit/s"},
+        {"CAdslRatedVal", u"Line rate:", {{18, Le16(1000)}}, u"", u"1000 kbit/s", true, none},
+        {"CAdslRatedVal", u"Line rate:", {{18, Le16(1000)}}, u"12", u"12 kbit/s", false, {{18, Le16(12)}}},
+        // IP protocol: a hexadecimal byte from the first four characters.
+        {"CAdslTrafficGen04", u"L3 - IPv4 - IP protocol:", {}, u"255", u"0x55", false, {{22, {0x55}}}},
+    };
+    for (const NamedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + Narrow(c.typed));
+        const HcfgFamilyBlockType type = TypeOf(c.cls);
+        Bytes block = hcfg_page_bytes::Patched(Bytes(424, 1), c.stored);
+        const size_t head = type.wContainer ? 7 : 4;
+        const Bytes payload(block.begin() + head, block.end());
+        if (type.wContainer)
+            ShowSubBlock(type.wContainer, type.wId, payload);
+        else
+            ShowMainBlock(type.wId, payload);
+        ASSERT_EQ(PageClass(), c.cls);
+        int row = 1;
+        while (row < Rows() && Label(row) != c.label)
+            ++row;
+        ASSERT_LT(row, Rows()) << "no row";
+        const Bytes before = PageBlock();
+        qx::testkit::MessageBoxSeen box;
+        AnswerBox(IDOK, &box);
+        Type(row, c.typed);
+        qx::testkit::Reset();
+        EXPECT_EQ(Value(row), c.shown);
+        EXPECT_EQ(box.seen, c.refused) << Narrow(box.text);
+        if (c.box) {
+            EXPECT_NE(box.text.find(c.box), std::u16string::npos) << Narrow(box.text);
+        }
+        EXPECT_EQ(PageBlock(), hcfg_page_bytes::Patched(before, c.patches));
+        page->Transfer(FALSE);
+        EXPECT_EQ(Value(row), c.shown);
+        Discard();
+    }
+}
+
+} // namespace numbercells_test
