@@ -34,9 +34,13 @@ std::vector<Box>& Told() {
     static std::vector<Box> boxes;
     return boxes;
 }
+// Answered from the fixture's queue (IDOK when it is empty).
 int RecordOwnedBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
     Told().push_back({owner, text ? text : u""});
-    return IDOK;
+    if (Answers().empty()) return IDOK;
+    const int answer = Answers().front();
+    Answers().pop_front();
+    return answer;
 }
 
 std::string BytesOf(const fs::path& file) {
@@ -54,15 +58,12 @@ TEST_F(FullDiskTest, EveryWriteTellsTheFileAndTheReasonInFrontAndKeepsTheOldFile
     for (BYTE i = 0; i < 40; ++i)
         Deliver(Record(kCard, STRACE_DCH_TN, {i, BYTE(i + 1), BYTE(i + 2)}));
     CHlxTermLogDlg log;
-    ASSERT_TRUE(log.Create(Frame()));
-    log.ShowWindow(SW_SHOW);
-    log.AppendText("a line of the tester's terminal\r\n", TRUE);
 
     struct Write {
         const char* what;
         const char* name;
         std::function<void(const std::u16string& path)> run;
-        HWND worked; // the window the user worked in
+        std::function<HWND()> worked; // the window the user worked in
     };
     const Write writes[] = {
         {"close and new of a live recording", "trace.qtf",
@@ -71,22 +72,29 @@ TEST_F(FullDiskTest, EveryWriteTellsTheFileAndTheReasonInFrontAndKeepsTheOldFile
              tk::AnswerFileDialogAndQuestion(path, IDYES, nullptr);
              doc->CloseAndNew();
          },
-         Frame()->m_hWnd},
+         [&] { return Frame()->m_hWnd; }},
         {"export of the trace data", "data.txt",
          [&](const std::u16string& path) {
-             tk::AnswerFileDialogAndQuestion(path, IDYES, nullptr);
-             tk::OnNextModal([](HWND options) { ::PostMessageW(options, WM_COMMAND, IDOK, 0); });
+             // The file, the question about the file there, then the records.
+             tk::OnNextModal([path](HWND files) {
+                 tk::AnswerMessageBox(IDYES);
+                 tk::OnNextModal([](HWND options) { ::PostMessageW(options, WM_COMMAND, IDOK, 0); });
+                 tk::AnswerFileDialogNow(files, path);
+             });
              CDocRecordSource records(*doc);
              const std::vector<DWORD> all;
              RunDecodeExport(doc->FirstTableView(), *app_->GetDecoder(), records, DecodeTextOptions{}, &all);
          },
-         Frame()->m_hWnd},
+         [&] { return Frame()->m_hWnd; }},
         {"the terminal log", "log.txt",
          [&](const std::u16string& path) {
+             ASSERT_TRUE(log.Create(Frame()));
+             log.ShowWindow(SW_SHOW);
+             log.AppendText("a line of the tester's terminal\r\n", TRUE);
              tk::AnswerFileDialogAndQuestion(path, IDYES, nullptr);
              log.SendMessage(WM_COMMAND, IDC_TERMLOG_SAVE);
          },
-         log.m_hWnd},
+         [&] { return log.m_hWnd; }},
         {"export of a window set", "set.zws",
          [&](const std::u16string& path) {
              Answers() = {IDYES};
@@ -96,7 +104,7 @@ TEST_F(FullDiskTest, EveryWriteTellsTheFileAndTheReasonInFrontAndKeepsTheOldFile
              });
              Frame()->SendMessage(WM_COMMAND, ID_EXPORT_WINDOW_SET);
          },
-         Frame()->m_hWnd},
+         [&] { return Frame()->m_hWnd; }},
     };
     const fs::path full = disk.Path();
     for (const Write& w : writes)
@@ -114,9 +122,12 @@ TEST_F(FullDiskTest, EveryWriteTellsTheFileAndTheReasonInFrontAndKeepsTheOldFile
         std::vector<Box> failures;
         for (const Box& box : Told())
             if (box.text.find(qx::FromUtf8(file.string())) != std::u16string::npos) failures.push_back(box);
-        ASSERT_EQ(failures.size(), 1u) << "boxes: " << Told().size();
+        std::string all;
+        for (const Box& box : Told())
+            all += qx::ToUtf8(box.text) + "\n";
+        ASSERT_EQ(failures.size(), 1u) << all;
         EXPECT_NE(failures[0].text.find(u"Disk full"), std::u16string::npos) << qx::ToUtf8(failures[0].text);
-        EXPECT_EQ(failures[0].owner, w.worked) << "in front of the window the user worked in";
+        EXPECT_EQ(failures[0].owner, w.worked()) << "in front of the window the user worked in";
         EXPECT_EQ(BytesOf(file), before);
         EXPECT_EQ(tk::PendingAnswers(), 0u);
     }
