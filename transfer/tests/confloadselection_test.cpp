@@ -210,7 +210,7 @@ TEST_F(SelectionDialogTest, MakingAMapOntoAFullDiskIsTold) {
         });
         qx::testkit::AnswerMessageBox(IDYES, &question);
         qx::testkit::AnswerMessageBox(IDOK, &failure);
-        qx::testkit::OnNextModal([&](HWND again) {
+        qx::testkit::OnNextModal([&, modal](HWND again) {
             stillOpen = again == modal;
             PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
         });
