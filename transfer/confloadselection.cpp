@@ -3,6 +3,7 @@
 #include "blocknames.h"
 
 #include "mfc/commdlg_file.h"
+#include "mfc/file_failure.h"
 #include "win/modules.h"
 #include "win/resources.h"
 
@@ -207,7 +208,12 @@ void CConfLoadSelection::OnMakeMap() {
     dialog.m_ofn.lpstrInitialDir = m_strMapFolder;
     if (dialog.DoModal() != IDOK) return;
     const CString path = dialog.GetPathName();
-    m_ownMap.Save(static_cast<LPCWSTR>(path));
+    ::SetLastError(ERROR_SUCCESS);
+    if (!m_ownMap.Save(static_cast<LPCWSTR>(path))) {
+        // The map that was there stays; the user learns which file and why.
+        ShowFileFailure(this, LONG(::GetLastError()), path);
+        return;
+    }
     if (SameMapPath(path, m_pMap->GetPathW())) {
         m_builder.SetAllLeaves(0);
         m_pMap->Load(static_cast<LPCWSTR>(path));

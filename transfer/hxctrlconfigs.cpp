@@ -307,7 +307,7 @@ void CHxctrlConfigs::OnConfigReceived(const BYTE* packet, size_t size) {
         return;
     }
     if (m_nTransferState != kXferNone && !m_receiveImage.Save(static_cast<LPCWSTR>(m_strTarget)))
-        Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
+        TellNotSaved(m_strTarget, IDS_XFER_SAVING);
     m_receiveImage.Clear();
     EndTransfer();
     OnFilesChanged();
@@ -337,8 +337,7 @@ void CHxctrlConfigs::ConvertAndDownload() {
         EndTransfer();
         return;
     case 1:
-        if (!m_receiveImage.Save(static_cast<LPCWSTR>(file)))
-            Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
+        if (!m_receiveImage.Save(static_cast<LPCWSTR>(file))) TellNotSaved(file, IDS_XFER_SAVING);
         break;
     default:
         m_receiveImage.SetPath(static_cast<LPCWSTR>(XferString(IDS_XFER_CONVERTED)));
@@ -532,7 +531,7 @@ int WINAPI CHxctrlConfigs::HcfgWriteCallback(void* context, DWORD size, const BY
     if (!self->m_strTarget.IsEmpty()) {
         const std::vector<BYTE> bytes = self->m_fileImage.BuildFileImage();
         if (!qx::ReplaceFileContents(static_cast<LPCWSTR>(self->m_strTarget), bytes.data(), bytes.size()))
-            self->Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
+            self->TellNotSaved(self->m_strTarget, IDS_XFER_SAVING);
     }
     return 0;
 }

@@ -138,6 +138,9 @@ protected:
     virtual int AskSaveConverted(CString& file);
     // A message box of the library's texts.
     virtual int Message(UINT textId, UINT captionId, UINT style);
+    // Tells that the file was not saved, with its path and the system's
+    // reason for the last error, under the caption.
+    void TellNotSaved(const CString& path, UINT captionId);
     // Lists the folder again, selecting the file (or the first row).
     virtual void OnFilesChanged() { RefreshFiles(CString()); }
 

@@ -389,14 +389,18 @@ void CHxctrlConfigs::OnSaveAsCommand() {
     if (!m_receiveImage.Save(static_cast<LPCWSTR>(target))) {
         // The save replaces a file only when the new one is whole: the list
         // shows what the folder holds.
-        CString text;
-        const CString reason = XferLastErrorReason();
-        text.Format(XferString(IDS_XFER_SAVE_AS_FAILED), Shown(target).GetString(), reason.GetString());
-        XferMessageText(GetSafeHwnd(), text, IDS_XFER_SAVE_AS_CAPTION, MB_OK | MB_ICONERROR);
+        TellNotSaved(target, IDS_XFER_SAVE_AS_CAPTION);
         RefreshFiles(ListedName(path));
         return;
     }
     RefreshFiles(ListedName(target));
+}
+
+void CHxctrlConfigs::TellNotSaved(const CString& path, UINT captionId) {
+    CString text;
+    const CString reason = XferLastErrorReason();
+    text.Format(XferString(IDS_XFER_SAVE_AS_FAILED), Shown(path).GetString(), reason.GetString());
+    XferMessageText(GetSafeHwnd(), text, captionId, MB_OK | MB_ICONERROR);
 }
 
 CString CHxctrlConfigs::ListedName(const CString& path) const {

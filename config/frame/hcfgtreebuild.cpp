@@ -3,6 +3,7 @@
 // built, so every root's blocks go below that root's own groups.
 #include "hcfgtreectrl.h"
 #include "hcfgpagehelpers.h"
+#include "mfc/message_box_for.h"
 #include "hcfgtreeplacement.h"
 #include "rubricregistry.h"
 
@@ -188,6 +189,6 @@ BOOL CHcfgTreeCtrl::BuildTree(const CHxcfgConfigWrap* pImage, BOOL bLive) {
     }
     SetRedraw(TRUE);
     Invalidate();
-    if (m_bUnknownRubric) AfxMessageBox(Loaded(IDS_UNKNOWN_RUBRICS), MB_OK);
+    if (m_bUnknownRubric) qx::MessageBoxFor(this, Loaded(IDS_UNKNOWN_RUBRICS), MB_OK);
     return complete;
 }

@@ -3,6 +3,7 @@
 // directory, apply, discard, save and write.
 #include "hcfgtreectrl.h"
 #include "hcfgpagehelpers.h"
+#include "mfc/message_box_for.h"
 #include "mfc/file_failure.h"
 
 #include <optional>
@@ -137,7 +138,7 @@ void CHcfgTreeCtrl::Rescan() {
             // A file's edits would be lost with its root: offer to save them.
             CHcfgConfigNode* node = dynamic_cast<CHcfgConfigNode*>(NodeOf(root));
             if (node && node->IsModified() &&
-                AfxMessageBox(Loaded(IDS_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) == IDYES)
+                qx::MessageBoxFor(this, Loaded(IDS_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) == IDYES)
                 SaveRoot(node);
             DeleteRoot(root);
         }
@@ -181,14 +182,14 @@ BOOL CHcfgTreeCtrl::SaveConfigAs(CHxcfgConfigWrap& config, const CString& path) 
     // The user learns which file was not written and why; the file that was
     // there stays as it was.
     const LONG error = LONG(::GetLastError());
-    AfxMessageBox(FileFailureText(error, path), MB_OK | MB_ICONEXCLAMATION);
+    ShowFileFailure(this, error, path);
     return FALSE;
 }
 
 BOOL CHcfgTreeCtrl::WriteToTester(CHxcfgConfigWrap& config) {
     CString question;
     question.Format(Loaded(IDS_WILL_BE_WRITTEN), static_cast<LPCWSTR>(config.m_strName));
-    if (AfxMessageBox(question, MB_OKCANCEL) != IDOK) return FALSE;
+    if (qx::MessageBoxFor(this, question, MB_OKCANCEL) != IDOK) return FALSE;
     if (m_pContext && m_pfnWrite && config.GetBody())
         m_pfnWrite(m_pContext, config.GetBodyLength() + 4, config.GetBody());
     else
@@ -208,7 +209,7 @@ void CHcfgTreeCtrl::OnApply() {
     if (GetRootOf(item) == m_hLiveRoot) {
         node->Apply();
         WriteToTester(root->m_WorkConfig);
-    } else if (AfxMessageBox(Loaded(IDS_SAVE_WITHOUT_PROMPT), MB_OKCANCEL) == IDOK) {
+    } else if (qx::MessageBoxFor(this, Loaded(IDS_SAVE_WITHOUT_PROMPT), MB_OKCANCEL) == IDOK) {
         // A file that cannot be written keeps its edits unapplied: the
         // reference copy goes back to what it was.
         CHxcfgConfigWrap applied;
@@ -341,7 +342,7 @@ void CHcfgTreeCtrl::OnWriteConfig() {
     // points into a replaced body.
     CString question;
     question.Format(Loaded(IDS_WILL_BE_WRITTEN), static_cast<LPCWSTR>(source->m_WorkConfig.m_strName));
-    if (AfxMessageBox(question, MB_OKCANCEL) != IDOK) return;
+    if (qx::MessageBoxFor(this, question, MB_OKCANCEL) != IDOK) return;
     CHxcfgConfigWrap image;
     image = source->m_WorkConfig;
     if (m_hCurItem && GetRootOf(m_hCurItem) == m_hLiveRoot) CloseItemPage();

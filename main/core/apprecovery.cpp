@@ -1,7 +1,8 @@
 // What start-up finds damaged or unfinished: a settings store that could
 // not be read whole (told, with the place it is kept, and the recordings it
 // named still found), and the recordings that a crash left: each temporary
-// file registered under "TmpFile" is offered again, deleted at the user's
+// file registered under "TmpFile", or found in an automatic-save folder
+// whatever became of the store, is offered again, deleted at the user's
 // word, or told as damaged and deleted with its value. A file that cannot
 // be opened now for a passing cause is told and kept for the next start.
 #include "mainfrm.h"
@@ -34,9 +35,10 @@ void TellOpenFailure(UINT nId, const CString& path, DWORD error) {
 
 // Only a recording that is missing, or whose content no longer reads as a
 // trace, may go. Any other failure may pass (open files, memory, the disk,
-// access rights): the file then stays, with its value.
+// access rights, a folder on a medium not mounted now): the file then
+// stays, with its value.
 bool IsLost(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_DATA;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_INVALID_DATA;
 }
 
 // Deletes the file and its value; the storage is opened again, because the
@@ -108,8 +110,7 @@ std::vector<CString> CZodovMDIApp::ReportSetAsideSettings() {
     return stores;
 }
 
-void CZodovMDIApp::RegisterRecordingsOfSetAsideSettings(const std::vector<CString>& stores) {
-    if (stores.empty()) return;
+void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores) {
     const std::u16string version = QX_REG_VERSION_KEY;
     std::vector<CString> found, folders{m_strAutoSavePath};
     for (const CString& store : stores) {

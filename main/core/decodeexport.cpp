@@ -6,6 +6,8 @@
 #include "sharedstrings.h"
 #include "utilities.h"
 
+#include "mfc/file_failure.h"
+#include "mfc/message_box_for.h"
 #include "win/codepage.h"
 #include "win/file_replace.h"
 
@@ -60,7 +62,10 @@ BOOL AppendDecodedRecordText(std::string& out, CDecodeDLL& decoder, CDecodeRecor
 UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& records,
                        const DecodeTextOptions& options, const std::vector<DWORD>& recordNumbers) {
     CDecodeBuffer buffer;
-    if (!buffer.Reserve(4096)) return IDS_EXPORT_FAILED;
+    if (!buffer.Reserve(4096)) {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return IDS_EXPORT_FAILED;
+    }
     bool created = false;
     bool written = true;
     const BOOL ok = qx::ReplaceFileContents(path, [&](HANDLE file) {
@@ -101,12 +106,20 @@ BOOL RunDecodeExport(CWnd* pOwner, CDecodeDLL& decoder, CDecodeRecordSource& rec
     CExportSubDlg range(pOwner);
     if (range.Run(first, last, given.size() > 1) != IDOK) return FALSE;
     const std::vector<DWORD> numbers = DecodeExportRecords(given, first, last, records.RecordCount());
+    const CString path = save.GetPathName();
     UINT message;
+    LONG error = 0;
     {
         CWaitCursor wait;
-        message = WriteDecodeExport(save.GetPathName(), decoder, records, options, numbers);
+        message = WriteDecodeExport(path, decoder, records, options, numbers);
+        if (message != IDS_EXPORT_DONE) error = LONG(::GetLastError());
     }
-    AfxMessageBox(message,
-                  message == IDS_EXPORT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONEXCLAMATION);
+    if (message == IDS_EXPORT_DONE) {
+        CString done;
+        done.LoadString(message);
+        qx::MessageBoxFor(pOwner, done, MB_OK | MB_ICONINFORMATION);
+    } else {
+        ShowFileFailure(pOwner, error, path); // the file and the reason; an old file stays
+    }
     return TRUE;
 }

@@ -25,8 +25,9 @@ BOOL AppendDecodedRecordText(std::string& out, CDecodeDLL& decoder, CDecodeRecor
                              const DecodeTextOptions& options, DWORD nRecord, CDecodeBuffer& buffer);
 
 // Writes the export file: the header, then the records (1-based) until the
-// first that cannot be read. Result: the message to show, IDS_EXPORT_DONE,
-// IDS_EXPORT_FAILED or IDS_FILE_NOT_WRITABLE.
+// first that cannot be read. Result: IDS_EXPORT_DONE, or IDS_EXPORT_FAILED
+// or IDS_FILE_NOT_WRITABLE with the last error set (the file that was there
+// stays as it was).
 UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& records,
                        const DecodeTextOptions& options, const std::vector<DWORD>& recordNumbers);
 

@@ -1,5 +1,6 @@
 #include "termlogdlg.h"
 
+#include "filenotwritten.h"
 #include "optiondlg_ids.h"
 #include "sharedstrings.h"
 #include "tracereader.h"
@@ -224,7 +225,8 @@ void CHlxTermLogDlg::OnSaveLog() {
                     this);
     dlg.m_ofn.lpstrTitle = u"Save Log File";
     if (dlg.DoModal() != IDOK) return;
-    if (!SaveLog(dlg.GetPathName())) AfxMessageBox(IDS_FILE_NOT_WRITABLE, MB_OK | MB_ICONEXCLAMATION);
+    const CString path = dlg.GetPathName();
+    if (!SaveLog(path)) TellFileNotWritten(this, LONG(::GetLastError()), path);
 }
 
 // ---- the holder -----------------------------------------------------------------------------

@@ -161,7 +161,7 @@ private:
     // The saved tester information records of the devices, last first.
     std::vector<std::vector<BYTE>> FetchSavedInfo();
     void ResetTableViews();
-    void ReportError(LPCWSTR context, DWORD code);
+    void ReportError(LPCWSTR context, DWORD code, const CString& path);
 
     CTraceFile m_file;
     CDevNameArray m_devices;
@@ -176,5 +176,10 @@ private:
     CIntakeList<CTraceMDIView> m_tableViews;
     std::atomic<bool> m_bRecordedUnsaved{false};
     CCriticalSection m_errorLock;
-    std::vector<std::pair<CString, DWORD>> m_pendingErrors;
+    struct PendingError {
+        CString context;
+        DWORD code;
+        CString path; // the file or folder concerned
+    };
+    std::vector<PendingError> m_pendingErrors;
 };

@@ -1,5 +1,6 @@
 // The trace document's files: the temporary file of a recording and its
 // "TmpFile" registration, automatic saving, and close and new.
+#include "filenotwritten.h"
 #include "mainfrm.h"
 #include "resource.h"
 #include "tracemdidoc.h"
@@ -66,11 +67,21 @@ BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
 }
 
 BOOL CTraceMDIDoc::CreateTempTraceFile() {
+    // A recording without its file is told, with the file or folder and
+    // the reason.
     const CString path = MakeTempName();
-    if (path.IsEmpty()) return FALSE;
+    if (path.IsEmpty()) {
+        const LONG error = LONG(::GetLastError());
+        const CString folder = AutoSaveFolder();
+        TellFileNotWritten(nullptr, error, folder.IsEmpty() ? TempFolder() : folder);
+        return FALSE;
+    }
     CSingleLock lock(&m_file.GetLock(), TRUE);
     if (!OpenRecordingFile(path)) {
+        const LONG error = LONG(::GetLastError());
         ::DeleteFileW(path);
+        lock.Unlock();
+        TellFileNotWritten(nullptr, error, path);
         return FALSE;
     }
     RegisterTmpFile(path);
@@ -109,19 +120,19 @@ void CTraceMDIDoc::UnregisterTmpFile(const CString& path) {
 
 // ---- automatic saving -------------------------------------------------------------------------
 
-void CTraceMDIDoc::ReportError(LPCWSTR context, DWORD code) {
+void CTraceMDIDoc::ReportError(LPCWSTR context, DWORD code, const CString& path) {
     CSingleLock lock(&m_errorLock, TRUE);
-    m_pendingErrors.emplace_back(context, code);
+    m_pendingErrors.push_back({context, code, path});
 }
 
 void CTraceMDIDoc::ReportAutoSaveErrors() {
-    std::vector<std::pair<CString, DWORD>> errors;
+    std::vector<PendingError> errors;
     {
         CSingleLock lock(&m_errorLock, TRUE);
         errors.swap(m_pendingErrors);
     }
-    for (auto& [context, code] : errors)
-        ShowLastError(context, code);
+    for (const PendingError& error : errors)
+        ShowLastError(error.context, error.code, error.path);
 }
 
 void CTraceMDIDoc::SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn) {
@@ -157,13 +168,13 @@ BOOL CTraceMDIDoc::AutoSave() {
         const DWORD error = ::GetLastError();
         if (error == ERROR_PATH_NOT_FOUND) {
             if (!::CreateDirectoryW(dir, nullptr)) {
-                ReportError(u"CTraceMDIDoc::AutoSave(){CreateDirectory()}", ::GetLastError());
+                ReportError(u"CTraceMDIDoc::AutoSave(){CreateDirectory()}", ::GetLastError(), dir);
                 break;
             }
         } else if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
             target.Format(u"%s%s(%d)%s", dir.GetString(), stem.GetString(), ++counter, ext.GetString());
         } else {
-            ReportError(u"CTraceMDIDoc::AutoSave(){CopyFile()}", error);
+            ReportError(u"CTraceMDIDoc::AutoSave(){CopyFile()}", error, target);
         }
     }
     BOOL ok;
@@ -226,16 +237,29 @@ void CTraceMDIDoc::CloseAndNew() {
     }
     // The saved tester information is fetched before any lock is taken.
     const std::vector<std::vector<BYTE>> saved = FetchSavedInfo();
+    // A file that could not be written is told, after the locks, with its
+    // path and the reason: a trace not saved goes on recording as it was.
+    CString failedPath;
+    LONG failure = 0;
     {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         CSingleLock lock(&m_file.GetLock(), TRUE);
-        if (!target.IsEmpty() && !m_file.SaveCopy(target)) return;
         const CString path = m_file.GetPath();
-        if (!m_file.Close()) return;
-        if (!OpenRecordingFile(path)) return;
-        SetModifiedFlag(FALSE);
-        for (const auto& rec : saved)
-            OnTraceSignal(reinterpret_cast<const _STRACE*>(rec.data()));
+        if (!target.IsEmpty() && !m_file.SaveCopy(target)) {
+            failure = LONG(::GetLastError());
+            failedPath = target;
+        } else if (!m_file.Close() || !OpenRecordingFile(path)) {
+            failure = LONG(::GetLastError());
+            failedPath = path;
+        } else {
+            SetModifiedFlag(FALSE);
+            for (const auto& rec : saved)
+                OnTraceSignal(reinterpret_cast<const _STRACE*>(rec.data()));
+        }
+    }
+    if (!failedPath.IsEmpty()) {
+        TellFileNotWritten(FirstTableView(), failure, failedPath);
+        return;
     }
     ResetTableViews();
     ClearDecodeViews();

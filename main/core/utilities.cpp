@@ -1,6 +1,7 @@
 #include "utilities.h"
 
 #include "win/modules.h"
+#include "win/shown_path.h"
 #include "win/version.h"
 
 #include "ui/dialogs.h"
@@ -80,7 +81,7 @@ void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
     g_errorBox = pfn ? pfn : kDefaultBox;
 }
 
-void ShowLastError(LPCWSTR lpszContext, DWORD dwError) {
+void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath) {
     if (dwError == 0) dwError = GetLastError();
     LPWSTR system = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -88,6 +89,10 @@ void ShowLastError(LPCWSTR lpszContext, DWORD dwError) {
                    nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);
     CString text;
     text.Format(u"[%.8X][%s]\n%s", dwError, lpszContext ? lpszContext : u"", system ? system : u"");
+    if (lpszPath && *lpszPath) {
+        if (!text.IsEmpty() && text[text.GetLength() - 1] != u'\n') text += u"\n";
+        text += qx::ShownPath(lpszPath).c_str();
+    }
     g_errorBox.load()(text, u"Error(GetLastError)");
     if (system) LocalFree(system);
 }

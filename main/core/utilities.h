@@ -27,8 +27,9 @@ template <class... A> BOOL DebugOutput(LPCWSTR lpszFormat, const A&... args) {
 
 // Shows the system text of an error code (0: the thread's last error) in a
 // message box without owner: caption "Error(GetLastError)", text
-// "[%.8X][%s]\n%s" with the code, the context and the system text.
-void ShowLastError(LPCWSTR lpszContext, DWORD dwError);
+// "[%.8X][%s]\n%s" with the code, the context and the system text, and a
+// line with the file or folder concerned when one is given.
+void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath = nullptr);
 
 // How ShowLastError shows its box; null restores the default: MessageBox
 // with MB_OK and the information icon where the platform has message boxes,

@@ -1,5 +1,6 @@
 #include "winsetdlgs.h"
 
+#include "filenotwritten.h"
 #include "optiondlg_ids.h"
 #include "pathtext.h"
 #include "zodovmdi.h"
@@ -210,7 +211,9 @@ int CExpWinSet::Run(int& set, CRegStorage& reg) {
     m_nSet = set;
     int result = (int)DoModal();
     if (result != IDOK || m_strFile.IsEmpty()) return result;
-    if (reg.OpenNumberedSubKey(u"Window", m_nSet)) reg.SaveSetFile(m_strFile);
+    // A file that could not be written is told; the one there stays.
+    if (reg.OpenNumberedSubKey(u"Window", m_nSet) && !reg.SaveSetFile(m_strFile))
+        TellFileNotWritten(m_pParentWnd, LONG(::GetLastError()), m_strFile);
     return result;
 }
 

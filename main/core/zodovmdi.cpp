@@ -110,8 +110,9 @@ BOOL CZodovMDIApp::InitInstance() {
     EnableShellOpen();
     FindInstallation(reg);
     ReadSettings(reg, m_bFirstStart);
-    // The recordings the set-aside settings pointed to are offered all the same.
-    RegisterRecordingsOfSetAsideSettings(setAside);
+    // The recordings no value names (the store set aside, emptied or
+    // deleted) are offered all the same.
+    RegisterUnnamedRecordings(setAside);
 
     // 7.
     reg.OpenVersionKey();

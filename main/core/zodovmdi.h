@@ -56,11 +56,11 @@ public:
     // it is kept now; those files (the set-aside copies, or the damaged
     // file where it could not be moved).
     std::vector<CString> ReportSetAsideSettings();
-    // Registers again, for RecoverTmpFiles, the recordings that did not end
-    // and that the settings set aside named: those the stores still name,
-    // and the temporary trace files in their automatic-save folders and in
-    // the one now set.
-    void RegisterRecordingsOfSetAsideSettings(const std::vector<CString>& stores);
+    // Registers, for RecoverTmpFiles, the recordings that did not end and
+    // that no value names: the temporary trace files in the automatic-save
+    // folder now set (a store deleted or emptied forgot them), and those the
+    // set-aside stores name or keep in their automatic-save folders.
+    void RegisterUnnamedRecordings(const std::vector<CString>& stores);
 
     // ---- result documents ----
     CDocTemplate* GetResultTemplate() const { return m_pMessDll ? m_pResultTemplate : nullptr; }

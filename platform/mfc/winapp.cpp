@@ -1,4 +1,5 @@
 #include "mfc/winapp.h"
+#include "mfc/message_box_for.h"
 
 #include "mfc/doc_manager.h"
 #include "mfc/exceptions.h"
@@ -47,11 +48,12 @@ CString ExeName() {
     return name;
 }
 
-// The framework's message box: owned by the main window (or its active
-// popup); a box without an icon gets the one its buttons suggest.
-int FrameworkMessageBox(LPCTSTR lpszPrompt, UINT nType, LPCTSTR caption) {
+// The framework's message box: owned by the top-level window of the window
+// given, else by the main window (or its active popup); a box without an
+// icon gets the one its buttons suggest.
+int FrameworkMessageBox(LPCTSTR lpszPrompt, UINT nType, LPCTSTR caption, CWnd* window = nullptr) {
     HWND hWndTop = nullptr;
-    CWnd* pOwner = CWnd::GetSafeOwner(nullptr, &hWndTop);
+    CWnd* pOwner = CWnd::GetSafeOwner(window, &hWndTop);
     if ((nType & MB_ICONMASK) == 0) {
         switch (nType & MB_TYPEMASK) {
         case MB_OK:
@@ -260,6 +262,13 @@ int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
     if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(lpszText, nType, nIDHelp);
     // No application object: the same box, captioned with the module's name.
     return FrameworkMessageBox(lpszText, nType, AfxGetAppName());
+}
+
+int qx::MessageBoxFor(CWnd* window, LPCTSTR text, UINT type) {
+    if (!qx::SafeHwnd(window)) return AfxMessageBox(text, type);
+    CWinApp* app = AfxGetApp();
+    const LPCTSTR caption = app && app->m_pszAppName ? app->m_pszAppName : AfxGetAppName();
+    return FrameworkMessageBox(text, type, caption, window);
 }
 
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {

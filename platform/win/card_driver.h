@@ -143,7 +143,7 @@ bool PushRecord(uint8_t lineKey, uint8_t type, const void* data, size_t length, 
 // Reads a set-up file, installs its set-up and starts feeding its traffic on
 // a thread of its own (lines added to the file later are fed too, so another
 // process can drive the card). False with a reason for a file that cannot be
-// read or holds a bad set-up line (the driver then stays as it was).
+// read (the driver then stays as it was).
 //
 // The file is text, one statement a line; '#' starts a comment; numbers are
 // decimal or 0x-hexadecimal; hex data bytes are pairs of hex digits ("08 01"
@@ -164,10 +164,11 @@ bool PushRecord(uint8_t lineKey, uint8_t type, const void* data, size_t length, 
 //   trace <id> on|off
 //   record <id> <type> <flag> <hex bytes>
 // A frame or record line with more than kDataMax (1,007) data bytes does
-// not fit one record of the driver. A bad traffic line, such a line, and
-// any other line added later that is not a traffic line are told on the
-// standard error in the file's order and skipped. When the
-// file named by QX_CARD_SIM cannot be read or holds a bad set-up line, the
+// not fit one record of the driver. A bad set-up line, a bad traffic line,
+// such a line, a line longer than 8,192 characters and any line added later
+// that is not a traffic line are told on the standard error with their
+// numbers in the file's order and skipped; the good lines around them are
+// set up and fed. When the file named by QX_CARD_SIM cannot be read, the
 // first open tells why on the standard error and no card is set up.
 bool LoadSimFile(const std::string& path, std::string* error);
 

@@ -4,6 +4,7 @@
 #include "config_records.h"
 #include "confloadselection.h"
 
+#include "testkit/small_disk.h"
 #include "testkit/testkit.h"
 #include "ui/commdlg.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace xfertest;
@@ -179,6 +181,49 @@ TEST_F(SelectionDialogTest, SavingUnderTheMapInUseReloadsIt) {
     CHxcfgSelection saved;
     ASSERT_TRUE(saved.Load(Path("default.cmf").c_str()));
     EXPECT_EQ(saved.GetRecordCount(), 5);
+}
+
+// Making a map onto a full file system: told with the path and the reason,
+// the map that was there kept byte for byte, the dialog still open.
+TEST_F(SelectionDialogTest, MakingAMapOntoAFullDiskIsTold) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    std::filesystem::remove_all(folder);
+    folder = disk.Path() + "/maps";
+    std::filesystem::create_directory(folder);
+    SaveMap("default.cmf", {MapRecord(0x44, 0)});
+    ASSERT_TRUE(map.Load(Path("default.cmf").c_str()));
+    auto bytes = [this] {
+        std::ifstream in(folder + "/default.cmf", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    ASSERT_TRUE(disk.Fill());
+    qx::testkit::MessageBoxSeen question, failure;
+    bool stillOpen = false;
+    CConfLoadSelection dialog;
+    qx::testkit::OnNextModal([&](HWND modal) {
+        Press(modal, IDC_SEL_ALL);
+        qx::testkit::OnNextModal([&](HWND save) {
+            SetDlgItemTextW(save, edt1, Path("default").c_str());
+            qx::testkit::Click(GetDlgItem(save, IDOK));
+        });
+        qx::testkit::AnswerMessageBox(IDYES, &question);
+        qx::testkit::AnswerMessageBox(IDOK, &failure);
+        qx::testkit::OnNextModal([&, modal](HWND again) {
+            stillOpen = again == modal;
+            PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
+        });
+        PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDC_SEL_MAKE_MAP, BN_CLICKED),
+                     LPARAM(GetDlgItem(modal, IDC_SEL_MAKE_MAP)));
+    });
+    dialog.DoModal(&config, &map, CString(Folder().c_str()));
+    EXPECT_EQ(question.text, u"default.cmf already exists.\nDo you want to replace it?");
+    ASSERT_TRUE(failure.seen);
+    EXPECT_EQ(failure.text, u"Disk full while accessing " + Path("default.cmf") + u".");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(bytes(), before);
+    disk.Unfill();
 }
 
 TEST_F(SelectionDialogTest, CheckingTheRootBranchLeavesOutEveryBlock) {

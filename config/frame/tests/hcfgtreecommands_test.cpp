@@ -247,16 +247,25 @@ TEST_F(CommandFixture, AFailedSaveIsToldAndLeavesTheConfigurationModifiedUnderIt
 // The boxes of the editor (not those of the file dialog) while it lives.
 class ToldBoxes {
 public:
-    ToldBoxes() : before_(qx::SetMessageBoxHandler(Record)) { Texts().clear(); }
+    ToldBoxes() : before_(qx::SetMessageBoxHandler(Record)) {
+        Texts().clear();
+        Owners().clear();
+    }
     ~ToldBoxes() { qx::SetMessageBoxHandler(before_); }
     static std::vector<std::u16string>& Texts() {
         static std::vector<std::u16string> texts;
         return texts;
     }
+    // The owner of each box told.
+    static std::vector<HWND>& Owners() {
+        static std::vector<HWND> owners;
+        return owners;
+    }
 
 private:
-    static int Record(HWND, LPCWSTR text, LPCWSTR, UINT) {
+    static int Record(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
         Texts().push_back(text ? text : u"");
+        Owners().push_back(owner);
         return IDOK;
     }
     qx::MessageBoxHandler before_;
@@ -352,6 +361,8 @@ TEST_F(CommandFixture, SavingOntoAFullDiskIsToldAndKeepsTheOldFile) {
         c.save();
         EXPECT_EQ(told.Texts(),
                   std::vector<std::u16string>{u"Disk full while accessing " + c.target.u16string() + u"."});
+        // In front of the editor's own window, wherever that stands.
+        EXPECT_EQ(told.Owners(), std::vector<HWND>{::GetAncestor(tree.m_hWnd, GA_ROOT)});
         EXPECT_EQ(Narrow(tree.GetItemText(root)), "kept.hcf *");
         EXPECT_EQ(FirstBlock(root)[5], 44);
         EXPECT_EQ(tk::PendingAnswers(), 0u);

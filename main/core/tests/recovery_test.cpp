@@ -1,7 +1,7 @@
 // The recovery at start-up of recordings that a crash left: offered,
 // deleted at the user's word, deleted only when missing or damaged, kept
-// for the next start when they cannot be opened now, still found when the
-// settings store was set aside, and saved under a new name.
+// for the next start when they cannot be opened now, still found whatever
+// became of the settings store, and saved under a new name.
 #include "recovery_fixture.h"
 #include "resource.h"
 
@@ -123,7 +123,12 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
          },
          false, u"[5] Access is denied.", [&](const fs::path&) { ::chmod((dir / "closed").c_str(), 0755); }},
         {"missing", [&] { return dir / "qtfM4.tmp"; }, true, u"[2] ", nullptr},
-        {"in a missing folder", [&] { return dir / "gone" / "qtfM5.tmp"; }, true, u"[3] ", nullptr},
+        // A folder on a medium not mounted now: kept until it comes back.
+        {"in a missing folder", [&] { return dir / "gone" / "qtfM5.tmp"; }, false, u"[3] ",
+         [&](const fs::path&) {
+             fs::create_directories(dir / "gone");
+             LeaveRecording(dir / "gone", "qtfM5.tmp", 43);
+         }},
         {"cut short",
          [&] {
              const fs::path p = LeaveRecording(dir, "qtfC6.tmp", 4);
@@ -164,7 +169,7 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
         EXPECT_TRUE(Has(boxes[0], c.lost ? u"it was damaged since then" : u"it is kept and offered again"))
             << qx::ToUtf8(boxes[0]);
         EXPECT_EQ(TmpValue(n), c.lost ? u"<missing>" : WinPath(paths[i]));
-        if (!c.lost) EXPECT_TRUE(fs::exists(paths[i]));
+        if (!c.lost && i != 4) EXPECT_TRUE(fs::exists(paths[i]));
         if (c.lost) EXPECT_FALSE(fs::exists(paths[i]));
     }
     EXPECT_TRUE(Traces().empty());
@@ -181,13 +186,14 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     for (size_t i = 0; i < std::size(cases); ++i)
         if (cases[i].mend) cases[i].mend(paths[i]);
     startup_test::Boxes().clear();
-    Answers() = {IDYES, IDYES, IDYES};
+    Answers() = {IDYES, IDYES, IDYES, IDYES};
     ASSERT_TRUE(Start());
     std::vector<DWORD> counts;
     for (CTraceMDIDoc* doc : Traces())
         counts.push_back(doc->GetRecordCount());
     std::vector<DWORD> expected{40, 41};
     if (folderRefuses) expected.push_back(42);
+    expected.push_back(43);
     EXPECT_EQ(counts, expected);
 }
 
@@ -269,21 +275,27 @@ TEST_F(RecoveryTest, TooManyOpenFilesKeepsTheRecording) {
 // named (in its automatic-save folder, or in one that only the set-aside
 // store names), and those in the automatic-save folder that nothing names.
 // A file another instance is recording into is left alone.
-TEST_F(RecoveryTest, ASetAsideStoreHidesNoRecording) {
+// Whatever became of the settings store (cut, garbled, emptied, deleted or
+// kept without the recording's value), the recording is offered whole.
+TEST_F(RecoveryTest, NoStateOfTheStoreHidesARecording) {
     const fs::path autoSave = docs_ / "Quorix(Plovex)" / "AutoSave";
     const fs::path elsewhere = root_ / "elsewhere";
+    enum class Store { Cut, Garbled, Emptied, Deleted, Kept };
     struct Case {
         const char* what;
         fs::path folder;
         bool named;       // its value is in the store
         bool folderNamed; // the store names the folder as "AutoSavePath"
-        bool garbled;     // the store is damaged beyond its last line
+        Store store;
     };
     const Case cases[] = {
-        {"named, in the automatic-save folder", autoSave, true, false, false},
-        {"named, in a folder the store names", elsewhere, true, true, false},
-        {"in a folder the store names, not named", elsewhere, false, true, false},
-        {"in the automatic-save folder, the store unreadable", autoSave, true, false, true},
+        {"named, in the automatic-save folder", autoSave, true, false, Store::Cut},
+        {"named, in a folder the store names", elsewhere, true, true, Store::Cut},
+        {"in a folder the store names, not named", elsewhere, false, true, Store::Cut},
+        {"in the automatic-save folder, the store unreadable", autoSave, true, false, Store::Garbled},
+        {"in the automatic-save folder, the store emptied", autoSave, true, false, Store::Emptied},
+        {"in the automatic-save folder, the store deleted", autoSave, true, false, Store::Deleted},
+        {"in the automatic-save folder, its value gone from the store", autoSave, false, false, Store::Kept},
     };
     const fs::path hive = root_ / "reg" / "current-user.hive";
     qx::testkit::SetUnansweredTimeout(20000);
@@ -311,13 +323,22 @@ TEST_F(RecoveryTest, ASetAsideStoreHidesNoRecording) {
             text.assign(std::istreambuf_iterator<char>(in), {});
         }
         ASSERT_GT(text.size(), 2u);
-        text.erase(text.rfind('\n', text.size() - 2) + 1);
-        if (c.garbled) text = "not a hive\n[\n\"x\n";
-        std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
+        if (c.store == Store::Cut) text.erase(text.rfind('\n', text.size() - 2) + 1);
+        if (c.store == Store::Garbled) text = "not a hive\n[\n\"x\n";
+        if (c.store == Store::Emptied) text.clear();
+        if (c.store == Store::Deleted)
+            fs::remove(hive);
+        else
+            std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
         qx::ResetRegistryStoreForTests();
 
         startup_test::Boxes().clear();
-        Answers() = {IDOK, IDYES};
+        // The recording is opened; any other box (a store set aside) is
+        // acknowledged.
+        qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+            startup_test::Boxes().push_back(text ? text : u"");
+            return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
+        });
         std::function<void(HWND)> answer = [&](HWND dlg) {
             if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
             qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
@@ -325,9 +346,10 @@ TEST_F(RecoveryTest, ASetAsideStoreHidesNoRecording) {
         qx::testkit::OnNextModal(answer);
         ASSERT_TRUE(Start());
         ::CloseHandle(holder);
-        ASSERT_GE(startup_test::Boxes().size(), 2u);
-        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut"))
-            << qx::ToUtf8(startup_test::Boxes()[0]);
+        ASSERT_GE(startup_test::Boxes().size(), 1u);
+        if (c.store == Store::Cut || c.store == Store::Garbled)
+            EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut"))
+                << qx::ToUtf8(startup_test::Boxes()[0]);
         const auto asked = BoxesOf(temp);
         ASSERT_EQ(asked.size(), 1u) << "offered once";
         EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);

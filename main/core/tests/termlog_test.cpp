@@ -181,14 +181,25 @@ TEST_F(TermLogTest, SavesUtf16WithoutByteOrderMark) {
     EXPECT_EQ(bytesOf(), std::string("a\0b\0\r\0\n\0C\0a\0f\0\xE9\0", 16));
     EXPECT_TRUE(Boxes().empty());
 
-    // A file that cannot be written is reported.
+    // A file that cannot be written is reported with its path: a folder
+    // that is not there with the system's reason, a file that may not be
+    // written with the program's own sentence.
+    const fs::path missing = root_ / "missing" / "log.txt";
     tk::OnNextModal([&](HWND dlg) {
-        ::SetDlgItemTextW(dlg, edt1, WinPath(root_ / "missing" / "log.txt").c_str());
+        ::SetDlgItemTextW(dlg, edt1, WinPath(missing).c_str());
         tk::Click(tk::FindControl(dlg, IDOK));
     });
     log_.SendMessage(WM_COMMAND, IDC_TERMLOG_SAVE);
+    EXPECT_EQ(Boxes(), std::vector<std::u16string>{qx::FromUtf8(missing.string()) + u" contains an incorrect path."});
+    Boxes().clear();
+    fs::permissions(saved, fs::perms::owner_read);
+    const std::string kept = bytesOf();
+    tk::AnswerFileDialogAndQuestion(WinPath(saved), IDYES, nullptr);
+    log_.SendMessage(WM_COMMAND, IDC_TERMLOG_SAVE);
     EXPECT_EQ(Boxes(), std::vector<std::u16string>{
-                           u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture."});
+                           u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture.\n" +
+                           qx::FromUtf8(saved.string())});
+    EXPECT_EQ(bytesOf(), kept);
 }
 
 TEST_F(TermLogTest, FillsFromTheInformationRecordsOfATrace) {

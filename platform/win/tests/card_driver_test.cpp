@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win/card_driver.h"
+#include "win/card_sim_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -416,15 +417,61 @@ TEST_F(CardSimFile, BadLinesAreTold) {
     EXPECT_NE(err.find(file_ + " line 5: bad traffic line skipped: \"l1 5 maybe\""), std::string::npos)
         << err;
 
-    // A bad set-up line: no card, and the open says why.
-    card::Reset();
-    Write("card 20 1 id=5\nresource 1 id=6 typ=20\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Open(), INVALID_HANDLE_VALUE);
-    err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find(file_ + ": line 2: bad set-up \"resource 1 id=6 typ=20\"; no card is set up"),
-              std::string::npos)
-        << err;
+}
+
+// A bad or over-long line at the first open costs no good line: every good
+// set-up line is set up and every good traffic line fed, each bad one told
+// with its number in the file's order, wherever it stands.
+TEST_F(CardSimFile, BadLinesAtStartCostNoGoodLine) {
+    const std::string longRecord = "record 5 0x51 0 " + std::string(5000, '5') + std::string(5000, 'A');
+    struct Case {
+        const char* where;
+        std::vector<std::string> lines;
+        std::vector<int> told; // line numbers told, in order
+    };
+    const std::vector<Case> cases = {
+        {"first", {longRecord, "card 20 1 id=5", "wait-trace 5", "l1 5 on", "trace 5 off"}, {1}},
+        {"among good lines",
+         {"card 20 1 id=5", "resource 1 id=6 typ=20", "wait-trace 5", "l1 5 on", longRecord, "frame 5 nt 0201",
+          "cards 22 1 id=1", "trace 5 off"},
+         {2, 5, 7}},
+        {"last", {"card 20 1 id=5", "wait-trace 5", "l1 5 on", "frame 5 nt 0201", "trace 5 off", longRecord}, {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string text;
+        for (const std::string& line : c.lines)
+            text += line + "\n";
+        Write(text);
+        HANDLE h = StartTracing();
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << "the card is set up";
+        const size_t good = c.where == std::string("first") ? 2 : 3;
+        std::vector<Bytes> got = ReadRecords(h, good);
+        // The last line is told once the feed has come to it.
+        const std::string last = file_ + " line " + std::to_string(c.told.back()) + ":";
+        std::string err;
+        for (int i = 0; i < 300 && err.find(last) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            err += testing::internal::GetCapturedStderr();
+            testing::internal::CaptureStderr();
+        }
+        err += testing::internal::GetCapturedStderr();
+        ASSERT_EQ(got.size(), good);
+        EXPECT_EQ(got[0][1], 0x66);
+        EXPECT_EQ(got.back()[1], 0xF9) << "the last good line";
+        size_t at = 0;
+        for (int number : c.told) {
+            const size_t found = err.find(file_ + " line " + std::to_string(number) + ":", at);
+            EXPECT_NE(found, std::string::npos) << number << "\n" << err.substr(0, 2000);
+            if (found != std::string::npos) at = found + 1;
+        }
+        EXPECT_EQ(err.find("no card"), std::string::npos) << err.substr(0, 2000);
+        if (c.told.size() > 1)
+            EXPECT_NE(err.find(file_ + " line 2: bad set-up line skipped: \"resource 1 id=6 typ=20\""),
+                      std::string::npos)
+                << err.substr(0, 2000);
+        CloseHandle(h);
+    }
 }
 
 // Lines the driver cannot carry: a frame or record with more data than one
@@ -484,18 +531,32 @@ TEST_F(CardSimFile, LinesTheDriverCannotCarryAreToldInOrder) {
     }
 }
 
-TEST_F(CardSimFile, BadFilesAreRefused) {
+TEST_F(CardSimFile, AFileThatCannotBeReadSetsUpNoCard) {
     std::string error;
     EXPECT_FALSE(card::LoadSimFile(dir_ + "/missing", &error));
-    EXPECT_FALSE(error.empty());
-    const char* bad[] = {"resource 8 id=1 type=22\n", "resource 0 type=22\n", "card 22 9 id=1\n",
-                         "socket 0 io1=0x300\n",      "version x\n",          "cards 22 1 id=1\n"};
-    for (const char* text : bad) {
-        Write(text);
-        error.clear();
-        EXPECT_FALSE(card::LoadSimFile(file_, &error)) << text;
-        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
-        EXPECT_FALSE(card::IsInstalled());
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(card::IsInstalled());
+}
+
+// The set-up lines that are not good ones, each told and set up nothing.
+TEST_F(CardSimFile, BadSetupLinesSetUpNothing) {
+    const char* bad[] = {"resource 8 id=1 type=22", "resource 0 type=22", "card 22 9 id=1",
+                         "socket 0 io1=0x300",      "version x",          "cards 22 1 id=1",
+                         "card 22 1 id=0xFFFFFFFF"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        card::Setup setup;
+        card::SimLineReader reader(&setup);
+        std::vector<card::SimLine> lines;
+        reader.Take(std::string(line) + "\n", &lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].kind, card::SimLine::Kind::BadSetup);
+        EXPECT_EQ(lines[0].number, 1);
+        EXPECT_EQ(lines[0].text, line);
+        for (const card::Resource& r : setup.resources)
+            EXPECT_EQ(r.type, 0u);
+        EXPECT_TRUE(setup.sockets.empty());
+        EXPECT_EQ(setup.wdmVersion, card::kWdmVersion);
     }
 }
 
