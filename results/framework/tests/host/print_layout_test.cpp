@@ -11,6 +11,10 @@
 #include "page_record_types.h"
 #include "record_choice.h"
 
+#include "mppaircontainers.h"
+#include "mptypes.h"
+#include "print/printcapture.h"
+
 #include "gdi/gdi_record.h"
 #include "testkit/testkit.h"
 
@@ -305,6 +309,83 @@ TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
         for (const std::string& fault : Faults(out))
             ADD_FAILURE() << fault;
         if (c.check) c.check(out);
+    }
+}
+
+// Every page class the type table, the groups and the containers create.
+std::vector<std::pair<std::string, MpCreatePageFn>> PageClasses() {
+    std::map<std::string, MpCreatePageFn> out;
+    auto take = [&](MpCreatePageFn create, const char* cls) {
+        if (create && cls) out.emplace(cls, create);
+    };
+    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
+        take(MpTypeTable()[i].pfnCreate, MpTypeTable()[i].pszClass);
+    for (UINT g = 0; g < MP_GROUP_COUNT; ++g)
+        take(MpGroupTable()[g].pfnCreate, MpGroupTable()[g].pszClass);
+    for (int type = 0; type <= MP_TYPE_MASK; ++type)
+        for (const char* cls : {MpTracePageClass(WORD(type)), MpLinePairPageClass(WORD(type))})
+            if (cls) take(MpFindClassCreator(cls), cls);
+    return {out.begin(), out.end()};
+}
+
+// The page's captured texts.
+std::vector<CString> CapturedTexts(CMDlgView* page) {
+    CPrintList list;
+    MpCapturePage(page, MP_CAPTURE_PAGE, list);
+    std::vector<CString> texts;
+    for (const auto& o : list.m_objects)
+        if (o->m_nType == MP_PRINT_TEXT) texts.push_back(o->m_strText);
+    return texts;
+}
+
+// Every colour key of every page class, shown in the view, prints with the
+// label that names it on screen.
+TEST_F(PrintLayout, EveryKeyOfEveryPageCapturesTheNameItShowsOnScreen) {
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 9999, {1})}), nullptr);
+    int named = 0;
+    for (const auto& [cls, create] : PageClasses()) {
+        CMDlgView* page = create(view, nullptr, nullptr, nullptr);
+        if (!page) continue;
+        if (!view->SetCurrentPage(page)) continue; // the view deleted it
+        const std::vector<CString> texts = CapturedTexts(page);
+        for (const MpColourKey& key : page->GetColourKeys()) {
+            EXPECT_NE(key.nameId, 0) << cls << ": a key without its name";
+            CWnd* name = key.nameId ? page->GetDlgItem(key.nameId) : nullptr;
+            if (!name || !name->IsWindowVisible()) continue;
+            CString shown;
+            name->GetWindowText(shown);
+            shown.Remove(u'&');
+            if (shown.IsEmpty()) continue;
+            ++named;
+            EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end())
+                << cls << ": the key named \"" << qx::ToUtf8(shown.GetString()) << "\" prints without it";
+        }
+    }
+    // The line scope, TDR, DMT scope, echo test and WLAN spectrum keys.
+    EXPECT_GE(named, 14);
+}
+
+// The pages whose keys tell traces apart print every key's name beside it,
+// and every printed page's footer names the program's version.
+TEST_F(PrintLayout, KeysPrintWithTheirNamesAndFootersWithTheVersion) {
+    const struct {
+        const char* name;
+        Bytes record;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"WLAN spectrum", Rec(6, 468, Bytes(1100, 0)), {"Cur.:", "Max:", "Min:", "Channel"}},
+        {"line scope", Rec(6, 154, Bytes(64, 0)), {"Cur.:", "Max:", "Min:", "Ref:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printout out = Print(6, {c.record});
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& name : c.names)
+            EXPECT_GE(viewerhost::PdfPhraseCount(out.words, name), 1) << name;
+        for (int page = 1; page <= int(out.pages.size()); ++page)
+            EXPECT_TRUE(std::any_of(out.words.begin(), out.words.end(),
+                                    [&](const PdfWord& w) { return w.page == page && w.text == "V4.05"; }))
+                << "page " << page << " prints no version";
     }
 }
 
