@@ -184,7 +184,7 @@ int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind) {
         const UINT steps = (s / 8 - (UINT)g.m_axisY.nMin + r + (UINT)g.m_axisY.nMax) / s;
         const long long count = std::min<long long>(steps, kScreenMaxSteps);
         for (long long i = 0; i <= count; ++i)
-            take(FormatAxisValue((long long)g.m_axisY.nMin + i * s - r, g.m_axisY.nDivisor));
+            if (i * s >= r) take(FormatAxisValue((long long)g.m_axisY.nMin + i * s - r, g.m_axisY.nDivisor));
     }
     return widest;
 }
