@@ -26,6 +26,9 @@
 #define IDS_TESTER_LOST 40127
 #define IDS_SETTINGS_SET_ASIDE 40087
 #define IDS_SETTINGS_NOT_SET_ASIDE 40088
+// The path of the version block's string values, for the result viewer's
+// print footer, which reads the program's file version through it.
+#define IDS_HOST_VERSION_PATH 59342
 
 // Commands of the application
 #define ID_CONFIG_MANAGEMENT 32888

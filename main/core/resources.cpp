@@ -200,6 +200,7 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_SETTINGS_NOT_SET_ASIDE,
      u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s) et n'ont "
      u"pas pu être mis de côté.\nLe programme démarre avec les réglages par défaut."},
+    {IDS_HOST_VERSION_PATH, u"\\StringFileInfo\\040704b0\\"},
     {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
     {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},
     {ID_APP_EXIT, u"Quitte le programme\nQuitter"},

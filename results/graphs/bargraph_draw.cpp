@@ -6,6 +6,8 @@
 #include "graph_palette.h"
 #include "graph_scaling.h"
 
+#include <algorithm>
+
 namespace gp = graph_palette;
 
 namespace {
@@ -137,8 +139,14 @@ int CBarGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measureOnly)
     DcObjectsRestorer restore(dc);
 
     dc->SelectObject(&font7);
-    const int L = area->left + t(20), R = area->right - t(40), B = area->bottom - t(40), T = T0 + t(10);
     const float span = m_fYMax - m_fYMin;
+    // The plot starts right of the widest value label, so that every label
+    // stands whole between the box's edge and the axis.
+    int widestLabel = 0;
+    for (int i = 0; i <= 5; ++i)
+        widestLabel = std::max(widestLabel, (int)dc->GetTextExtent(FormatWhole((float)i * span / 5.0f)).cx);
+    const int L = area->left + std::max(t(20), widestLabel + t(5)), R = area->right - t(40),
+              B = area->bottom - t(40), T = T0 + t(10);
     const float w = SafeRatioF((float)std::max(0, R - L), (float)m_nCount);
     const double k = SafeRatio((double)(B - T), (double)span);
     dc->SelectObject(&o.black);

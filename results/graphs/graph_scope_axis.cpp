@@ -17,6 +17,8 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
         const long long value = st.min + offset;
         const int y = geo.bottom - TruncCoord((double)offset * geo.pixelsPerUnit);
         if (st.baseline) DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
+        // A label below the axis minimum would stand under the x axis.
+        if (offset < 0) continue;
         if ((value == 0 && st.barsFirstLine != 1) || (st.barsFirstLine == 1 && i == 0 && st.rem == 0)) {
             DrawLine(dc, geo.acrossLeft, y, geo.acrossRight, y);
             across = y;

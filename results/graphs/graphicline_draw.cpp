@@ -167,6 +167,28 @@ int DrawLineScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const
                           geo);
 }
 
+// The widest y label the graph draws, in the DC's font: the plot leaves
+// room for it left of the axis.
+int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind) {
+    int widest = 0;
+    auto take = [&](const CString& text) { widest = std::max(widest, (int)dc->GetTextExtent(text).cx); };
+    if (kind < 5) {
+        const UINT step = (g.m_nYMax - g.m_nYMin) / 5;
+        for (int i = 0; i <= 5; ++i)
+            take(FormatInt(_T("%d"), (long long)g.m_nLabelMin + (long long)i * step));
+    } else if (!g.m_bScopeYLabels) {
+        take(_T("0"));
+    } else {
+        const UINT s = g.m_nYLabelStep ? g.m_nYLabelStep : 1;
+        const UINT r = (UINT)g.m_axisY.nMin % s;
+        const UINT steps = (s / 8 - (UINT)g.m_axisY.nMin + r + (UINT)g.m_axisY.nMax) / s;
+        const long long count = std::min<long long>(steps, kScreenMaxSteps);
+        for (long long i = 0; i <= count; ++i)
+            if (i * s >= r) take(FormatAxisValue((long long)g.m_axisY.nMin + i * s - r, g.m_axisY.nDivisor));
+    }
+    return widest;
+}
+
 CString TimeLabel(long long seconds) {
     CString text;
     text.Format(_T("%d:%.02d:%.02d"), (int)(seconds / 3600), (int)((seconds % 3600) / 60),
@@ -358,6 +380,14 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     f.B = rect->bottom - 200;
     f.T = rect->top + TruncCoord(h / S + 0.5) / 2 + 50;
     f.kind = EffectiveKind(m_nGraphKind);
+    {
+        // The y labels stand whole between the rectangle's edge and the axis.
+        CFont labelFont;
+        MakeGraphFont(labelFont, 70, dc);
+        CFont* before = dc->SelectObject(&labelFont);
+        f.L = rect->left + std::max(100, WidestYLabel(dc, *this, f.kind) + t(5) + t(2));
+        dc->SelectObject(before);
+    }
     const int L = f.L, R = f.dataR, B = f.B, T = f.T, H = B - T;
     const UINT n = m_nTones;
     const UINT span = m_nYMax - m_nYMin;
@@ -437,8 +467,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
     } else {
-        labels.AddAxis(0, 0, L + t(3), y0 + t(5),
-                       f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        // The first x label starts right of the axis, clear of the y labels.
+        const CString first = f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin);
+        labels.AddAxis(0, 0, L + t(3) + (int)dc->GetTextExtent(first).cx / 2, y0 + t(5), first);
         DrawScopeXAxis(dc, *this, f, R - L, y0, 5, 25, 25, &labels);
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, R + t(5), y0 - 50, GraphUnitText(m_axisX.nUnit));

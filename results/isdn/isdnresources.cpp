@@ -51,7 +51,8 @@ const qx::DialogTemplate kBChannel{
     .style = DS_SETFONT | WS_CHILD, .cx = 382, .cy = 138, .items = kBChannelItems};
 QX_DIALOG(IDD_ISDN_BCHANNEL, kBChannel);
 
-// Four columns of three lines, each label with its value to the right.
+// Four columns of three lines, each label with its value to the right; the
+// error counters with their rates and the counts of ten digits show whole.
 const qx::DialogItem kL1Items[] = {
     qx::LText(u"Signal:", -1, 6, 8, 40, 9),
     qx::LText(u"ok", IDC_L1_SIGNAL, 48, 8, 40, 9),
@@ -64,19 +65,19 @@ const qx::DialogItem kL1Items[] = {
     qx::LText(u"no AIS:", -1, 94, 40, 40, 9),
     qx::LText(u"+", IDC_L1_AIS, 136, 40, 20, 9),
     qx::LText(u"CRC-error:", -1, 160, 8, 44, 9),
-    qx::LText(u"0", IDC_L1_CRC_ERROR, 206, 8, 70, 9),
+    qx::LText(u"0", IDC_L1_CRC_ERROR, 206, 8, 98, 9),
     qx::LText(u"Code-error:", -1, 160, 24, 44, 9),
-    qx::LText(u"0", IDC_L1_CODE_ERROR, 206, 24, 70, 9),
+    qx::LText(u"0", IDC_L1_CODE_ERROR, 206, 24, 98, 9),
     qx::LText(u"CRC4:", -1, 160, 40, 44, 9),
-    qx::LText(u"+", IDC_L1_CRC4, 206, 40, 70, 9),
-    qx::LText(u"E-Bit counter:", -1, 280, 8, 50, 9),
-    qx::LText(u"0", IDC_L1_EBIT, 332, 8, 36, 9),
-    qx::LText(u"Frameerror:", -1, 280, 24, 50, 9),
-    qx::LText(u"0", IDC_L1_FRAME_ERROR, 332, 24, 36, 9),
-    qx::LText(u"Line-Code:", -1, 280, 40, 50, 9),
-    qx::LText(u"HDBC", IDC_L1_LINE_CODE, 332, 40, 36, 9),
+    qx::LText(u"+", IDC_L1_CRC4, 206, 40, 98, 9),
+    qx::LText(u"E-Bit counter:", -1, 308, 8, 50, 9),
+    qx::LText(u"0", IDC_L1_EBIT, 360, 8, 46, 9),
+    qx::LText(u"Frameerror:", -1, 308, 24, 50, 9),
+    qx::LText(u"0", IDC_L1_FRAME_ERROR, 360, 24, 46, 9),
+    qx::LText(u"Line-Code:", -1, 308, 40, 50, 9),
+    qx::LText(u"HDBC", IDC_L1_LINE_CODE, 360, 40, 46, 9),
 };
-const qx::DialogTemplate kL1{.style = DS_SETFONT | WS_CHILD, .cx = 370, .cy = 64, .items = kL1Items};
+const qx::DialogTemplate kL1{.style = DS_SETFONT | WS_CHILD, .cx = 410, .cy = 64, .items = kL1Items};
 QX_DIALOG(IDD_ISDN_L1STATUS, kL1);
 
 const qx::DialogItem kMsnItems[] = {
@@ -129,7 +130,7 @@ QX_DIALOG(IDD_ISDN_VOLTAGES, kVoltages);
 
 const qx::DialogItem kX31Items[] = {
     qx::LText(u"Test carried out perfectly", IDC_X31_STATUS, 15, 10, 129, 8),
-    qx::LText(u"No:", IDC_X31_NUMBER, 150, 10, 100, 8),
+    qx::LText(u"No:", IDC_X31_NUMBER, 150, 10, 244, 8),
     qx::Control(u"", IDC_X31_GRID, u"MFCGridCtrl", kGridStyle, 7, 21, 385, 142),
 };
 const qx::DialogTemplate kX31{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 252, .items = kX31Items};

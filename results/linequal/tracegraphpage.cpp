@@ -41,7 +41,7 @@ std::vector<MpColourKey> CTraceGraphPage::GetColourKeys() const {
                         {rect.left - legend.strokeTo, rect.bottom - 8},
                         legend.colour,
                         2,
-                        legend.name});
+                        legend.name ? legend.name : legend.label});
     }
     return keys;
 }

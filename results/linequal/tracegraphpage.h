@@ -19,7 +19,8 @@ struct TraceLegend {
     // label.
     int strokeFrom = 32;
     int strokeTo = 8;
-    // The label that names the line (printed with it), if any.
+    // The label that names the line (printed with it); the legend label
+    // itself when 0.
     int name = 0;
 };
 

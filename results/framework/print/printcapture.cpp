@@ -91,15 +91,38 @@ struct CaptureChild {
     CRect rect; // screen coordinates, adjusted
 };
 
+// The labels that name the colour keys a page paints: a key prints with its
+// name, so no such label is left out as a screen-only control.
+std::vector<int> KeyNameIds(CWnd* page, int mode) {
+    std::vector<int> ids;
+    const auto* view = dynamic_cast<const CMDlgView*>(page);
+    if (!view || mode != MP_CAPTURE_PAGE) return ids;
+    for (const MpColourKey& key : view->GetColourKeys())
+        if (key.nameId) ids.push_back(key.nameId);
+    return ids;
+}
+
+// The kind of a child for this page: a visible label naming one of its
+// keys is a text whatever the screen-only list says.
+int KindOnPage(CWnd* child, int mode, const std::vector<int>& keyNames) {
+    const int kind = MpClassifyPrintChild(child, mode);
+    if (kind != MP_KIND_REFUSED || !child) return kind;
+    const HWND h = child->m_hWnd;
+    const int id = ::GetDlgCtrlID(h);
+    const bool names = std::find(keyNames.begin(), keyNames.end(), id) != keyNames.end();
+    return names && Visible(h) && ClassIs(h, u"Static") ? MP_KIND_TEXT : kind;
+}
+
 // The accepted children of the page in z-order, their rectangles adjusted
 // for the scroll shift and the moved tone table.
 std::vector<CaptureChild> AcceptedChildren(CWnd* page, int mode, const CRect& pageRect) {
     std::vector<CaptureChild> out;
+    const std::vector<int> keyNames = KeyNameIds(page, mode);
     int shift = 0;
     bool shiftFound = false;
     for (HWND h = ::GetWindow(page->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         CWnd* child = CWnd::FromHandle(h);
-        const int kind = MpClassifyPrintChild(child, mode);
+        const int kind = KindOnPage(child, mode, keyNames);
         if (kind == MP_KIND_REFUSED) continue;
         CRect rect;
         ::GetWindowRect(h, &rect);
@@ -225,15 +248,6 @@ MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
             CPrintObject* o = list.AddObject(CString(), rect, MP_PRINT_COLOUR_KEY);
             o->m_colour = key.colour;
             o->m_nLineWidth = key.width;
-            // The key's name, where the capture left its label out.
-            const HWND name = key.nameId ? ::GetDlgItem(page->m_hWnd, key.nameId) : nullptr;
-            if (!name || !Visible(name) || !Contains(kScreenOnlyIds, key.nameId)) continue;
-            CRect label;
-            ::GetWindowRect(name, &label);
-            list.AddObject(StrippedText(name),
-                           RECT{label.left - pageRect.left, label.top - pageRect.top + down,
-                                label.right - pageRect.left, label.bottom - pageRect.top + down},
-                           MP_PRINT_TEXT);
         }
     // A page that shows nothing on paper (a tab container whose pages are
     // captured on their own) prints no title over an empty area.

@@ -15,6 +15,7 @@
 #include "GridCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace printrender {
@@ -73,6 +74,33 @@ int FlowShift(const CRect& captured, const std::vector<FlowedObject>& above) {
     if (!nearest) return 0;
     const int top = std::max(nearest->bottom + (captured.top - nearest->capturedBottom), floor);
     return top - captured.top;
+}
+
+// How far right a text object may reach (page pixels) where it is wider
+// than its box: up to the nearest object that starts right of it on its
+// lines, inside a frame around it, and not past the page's right edge.
+int RoomRightOf(const CPrintList& list, const CPrintObject& text) {
+    const CRect t(text.m_rect);
+    int room = list.m_rectExtent.right;
+    for (const auto& o : list.m_objects) {
+        if (o.get() == &text) continue;
+        const CRect r(o->m_rect);
+        if (r.top >= t.bottom || r.bottom <= t.top) continue;
+        if (r.left > t.left)
+            room = std::min(room, static_cast<int>(r.left) - 1);
+        else if (o->m_nType == MP_PRINT_GROUPBOX && r.right >= t.right)
+            room = std::min(room, static_cast<int>(r.right) - 2);
+    }
+    return std::max(room, static_cast<int>(t.right));
+}
+
+// A font like the one selected, at `factor` of its height.
+void ScaledFont(CDC* dc, double factor, CFont& font) {
+    LOGFONTW lf{};
+    if (CFont* current = dc->GetCurrentFont()) current->GetLogFont(&lf);
+    lf.lfHeight = TruncCoord(lf.lfHeight * factor);
+    lf.lfWidth = TruncCoord(lf.lfWidth * factor);
+    font.CreateFontIndirect(&lf);
 }
 
 } // namespace
@@ -164,7 +192,8 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
         CRect position(object->m_rect);
         position.OffsetRect(0, FlowShift(position, flowed));
         int bottom = position.bottom;
-        DrawObject(pDC, *object, position, measure, &bottom);
+        const int roomRight = object->m_nType == MP_PRINT_TEXT ? RoomRightOf(list, *object) : 0;
+        DrawObject(pDC, *object, position, measure, &bottom, roomRight);
         if (m_pPlaced) {
             RECT device{0, position.top, 0, bottom};
             PageToDevice(device);
@@ -180,15 +209,62 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
     return TruncCoord((lowestBottom + 20) * m_dPrintScale);
 }
 
-void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom) {
+CRect CMpPrinter::FittedText(CDC* pDC, const CString& text, const CRect& box, int roomRight, UINT* format,
+                             double* scale) {
+    *format = 0;
+    if (scale) *scale = 1.0;
+    if (text.IsEmpty()) return box;
+    CRect need(0, 0, 0, 0);
+    pDC->DrawText(text, &need, DT_CALCRECT);
+    if (need.Width() <= box.Width()) return box;
+    CRect fitted = box;
+    fitted.right = std::max(box.right, std::min<LONG>(roomRight, box.left + need.Width()));
+    if (need.Width() <= fitted.Width()) return fitted;
+    // Wrapped at blanks; a word wider than the box prints smaller.
+    *format = DT_WORDBREAK;
+    CRect wrapped(0, 0, fitted.Width(), 0);
+    pDC->DrawText(text, &wrapped, DT_CALCRECT | *format);
+    if (wrapped.Width() > fitted.Width() && scale) {
+        *scale = static_cast<double>(fitted.Width()) / wrapped.Width();
+        CFont smaller;
+        ScaledFont(pDC, *scale, smaller);
+        CFont* before = pDC->SelectObject(&smaller);
+        wrapped = CRect(0, 0, fitted.Width(), 0);
+        pDC->DrawText(text, &wrapped, DT_CALCRECT | *format);
+        pDC->SelectObject(before);
+    }
+    fitted.bottom += std::max(0, wrapped.Height() - need.Height());
+    return fitted;
+}
+
+void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
+                            int roomRight) {
     const bool output = !measure && !m_bNoOutput;
     RECT device = pagePos;
     switch (object.m_nType) {
-    case MP_PRINT_TEXT:
-        if (!output) break;
+    case MP_PRINT_TEXT: {
+        // A text wider than its box takes the room beside it or more lines;
+        // what lies below moves down by the lines it gained.
         PageToDevice(device);
-        pDC->DrawText(object.m_strText, &device, 0);
+        RECT room{roomRight, 0, roomRight, 0};
+        PageToDevice(room);
+        UINT format = 0;
+        double fontScale = 1.0;
+        const CRect fitted = FittedText(pDC, object.m_strText, CRect(device), room.right, &format, &fontScale);
+        const int grown = fitted.bottom - device.bottom;
+        if (grown > 0 && m_dPrintScale > 0) *bottom += static_cast<int>(std::ceil(grown / m_dPrintScale));
+        if (!output) break;
+        RECT drawn = fitted;
+        CFont smaller;
+        CFont* before = nullptr;
+        if (fontScale < 1.0) {
+            ScaledFont(pDC, fontScale, smaller);
+            before = pDC->SelectObject(&smaller);
+        }
+        pDC->DrawText(object.m_strText, &drawn, format);
+        if (before) pDC->SelectObject(before);
         break;
+    }
     case MP_PRINT_GROUPBOX: {
         if (!output) break;
         RECT frame = pagePos;
@@ -225,7 +301,11 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
     case MP_PRINT_COLOUR_KEY: {
         if (!output) break;
         PageToDevice(device);
-        CPen pen(PS_SOLID, std::max(1, TruncCoord(object.m_nLineWidth * m_dPrintScale)), object.m_colour);
+        // Flat ends: a key as thick as its label is high prints as a box.
+        const LOGBRUSH brush{BS_SOLID, object.m_colour, 0};
+        CPen pen;
+        pen.CreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT,
+                      std::max(1, TruncCoord(object.m_nLineWidth * m_dPrintScale)), &brush);
         CPen* old = pDC->SelectObject(&pen);
         pDC->MoveTo(device.left, device.top);
         pDC->LineTo(device.right, device.bottom);
@@ -283,28 +363,48 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
     auto known = m_gridLayouts.find(key);
     if (known != m_gridLayouts.end()) return known->second;
     const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
+    const int fixedRows = grid->GetFixedRowCount(), fixedColumns = grid->GetFixedColumnCount();
     GridLayout layout;
     layout.left.resize(columns);
     layout.width.resize(columns);
     layout.band.resize(columns);
-    int sum = 0, x = rect.left;
     layout.bands = columns > 0 ? 1 : 0;
     // What one band holds: from the grid's left edge to 200 printer units
     // short of its right edge.
     const int room = std::max(1, TruncCoord(rect.right - 200 / m_dPrintScale) - static_cast<int>(rect.left));
+    // Each cell measured in the font it prints in: headings in italics.
+    LOGFONTW italicFace = lf;
+    italicFace.lfItalic = 1;
+    CFont italic;
+    italic.CreateFontIndirect(&italicFace);
+    CFont* upright = pDC->GetCurrentFont();
     for (int c = 0; c < columns; ++c) {
         int widest = 0;
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < rows; ++r) {
+            const bool heading = r < fixedRows || c < fixedColumns;
+            if (heading) pDC->SelectObject(&italic);
             widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(grid->GetItemText(r, c)).cx));
-        // No column is wider than a band: a longer text is cut at the
-        // cell's edge rather than printed past the page's.
-        layout.width[c] = std::min(TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5), room);
+            if (heading && upright) pDC->SelectObject(upright);
+        }
+        layout.width[c] = TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5);
+    }
+    // The columns that name the rows (the fixed ones, else the first) start
+    // every band, where they take no more than half of it.
+    int labels = columns > 1 ? std::max(fixedColumns, 1) : 0, labelWidth = 0;
+    for (int c = 0; c < labels && c < columns; ++c)
+        labelWidth += layout.width[c];
+    if (labels >= columns || labelWidth > room / 2) labels = labelWidth = 0;
+    layout.labelColumns = labels;
+    int sum = 0, x = rect.left;
+    for (int c = 0; c < columns; ++c) {
+        // No column is wider than a band: a longer text prints smaller.
+        layout.width[c] = std::min(layout.width[c], c < labels ? room : room - labelWidth);
         sum += layout.width[c];
-        if (sum > room && c > 0) {
-            // This column starts the next band.
+        if (sum > room && c > 0 && c >= labels) {
+            // This column starts the next band, after the row labels.
             ++layout.bands;
-            x = rect.left;
-            sum = layout.width[c];
+            x = rect.left + labelWidth;
+            sum = labelWidth + layout.width[c];
         }
         layout.left[c] = x;
         layout.band[c] = layout.bands - 1;
@@ -416,8 +516,9 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
     // Cells column by column, each in the blocks of its band.
     for (int c = 0; c < columns && output; ++c) {
         const bool lastColumn = c == columns - 1;
+        const bool rowLabel = c < layout.labelColumns;
         for (const GridBlock& block : blocks) {
-            if (block.band != band[c]) continue;
+            if (block.band != band[c] && !(rowLabel && block.band > 0)) continue;
             for (int r = block.from; r < block.to; ++r) {
                 RECT cellRect{left[c], block.top + (r - block.from) * rowHeight, left[c] + width[c],
                               block.top + (r - block.from + 1) * rowHeight};
@@ -426,7 +527,18 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
                 textRect.right -= 10;
                 if (c != 0) textRect.left += 10;
                 pDC->SelectObject(r < fixedRows || c < fixedColumns ? &italic : &upright);
-                pDC->DrawText(grid->GetItemText(r, c), &textRect, grid->GetItemFormat(r, c));
+                const CString text = grid->GetItemText(r, c);
+                const int textWidth = pDC->GetTextExtent(text).cx, boxWidth = textRect.right - textRect.left;
+                if (textWidth > boxWidth && boxWidth > 0) {
+                    // A text wider than a whole band prints smaller, whole.
+                    CFont smaller;
+                    ScaledFont(pDC, static_cast<double>(boxWidth) / textWidth, smaller);
+                    CFont* before = pDC->SelectObject(&smaller);
+                    pDC->DrawText(text, &textRect, grid->GetItemFormat(r, c));
+                    pDC->SelectObject(before);
+                } else {
+                    pDC->DrawText(text, &textRect, grid->GetItemFormat(r, c));
+                }
                 if (!lastColumn) {
                     pDC->MoveTo(cellRect.right, cellRect.top);
                     pDC->LineTo(cellRect.right, cellRect.bottom);

@@ -113,7 +113,17 @@ private:
     // first grid and that grid's heading and first rows (all objects when
     // it has no grid), at the scale of the list's last measuring.
     int OpeningHeight(const CPrintList& list) const;
-    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom);
+    // roomRight: how far right (page pixels) a text may reach where it is
+    // wider than its box.
+    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
+                    int roomRight);
+    // Where a text prints whole: its box (printer units), widened to the
+    // right up to roomRight (printer units) as far as the text needs, and
+    // where even that is too narrow, as high as its lines wrapped in it
+    // need, at a smaller font (scale) where a word is wider than the box;
+    // the DrawText format to print it with.
+    static CRect FittedText(CDC* pDC, const CString& text, const CRect& box, int roomRight, UINT* format,
+                            double* scale);
     void DrawLogo(CDC* pDC, const RECT& rect);
     void DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page);
 
@@ -124,6 +134,9 @@ private:
     struct GridLayout {
         std::vector<int> left, width, band;
         int bands = 0;
+        // Columns that name the rows: every band after the first repeats
+        // them at its left edge.
+        int labelColumns = 0;
     };
     using GridLayoutKey = std::tuple<HWND, double, LONG, LONG, LONG, LONG>;
     const GridLayout& LayoutOf(CDC* pDC, CGridCtrl* grid, const RECT& rect, CSize wi);

@@ -178,19 +178,32 @@ BOOL CWlanSpectrumAnalyse::PreTranslateMessage(MSG* pMsg) {
     return CMDlgView::PreTranslateMessage(pMsg);
 }
 
+std::vector<MpColourKey> CWlanSpectrumAnalyse::GetColourKeys() const {
+    auto mark = [](const RECT& label, COLORREF colour, int id) {
+        return MpColourKey{{label.left - 32, label.bottom - 7}, {label.left - 8, label.bottom - 7}, colour, 2, id};
+    };
+    // The channel box is a line as thick as its label is high.
+    const RECT& c = m_rcChannelLabel;
+    const LONG middle = (c.top + c.bottom) / 2;
+    return {mark(m_rcCurLabel, kCurrentColour, IDC_WLAN_SPECTRUM_CUR_LABEL),
+            mark(m_rcMaxLabel, kMaximumColour, IDC_WLAN_SPECTRUM_MAX_LABEL),
+            mark(m_rcMinLabel, kMinimumColour, IDC_WLAN_SPECTRUM_MIN_LABEL),
+            MpColourKey{{c.left - 32, middle}, {c.left - 8, middle}, kChannelColour, int(c.bottom - c.top),
+                        IDC_WLAN_SPECTRUM_CHANNEL_LABEL}};
+}
+
 void CWlanSpectrumAnalyse::OnPaint() {
     CPaintDC dc(this);
     const COLORREF oldBk = dc.GetBkColor();
-    auto mark = [&dc](const RECT& label, COLORREF colour) {
-        CPen pen(PS_SOLID, 2, colour);
+    const std::vector<MpColourKey> keys = GetColourKeys();
+    for (const MpColourKey& key : keys) {
+        if (key.nameId == IDC_WLAN_SPECTRUM_CHANNEL_LABEL) continue;
+        CPen pen(PS_SOLID, key.width, key.colour);
         CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(label.left - 32, label.bottom - 7);
-        dc.LineTo(label.left - 8, label.bottom - 7);
+        dc.MoveTo(key.from.x, key.from.y);
+        dc.LineTo(key.to.x, key.to.y);
         dc.SelectObject(old);
-    };
-    mark(m_rcCurLabel, kCurrentColour);
-    mark(m_rcMaxLabel, kMaximumColour);
-    mark(m_rcMinLabel, kMinimumColour);
+    }
     const RECT box{m_rcChannelLabel.left - 32, m_rcChannelLabel.top, m_rcChannelLabel.left - 8,
                    m_rcChannelLabel.bottom};
     dc.FillSolidRect(&box, kChannelColour);

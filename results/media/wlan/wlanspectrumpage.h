@@ -19,6 +19,9 @@ public:
 
     void StepCursorLeft();
     void StepCursorRight();
+    // The legend marks left of the trace labels and the channel box left of
+    // "Channel", each named by its label; printing prints them too.
+    std::vector<MpColourKey> GetColourKeys() const override;
 
     CGraphicLine m_graph;
     CString m_strFrequency, m_strCurrent, m_strMaximum, m_strMinimum;

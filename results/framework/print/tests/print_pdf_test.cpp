@@ -3,6 +3,8 @@
 // that print the same whatever order they are drawn in.
 #include "print_test_support.h"
 
+#include <sstream>
+
 #include "adslgraphic.h"
 #include "pages/mpdiagram.h"
 #include "zoomgraph.h"
@@ -217,10 +219,68 @@ TEST_F(PrintPdfTest, AWideGridPrintsInBandsOneUnderTheOther) {
     const auto pages = PrintAll("bands");
     ASSERT_EQ(pages.size(), 1u);
     const std::string& text = pages[0];
-    for (int c = 0; c < 12; ++c)
+    for (int c = 1; c < 12; ++c)
         EXPECT_EQ(Count(text, "wH" + std::to_string(c)), 1) << c;
     // The last heading is printed in a band below the first one's rows.
-    EXPECT_GT(text.find("wH11"), text.find("wr3c0"));
+    EXPECT_GT(text.find("wH11"), text.find("wr3c1"));
+    // Every band starts with the column that names the rows.
+    const int bands = Count(text, "wH0");
+    EXPECT_GE(bands, 2);
+    for (int r = 2; r < 4; ++r)
+        EXPECT_EQ(Count(text, "wr" + std::to_string(r) + "c0"), bands) << r;
+}
+
+// Every band of a wide grid repeats the columns that name its rows: its
+// fixed columns, or the first column where it has none; on each printed
+// line a row's label stands left of that row's cells.
+TEST_F(PrintPdfTest, EveryBandOfAWideGridCarriesItsRowLabels) {
+    for (int fixedColumns : {0, 1}) {
+        SCOPED_TRACE(fixedColumns);
+        lists.RemoveAll();
+        TestPage page(900, 300);
+        CSpreadSheet& grid = page.Grid(1010, CRect(0, 0, 300, 200), 4, 30, "v");
+        grid.SetFixedColumnCount(fixedColumns);
+        for (int r = 1; r < 4; ++r)
+            grid.SetItemText(r, 0, qx::FromUtf8("Label" + std::to_string(r) + ":").c_str());
+        for (int c = 1; c < 30; ++c)
+            grid.SetItemText(1, c, qx::FromUtf8("value" + std::to_string(c) + "xxxxxxxxxxxx").c_str());
+        Add(page.wnd);
+        const auto pages = PrintAll("rowlabels" + std::to_string(fixedColumns));
+        const std::string all = JoinPages(pages);
+        const int bands = Count(all, "vH0");
+        EXPECT_GE(bands, 3);
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);)
+            for (int r = 1; r < 4; ++r) {
+                const size_t cell = line.find(r == 1 ? std::string("value") : "vr" + std::to_string(r) + "c");
+                if (cell == std::string::npos) continue;
+                EXPECT_LT(line.find("Label" + std::to_string(r) + ":"), cell) << line;
+            }
+        for (int r = 1; r < 4; ++r)
+            EXPECT_EQ(Count(all, "Label" + std::to_string(r)), bands) << r;
+    }
+}
+
+// A text wider than its box prints whole: beside it where the page is free,
+// on more lines where it is not, and what lies below moves down.
+TEST_F(PrintPdfTest, ATextWiderThanItsBoxPrintsWhole) {
+    const std::string number = "No.: 1234567890123456789012345";
+    const std::string rate = "2000000000 (3.05e+001)";
+    TestPage page(600, 200);
+    page.Text(qx::FromUtf8(number).c_str(), 1001, CRect(300, 10, 340, 22));
+    page.Text(qx::FromUtf8(rate).c_str(), 1002, CRect(10, 40, 40, 52));
+    page.Text(u"Next", 1003, CRect(45, 40, 100, 52));
+    page.Text(u"Below", 1004, CRect(10, 56, 100, 68));
+    page.Text(u"The page's width", 1005, CRect(10, 100, 590, 112));
+    Add(page.wnd);
+    const auto pages = PrintAll("wholetexts");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& text = pages[0];
+    EXPECT_NE(text.find(number), std::string::npos) << text;
+    for (const char* part : {"2000000000", "(3.05e+001)", "Next", "Below"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // The wrapped value keeps left of its neighbour, and above what was below.
+    EXPECT_LT(text.find("(3.05e+001)"), text.find("Below"));
 }
 
 // Long grids on an ordinary page, one in bands and one after it, below a
@@ -243,7 +303,8 @@ TEST_F(PrintPdfTest, LongGridsInBandsPrintEveryCellOnce) {
     for (const char* prefix : {"b", "n"}) {
         SCOPED_TRACE(prefix);
         const int columns = *prefix == 'b' ? 10 : 3, rows = *prefix == 'b' ? 150 : 120;
-        for (int c = 0; c < columns; ++c) {
+        // The first column names the rows: every band repeats it.
+        for (int c = *prefix == 'b' ? 1 : 0; c < columns; ++c) {
             EXPECT_EQ(Count(all, prefix + std::string("H") + std::to_string(c)), 1) << c;
             for (int r = 2; r < rows; ++r) {
                 const std::string cell =

@@ -11,6 +11,10 @@
 #include "page_record_types.h"
 #include "record_choice.h"
 
+#include "mppaircontainers.h"
+#include "mptypes.h"
+#include "print/printcapture.h"
+
 #include "gdi/gdi_record.h"
 #include "testkit/testkit.h"
 
@@ -148,6 +152,32 @@ std::vector<Bytes> GfastPairs(int pairs) {
     return records;
 }
 
+// An X.31 test (type 10) that reached a number of 25 digits, one TEI.
+Bytes X31WithLongNumber() {
+    Bytes b(49, 0);
+    b[0] = 10;
+    b[2] = 1;
+    b[3] = 25;
+    for (size_t i = 0; i < 25; ++i)
+        b[4 + i] = BYTE('0' + (i + 1) % 10);
+    b[29] = 64, b[30] = 1, b[31] = 1;
+    return b;
+}
+
+// A layer-1 status (type 12) whose code error count is 2,000,000,000 in
+// 32 x 2,048,000 bits and whose E-bit and frame error counts have ten digits.
+Bytes L1WithLongCounts() {
+    Bytes b(29, 0);
+    b[0] = 12;
+    viewerhost::PutLittleD(b, 9, 2000000000);
+    viewerhost::PutLittleW(b, 13, 1);
+    viewerhost::PutLittleD(b, 15, 4000000000u);
+    viewerhost::PutLittleD(b, 19, 2000000000);
+    viewerhost::PutLittleW(b, 23, 32);
+    viewerhost::PutLittleD(b, 25, 3999999999u);
+    return b;
+}
+
 // Grid cells and footers as the print drew them, page by page: cells are
 // the texts drawn with a cell format (grids draw their heading rows and
 // columns in italics), a page ends with its footer's centred page number.
@@ -204,6 +234,37 @@ std::vector<std::string> HeadingsApart(const DrawnPages& pages) {
     return faults;
 }
 
+// Texts the print drew into a box too narrow for them, clipped at its edge:
+// a line of a text without line breaking whose width in the font it was
+// drawn in exceeds its box.
+std::vector<std::string> CutTexts(const std::vector<qx::gdi::DrawCall>& calls) {
+    std::vector<std::string> faults;
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    for (const qx::gdi::DrawCall& call : calls) {
+        if (call.op != qx::gdi::DrawOp::TextInRect || call.points.size() < 2 || call.text.empty()) continue;
+        if (call.flags & (DT_NOCLIP | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
+            continue;
+        CFont font;
+        font.CreateFontIndirect(&call.font);
+        CFont* old = measure.SelectObject(&font);
+        const LONG width = call.points[1].x - call.points[0].x;
+        size_t from = 0;
+        while (from <= call.text.size()) {
+            size_t to = call.text.find_first_of(u"\r\n", from);
+            if (to == std::u16string::npos) to = call.text.size();
+            const std::u16string line = call.text.substr(from, to - from);
+            const LONG needed = line.empty() ? 0 : measure.GetTextExtent(CString(line.c_str())).cx;
+            if (needed > width + 2)
+                faults.push_back("\"" + qx::ToUtf8(line) + "\" cut: " + std::to_string(needed) + " units in a box of " +
+                                 std::to_string(width));
+            from = to + 1;
+        }
+        measure.SelectObject(old);
+    }
+    return faults;
+}
+
 // Time labels ("h:mm:ss") on a page.
 int TimeLabels(const std::vector<PdfWord>& words, int page) {
     static const std::regex time("^[0-9]+:[0-9]{2}:[0-9]{2}$");
@@ -217,6 +278,7 @@ struct Printout {
     std::vector<PdfWord> words;
     std::vector<viewerhost::PdfPageBox> pages;
     DrawnPages cells;
+    std::vector<std::string> cut;
 };
 
 class PrintLayout : public viewerhost::ResultPages {
@@ -243,6 +305,7 @@ protected:
         out.pdf = pdf;
         out.words = viewerhost::PdfWords(out.pdf, &out.pages);
         out.cells = CellsByPage(calls);
+        out.cut = CutTexts(calls);
         return out;
     }
     // Every fault of a printout, one line each.
@@ -251,6 +314,8 @@ protected:
         for (const std::string& f : viewerhost::PdfPlacementFaults(p.words, p.pages))
             faults.push_back(f);
         for (const std::string& f : HeadingsApart(p.cells))
+            faults.push_back(f);
+        for (const std::string& f : p.cut)
             faults.push_back(f);
         if (p.cells.size() != p.pages.size())
             faults.push_back("drawn " + std::to_string(p.cells.size()) + " pages, the PDF holds " +
@@ -271,6 +336,29 @@ TEST_F(PrintLayout, EveryFamilysSeedsPrintApartOnTheirPagesAboveTheFooter) {
         }
 }
 
+// A body of every record type a family registers: bytes of a pattern that
+// gives counts, long numbers and texts of many digits.
+Bytes PatternBody(WORD type, size_t size) {
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = BYTE('1' + (i * 7 + type) % 9);
+    return b;
+}
+
+TEST_F(PrintLayout, EveryRecordTypeOfEveryFamilyPrintsWholeApartAndAboveTheFooter) {
+    for (const SeedFamily& family : kFamilies)
+        for (size_t t = 0; t < family.count; ++t)
+            for (size_t size : {size_t(64), size_t(1400)}) {
+                const WORD type = family.types[t];
+                SCOPED_TRACE(std::string(family.folder) + " type " + std::to_string(type) + " of " +
+                             std::to_string(size) + " bytes");
+                const Printout out = Print(6, {Rec(6, type, PatternBody(type, size))});
+                ASSERT_FALSE(out.pages.empty());
+                for (const std::string& fault : Faults(out))
+                    ADD_FAILURE() << fault;
+            }
+}
+
 TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
     const struct {
         const char* name;
@@ -285,6 +373,18 @@ TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
              for (int i : {1, 239, 248})
                  EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "Value " + std::to_string(i)), 1) << i;
              EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "Count of pings:"), 1);
+         }},
+        {"X.31 with a number of 25 digits",
+         {Rec(6, 10, X31WithLongNumber())},
+         [](const Printout& p) {
+             EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, "No.: 1234567890123456789012345"), 1);
+         }},
+        {"layer-1 status with counts of ten digits",
+         {Rec(6, 12, L1WithLongCounts())},
+         [](const Printout& p) {
+             for (const char* value : {"2000000000 (3.05e+001)", "2000000000 (2.00e+006)", "4000000000",
+                                       "3999999999"})
+                 EXPECT_EQ(viewerhost::PdfPhraseCount(p.words, value), 1) << value;
          }},
         {"G.fast line result of 8 pairs", GfastPairs(8), nullptr},
         {"PoE test without voltage and power", {Rec(6, 421, PoeWithoutPower())}, nullptr},
@@ -305,6 +405,83 @@ TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
         for (const std::string& fault : Faults(out))
             ADD_FAILURE() << fault;
         if (c.check) c.check(out);
+    }
+}
+
+// Every page class the type table, the groups and the containers create.
+std::vector<std::pair<std::string, MpCreatePageFn>> PageClasses() {
+    std::map<std::string, MpCreatePageFn> out;
+    auto take = [&](MpCreatePageFn create, const char* cls) {
+        if (create && cls) out.emplace(cls, create);
+    };
+    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
+        take(MpTypeTable()[i].pfnCreate, MpTypeTable()[i].pszClass);
+    for (UINT g = 0; g < MP_GROUP_COUNT; ++g)
+        take(MpGroupTable()[g].pfnCreate, MpGroupTable()[g].pszClass);
+    for (int type = 0; type <= MP_TYPE_MASK; ++type)
+        for (const char* cls : {MpTracePageClass(WORD(type)), MpLinePairPageClass(WORD(type))})
+            if (cls) take(MpFindClassCreator(cls), cls);
+    return {out.begin(), out.end()};
+}
+
+// The page's captured texts.
+std::vector<CString> CapturedTexts(CMDlgView* page) {
+    CPrintList list;
+    MpCapturePage(page, MP_CAPTURE_PAGE, list);
+    std::vector<CString> texts;
+    for (const auto& o : list.m_objects)
+        if (o->m_nType == MP_PRINT_TEXT) texts.push_back(o->m_strText);
+    return texts;
+}
+
+// Every colour key of every page class, shown in the view, prints with the
+// label that names it on screen.
+TEST_F(PrintLayout, EveryKeyOfEveryPageCapturesTheNameItShowsOnScreen) {
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 9999, {1})}), nullptr);
+    int named = 0;
+    for (const auto& [cls, create] : PageClasses()) {
+        CMDlgView* page = create(view, nullptr, nullptr, nullptr);
+        if (!page) continue;
+        if (!view->SetCurrentPage(page)) continue; // the view deleted it
+        const std::vector<CString> texts = CapturedTexts(page);
+        for (const MpColourKey& key : page->GetColourKeys()) {
+            EXPECT_NE(key.nameId, 0) << cls << ": a key without its name";
+            CWnd* name = key.nameId ? page->GetDlgItem(key.nameId) : nullptr;
+            if (!name || !name->IsWindowVisible()) continue;
+            CString shown;
+            name->GetWindowText(shown);
+            shown.Remove(u'&');
+            if (shown.IsEmpty()) continue;
+            ++named;
+            EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end())
+                << cls << ": the key named \"" << qx::ToUtf8(shown.GetString()) << "\" prints without it";
+        }
+    }
+    // At least the keys of the line scope, TDR, DMT scope and WLAN spectrum.
+    EXPECT_GE(named, 13);
+}
+
+// The pages whose keys tell traces apart print every key's name beside it,
+// and every printed page's footer names the program's version.
+TEST_F(PrintLayout, KeysPrintWithTheirNamesAndFootersWithTheVersion) {
+    const struct {
+        const char* name;
+        Bytes record;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"WLAN spectrum", Rec(6, 468, Bytes(1100, 0)), {"Cur.:", "Max:", "Min:", "Channel"}},
+        {"line scope", Rec(6, 154, Bytes(64, 0)), {"Cur.:", "Max:", "Min:", "Ref:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printout out = Print(6, {c.record});
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& name : c.names)
+            EXPECT_GE(viewerhost::PdfPhraseCount(out.words, name), 1) << name;
+        for (int page = 1; page <= int(out.pages.size()); ++page)
+            EXPECT_TRUE(std::any_of(out.words.begin(), out.words.end(),
+                                    [&](const PdfWord& w) { return w.page == page && w.text == "V4.05"; }))
+                << "page " << page << " prints no version";
     }
 }
 
