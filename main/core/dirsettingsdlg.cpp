@@ -71,6 +71,14 @@ void CStandardDir::DoDataExchange(CDataExchange* pDX) {
         SetDlgItemText(id, ShownPath(*value));
 }
 
+// The dialog opens with the keys on OK, its default button: Return confirms
+// the folders shown, and a folder button runs only when the user picks it.
+BOOL CStandardDir::OnInitDialog() {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDOK));
+    return FALSE;
+}
+
 CString* CStandardDir::ValueOf(UINT nButton) {
     switch (nButton) {
     case IDC_DIR_QTF_BROWSE:

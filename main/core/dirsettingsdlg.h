@@ -19,6 +19,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     afx_msg BOOL OnBrowse(UINT nID);
     DECLARE_MESSAGE_MAP()
 

@@ -126,8 +126,8 @@ BOOL CTraceSearch::Open(CTraceSearchTarget* target) {
     return TRUE;
 }
 
-// The dialog lies over the owner's work area, below its menu bar and tool
-// bars, at the right; where the user moved it stays, unless that covers them.
+// The dialog lies centred over the owner's work area, below its menu bar and
+// tool bars; where the user moved it stays, unless that covers them.
 void CTraceSearch::PlaceBelowBars() {
     CWnd* owner = GetOwner();
     if (!owner || !owner->GetSafeHwnd()) return;
@@ -146,8 +146,9 @@ void CTraceSearch::PlaceBelowBars() {
     CRect overlap;
     if (m_bPlaced && !overlap.IntersectRect(&self, &bars)) return;
     const int margin = 8;
-    const POINT at = qx::KeptInWorkArea(work.right - self.Width() - margin, work.top + margin, self.Width(),
-                                        self.Height());
+    const int centredTop = work.top + (work.Height() - self.Height()) / 2;
+    const POINT at = qx::KeptInWorkArea(work.left + (work.Width() - self.Width()) / 2,
+                                        std::max<int>(work.top + margin, centredTop), self.Width(), self.Height());
     SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_bPlaced = TRUE;
 }

@@ -6,6 +6,7 @@
 #include "display/sdl_bell.h"
 #include "display/sdl_keys.h"
 #include "display/sdl_window_manager.h"
+#include "display/sdl_x11_focus.h"
 #include "display/sdl_x11_keys.h"
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
@@ -88,10 +89,18 @@ public:
             const bool managed = (style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD) &&
                                  !(flags & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) &&
                                  WindowManagerRuns(win);
-            if (managed) {
+            // A fixed dialog or message box (no sizing, no minimise or
+            // maximise box) keeps its own caption with only its own buttons:
+            // a manager may draw buttons its hints refuse (a minimise that
+            // would hide a modal box, a maximise that does nothing).
+            const bool ownCaption = managed && !(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+            if (ownCaption) {
+                SetManagerActions(win, false, false, false);
+                SDL_SetWindowHitTest(win, HitTest, this);
+            } else if (managed) {
                 SDL_SetWindowBordered(win, SDL_TRUE);
                 SDL_SetWindowResizable(win, (style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-                SetManagerActions(win, (style & WS_THICKFRAME) != 0, (style & WS_MAXIMIZEBOX) != 0);
+                SetManagerActions(win, (style & WS_THICKFRAME) != 0, (style & WS_MAXIMIZEBOX) != 0, true);
                 const RECT in = managerFrame;
                 SDL_SetWindowSize(win, std::max(1, w - (int)(in.left + in.right)),
                                   std::max(1, h - (int)(in.top + in.bottom)));
@@ -103,7 +112,7 @@ public:
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
             if (dropDown) dropDowns_.insert(top);
-            if (managed) frames_[top] = managerFrame;
+            if (managed) frames_[top] = ownCaption ? RECT{} : managerFrame;
         });
     }
 
@@ -159,7 +168,7 @@ public:
             if (placed) FrameFollowsMoves(win);
             // A tip is shown above the others without taking the focus from
             // the window it explains.
-            if (activate && !(SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) SDL_RaiseWindow(win);
+            if (activate && !(SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) ComeForward(win);
         });
     }
 
@@ -172,10 +181,23 @@ public:
                 (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)) ||
                 IsDropDown(top))
                 return;
-            SDL_RaiseWindow(win);
+            if (!ComeForward(win)) return;
             if (!IsManaged(top)) RaiseOwnedAbove(top);
             SDL_SetWindowInputFocus(win);
         });
+    }
+
+    // Raises a window to the user, while the user works in this program or
+    // in none; while another program has the keys, they stay there and the
+    // window asks for attention instead (until it gets the focus). False
+    // then.
+    bool ComeForward(SDL_Window* win) {
+        if (hadFocus_ && !MayTakeKeyboardFocus(win, AllWindows())) {
+            SDL_FlashWindow(win, SDL_FLASH_UNTIL_FOCUSED);
+            return false;
+        }
+        SDL_RaiseWindow(win);
+        return true;
     }
 
     void MoveNativeWindow(HWND top, const RECT& r) override {
@@ -385,6 +407,14 @@ public:
     bool IsDropDown(HWND top) {
         std::lock_guard<std::mutex> g(lock_);
         return dropDowns_.count(top) != 0;
+    }
+
+    std::vector<SDL_Window*> AllWindows() {
+        std::lock_guard<std::mutex> g(lock_);
+        std::vector<SDL_Window*> all;
+        for (const auto& [h, w] : windows_)
+            all.push_back(w);
+        return all;
     }
 
     bool IsManaged(HWND top) {
@@ -848,6 +878,7 @@ private:
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLeftAt_ = 0;
+            hadFocus_ = true;
             // A tip or a drop-down never keeps the focus X gave it when it
             // was shown (without a window manager).
             if (SDL_Window* win = WindowOf(top);
@@ -993,6 +1024,9 @@ private:
     HWND following_ = nullptr;
     // Whether the Alt held now was masked (see MaskManagersAlt; SDL thread).
     bool altMasked_ = false;
+    // The program had the keyboard focus once: until then (its start, which
+    // the user asked for) its windows come forward whoever has the keys.
+    bool hadFocus_ = false;
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;

@@ -135,7 +135,7 @@ void FrameFollowsMoves(SDL_Window* window) {
 #endif
 }
 
-void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable) {
+void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool decorated) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     if (!X11InfoOf(window, info)) return;
@@ -157,13 +157,14 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable) {
                      kDecBorder | kDecTitle | kDecMenu | kDecMinimize, 0, 0};
     if (sizable) hints[1] |= kFuncResize, hints[2] |= kDecResizeH;
     if (maximizable) hints[1] |= kFuncMaximize, hints[2] |= kDecMaximize;
+    if (!decorated) hints[1] = kFuncMove | kFuncClose, hints[2] = 0;
     Display* display = info.info.x11.display;
     const Atom motif = x.internAtom(display, "_MOTIF_WM_HINTS", False);
     x.changeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
                      reinterpret_cast<unsigned char*>(hints), 5);
     x.flush(display);
 #else
-    (void)window, (void)sizable, (void)maximizable;
+    (void)window, (void)sizable, (void)maximizable, (void)decorated;
 #endif
 }
 

@@ -29,8 +29,10 @@ void FrameFollowsMoves(SDL_Window* window);
 // Tells the window manager which of its buttons and actions the window
 // has (the Motif hints managers read): moving, closing and minimising
 // always, sizing only for a sizable window, maximising only for one with a
-// maximise box. Nothing without X.
-void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable);
+// maximise box. A window not decorated by the manager (it draws its own
+// caption) asks for no decorations, and for moving and closing only.
+// Nothing without X.
+void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool decorated);
 
 } // namespace qx::display
 

@@ -410,6 +410,14 @@ int NextBarItem(Tracker& t, int step) {
     return t.req.barIndex;
 }
 
+// Alt or F10 held down: its first press opened the menu (Alt with a
+// letter typed at any pace after it), so its repeats, and the press the
+// layer makes up for a key still held when the focus moves to the menu,
+// leave the menu open. Only a fresh press of them closes it.
+bool IsHeldMenuKey(const MSG& m) {
+    return (m.wParam == VK_MENU || m.wParam == VK_F10) && (m.lParam & (1 << 30));
+}
+
 // Keys while only the bar is selected: the arrows move along it, Down,
 // Up and Return open the selected item, Escape, Alt and F10 leave it.
 void OnBarKey(Tracker& t, UINT vk) {
@@ -645,7 +653,7 @@ UINT TrackMenu(const TrackRequest& request) {
                 (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK)) {
                 if (m.message != WM_MOUSEWHEEL && m.message != WM_MOUSEHWHEEL) OnMouse(t, m);
             } else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
-                OnKey(t, (UINT)m.wParam);
+                if (!IsHeldMenuKey(m)) OnKey(t, (UINT)m.wParam);
                 TranslateMessage(&m); // the character, for mnemonics
             } else if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
                 OnChar(t, m);
