@@ -83,21 +83,25 @@ TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
     ASSERT_EQ(kill(sim.Pid(), SIGCONT), 0);
 
     ASSERT_TRUE(rec.WaitData(kRecords, 45000)) << rec.Data().size() << " of " << kRecords << " arrived";
-    EXPECT_EQ(sim.Wait(30000), 0) << sim.Rest(1000);
+    // What the link said up to here: the simulator's end closes the port.
     const std::vector<SeenRecord> got = rec.Data();
+    const std::vector<DWORD> ports = PortStatuses();
+    const std::vector<DWORD> statuses = rec.Statuses();
+    const std::string com = "COM " + std::to_string(pause.com);
+    const size_t lostTexts = Count(com + " is lost\r\n");
+    const size_t enabledTexts = Count(com + " is Enabled\r\n");
+    EXPECT_EQ(sim.Wait(30000), 0) << sim.Rest(1000);
     ASSERT_EQ(got.size(), size_t(kRecords)) << "no record twice";
     for (int i = 0; i < kRecords; ++i) {
         ASSERT_EQ(got[i].data, Bytes{BYTE(i)}) << "record " << i << " in its place";
     }
 
-    const std::string com = "COM " + std::to_string(pause.com);
     const size_t told = pause.told ? 1 : 0;
-    EXPECT_EQ(Count(com + " is lost\r\n"), told);
-    EXPECT_EQ(Count(com + " is Enabled\r\n"), told);
+    EXPECT_EQ(lostTexts, told);
+    EXPECT_EQ(enabledTexts, told);
     const std::vector<DWORD> expected =
         pause.told ? std::vector<DWORD>{LINK_TESTER_SILENT, LINK_TESTER_BACK} : std::vector<DWORD>{};
-    EXPECT_EQ(PortStatuses(), expected) << "the port's status: silent, then back";
-    const std::vector<DWORD> statuses = rec.Statuses();
+    EXPECT_EQ(ports, expected) << "the port's status: silent, then back";
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), DWORD(LINK_STATUS_UP)) << "the link is up at the end";
 }
