@@ -8,6 +8,9 @@
 #include "testkit/test_windows.h"
 #include "win/comm_map.h"
 
+#include <chrono>
+#include <functional>
+
 namespace portlist_test {
 namespace {
 
@@ -46,16 +49,38 @@ TEST(PortList, TheOpenDialogFollowsThePortsAndKeepsTheChoice) {
 
     bool sawGoing = false, goneLeft = false, newJoined = false;
     std::u16string chosenAfter;
+    // Looked at by a timer of the dialog's own loop (an answer may not run
+    // the loop itself), until both changes show or the time runs out.
+    static struct Watch {
+        HWND dlg = nullptr, box = nullptr;
+        std::function<void()> look;
+        std::function<bool()> settled;
+        std::chrono::steady_clock::time_point until;
+        bool done = false;
+    } watch;
+    watch = Watch{};
     qx::testkit::OnNextModal([&](HWND dlg) {
-        HWND box = qx::testkit::FindControl(dlg, IDC_PORT_BOX);
-        sawGoing = Lists(box, name(goingCom));
+        watch.dlg = dlg;
+        watch.box = qx::testkit::FindControl(dlg, IDC_PORT_BOX);
+        sawGoing = Lists(watch.box, name(goingCom));
         // The port of keptCom is the one chosen.
         qx::RemoveComPort(goingCom);
         qx::AddComPort(comingCom, coming.PortPath().c_str(), u"Coming Test Port");
-        goneLeft = qx::testkit::RunUntil([&] { return !Lists(box, name(goingCom)); }, 10000);
-        newJoined = qx::testkit::RunUntil([&] { return Lists(box, name(comingCom)); }, 10000);
-        chosenAfter = Selected(box);
-        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        watch.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        watch.look = [&] {
+            goneLeft = !Lists(watch.box, name(goingCom));
+            newJoined = Lists(watch.box, name(comingCom));
+            chosenAfter = Selected(watch.box);
+        };
+        watch.settled = [&] { return goneLeft && newJoined; };
+        ::SetTimer(dlg, 77, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+            if (watch.done) return;
+            watch.look();
+            if (!watch.settled() && std::chrono::steady_clock::now() < watch.until) return;
+            watch.done = true;
+            ::KillTimer(watch.dlg, 77);
+            qx::testkit::Click(::GetDlgItem(watch.dlg, IDOK));
+        });
     });
     CSelComPort dlg;
     int port = int(keptCom);
