@@ -29,10 +29,14 @@ typedef void(WINAPI* MeasProtSignalCallback)(DWORD_PTR ctx, DWORD devId, const _
 // (value 1 up, 2 down, 3 direct blocks); kind 2 the port's, whose value 2
 // says that the port went away (the tester's end of the line closed, the
 // adapter unplugged). A lost port is told once; the device is opened anew
-// by the next CreateDevice.
+// by the next CreateDevice. Value 3 says that the tester stopped answering
+// an established link while its port stays open (it paused), value 4 that
+// it answers again; both are told once each time.
 #define LINK_STATUS_KIND_LINK 1
 #define LINK_STATUS_KIND_PORT 2
 #define LINK_PORT_LOST 2
+#define LINK_TESTER_SILENT 3
+#define LINK_TESTER_BACK 4
 
 // The interface version every library of the suite reports.
 #define DEVLINK_VERSION 0x3002C

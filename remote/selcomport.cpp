@@ -19,23 +19,58 @@ void CSelComPort::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_PORT_BOX, m_portBox);
 }
 
-// Each box item carries its index in the device list, so an entry that
-// gets no name shifts neither the preselection nor the choice.
+namespace {
+constexpr UINT_PTR kPortTimer = 1;
+constexpr UINT kPortTimerMs = 1000;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSelComPort, CDialog)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 BOOL CSelComPort::OnInitDialog() {
     CDialog::OnInitDialog();
-    memset(m_devices, 0, sizeof m_devices);
+    FillPorts();
+    SetTimer(kPortTimer, kPortTimerMs, nullptr);
+    return TRUE;
+}
+
+void CSelComPort::OnTimer(UINT_PTR id) {
+    if (id == kPortTimer) FillPorts();
+}
+
+void CSelComPort::OnDestroy() {
+    KillTimer(kPortTimer);
+    CDialog::OnDestroy();
+}
+
+// Each box item carries its index in the device list, so an entry that
+// gets no name shifts neither the preselection nor the choice.
+void CSelComPort::FillPorts() {
+    DEVICE_ENTRY found[SELCOMPORT_MAX_DEVICES + 1] = {};
     const QxSerialImport& dll = QxSerialImport::Get();
-    m_nDevices = dll.IsBound() ? dll.GetDevices(m_devices, SELCOMPORT_MAX_DEVICES) : 0;
-    if (m_nDevices > SELCOMPORT_MAX_DEVICES) m_nDevices = SELCOMPORT_MAX_DEVICES;
+    DWORD count = dll.IsBound() ? dll.GetDevices(found, SELCOMPORT_MAX_DEVICES) : 0;
+    if (count > SELCOMPORT_MAX_DEVICES) count = SELCOMPORT_MAX_DEVICES;
+    if (count == m_nDevices && memcmp(found, m_devices, count * sizeof(DEVICE_ENTRY)) == 0) return;
+    // The port chosen so far (or the one preselected) stays chosen.
+    int selected = m_nComPort;
+    const int item = m_portBox.GetCurSel();
+    if (item >= 0) {
+        const DWORD_PTR index = m_portBox.GetItemData(item);
+        if (index < m_nDevices) selected = DeviceIdByte(m_devices[index].dwDevId, 1);
+    }
+    memcpy(m_devices, found, sizeof m_devices);
+    m_nDevices = count;
+    m_portBox.ResetContent();
     for (DWORD i = 0; i < m_nDevices; ++i) {
         WCHAR name[256] = {};
         if (!dll.GetDevName(m_devices[i].dwDevId, name, 256)) continue;
-        int item = m_portBox.AddString(name);
-        if (item < 0) continue;
-        m_portBox.SetItemData(item, i);
-        if (int(DeviceIdByte(m_devices[i].dwDevId, 1)) == m_nComPort) m_portBox.SetCurSel(item);
+        const int added = m_portBox.AddString(name);
+        if (added < 0) continue;
+        m_portBox.SetItemData(added, i);
+        if (int(DeviceIdByte(m_devices[i].dwDevId, 1)) == selected) m_portBox.SetCurSel(added);
     }
-    return TRUE;
 }
 
 // Without a selection (an empty list, or text typed into the box) the

@@ -1,5 +1,6 @@
 // The port selection dialog: the serial ports QXSerial lists, the last
-// port preselected.
+// port preselected. The list follows the ports while the dialog is open: a
+// port that went leaves it, a new one joins it, the selection stays.
 #pragma once
 
 #include "devlink.h"
@@ -20,6 +21,13 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    // Reads the ports anew and fills the box when they changed; the port
+    // selected stays selected while it is listed.
+    void FillPorts();
 
     CComboBox m_portBox;
     int m_nComPort = 0;

@@ -243,6 +243,10 @@ void CHxctrlConfigs::RestoreControls() {
 }
 
 void CHxctrlConfigs::EndTransfer() {
+    if (m_bRequestWaits) {
+        m_bRequestWaits = false;
+        if (m_packets.empty()) KillTimer(XFER_PACE_TIMER);
+    }
     m_nTransferState = kXferNone;
     RestoreControls();
 }
@@ -253,6 +257,8 @@ bool CHxctrlConfigs::TransferRunning() const {
 
 void CHxctrlConfigs::AbandonTransfer() {
     KillTimer(XFER_PACE_TIMER);
+    m_bRequestWaits = false;
+    m_nRefusedTicks = 0;
     m_packets.clear();
     SetUploadOpen(false);
     OnDownloadProgressClosed();
@@ -288,7 +294,7 @@ void CHxctrlConfigs::RequestUpload(int kind, BYTE value) {
     m_receiver.Reset();
     ZODOV_CONFIG_TYPE packet = MakeConfigPacket(kOps[kind], 1);
     if (kOps[kind] == CFG_OP_SEND_FACTORY) packet.abData[0] = value;
-    if (!m_pLink || !m_pLink->SendConfigPacket(packet)) AbandonTransfer();
+    SendRequest(packet);
 }
 
 void CHxctrlConfigs::OnConfigReceived(const BYTE* packet, size_t size) {
@@ -386,7 +392,7 @@ void CHxctrlConfigs::LoadDefaultSelection() {
 
 void CHxctrlConfigs::StartPrepare() {
     m_nTransferState = kXferWaitReady;
-    if (!m_pLink || !m_pLink->SendConfigPacket(MakeConfigPacket(CFG_OP_PREPARE, 0))) AbandonTransfer();
+    SendRequest(MakeConfigPacket(CFG_OP_PREPARE, 0));
 }
 
 void CHxctrlConfigs::StartDownload() {
@@ -414,16 +420,47 @@ void CHxctrlConfigs::StartDownload() {
     m_receiveImage.Clear();
     OnDownloadProgress(int(m_packets.size()));
     SetControlState(kControlsBusy);
+    m_nRefusedTicks = 0;
     SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
     SendNextPacket();
 }
 
-void CHxctrlConfigs::SendNextPacket() {
-    if (m_packets.empty()) return;
-    if (!m_pLink || !m_pLink->SendConfigPacket(m_packets.front())) {
+void CHxctrlConfigs::SendRequest(const ZODOV_CONFIG_TYPE& packet) {
+    m_request = packet;
+    m_bRequestWaits = true;
+    m_nRefusedTicks = 0;
+    RetryRequest();
+}
+
+void CHxctrlConfigs::RetryRequest() {
+    const auto result = m_pLink ? m_pLink->SendConfigPacket(m_request) : CZodovCommXfer::SendResult::Gone;
+    if (result == CZodovCommXfer::SendResult::Taken) {
+        m_bRequestWaits = false;
+        m_nRefusedTicks = 0;
+        if (m_packets.empty()) KillTimer(XFER_PACE_TIMER);
+        return;
+    }
+    if (result == CZodovCommXfer::SendResult::Gone || !RefusedOnce()) {
         AbandonTransfer();
         return;
     }
+    SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
+}
+
+bool CHxctrlConfigs::RefusedOnce() {
+    return ++m_nRefusedTicks <= XFER_REFUSED_TICKS;
+}
+
+void CHxctrlConfigs::SendNextPacket() {
+    if (m_packets.empty()) return;
+    const auto result = m_pLink ? m_pLink->SendConfigPacket(m_packets.front()) : CZodovCommXfer::SendResult::Gone;
+    if (result != CZodovCommXfer::SendResult::Taken) {
+        // A passing refusal: the pacing timer runs on and the packet goes
+        // again on its next tick.
+        if (result == CZodovCommXfer::SendResult::Gone || !RefusedOnce()) AbandonTransfer();
+        return;
+    }
+    m_nRefusedTicks = 0;
     OnDownloadAdvanced();
     m_packets.pop_front();
     if (m_packets.empty()) {
@@ -433,7 +470,12 @@ void CHxctrlConfigs::SendNextPacket() {
 }
 
 void CHxctrlConfigs::OnTimer(UINT_PTR id) {
-    if (id == XFER_PACE_TIMER) SendNextPacket();
+    if (id == XFER_PACE_TIMER) {
+        if (m_bRequestWaits)
+            RetryRequest();
+        else
+            SendNextPacket();
+    }
     if (id == XFER_ANSWER_TIMER) {
         KillTimer(XFER_ANSWER_TIMER);
         // The tester never switched to remote operation: the transfers stay off, and the user learns why.
@@ -443,8 +485,8 @@ void CHxctrlConfigs::OnTimer(UINT_PTR id) {
 }
 
 LRESULT CHxctrlConfigs::OnSendNext(WPARAM, LPARAM) {
-    KillTimer(XFER_PACE_TIMER);
     if (m_packets.empty()) return 0;
+    KillTimer(XFER_PACE_TIMER);
     SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
     SendNextPacket();
     return 0;
@@ -468,6 +510,7 @@ LRESULT CHxctrlConfigs::OnTakenOver(WPARAM, LPARAM) {
 LRESULT CHxctrlConfigs::OnTransferCancelled(WPARAM, LPARAM) {
     // A cancelled write sends nothing more.
     KillTimer(XFER_PACE_TIMER);
+    m_bRequestWaits = false;
     m_packets.clear();
     m_bUploadOpen = false;
     OnUploadProgress(false);

@@ -38,6 +38,9 @@
 #define WM_RECONNECT_DEVICE (WM_USER + 102)
 #define XFER_PACE_TIMER 1046
 #define XFER_PACE_MS 500
+// How many pacing ticks a packet the link refuses for a passing reason is
+// tried again before the transfer is given up.
+#define XFER_REFUSED_TICKS 20
 // How long a tester may take to answer the remote-on request before the
 // user is told that it does not.
 #define XFER_ANSWER_TIMER 1047
@@ -192,6 +195,14 @@ private:
     // request: nothing more is sent, the progress windows close, the
     // controls follow the link and the user is told.
     void AbandonTransfer();
+    // Sends a request that stands alone (an upload's, a write's prepare);
+    // one the link refuses for a passing reason goes again on the next
+    // pacing tick.
+    void SendRequest(const ZODOV_CONFIG_TYPE& packet);
+    void RetryRequest();
+    // Counts a refusal of the link; false (the transfer given up) once a
+    // packet was refused on XFER_REFUSED_TICKS ticks in a row.
+    bool RefusedOnce();
     // Opens or closes the upload progress window once for each change.
     void SetUploadOpen(bool open);
 
@@ -216,6 +227,9 @@ private:
     CHxcfgConfigWrap m_receiveImage;
     CHxcfgSelection m_selection;
     std::vector<BYTE> m_refusal;
+    ZODOV_CONFIG_TYPE m_request{}; // a request the link refused, while m_bRequestWaits
+    bool m_bRequestWaits = false;
+    int m_nRefusedTicks = 0;
     std::unique_ptr<CHxCfgDLL> m_pEditor;
     std::unique_ptr<CHCfgConvDLL> m_pConverter;
     void* m_pEditorDlg = nullptr;

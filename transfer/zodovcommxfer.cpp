@@ -35,10 +35,12 @@ bool AwaitsAnswer(const ZODOV_CONFIG_TYPE& packet) {
 
 } // namespace
 
-BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
+CZodovCommXfer::SendResult CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     std::lock_guard<std::mutex> lock(m_stateLock);
+    if (!IsRemoteOn()) return SendResult::Gone;
     const DWORD state = m_dwTransferState.load();
-    if (!IsRemoteOn() || (state != kTransferIdle && state != kTransferWaiting)) return 0;
+    if (state != kTransferIdle && state != kTransferWaiting) return SendResult::Refused;
+    const BYTE sequence = m_bSequence.load();
     BYTE data[4 + CONFIG_PACKET_SIZE];
     data[0] = 0;
     data[1] = CONFIG_PACKET_COMMAND;
@@ -52,7 +54,8 @@ BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     BOOL taken = FALSE;
     if (!SendRecord(STRACE_REMOTE_CMD, data, sizeof data, &taken) || !taken) {
         m_dwTransferState = state;
-        return 0;
+        m_bSequence = sequence;
+        return IsRemoteOn() ? SendResult::Refused : SendResult::Gone;
     }
-    return 1;
+    return SendResult::Taken;
 }

@@ -15,11 +15,17 @@ public:
 
     CZodovCommXfer(DEVICE_ID devId, BYTE mode);
 
+    enum class SendResult {
+        Taken,   // the serial link took the packet
+        Refused, // refused for a passing reason (the link's buffers nearly
+                 // full, the link being set up again, an answer awaited):
+                 // the same packet may go again shortly
+        Gone,    // remote operation ended: the tester is gone
+    };
     // Sends one packet with the next sequence number in place of its
-    // marker. 1 when the serial link took it; 0 when remote operation is
-    // off, the transfer state is neither idle nor waiting, or the serial
-    // link refused it (its tester gone, its link down).
-    BOOL SendConfigPacket(const ZODOV_CONFIG_TYPE& packet);
+    // marker. A packet not taken leaves the sequence number and the
+    // transfer state as they were.
+    SendResult SendConfigPacket(const ZODOV_CONFIG_TYPE& packet);
     // Advances the sequence number (1 to 254, then 1 again) and returns it.
     BYTE NextSequence();
 

@@ -133,6 +133,10 @@ void CNewSerialProt::ReportPortLost() {
     SendStatusRecord(LINK_STATUS_KIND_PORT, LINK_PORT_LOST);
 }
 
+void CNewSerialProt::ReportTesterSilent(BOOL bSilent) {
+    SendStatusRecord(LINK_STATUS_KIND_PORT, bSilent ? LINK_TESTER_SILENT : LINK_TESTER_BACK);
+}
+
 void CNewSerialProt::SendLinkStatus(DWORD dwStatus) {
     m_dwLastStatus = dwStatus;
     SendStatusRecord(LINK_STATUS_KIND_LINK, dwStatus);

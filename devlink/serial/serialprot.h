@@ -76,6 +76,9 @@ public:
     // Tells the host, once, that the port is lost: a link status record of
     // the port's kind (LINK_STATUS_KIND_PORT, LINK_PORT_LOST).
     void ReportPortLost();
+    // Tells the host that the tester stopped answering (LINK_TESTER_SILENT)
+    // or answers again (LINK_TESTER_BACK): a link status of the port's kind.
+    void ReportTesterSilent(BOOL bSilent);
     // The block sender, registered as layer queue 1.
     static BOOL LayerOneProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);
 

@@ -278,6 +278,20 @@ void CSerialWrapper::OnComError(DWORD) {
     Unlock();
 }
 
+void CSerialWrapper::OnPeerSilent() {
+    char text[64];
+    snprintf(text, sizeof text, "COM %u is lost\r\n", GetComNumber());
+    TraceText(SERLOG_ALWAYS, text);
+    ReportTesterSilent(TRUE);
+}
+
+void CSerialWrapper::OnPeerAnswers() {
+    char text[64];
+    snprintf(text, sizeof text, "COM %u is Enabled\r\n", GetComNumber());
+    TraceText(SERLOG_ALWAYS, text);
+    ReportTesterSilent(FALSE);
+}
+
 BOOL CSerialWrapper::OnReceiveData(BYTE*, DWORD) {
     ProcessData();
     return TRUE;

@@ -118,6 +118,10 @@ protected:
     void TraceText(DWORD dwCategory, const char* pszText) override;
     BOOL OnReceiveTrace(BYTE* p, DWORD n) override;
     BOOL OnReceiveMeasProt(BYTE* p, DWORD n) override;
+    // Layer 2 side: a tester that stops answering is told as lost, and
+    // told back when it answers again.
+    void OnPeerSilent() override;
+    void OnPeerAnswers() override;
     // Link manager side.
     BOOL OnTimeReference(BYTE* p, DWORD n) override;
     BOOL OnSourceMap(BYTE* p, DWORD n) override;

@@ -81,6 +81,10 @@ BOOL CSerLayer3::OnPrimitive(PROT_PRIMITIVE* p) {
             Notice(u"Serial connection established!");
             m_bState = L3_ESTABLISHED;
             StopTimer(TIMER_FALLBACK, LAYER_MANAGER);
+        } else if (bFromL2 && p->bCode == PRIM_DDATA_I) {
+            // A record the tester sent while the link was set up again:
+            // layer 2 passes only those in sequence.
+            OnDataIndication(p);
         }
         break;
     case L3_ESTABLISHED:

@@ -117,6 +117,13 @@ BOOL CX75_L2_Prot::OnPrimitive(PROT_PRIMITIVE* p) {
     case PRIM_L2_PARAM:
         SetParameters(p);
         break;
+    case PRIM_PDATA_I:
+        if (m_link.bPeerSilent && ClassifyFrame(p->abData, p->wLen) != X75_IGNORE) {
+            m_link.bPeerSilent = FALSE;
+            OnPeerAnswers();
+        }
+        bKept = HandleInState(p);
+        break;
     default:
         bKept = HandleInState(p);
         break;
@@ -200,10 +207,19 @@ BOOL CX75_L2_Prot::OnStateReleased(PROT_PRIMITIVE* p) {
         SendUFrame(X75_CTL_UA, L.bOwnAddr);
         ClearExceptions();
         L.VS = L.VR = L.VA = 0;
+        L.bSetupUnanswered = FALSE;
         SendUp(PRIM_ESTABL_I);
         StopT1();
         StartT3();
         L.bState = X75_ST_ESTABLISHED;
+        break;
+    case X75_UA:
+        // The tester answers the set-up this side gave up on (it was
+        // paused): the link is up, as the tester thinks it is.
+        if (L.bSetupUnanswered && f[0] == L.bPeerAddr && L.F == 1) AcceptLateSetup();
+        break;
+    case X75_I:
+        if (L.bSetupUnanswered) return KeepLateIFrame(p);
         break;
     case X75_DM:
         if (L.F == 0) {
@@ -274,8 +290,11 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
     case X75_DISC:
         SendUFrame(X75_CTL_DM, L.bOwnAddr);
         break;
+    case X75_I:
+        return KeepLateIFrame(p);
     case X75_UA:
         if (L.F != 1) break;
+        L.bSetupUnanswered = FALSE;
         if (L.bL3Initiated) {
             SendUp(PRIM_ESTABL_C);
         } else if (L.VS != L.VA) {
@@ -553,6 +572,7 @@ void CX75_L2_Prot::ResetLink() {
     L.bL1Active = TRUE;
     L.bEstablishWaitsL1 = TRUE;
     L.bT1Running = L.bT3Running = FALSE;
+    L.bPeerSilent = L.bSetupUnanswered = FALSE;
     ClearExceptions();
     L.bBusyReported = FALSE;
 }
@@ -638,6 +658,31 @@ BOOL CX75_L2_Prot::ReceiveIFrame(PROT_PRIMITIVE* p) {
         SendSFrame(X75_CTL_RR, L.bOwnAddr);
     }
     return FALSE;
+}
+
+BOOL CX75_L2_Prot::KeepLateIFrame(PROT_PRIMITIVE* p) {
+    X75_LINK& L = m_link;
+    const BYTE* f = p->abData;
+    if (f[0] != L.bOwnAddr || NS(f) != L.VR || L.bOwnBusy) return FALSE;
+    L.VR = Mod128(L.VR + 1);
+    p->bCode = PRIM_DDATA_I;
+    p->bSender = PRIM_FROM_L2;
+    PostPrimitive(L.bUpper, p);
+    Dispatch();
+    return TRUE;
+}
+
+void CX75_L2_Prot::AcceptLateSetup() {
+    X75_LINK& L = m_link;
+    ClearExceptions();
+    L.VS = L.VR = L.VA = 0;
+    L.RC = 0;
+    L.bSetupUnanswered = FALSE;
+    L.bEstablishWaitsL1 = FALSE;
+    SendUp(PRIM_ESTABL_I);
+    StopT1();
+    StartT3();
+    L.bState = X75_ST_ESTABLISHED;
 }
 
 void CX75_L2_Prot::TransmitIFrames() {
@@ -795,6 +840,7 @@ void CX75_L2_Prot::OnTimerExpiry(PROT_PRIMITIVE* p) {
                 FreeSendQueues();
                 SendUp(PRIM_RELEAS_I);
                 L.bState = X75_ST_RELEASED;
+                L.bSetupUnanswered = TRUE;
             } else {
                 ++L.RC;
                 L.P = 1;
@@ -817,6 +863,10 @@ void CX75_L2_Prot::OnTimerExpiry(PROT_PRIMITIVE* p) {
         case X75_ST_TIMER_RECOVERY:
             if (L.bState == X75_ST_ESTABLISHED) L.RC = 0;
             if (L.RC >= X75_N2) {
+                if (!L.bPeerSilent) {
+                    L.bPeerSilent = TRUE;
+                    OnPeerSilent();
+                }
                 ReEstablishLink();
             } else {
                 TransmitEnquiry();

@@ -64,6 +64,12 @@ struct X75_LINK {
     BOOL bEstablishWaitsL1 = FALSE;
     BOOL bL1Active = FALSE;
     BOOL bL3Initiated = FALSE;
+    // The tester left N2 enquiries of an established link unanswered (it
+    // paused or hangs); cleared by the next frame it sends.
+    BOOL bPeerSilent = FALSE;
+    // Set-up commands went out and the link was given up before an answer
+    // came: a late UA still brings the link up.
+    BOOL bSetupUnanswered = FALSE;
     // The exception conditions.
     BOOL bPeerBusy = FALSE, bOwnBusy = FALSE, bAckPending = FALSE, bSentSinceRetx = FALSE, bRejectExc = FALSE;
     BOOL bBusyReported = FALSE;
@@ -90,6 +96,12 @@ public:
 
     const X75_LINK& GetLink() const { return m_link; }
 
+protected:
+    // The tester stopped answering an established link (told once), and it
+    // answers again. Called inside the dispatcher, with the port's lock held.
+    virtual void OnPeerSilent() {}
+    virtual void OnPeerAnswers() {}
+
 private:
     static BOOL OnPrimitiveProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);
     BOOL OnPrimitive(PROT_PRIMITIVE* p);
@@ -106,6 +118,12 @@ private:
     void ResetLink();
     void SetParameters(const PROT_PRIMITIVE* p);
     BOOL ReceiveIFrame(PROT_PRIMITIVE* p);
+    // An I-frame that comes while the link is being set up again or was
+    // given up: sent in sequence with the old numbering, the tester's side
+    // forgets it at the set-up, so its record goes up now.
+    BOOL KeepLateIFrame(PROT_PRIMITIVE* p);
+    // A late UA to this side's set-up: the link is up with fresh numbers.
+    void AcceptLateSetup();
     void TransmitIFrames();
     BOOL CheckNR(BYTE nr) const;
     // Returns whether N(R) was valid (acknowledged copies released then).

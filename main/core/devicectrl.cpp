@@ -78,6 +78,10 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
         if (kind == 1 && value == 2) {
             // Link lost: the dialog of that tester goes.
             if (IsSameDevice(rec->dwDevId, m_dwInfoId) && (m_pDialog || m_nWantedKey)) {
+                if (m_nWantedKey) {
+                    m_nLostKey = m_nWantedKey;
+                    memcpy(m_abLostInfo, m_state.abInfo, sizeof m_abLostInfo);
+                }
                 m_nWantedKey = 0;
                 memset(m_state.abInfo, 0, sizeof m_state.abInfo);
                 lock.Unlock();
@@ -90,6 +94,18 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
             m_state.dwBaud = DWORD(-1);
         else if (status.nFields == 3)
             m_state.dwBaud = status.dwBaud;
+        if (kind == 1 && value == 1 && m_nLostKey && !m_nWantedKey && IsSameDevice(rec->dwDevId, m_dwInfoId)) {
+            // The link is back: the tester's dialog too.
+            memcpy(m_state.abInfo, m_abLostInfo, sizeof m_abLostInfo);
+            m_nWantedKey = m_nLostKey;
+            m_nLostKey = 0;
+            ++m_nGeneration;
+            if (m_pDialog && m_pDialog->m_hWnd) ::PostMessageW(m_pDialog->m_hWnd, WM_DEVICE_UPDATE, 0, 0);
+            lock.Unlock();
+            Request();
+            return TRUE;
+        }
+        if (kind == 1 && value == 1) m_nLostKey = 0;
         if (m_pDialog && m_pDialog->m_hWnd) ::PostMessageW(m_pDialog->m_hWnd, WM_DEVICE_UPDATE, 0, 0);
         return TRUE;
     }
@@ -101,6 +117,7 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
             CSingleLock lock(&m_lock, TRUE);
             if (memcmp(info, m_state.abInfo, TRACE_INFO_COMPARED) == 0) return FALSE;
             m_dwInfoId = rec->dwDevId;
+            m_nLostKey = 0;
             memcpy(m_state.abInfo, info, TRACE_INFO_SIZE);
             m_bShowBar = FALSE;
             m_nWantedKey = version <= 2 ? DEVCTRL_KEY_ZODOV : DEVCTRL_KEY_ZODOV_MP;

@@ -103,6 +103,10 @@ private:
     BOOL m_bShowBar = FALSE;
     int m_nWantedKey = 0;   // the dialog the latest information asks for, 0 none
     UINT m_nGeneration = 0; // counts tester information that asked for a dialog
+    // What the link's loss took away, for a tester whose link comes back
+    // without sending its information again: its dialog returns with it.
+    BYTE m_abLostInfo[TRACE_INFO_SIZE] = {};
+    int m_nLostKey = 0;
     UINT m_nDialogGeneration = 0;
     CBaseCtrlDlg* m_pDialog = nullptr;
     CZodovBinFile m_binFile;

@@ -6,6 +6,7 @@
 // Nothing on a link library's thread waits for the user-interface thread:
 // result blocks are copied into a queue that a posted message drains, and
 // the device controls' dialog requests are posted.
+#include "devlink.h"
 #include "framemessages.h"
 #include "resource.h"
 #include "mainfrm.h"
@@ -26,6 +27,9 @@
 #define WM_DEVICE_LINK_LOST (WM_APP + 0x127)
 // Posted by TellLater: the boxes waiting are shown.
 #define WM_TELL_LATER (WM_APP + 0x128)
+// Posted by the intake: wParam the device id whose tester stopped answering
+// (lParam 1) or answers again (lParam 0) while its port stays open.
+#define WM_DEVICE_TESTER_SILENT (WM_APP + 0x129)
 
 namespace {
 
@@ -359,6 +363,11 @@ int CMainFrame::OnTraceSignal(DEVICE_ID, const _STRACE* rec) {
     // The link says when the device's port went away; the traces hear of it
     // on the user-interface thread.
     if (IsPortLostStatus(rec) && m_hWnd) ::PostMessageW(m_hWnd, WM_DEVICE_LINK_LOST, (WPARAM)rec->dwDevId, 0);
+    const LinkStatusFields status = ReadLinkStatus(rec);
+    if (status.nFields >= 2 && status.dwKind == LINK_STATUS_KIND_PORT && m_hWnd &&
+        (status.dwValue == LINK_TESTER_SILENT || status.dwValue == LINK_TESTER_BACK))
+        ::PostMessageW(m_hWnd, WM_DEVICE_TESTER_SILENT, (WPARAM)rec->dwDevId,
+                       status.dwValue == LINK_TESTER_SILENT ? 1 : 0);
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
         doc->OnTraceSignal(rec);
@@ -659,6 +668,14 @@ LRESULT CMainFrame::OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         return 0;
     case WM_DEVICE_LINK_LOST:
         OnDeviceLinkLost((DEVICE_ID)wParam);
+        return 0;
+    case WM_DEVICE_TESTER_SILENT:
+        // The port stays open and the traces keep the device: only the
+        // status bar tells of the silence, until the tester answers again.
+        if (lParam)
+            TellDeviceGone((DEVICE_ID)wParam);
+        else if (m_links.IsOpen((DEVICE_ID)wParam))
+            DeviceBack((DEVICE_ID)wParam);
         return 0;
     case WM_TELL_LATER:
         ShowLaterBoxes();

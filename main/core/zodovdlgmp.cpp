@@ -88,14 +88,31 @@ BOOL CZodovDlgMP::OnInitDialog() {
 
 void CZodovDlgMP::OnDestroy() {
     KillTimer(kTimeoutTimer);
-    // The tab goes in the middle of a series (the tester left): a protocol
-    // that still comes is no longer saved, and the files written so far are
-    // told by the frame, since this dialog is gone.
-    if (m_nState == kShowing || m_nState == kSaving || m_nState == kExporting) {
-        CMainFrame* frame = CMainFrame::Instance();
-        if (frame) frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
-        if (frame && !m_saved.empty())
-            frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
+    // The tab goes while a request waits for its answer (the tester left or
+    // stopped answering): the frame tells that it failed, as the time-out
+    // would have, since this dialog is gone. In the middle of a series a
+    // protocol that still comes is no longer saved, and the files written
+    // so far are told too.
+    CMainFrame* frame = CMainFrame::Instance();
+    switch (m_nState) {
+    case kShowing:
+    case kSaving:
+    case kExporting:
+        if (!frame) break;
+        frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
+        frame->TellLater(LoadText(IDS_MP_LOAD_FAILED), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONEXCLAMATION);
+        if (!m_saved.empty()) frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
+        break;
+    case kRenaming:
+        if (frame)
+            frame->TellLater(LoadText(IDS_MP_RENAME_FAILED), LoadText(IDS_MP_RENAME_CAPTION), MB_ICONEXCLAMATION);
+        break;
+    case kDeleting:
+        if (frame)
+            frame->TellLater(LoadText(IDS_MP_DELETE_FAILED), LoadText(IDS_MP_DELETE_CAPTION), MB_ICONEXCLAMATION);
+        break;
+    default:
+        break;
     }
     m_saved.clear();
     m_queue.clear();

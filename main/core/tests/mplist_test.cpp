@@ -507,9 +507,9 @@ TEST_P(SeriesCutShortTest, TellsTheFilesItWrote) {
             cut = true;
         };
     });
-    // The refusal and the time-out are told first, then the files.
-    std::shared_ptr<qx::testkit::MessageBoxSeen> reason;
-    if (GetParam() != Ending::TesterLeaves) reason = AnswerBox();
+    // The failure is told first (the tester's leaving included), then the
+    // files.
+    std::shared_ptr<qx::testkit::MessageBoxSeen> reason = AnswerBox();
     auto told = AnswerBox();
     Click(dlg, IDC_MP_MARK_ALL);
     Click(dlg, IDC_MP_LOAD_SAVE);

@@ -1,0 +1,63 @@
+// A download asked of a tester that pauses (it hears nothing of the PC and
+// sends nothing, its port stays open): whatever the kind of download, the
+// user is told that it failed within the bound, the status bar tells of the
+// silence, and once the tester answers again its tab comes back and the
+// loss text goes.
+#include "mplist_fixture.h"
+#include "mainfrm.h"
+
+#include "testkit/testkit.h"
+
+#include <chrono>
+
+namespace testerpause_test {
+namespace {
+
+using namespace mplist_fixture;
+
+class DownloadToAPausedTesterTest : public MpListFixture, public ::testing::WithParamInterface<UINT> {};
+
+TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
+    StoreProtocols(2);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
+    Select(dlg, {0});
+
+    sim.SetMute(true);
+    auto reason = AnswerBox();
+    const auto asked = std::chrono::steady_clock::now();
+    Click(dlg, GetParam());
+    ASSERT_TRUE(WaitUntil([&] { return reason->seen; }, 40000)) << "the failed download is told";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(35));
+    EXPECT_EQ(reason->caption, u"Récevoir résultats de test");
+    EXPECT_EQ(reason->text, u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
+    CMainFrame* frame = CMainFrame::Instance();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_nDownloadMode, frame->m_nDefaultDownloadMode) << "a protocol still coming is not saved";
+    const std::u16string lossText = u"COM" + qx::FromUtf8(std::to_string(kCom)) + u" est perdue";
+    ASSERT_TRUE(WaitUntil([&] { return std::u16string(frame->StatusBar().GetPaneText(0)).find(lossText) != std::u16string::npos; }, 20000))
+        << "the status bar tells of the silence: " << qx::ToUtf8(std::u16string(frame->StatusBar().GetPaneText(0)));
+
+    // The tester answers again: its tab and its list come back.
+    sim.SetMute(false);
+    ASSERT_TRUE(sim.Connect());
+    CZodovDlgMP* back = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (back = Dialog()) != nullptr && back->m_hWnd; }, 15000))
+        << "the tab comes back with the link";
+    EXPECT_TRUE(WaitUntil([&] { return back->GetState() == CZodovDlgMP::kReady && Items(back).size() == 2; },
+                          15000));
+    EXPECT_TRUE(WaitUntil([&] { return std::u16string(frame->StatusBar().GetPaneText(0)).find(lossText) == std::u16string::npos; }))
+        << "the loss text goes: " << qx::ToUtf8(std::u16string(frame->StatusBar().GetPaneText(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DownloadToAPausedTesterTest,
+                         ::testing::Values(UINT(IDC_MP_LOAD_SHOW), UINT(IDC_MP_LOAD_SAVE), UINT(IDC_MP_LOAD_CSV)),
+                         [](const ::testing::TestParamInfo<UINT>& info) {
+                             return info.param == IDC_MP_LOAD_SHOW   ? std::string("Show")
+                                    : info.param == IDC_MP_LOAD_SAVE ? std::string("Save")
+                                                                     : std::string("Csv");
+                         });
+
+} // namespace
+} // namespace testerpause_test
