@@ -1,9 +1,13 @@
-# Shared by run.sh and test.sh: installs the Debian packages the build needs
-# (only those missing) and builds the tree.
+# Shared by run.sh and test.sh: installs the Debian packages the build and
+# the tests need (only those missing) and builds the tree.
 
+# The window and keyboard tests run the programs on an X server of their own
+# (xvfb, xauth), under a window manager (openbox), read the windows through
+# Xlib (libx11-dev) and type and click with xdotool; without one of these
+# they skip, and nothing guards the keys, focus and owned windows.
 QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev poppler-utils
   libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-dev xvfb xauth openbox)
+  libsdl2-dev libx11-dev xvfb xauth openbox xdotool)
 
 qx_install_deps() {
   local missing=()

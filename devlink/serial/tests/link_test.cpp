@@ -188,8 +188,12 @@ TEST_F(X75LinkTest, ClosedTesterEndIsALinkLoss) {
         const size_t before = rec.Statuses().size();
         OpenAndConnect();
         sim.Close();
-        if (c.sendAfterClose) EXPECT_TRUE(Send(0xFD, {1})) << "taken while the link still looks up";
-        ASSERT_TRUE(rec.WaitStatus(2, c.foundWithinMs));
+        // The link's reader may see the closed end before the record is
+        // offered, and then refuses it; either way the loss is told.
+        const bool taken = c.sendAfterClose && Send(0xFD, {1});
+        ASSERT_TRUE(rec.WaitStatus(2, c.foundWithinMs))
+            << (taken ? "a record was taken on the closed line" : "nothing was sent")
+            << ", yet no loss was told";
         const std::vector<DWORD> all = rec.Statuses();
         EXPECT_EQ(std::vector<DWORD>(all.begin() + long(before), all.end()), (std::vector<DWORD>{2, 1, 2}));
         EXPECT_FALSE(Send(0xFD, {2})) << "the link is down";

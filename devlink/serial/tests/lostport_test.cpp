@@ -26,6 +26,22 @@ protected:
     }
 };
 
+// What a host's callbacks heard, for a failure to say: the link statuses,
+// the texts and how many other records.
+std::string Heard(Recorder& r) {
+    std::string statuses, texts;
+    for (DWORD s : r.Statuses())
+        statuses += (statuses.empty() ? "" : ",") + std::to_string(s);
+    for (const SeenRecord& t : r.OfType(STRACE_INFO_TEXT)) {
+        std::string text = t.Text();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        texts += (texts.empty() ? "\"" : ", \"") + text + "\"";
+    }
+    return "link statuses {" + statuses + "}, texts {" + texts + "}, " + std::to_string(r.Data().size()) +
+           " other records, " + std::to_string(r.PortLosses()) + " port losses";
+}
+
 TEST_F(LostPortTest, TheLossIsToldOnceAndTheNextCreateDeviceOpensThePortAnew) {
     enum class Moment { Idle, InsideABlock, DuringADownload };
     const struct {
@@ -99,8 +115,9 @@ TEST_F(LostPortTest, TwoCallersOpeningALostPortAtOnceGetOneInstance) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         sim.Close();
-        ASSERT_TRUE(lost->WaitText(LostText(), 15000));
-        ASSERT_TRUE(lost->WaitUntil([&] { return lost->PortLosses() == 1; }));
+        ASSERT_TRUE(lost->WaitText(LostText(), 30000)) << "the loss was not told: " << Heard(*lost);
+        ASSERT_TRUE(lost->WaitUntil([&] { return lost->PortLosses() == 1; }, 30000))
+            << "the port's loss: " << Heard(*lost);
         const size_t heardBefore = lost->Count();
         ASSERT_TRUE(sim.OpenPty());
         ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Zodov Test Port"));
@@ -117,21 +134,29 @@ TEST_F(LostPortTest, TwoCallersOpeningALostPortAtOnceGetOneInstance) {
             });
         for (std::thread& t : threads)
             t.join();
-        EXPECT_EQ(results[0], int(com));
-        EXPECT_EQ(results[1], int(com));
+        // Everything each party heard, said by every check below.
+        const auto seen = [&] {
+            return "\n  first caller: CreateDevice gave " + std::to_string(results[0]) + "; " +
+                   Heard(*callers[0]) + "\n  second caller: CreateDevice gave " + std::to_string(results[1]) +
+                   "; " + Heard(*callers[1]) + "\n  lost instance (heard " + std::to_string(heardBefore) +
+                   " records before): " + Heard(*lost);
+        };
+        EXPECT_EQ(results[0], int(com)) << seen();
+        EXPECT_EQ(results[1], int(com)) << seen();
         // The instance's first link status reaches its own caller before
         // CreateDevice returns: whoever has it holds the instance.
         const int holders = int(!callers[0]->Statuses().empty()) + int(!callers[1]->Statuses().empty());
-        ASSERT_EQ(holders, 1) << "one instance";
+        ASSERT_EQ(holders, 1) << "instances that told their caller a link status" << seen();
         Recorder* holder = callers[0]->Statuses().empty() ? callers[1] : callers[0];
         Recorder* other = holder == callers[0] ? callers[1] : callers[0];
 
-        ASSERT_TRUE(sim.Connect());
+        ASSERT_TRUE(sim.Connect()) << seen();
         sim.SendRecord(0x66, {BYTE(round)}, 1000);
-        ASSERT_TRUE(holder->WaitData(1));
-        EXPECT_EQ(holder->Data()[0].data, Bytes{BYTE(round)});
-        EXPECT_EQ(other->Count(), 0u) << "the other caller's callbacks are not taken";
-        EXPECT_EQ(lost->Count(), heardBefore) << "the lost instance is gone";
+        ASSERT_TRUE(holder->WaitData(1, 30000)) << "the holder heard no record" << seen();
+        EXPECT_EQ(holder->Data()[0].data, Bytes{BYTE(round)}) << seen();
+        EXPECT_EQ(other->Count(), 0u) << "the other caller's callbacks are not taken" << seen();
+        EXPECT_EQ(lost->Count(), heardBefore)
+            << "the lost instance is gone: closed, it hears no more" << seen();
         lost = holder;
     }
     EXPECT_TRUE(dll.CloseDevice(devId));

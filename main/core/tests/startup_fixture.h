@@ -49,14 +49,16 @@ inline const std::u16string kOldKey = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plov
 // process of this build shares. A test that puts the manual there or
 // expects it missing holds this for its run: the same test of another
 // process running at the same time waits for it, and so never sees the
-// other one's file. A manual it put there goes with it.
+// other one's file. The lock is taken on the folder itself, so that no
+// file is left behind; a manual it put there goes with it.
 class ManualBesideProgram {
 public:
     ManualBesideProgram() {
         WCHAR program[MAX_PATH] = {};
         ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-        path_ = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix_Manual.pdf";
-        lock_ = ::open((path_.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const fs::path folder = fs::path(qx::ToUtf8(program)).parent_path();
+        path_ = folder / "Quorix_Manual.pdf";
+        lock_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (lock_ >= 0) ::flock(lock_, LOCK_EX);
     }
     ~ManualBesideProgram() {

@@ -191,10 +191,10 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                     "sleep",     "0.2",       "mousemove", x2,        y2,          "sleep", "0.2"};
                 const std::vector<std::string> button = {"mouseup", drag.button, "sleep", "0.2"};
                 const std::vector<std::string> alt = {"keyup", "alt", "sleep", "0.2"};
-                for (const auto* part :
-                     drag.altFirst ? std::initializer_list<const std::vector<std::string>*>{&alt, &button}
-                                   : std::initializer_list<const std::vector<std::string>*>{&button, &alt})
-                    steps.insert(steps.end(), part->begin(), part->end());
+                const std::vector<std::string>& first = drag.altFirst ? alt : button;
+                const std::vector<std::string>& second = drag.altFirst ? button : alt;
+                steps.insert(steps.end(), first.begin(), first.end());
+                steps.insert(steps.end(), second.begin(), second.end());
                 ASSERT_TRUE(Xdotool(steps));
                 EXPECT_TRUE(kit::SoonTrue([&] {
                     RECT now{};

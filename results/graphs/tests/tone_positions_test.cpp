@@ -190,48 +190,57 @@ protected:
     UINT window = 0, first = 0;
 };
 
-TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt) {
-    for (UINT tones : kCounts)
-        for (Peak p : {Peak::First, Peak::Middle, Peak::Last}) {
-            Fill(tones, PeakTone(p, tones));
-            for (const auto& w : kWidgets) {
-                const std::string where = std::to_string(tones) + " tones, peak at " +
-                                          std::to_string(PeakTone(p, tones)) + ", " + w.name;
-                CWnd& widget = Of(w.widget);
-                const UINT points = Zoomed(w.widget) ? window : tones;
-                const UINT start = Zoomed(w.widget) ? first : 0;
+// One test per tone count, so that each stays short (every round prints
+// and rasterises a page).
+class TonePositionsPerCount : public TonePositions, public ::testing::WithParamInterface<UINT> {};
 
-                // Screen: the peak's row as the axis and the top grid line place it.
-                const auto calls = tk::RecordPaint(widget.m_hWnd);
-                const ax::AxisLines axis = ax::AxisLinesOf(calls);
-                ASSERT_GT(axis.zero, axis.top) << where;
-                ::UpdateWindow(widget.m_hWnd);
-                Image screen(widget.m_hWnd);
-                ASSERT_TRUE(screen.Loaded()) << where;
-                const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
-                // Within a pixel of truncation, and one more: a one-pixel line
-                // leaves its end point undrawn.
-                EXPECT_NEAR(TopCurveRow(screen, 0, screen.Width()), expected, 2.0) << where << " on screen";
-                ExpectLabelsUnderBars(calls, start, points, 1, where + " on screen");
+INSTANTIATE_TEST_SUITE_P(Tones, TonePositionsPerCount, ::testing::ValuesIn(kCounts),
+                         [](const ::testing::TestParamInfo<UINT>& info) {
+                             return std::to_string(info.param);
+                         });
 
-                // Paper, read back at 100 dots per inch.
-                PdfPrintout pdf("positions_" + std::to_string(tones));
-                pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
-                const ax::AxisLines paper = ax::AxisLinesOf(pdf.calls);
-                ASSERT_GT(paper.zero, paper.top) << where;
-                const auto rendered = Rasterise(pdf);
-                const Image& raster = *rendered;
-                ASSERT_TRUE(raster.Loaded()) << where;
-                const double printed =
-                    (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) / kUnitsPerPixel;
-                // The plot's columns only: the legends below show the colours too.
-                EXPECT_NEAR(
-                    TopCurveRow(raster, kPrintRect.left / kUnitsPerPixel, kPrintRect.right / kUnitsPerPixel),
-                    printed, 1.0)
-                    << where << " printed";
-                ExpectLabelsUnderBars(pdf.calls, start, points, PrintLen(kScale, 1), where + " printed");
-            }
+TEST_P(TonePositionsPerCount, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt) {
+    const UINT tones = GetParam();
+    for (Peak p : {Peak::First, Peak::Middle, Peak::Last}) {
+        Fill(tones, PeakTone(p, tones));
+        for (const auto& w : kWidgets) {
+            const std::string where = std::to_string(tones) + " tones, peak at " +
+                                      std::to_string(PeakTone(p, tones)) + ", " + w.name;
+            CWnd& widget = Of(w.widget);
+            const UINT points = Zoomed(w.widget) ? window : tones;
+            const UINT start = Zoomed(w.widget) ? first : 0;
+
+            // Screen: the peak's row as the axis and the top grid line place it.
+            const auto calls = tk::RecordPaint(widget.m_hWnd);
+            const ax::AxisLines axis = ax::AxisLinesOf(calls);
+            ASSERT_GT(axis.zero, axis.top) << where;
+            ::UpdateWindow(widget.m_hWnd);
+            Image screen(widget.m_hWnd);
+            ASSERT_TRUE(screen.Loaded()) << where;
+            const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
+            // Within a pixel of truncation, and one more: a one-pixel line
+            // leaves its end point undrawn.
+            EXPECT_NEAR(TopCurveRow(screen, 0, screen.Width()), expected, 2.0) << where << " on screen";
+            ExpectLabelsUnderBars(calls, start, points, 1, where + " on screen");
+
+            // Paper, read back at 100 dots per inch.
+            PdfPrintout pdf("positions_" + std::to_string(tones));
+            pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
+            const ax::AxisLines paper = ax::AxisLinesOf(pdf.calls);
+            ASSERT_GT(paper.zero, paper.top) << where;
+            const auto rendered = Rasterise(pdf);
+            const Image& raster = *rendered;
+            ASSERT_TRUE(raster.Loaded()) << where;
+            const double printed =
+                (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) / kUnitsPerPixel;
+            // The plot's columns only: the legends below show the colours too.
+            EXPECT_NEAR(
+                TopCurveRow(raster, kPrintRect.left / kUnitsPerPixel, kPrintRect.right / kUnitsPerPixel),
+                printed, 1.0)
+                << where << " printed";
+            ExpectLabelsUnderBars(pdf.calls, start, points, PrintLen(kScale, 1), where + " printed");
         }
+    }
 }
 
 // A page that numbers its points by index (the DMT analyse page): "0"
