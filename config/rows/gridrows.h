@@ -370,6 +370,10 @@ bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value
 bool HcfgIsDecimalText(const CString& text, const CString& unit);
 // The unit a cell shows behind its number ("100.0 %": "%"); empty for none.
 CString HcfgShownUnit(const CString& shown);
+// HcfgIsNumberText with the unit, or with the unit the cell showed before
+// the edit (HcfgRememberedText).
+bool HcfgIsCellNumber(CGridCtrl& grid, int row, int col, const CString& text, const CString& unit,
+                      long long* value = nullptr);
 // The unit behind the number of a format ("%d ms": "ms"); empty for none.
 CString HcfgFormatUnit(LPCWSTR pszFormat);
 // One to four numbers from 0 to 255 between full stops, blanks around the

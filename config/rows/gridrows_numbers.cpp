@@ -111,6 +111,13 @@ CString HcfgShownUnit(const CString& shown) {
     return CString(shown.Mid(i)).Trim();
 }
 
+bool HcfgIsCellNumber(CGridCtrl& grid, int row, int col, const CString& text, const CString& unit,
+                      long long* value) {
+    if (HcfgIsNumberText(text, unit, value)) return true;
+    CString shown;
+    return HcfgRememberedText(grid, row, col, &shown) && HcfgIsNumberText(text, HcfgShownUnit(shown), value);
+}
+
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
@@ -141,7 +148,10 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
         *pValue = HcfgReadInteger(read);
         return false;
     }
-    if (HcfgIsNumberText(typed, unit) && HcfgIsNumberText(read, unit, pValue) && field.range.Holds(*pValue))
+    const bool lastPart = read != typed;
+    if (HcfgIsCellNumber(grid, row, 1, typed, unit) &&
+        (lastPart ? HcfgIsNumberText(read, unit, pValue) : HcfgIsCellNumber(grid, row, 1, read, unit, pValue)) &&
+        field.range.Holds(*pValue))
         return false;
     HcfgRefuseCell(grid, row, HcfgNumberForm(field.range.nMin, field.range.nMax, unit),
                    HcfgNumberShown(field.bytes, field.nOffset, field.nWidth, field.pszFormat, field.pStar,
@@ -189,7 +199,7 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
         const CString unit = HcfgFormatUnit(pszFormat);
         const HcfgRange range = HcfgFieldRange(width);
         long long value = 0;
-        if (!HcfgIsNumberText(text, unit, &value) || !range.Holds(Saturated(value, scale)))
+        if (!HcfgIsCellNumber(grid, row, 1, text, unit, &value) || !range.Holds(Saturated(value, scale)))
             return HcfgRefuseCell(grid, row, HcfgNumberForm(0, range.nMax / scale, unit), shown);
         HcfgSetField(bytes, offset, width, DWORD(Saturated(value, scale)));
     }
