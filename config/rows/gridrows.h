@@ -390,6 +390,13 @@ CString HcfgDecimalForm(const CString& shownMin, const CString& shownMax);
 CString HcfgDurationForm(long long nMaxHours);
 // Two numbers around a colon ("a:b"), each from 0.
 CString HcfgPairForm(long long nFirstMax, long long nSecondMax);
+// For a page that reads a typed whole number itself: an edited cell whose
+// text is no whole number (HcfgIsCellNumber; a text starting with "*" is
+// the page's marker, and an emptied cell is left to the page) is refused
+// naming nMin to nMax with the unit, and the cell shows what it showed
+// before. True when it refused.
+bool HcfgRefuseTypedNumber(CGridCtrl& grid, int row, long long nMin, long long nMax, const CString& unit,
+                           int col = 1);
 // Tells the user that the row refused its text (label, text, form, the
 // value kept) and shows shown, the field's value, in the cell (column col)
 // again.

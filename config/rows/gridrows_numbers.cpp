@@ -118,6 +118,18 @@ bool HcfgIsCellNumber(CGridCtrl& grid, int row, int col, const CString& text, co
     return HcfgRememberedText(grid, row, col, &shown) && HcfgIsNumberText(text, HcfgShownUnit(shown), value);
 }
 
+bool HcfgRefuseTypedNumber(CGridCtrl& grid, int row, long long nMin, long long nMax, const CString& unit,
+                           int col) {
+    if (row < 1 || row >= grid.GetRowCount() || !HcfgCellEdited(grid, row, col)) return false;
+    const CString text = grid.GetItemText(row, col);
+    if (HcfgStartsWithStar(text) || CString(text).Trim().IsEmpty() || HcfgIsCellNumber(grid, row, col, text, unit))
+        return false;
+    CString kept;
+    HcfgRememberedText(grid, row, col, &kept);
+    HcfgRefuseCell(grid, row, HcfgNumberForm(nMin, nMax, unit), kept, col);
+    return true;
+}
+
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
@@ -343,7 +355,9 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
         }
     }
     if (limit.star == HcfgStar::KeepExact && text == u"*") return;
-    const bool star = !text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum;
+    // A text starting with "*" is a page's marker, read as the limits
+    // always read it.
+    const bool star = !text.IsEmpty() && text[0] == u'*';
     const CString unit = limit.pszUnit ? CString(limit.pszUnit).Trim() : CString();
     const CString kept = RememberedText(grid, row, 1);
     long long value = limit.nMin;
@@ -354,9 +368,17 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
         const long long most = std::max(limit.nMin, limit.nMax);
         return HcfgRefuseCell(grid, row, HcfgNumberForm(limit.nMin, most, unit), kept);
     }
+    if (star) value = limit.star == HcfgStar::ToMinimum ? limit.nMin : HcfgReadInteger(text);
     value = std::clamp(value, limit.nMin, std::max(limit.nMin, limit.nMax));
+    // Behind the number the unit the row shows, so that the row's save
+    // reads it; a row never remembered takes the limit's unit.
+    CString unitShown = limit.pszUnit ? limit.pszUnit : u"";
+    if (HcfgIsNumberText(kept, HcfgShownUnit(kept))) {
+        const CString rowUnit = HcfgShownUnit(kept);
+        if (CString(unitShown).Trim().CompareNoCase(rowUnit) != 0) unitShown = rowUnit.IsEmpty() ? u"" : u" " + rowUnit;
+    }
     CString out;
-    out.Format(u"%I64d%s", value, limit.pszUnit ? limit.pszUnit : u"");
+    out.Format(u"%I64d%s", value, unitShown.GetString());
     HcfgSetCellText(grid, row, out);
 }
 

@@ -26,8 +26,8 @@ const std::u16string kTexts[] = {u"-1",         u"-5",         u"0",     u"255",
 struct NumberCell {
     bool whole = false;
     bool codec = false; // a row whose own codec reads another part of the text
-    // The loop resistance reads a decimal and shows whole ohms (twice the
-    // stored tenths).
+    // Rows that read a decimal and show whole units: the loop resistance
+    // (twice the stored tenths) and the RFC percentages limited as decimals.
     bool decimalShownWhole = false;
 };
 std::optional<NumberCell> NumberCellOf(const CString& shown) {
@@ -94,7 +94,9 @@ TEST_F(NumberCells, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
             if (!Editable(row)) continue;
             auto cell = NumberCellOf(Grid().GetItemText(row, 1));
             if (!cell) continue;
-            cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos;
+            cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos ||
+                                      (Label(row).find(u"relative:") != std::u16string::npos &&
+                                       block.cls.rfind("CRfc", 0) == 0);
             ++rows;
             const std::u16string label = Label(row);
             for (const std::u16string& text : kTexts) {
