@@ -78,7 +78,7 @@ void Measure(CWnd& frame, const char* what, std::vector<BYTE> block, int editRow
     const double edit = bench::MedianMs(
         [&] {
             grid.SetItemText(editRow, 1, typed);
-            page->OnEndEditCell(editRow, 1);
+            page->EndEditCell(editRow, 1);
             grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         },
         kRuns);

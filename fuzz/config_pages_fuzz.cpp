@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  ++row) {
                 grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
                 AnswerTheNextBoxes();
-                grid->OnEndEditCell(row, 1);
+                grid->EndEditCell(row, 1);
             }
         }
         AnswerTheNextBoxes();

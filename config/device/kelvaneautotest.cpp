@@ -643,13 +643,18 @@ void CKelvaneAutoTestPage::OnEndEditCell(int nRow, int nCol) {
     const CString label = m_Grid.GetItemText(nRow, 0);
     const CString text = HcfgCellText(m_Grid, nRow);
     const CString wait = u" next test:"; // the last ten characters of the wait label
+    // A text that is no whole number is refused before a limit reads it.
+    const bool threshold = label.Find(u"Threshold:") >= 0;
+    if (label.Right(10) == wait.Right(10) && HcfgRefuseTypedNumber(m_Grid, nRow, 100, 5000, u"ms")) return;
+    if (threshold && !(!text.IsEmpty() && text[0] == u'#') && HcfgRefuseTypedNumber(m_Grid, nRow, 0, 999999, u""))
+        return;
     if (label.Right(10) == wait.Right(10)) {
         const long long v = std::clamp<long long>(HcfgReadInteger(text), 100, 5000);
         HcfgSetCellText(m_Grid, nRow, Numbered(u"%d ms", int(v)));
     }
     if (label == u"Profile name:") KeepCellLength(nRow, nCol, 0, kNameChars);
     if (label == u"Notice:") KeepCellLength(nRow, nCol, 0, kNoticeChars);
-    if (label.Find(u"Threshold:") >= 0) {
+    if (threshold) {
         long long v = HcfgReadInteger(text);
         if (v < 0 || v > 999999) {
             v = std::clamp<long long>(v, 0, 999999);

@@ -145,7 +145,7 @@ void CHlxCallNo::OnEndEditCell(int nRow, int) {
 CHlxVdcThreshold::CHlxVdcThreshold(CWnd* pParent) : CHcfgRowTablePage(pParent, kThresholdRows) {}
 
 void CHlxVdcThreshold::OnEndEditCell(int, int) {
-    if (m_Grid.GetRowCount() > 1 && HcfgCellEdited(m_Grid, 1)) {
+    if (m_Grid.GetRowCount() > 1 && HcfgCellEdited(m_Grid, 1) && !HcfgRefuseTypedNumber(m_Grid, 1, 0, 255, u"V")) {
         const long long volts = std::clamp(HcfgReadInteger(HcfgCellText(m_Grid, 1)), 0LL, 255LL);
         CString text;
         text.Format(u"%d V", int(volts));

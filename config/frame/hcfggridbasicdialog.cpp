@@ -39,8 +39,9 @@ LRESULT CHcfgGridBasicDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void CHcfgGridBasicDialog::EndEditCell(int nRow, int nCol) {
+    m_bStoredShown = false;
     OnEndEditCell(nRow, nCol);
-    ShowStored();
+    if (!m_bStoredShown) ShowStored();
 }
 
 void CHcfgGridBasicDialog::OnSize(UINT nType, int cx, int cy) {

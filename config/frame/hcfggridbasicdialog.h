@@ -52,7 +52,8 @@ public:
     // text.
     void EndEditCell(int nRow, int nCol);
     // Stores what the page's rows take and fills the grid again from the
-    // block. Nothing for a page without fields of its own.
+    // block. Nothing for a page without fields of its own. Skipped when the
+    // page's OnEndEditCell ended with a fill of its own (m_bStoredShown).
     virtual void ShowStored() {}
 
     // The grid fills the client area; column 0 fits its widest text and the
@@ -72,6 +73,10 @@ public:
     CGridCtrl m_Grid;
 
 protected:
+    // Set by a page's whole fill from the block; EndEditCell clears it
+    // before OnEndEditCell.
+    bool m_bStoredShown = false;
+
     // The set-up of most grid pages: editable two-column list with one fixed
     // row and column, Tab left to the dialog, headers "Name" and "Value".
     void InitStandardGrid();

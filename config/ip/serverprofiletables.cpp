@@ -280,14 +280,9 @@ void CServerProfileTablePage::SaveRecordRow(const HcfgRowContext& ctx, int row, 
 void CServerProfileTablePage::ApplySizeLimit(int row, const ServerProfileLimit& limit) {
     const int unitRow = row - m_Layout.nSizeIndex + m_Layout.nUnitIndex;
     const CString typed = HcfgCellText(m_Grid, row), unit = HcfgCellText(m_Grid, unitRow);
-    long long read = limit.nMin;
     // An emptied size is the least; any other text must be a whole number.
-    if (HcfgCellEdited(m_Grid, row) && !CString(typed).Trim().IsEmpty() && !HcfgIsNumberText(typed, unit, &read)) {
-        CString kept;
-        HcfgRememberedText(m_Grid, row, 1, &kept);
-        return HcfgRefuseCell(m_Grid, row, HcfgNumberForm(limit.nMin, limit.nMax, unit), kept);
-    }
-    if (!HcfgCellEdited(m_Grid, row)) read = HcfgReadInteger(typed);
+    if (HcfgRefuseTypedNumber(m_Grid, row, limit.nMin, limit.nMax, unit)) return;
+    long long read = CString(typed).Trim().IsEmpty() ? limit.nMin : HcfgReadInteger(typed);
     const long long value = std::clamp<long long>(read, limit.nMin, limit.nMax);
     CString text;
     text.Format(u"%d %s", int(value), static_cast<LPCWSTR>(HcfgCellText(m_Grid, unitRow)));

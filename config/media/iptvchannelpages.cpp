@@ -83,10 +83,10 @@ void CIptvChannelListPage::SaveGrid() {
 }
 
 void CIptvChannelListPage::FixPort(int row) {
-    // An edited port of 0 is 1; any other text goes to the row's save,
-    // which refuses what the field cannot hold.
+    // A port of 0 is 1; any other text goes to the row's save, which
+    // refuses what the field cannot hold ("-1", "abc") and keeps the port.
     long long port = -1;
-    if (HcfgCellEdited(m_Grid, row) && HcfgIsNumberText(HcfgCellText(m_Grid, row), CString(), &port) && port == 0)
+    if (HcfgIsNumberText(HcfgCellText(m_Grid, row), CString(), &port) && port == 0)
         HcfgSetCellText(m_Grid, row, u"1");
 }
 

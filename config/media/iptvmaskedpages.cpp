@@ -225,7 +225,7 @@ void CIptvMaskedPage::OnEndEditCell(int nRow, int nCol) {
         if (m_Layout.pszJitterLabel && nRow >= 1 && nRow < m_Grid.GetRowCount() &&
             m_Grid.GetItemText(nRow, 0) == m_Layout.pszJitterLabel) {
             const long long value = HcfgReadInteger(HcfgCellText(m_Grid, nRow));
-            if (value > 2000 || value < 0) HcfgSetCellText(m_Grid, nRow, value > 2000 ? u"2000 ms" : u"0 ms");
+            if (value > 2000 || value < 0) HcfgSetCellText(m_Grid, nRow, value > 2000 ? u"2000" : u"0");
         }
     } else {
         // Whole numbers first, then the ratios, on every row present.

@@ -121,16 +121,9 @@ void CVoIPThreshold::OnEndEditCell(int nRow, int) {
     for (const Threshold& t : kThresholds) {
         if (nRow < 1 || nRow >= m_Grid.GetRowCount() || m_Grid.GetItemText(nRow, 0) != t.pszLabel) continue;
         // A whole-number row takes no decimal sign.
-        const CString typed = HcfgCellText(m_Grid, nRow);
-        if (t.nScale == 1 && HcfgCellEdited(m_Grid, nRow) && !HcfgStartsWithStar(typed) &&
-            !CString(typed).Trim().IsEmpty() && !HcfgIsNumberText(typed, HcfgFormatUnit(t.pszFill))) {
-            CString kept;
-            HcfgRememberedText(m_Grid, nRow, 1, &kept);
-            HcfgRefuseCell(m_Grid, nRow,
-                           HcfgNumberForm((long long)t.limit.dMin, (long long)t.limit.dMax, HcfgFormatUnit(t.pszFill)),
-                           kept);
+        if (t.nScale == 1 && HcfgRefuseTypedNumber(m_Grid, nRow, (long long)t.limit.dMin, (long long)t.limit.dMax,
+                                                   HcfgFormatUnit(t.pszFill)))
             continue;
-        }
         HcfgApplyDecimalLimit(m_Grid, nRow, t.limit);
     }
     SaveGrid();

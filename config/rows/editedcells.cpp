@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CHcfgListCell, CGridCellCombo)
 
@@ -31,12 +31,15 @@ public:
     bool Cancelled() const { return m_nLastChar == VK_ESCAPE; }
 };
 
-// The remembered texts by grid and cell. A grid gone, or a cell laid out
-// anew, leaves an entry whose fingerprint no longer matches the cell's, so
-// it is never taken for the cell's text.
-std::map<const CGridCtrl*, std::map<std::pair<int, int>, CString>>& RememberedTexts() {
-    static std::map<const CGridCtrl*, std::map<std::pair<int, int>, CString>> texts;
+// The remembered texts by grid, cell by cell (row times the column count
+// plus the column). A cell laid out anew leaves an entry whose fingerprint
+// no longer matches the cell's, so it is never taken for the cell's text.
+std::map<const CGridCtrl*, std::vector<CString>>& RememberedTexts() {
+    static std::map<const CGridCtrl*, std::vector<CString>> texts;
     return texts;
+}
+size_t CellIndex(CGridCtrl& grid, int row, int col) {
+    return size_t(row) * size_t(grid.GetColumnCount()) + size_t(col);
 }
 
 } // namespace
@@ -45,7 +48,10 @@ void HcfgRememberCell(CGridCtrl& grid, int row, int col) {
     if (!IsValueCell(grid, row, col)) return;
     const CString text = grid.GetItemText(row, col);
     grid.SetItemData(row, col, Fingerprint(text));
-    RememberedTexts()[&grid][{row, col}] = text;
+    std::vector<CString>& texts = RememberedTexts()[&grid];
+    const size_t at = CellIndex(grid, row, col);
+    if (texts.size() <= at) texts.resize(at + 1);
+    texts[at] = text;
     if (auto* list = dynamic_cast<CHcfgListCell*>(grid.GetCell(row, col)); list && list->Picked() >= 0)
         list->SetShown(list->Picked());
 }
@@ -59,10 +65,11 @@ void HcfgRememberGrid(CGridCtrl& grid) {
 bool HcfgRememberedText(CGridCtrl& grid, int row, int col, CString* pText) {
     if (!IsValueCell(grid, row, col)) return false;
     const auto texts = RememberedTexts().find(&grid);
-    if (texts == RememberedTexts().end()) return false;
-    const auto text = texts->second.find({row, col});
-    if (text == texts->second.end() || grid.GetItemData(row, col) != Fingerprint(text->second)) return false;
-    if (pText) *pText = text->second;
+    const size_t at = CellIndex(grid, row, col);
+    if (texts == RememberedTexts().end() || at >= texts->second.size()) return false;
+    const CString& text = texts->second[at];
+    if (grid.GetItemData(row, col) != Fingerprint(text)) return false;
+    if (pText) *pText = text;
     return true;
 }
 

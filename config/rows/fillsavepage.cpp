@@ -17,6 +17,7 @@ void CHcfgFillSavePage::InitGrid() {
 void CHcfgFillSavePage::Refill() {
     FillGrid();
     HcfgRememberGrid(m_Grid);
+    m_bStoredShown = true;
 }
 
 void CHcfgFillSavePage::ShowStored() {

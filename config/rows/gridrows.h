@@ -370,6 +370,10 @@ bool HcfgIsNumberText(const CString& text, const CString& unit, long long* value
 bool HcfgIsDecimalText(const CString& text, const CString& unit);
 // The unit a cell shows behind its number ("100.0 %": "%"); empty for none.
 CString HcfgShownUnit(const CString& shown);
+// HcfgIsNumberText with the unit, or with the unit the cell showed before
+// the edit (HcfgRememberedText).
+bool HcfgIsCellNumber(CGridCtrl& grid, int row, int col, const CString& text, const CString& unit,
+                      long long* value = nullptr);
 // The unit behind the number of a format ("%d ms": "ms"); empty for none.
 CString HcfgFormatUnit(LPCWSTR pszFormat);
 // One to four numbers from 0 to 255 between full stops, blanks around the
@@ -386,6 +390,13 @@ CString HcfgDecimalForm(const CString& shownMin, const CString& shownMax);
 CString HcfgDurationForm(long long nMaxHours);
 // Two numbers around a colon ("a:b"), each from 0.
 CString HcfgPairForm(long long nFirstMax, long long nSecondMax);
+// For a page that reads a typed whole number itself: an edited cell whose
+// text is no whole number (HcfgIsCellNumber; a text starting with "*" is
+// the page's marker, and an emptied cell is left to the page) is refused
+// naming nMin to nMax with the unit, and the cell shows what it showed
+// before. True when it refused.
+bool HcfgRefuseTypedNumber(CGridCtrl& grid, int row, long long nMin, long long nMax, const CString& unit,
+                           int col = 1);
 // Tells the user that the row refused its text (label, text, form, the
 // value kept) and shows shown, the field's value, in the cell (column col)
 // again.

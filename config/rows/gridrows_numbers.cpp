@@ -111,6 +111,25 @@ CString HcfgShownUnit(const CString& shown) {
     return CString(shown.Mid(i)).Trim();
 }
 
+bool HcfgIsCellNumber(CGridCtrl& grid, int row, int col, const CString& text, const CString& unit,
+                      long long* value) {
+    if (HcfgIsNumberText(text, unit, value)) return true;
+    CString shown;
+    return HcfgRememberedText(grid, row, col, &shown) && HcfgIsNumberText(text, HcfgShownUnit(shown), value);
+}
+
+bool HcfgRefuseTypedNumber(CGridCtrl& grid, int row, long long nMin, long long nMax, const CString& unit,
+                           int col) {
+    if (row < 1 || row >= grid.GetRowCount() || !HcfgCellEdited(grid, row, col)) return false;
+    const CString text = grid.GetItemText(row, col);
+    if (HcfgStartsWithStar(text) || CString(text).Trim().IsEmpty() || HcfgIsCellNumber(grid, row, col, text, unit))
+        return false;
+    CString kept;
+    HcfgRememberedText(grid, row, col, &kept);
+    HcfgRefuseCell(grid, row, HcfgNumberForm(nMin, nMax, unit), kept, col);
+    return true;
+}
+
 bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
     return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
@@ -141,7 +160,10 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
         *pValue = HcfgReadInteger(read);
         return false;
     }
-    if (HcfgIsNumberText(typed, unit) && HcfgIsNumberText(read, unit, pValue) && field.range.Holds(*pValue))
+    const bool lastPart = read != typed;
+    if (HcfgIsCellNumber(grid, row, 1, typed, unit) &&
+        (lastPart ? HcfgIsNumberText(read, unit, pValue) : HcfgIsCellNumber(grid, row, 1, read, unit, pValue)) &&
+        field.range.Holds(*pValue))
         return false;
     HcfgRefuseCell(grid, row, HcfgNumberForm(field.range.nMin, field.range.nMax, unit),
                    HcfgNumberShown(field.bytes, field.nOffset, field.nWidth, field.pszFormat, field.pStar,
@@ -189,7 +211,7 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
         const CString unit = HcfgFormatUnit(pszFormat);
         const HcfgRange range = HcfgFieldRange(width);
         long long value = 0;
-        if (!HcfgIsNumberText(text, unit, &value) || !range.Holds(Saturated(value, scale)))
+        if (!HcfgIsCellNumber(grid, row, 1, text, unit, &value) || !range.Holds(Saturated(value, scale)))
             return HcfgRefuseCell(grid, row, HcfgNumberForm(0, range.nMax / scale, unit), shown);
         HcfgSetField(bytes, offset, width, DWORD(Saturated(value, scale)));
     }
@@ -333,7 +355,9 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
         }
     }
     if (limit.star == HcfgStar::KeepExact && text == u"*") return;
-    const bool star = !text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum;
+    // A text starting with "*" is a page's marker, read as the limits
+    // always read it.
+    const bool star = !text.IsEmpty() && text[0] == u'*';
     const CString unit = limit.pszUnit ? CString(limit.pszUnit).Trim() : CString();
     const CString kept = RememberedText(grid, row, 1);
     long long value = limit.nMin;
@@ -344,9 +368,17 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
         const long long most = std::max(limit.nMin, limit.nMax);
         return HcfgRefuseCell(grid, row, HcfgNumberForm(limit.nMin, most, unit), kept);
     }
+    if (star) value = limit.star == HcfgStar::ToMinimum ? limit.nMin : HcfgReadInteger(text);
     value = std::clamp(value, limit.nMin, std::max(limit.nMin, limit.nMax));
+    // Behind the number the unit the row shows, so that the row's save
+    // reads it; a row never remembered takes the limit's unit.
+    CString unitShown = limit.pszUnit ? limit.pszUnit : u"";
+    if (HcfgIsNumberText(kept, HcfgShownUnit(kept))) {
+        const CString rowUnit = HcfgShownUnit(kept);
+        if (CString(unitShown).Trim().CompareNoCase(rowUnit) != 0) unitShown = rowUnit.IsEmpty() ? u"" : u" " + rowUnit;
+    }
     CString out;
-    out.Format(u"%I64d%s", value, limit.pszUnit ? limit.pszUnit : u"");
+    out.Format(u"%I64d%s", value, unitShown.GetString());
     HcfgSetCellText(grid, row, out);
 }
 

@@ -252,7 +252,7 @@ bool HcfgRefuseEditedNumber(const HcfgRowContext& ctx, std::span<const HcfgRow> 
     const CString limitUnit = pLimit && pLimit->pszUnit ? CString(pLimit->pszUnit) : CString();
     // An emptied cell of a limited row shows the limit's minimum at once.
     if (pLimit && CString(text).Trim().IsEmpty()) return false;
-    if (HcfgIsNumberText(text, unit) || (pLimit && HcfgIsNumberText(text, limitUnit))) return false;
+    if (HcfgIsCellNumber(grid, nRow, 1, text, unit) || (pLimit && HcfgIsNumberText(text, limitUnit))) return false;
     const HcfgNumberField field = NumberField(ctx, desc);
     const CString form = pLimit ? HcfgNumberForm(pLimit->nMin, std::max(pLimit->nMin, pLimit->nMax), unit)
                                 : HcfgNumberForm(field.range.nMin, field.range.nMax, unit);

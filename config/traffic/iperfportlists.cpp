@@ -138,14 +138,8 @@ void CIPerfPortListPage::OnEndEditCell(int nRow, int) {
         const int first = ListFirstRow(list), count = ListRows(list);
         if (nRow < first || nRow >= first + count) continue;
         // A port is "-", empty (1) or a whole number; any other text is refused.
-        const CString typed = HcfgCellText(m_Grid, nRow);
-        if (HcfgCellEdited(m_Grid, nRow) && typed != kDash && !CString(typed).Trim().IsEmpty() &&
-            !HcfgIsNumberText(typed, CString())) {
-            CString kept;
-            HcfgRememberedText(m_Grid, nRow, 1, &kept);
-            HcfgRefuseCell(m_Grid, nRow, HcfgNumberForm(1, 65535, CString()), kept);
+        if (HcfgCellText(m_Grid, nRow) != kDash && HcfgRefuseTypedNumber(m_Grid, nRow, 1, 65535, CString()))
             continue;
-        }
         // The first port of a list is never "-".
         if (nRow == first && HcfgReadInteger(HcfgCellText(m_Grid, nRow)) < 1) {
             CString port;

@@ -215,12 +215,7 @@ void CRfcCommonPage::OnEndEditCell(int nRow, int nCol) {
     if (m_Layout.frameSizes == RfcFrameSizes::Free && nRow >= kFirstFrameRow &&
         nRow < kFirstFrameRow + kFrameRows) {
         // A size is a whole number (0: off); any other text is refused.
-        const CString typed = HcfgCellText(m_Grid, nRow);
-        if (!CString(typed).Trim().IsEmpty() && !HcfgIsNumberText(typed, CString())) {
-            CString kept;
-            HcfgRememberedText(m_Grid, nRow, 1, &kept);
-            return HcfgRefuseCell(m_Grid, nRow, HcfgNumberForm(0, kMaxFreeFrameSize, CString()), kept);
-        }
+        if (HcfgRefuseTypedNumber(m_Grid, nRow, 0, kMaxFreeFrameSize, CString())) return;
         HcfgSetCellText(m_Grid, nRow, Number(LimitFreeSize(nRow)));
     }
     if (m_Layout.nBgpOffset >= 0) CVLBgp01::LimitBgpRow(&nRow, &nCol, &m_Grid);

@@ -90,7 +90,8 @@ TEST_F(CopperWireTypes, VelocitiesAreClampedAndConvertedPerLayout) {
         {u"120", false, u"99.9 %", u"99.9 %"},
         {u"10", false, u"30.0 %", u"30.0 %"},
         {u"160", true, u"149.7 m/\u00b5s", u"149.7 m/\u00b5s"},
-        {u"67,5", false, u"67.5 %", u"67.0 %"},
+        // "," is a decimal sign in every layout.
+        {u"67,5", false, u"67.5 %", u"67.5 %"},
     };
     for (const Layout& l : kLayouts) {
         SCOPED_TRACE(l.id);
@@ -103,13 +104,13 @@ TEST_F(CopperWireTypes, VelocitiesAreClampedAndConvertedPerLayout) {
             EXPECT_EQ(Value(VelocityRow(l, 1)), l.comma ? s.shownComma : s.shownPlain);
             Save();
         }
-        // 67,5 is stored from what the cell shows; the other entries keep theirs.
+        // 67,5 is stored; the other entries keep theirs.
         Show(l.id, Table(l));
         Type(VelocityRow(l, 1), u"67,5");
         Save();
         Bytes expected = Table(l);
-        expected[Entry(l, 1)] = BYTE((l.comma ? 6750 : 6700) & 0xff);
-        expected[Entry(l, 1) + 1] = BYTE((l.comma ? 6750 : 6700) >> 8);
+        expected[Entry(l, 1)] = BYTE(6750 & 0xff);
+        expected[Entry(l, 1) + 1] = BYTE(6750 >> 8);
         EXPECT_EQ(SavedFields(l.id), expected);
     }
 }
@@ -167,7 +168,8 @@ TEST_F(CopperWireTypes, ResistanceSwitchesToLoopResistance) {
     EXPECT_EQ(Value(5), u"8.0 pF/m");
     ASSERT_TRUE(Choose(4, u"Loop resistance"));
     EXPECT_EQ(Label(3), u"1. Loop resistance:");
-    EXPECT_EQ(Value(3), u"246.8 Ohm/km");
+    // Shown as a fill shows the stored loop resistance: whole units.
+    EXPECT_EQ(Value(3), u"246 Ohm/km");
     EXPECT_EQ(U16(Fields(), Entry(l, 1) + 3), 1234);
     EXPECT_EQ(Fields()[Entry(l, 1) + 5], 1);
     EXPECT_EQ(Fields()[Entry(l, 1) + 6], 80);
@@ -180,7 +182,7 @@ TEST_F(CopperWireTypes, ResistanceSwitchesToLoopResistance) {
     Type(7, u"70");
     EXPECT_EQ(U16(Fields(), Entry(l, 1) + 3), 1234);
     Type(3, u"1000");
-    EXPECT_EQ(Value(3), u"400.0 Ohm/km");
+    EXPECT_EQ(Value(3), u"400 Ohm/km");
     EXPECT_EQ(U16(Fields(), Entry(l, 1) + 3), 2000);
     Type(5, u"12,5");
     EXPECT_EQ(Value(5), u"30.0 pF/m");
@@ -196,7 +198,10 @@ TEST_F(CopperWireTypes, WholeUnitResistanceAndCapacity) {
     EXPECT_EQ(Value(3), u"0 Ohm/km");
     Type(3, u"350");
     EXPECT_EQ(Value(3), u"300 Ohm/km");
-    Type(4, u"40,7");
+    // Whole units take no decimal sign.
+    TypeRefused(4, u"40,7");
+    EXPECT_EQ(Value(4), u"0 pF/m");
+    Type(4, u"40");
     EXPECT_EQ(Value(4), u"40 pF/m");
     Save();
     Bytes expected = Table(l);

@@ -260,7 +260,7 @@ TEST_F(AutoTests, AKindChangedInTheMiddleKeepsTheRowsItWasShownWith) {
     ASSERT_TRUE(Choose(RowOf(u"2. Test:"), u"R (Loop resistance measurement)"));
     EXPECT_EQ(Label(RowOf(u"2. Start function:") + 1), u"2. Wait for the next test:");
     EXPECT_EQ(Value(RowOf(u"3. Iso-R measure limit:")), u"1000 MOhm");
-    Type(RowOf(u"1. Wait for the next test:"), u"abc");
+    TypeRefused(RowOf(u"1. Wait for the next test:"), u"abc");
     EXPECT_EQ(Value(RowOf(u"1. Wait for the next test:")), u"100 ms");
     Profile expected = p;
     expected.Step(1, 0) = kR;

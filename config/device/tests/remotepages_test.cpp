@@ -337,6 +337,7 @@ struct OffsetCase {
     int row;              // edited: 3 prefix, 4 hour, 5 minute
     std::u16string typed; // typed, or the prefix chosen
     BYTE storedSign, storedHour, storedMinute;
+    bool refused = false;
 };
 
 TEST_F(RemotePages, DateTimeOffsetRules) {
@@ -349,7 +350,9 @@ TEST_F(RemotePages, DateTimeOffsetRules) {
         {"plus after minus, hour 12", 0, 12, 0, 3, u"+", 1, 12, 0},
         {"minute 75", 1, 2, 0, 5, u"75", 1, 2, 59},
         {"negative hour", 1, 2, 10, 4, u"-3", 1, 0, 10},
-        {"hour without a number", 0, 2, 10, 4, u"x", 0, 0, 10},
+        // A text that is no number is refused and the offset kept.
+        {"hour without a number", 0, 2, 10, 4, u"x", 0, 2, 10, true},
+        {"hour with a decimal sign", 0, 2, 10, 4, u"1.5", 0, 2, 10, true},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,6 +361,8 @@ TEST_F(RemotePages, DateTimeOffsetRules) {
         ShowAll({{0x11A, f}}, 0x11A);
         if (c.row == 3)
             ASSERT_TRUE(Choose(3, c.typed));
+        else if (c.refused)
+            TypeRefused(c.row, c.typed);
         else
             Type(c.row, c.typed);
         EXPECT_EQ(Value(4), Number(c.storedHour));

@@ -92,11 +92,15 @@ TEST_F(SettingsPages, VdcThresholdIsClampedAndShownWithItsUnit) {
         const char16_t* typed;
         const char16_t* shown;
         BYTE stored;
-    } cases[] = {{u"300", u"255 V", 255}, {u"-4", u"0 V", 0}, {u"abc", u"0 V", 0}, {u"60 V", u"60 V", 60}};
+    } cases[] = {{u"300", u"255 V", 255}, {u"-4", u"0 V", 0}, {u"abc", u"48 V", 48}, {u"60 V", u"60 V", 60}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shown, c.shown + std::char_traits<char16_t>::length(c.shown)));
         Show(0xD2, {48});
-        Type(1, c.typed);
+        // A text that is no number is refused and the threshold kept.
+        if (std::u16string_view(c.typed) == u"abc")
+            TypeRefused(1, c.typed);
+        else
+            Type(1, c.typed);
         EXPECT_EQ(Value(1), c.shown);
         EXPECT_EQ(Fields(), Bytes{c.stored});
         Save();

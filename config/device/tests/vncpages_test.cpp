@@ -230,8 +230,9 @@ TEST_F(ServerPages, PasswordCellsShowStars) {
     EXPECT_EQ(Value(4), u"********");
     Show(0x13B, Join({{1, 1}, Padded("admin", 50), kWebPassword}));
     EXPECT_NE(dynamic_cast<CGridCellPassword*>(Grid().GetCell(4, 1)), nullptr);
+    // After the edit the cell shows the stored password as the fill does.
     Type(4, u"visible");
-    EXPECT_EQ(Value(4), u"visible");
+    EXPECT_EQ(Value(4), u"********");
     const Bytes block = PageBlock();
     EXPECT_EQ(Bytes(block.begin() + 56, block.end()), Scrambled("visible", 41));
 }

@@ -161,13 +161,14 @@ TEST_F(WlanPages, EditsReachTheFile) {
          {},
          at(78, {1}),
          {{3, u"1"}}},
-        {"layout 03 channel as a word",
+        {"layout 03 channel as a word refused",
          2,
          "net",
          [](WlanPages& t, const Layout&) { t.Type(3, u"auto"); },
+         {u"Channel (2,4 GHz = 1...11; 5 GHz = 52,56,60,64): \"auto\" is refused.\nEnter a whole number from 1 "
+          u"to 11\nThe value stays: 6"},
          {},
-         at(78, {1}),
-         {{3, u"1"}}},
+         {{3, u"6"}}},
         {"layout 04 channel 9",
          3,
          "net",
@@ -181,7 +182,7 @@ TEST_F(WlanPages, EditsReachTheFile) {
          [](WlanPages& t, const Layout&) { t.Type(6, u"0"); },
          {},
          [](Bytes& b, const Layout& l) { std::fill_n(b.begin() + long(l.start + 58), 4, 0); },
-         {{6, u"0"}}},
+         {{6, u"0 Hours"}}},
         {"lease 3 hours",
          3,
          "net",
@@ -201,7 +202,7 @@ TEST_F(WlanPages, EditsReachTheFile) {
              std::fill_n(b.begin() + long(l.start + 8), 49, 'd');
              b[l.start + 8 + 49] = 0;
          },
-         {{5, std::u16string(60, u'd')}}},
+         {{5, std::u16string(49, u'd')}}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

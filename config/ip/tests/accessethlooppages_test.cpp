@@ -151,14 +151,14 @@ TEST_F(AccessEthLoopPages, EditsAreLimitedAndReachTheFile) {
          },
          {},
          {{30, Le32(65535)}}},
-        {"layout 06 VLAN ID only limited until another row is saved",
+        {"layout 06 VLAN ID limited and stored at once",
          0x9A,
          Loop(34),
          [](IpPageFixture& t) {
              ASSERT_EQ(t.Label(6), u"L2 - VLAN1 ID:");
              t.Type(6, u"5000");
              EXPECT_EQ(t.Value(6), u"4095");
-             EXPECT_EQ(t.PageBlock()[11], 7);
+             EXPECT_EQ(t.PageBlock()[11], 0xFF);
              ASSERT_TRUE(t.Choose(1, u"L2"));
          },
          {},
@@ -172,7 +172,7 @@ TEST_F(AccessEthLoopPages, EditsAreLimitedAndReachTheFile) {
              ASSERT_EQ(t.Label(8), u"L2 - VLAN2 priority:");
              t.Type(8, u"-3");
              EXPECT_EQ(t.Value(8), u"0");
-             EXPECT_EQ(t.PageBlock()[17], 6);
+             EXPECT_EQ(t.PageBlock()[17], 0);
              t.Touch(1);
          },
          {},

@@ -147,13 +147,13 @@ TEST_F(AccessMacPages, AddressesAndChoicesReachTheFile) {
          [](IpPageFixture& t) { ASSERT_TRUE(t.ChooseAt(1, 1)); },
          {},
          {{4, {1}}}},
-        {"without a refill the old configurable address matches nothing",
+        {"the choice lists the new configurable address at once",
          0xBA,
          Two(0, 0),
          [](IpPageFixture& t) {
              t.Type(2, u"02:00:00:00:00:07");
-             EXPECT_EQ(t.Entries(1)[1], u"02:00:00:00:00:01");
-             ASSERT_TRUE(t.Choose(1, u"02:00:00:00:00:01"));
+             EXPECT_EQ(t.Entries(1)[1], u"02:00:00:00:00:07");
+             EXPECT_FALSE(t.Choose(1, u"02:00:00:00:00:01"));
          },
          Sides(u"00:1A:3C:4D:5E:6F", u"02:00:00:00:00:07", u"AA:BB:CC:DD:EE:FF", u"02:00:00:00:00:02"),
          {{20, {7}}}},

@@ -202,7 +202,8 @@ TEST_F(PppProfiles, OverLongTextsAreCutWithTheLayoutsLimit) {
         const std::string limit = std::to_string(c.limit);
         EXPECT_EQ(seen.text,
                   u"Only the first " + std::u16string(limit.begin(), limit.end()) + u" characters are used.");
-        EXPECT_EQ(Value(c.row), std::u16string(size_t(c.limit), u'x'));
+        // A password row shows the stored password's mask.
+        EXPECT_EQ(Value(c.row), c.row == 2 ? std::u16string(u"*****") : std::u16string(size_t(c.limit), u'x'));
         Bytes expected = Profile(l);
         const std::string cut(size_t(c.limit), 'x');
         if (c.row == 1) expected = Patched(expected, 5, Join({Padded(cut, cut.size(), 0), {0}}));

@@ -57,6 +57,13 @@ struct ChannelPages : HcfgPageFixture {
     }
 };
 
+// A name as the fill shows it: cut to the field, blanks behind it.
+std::u16string Blanked(const std::u16string& name, int width) {
+    std::u16string shown = name.substr(0, size_t(width));
+    shown.resize(size_t(width), u' ');
+    return shown;
+}
+
 } // namespace
 
 TEST_F(ChannelPages, EditsOfEveryLayout) {
@@ -84,14 +91,15 @@ TEST_F(ChannelPages, EditsOfEveryLayout) {
             std::u16string typed, shown;
             bool refused = false;
         } edits[] = {
-            {address, u"239.1.2", u"239.1.2"},
+            {address, u"239.1.2", u"0.239.1.2"},
             {port, u"0", u"1"},
-            {port, u"abc", u"1"},
-            {port, u"8080 x", u"8080"},
-            {port, u"70000", u"8080", true},
+            {port, u"abc", u"1", true},
+            {port, u"8080 x", u"1", true},
+            {port, u"-1", u"1", true},
+            {port, u"70000", u"1", true},
             {port, u"4464", u"4464"},
-            {nameRow, u"Five5", u"Five5"},
-            {nameRow, longName, longName},
+            {nameRow, u"Five5", Blanked(u"Five5", l.width)},
+            {nameRow, longName, Blanked(longName, l.width)},
             {address, u"239.1.2.300", u"0.239.1.2", true},
             {address, u"239.1.2.44", u"239.1.2.44"},
         };

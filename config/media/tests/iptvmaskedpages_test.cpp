@@ -64,12 +64,12 @@ TEST_F(MaskedPages, FullProfileThresholdsAndRatios) {
     Do({{1, u"5", u"5"},
         {4, u"30000", u"25000 ms"},
         {8, u"-7", u"0"},
-        {9, u"50", u"50.00 %"},
-        {9, u"123", u"100.00 %"},
-        {14, u"0.29", u"0.28 %"},
+        {9, u"50", u"50.00%"},
+        {9, u"123", u"100.00%"},
+        {14, u"0.29", u"0.28%"},
         {10, u"7000000", u"6553600"},
         {11, u"*", u"*"},
-        {12, u"2500", u"2000 ms"}});
+        {12, u"2500", u"2000"}});
     TypeSeeingBox(16, u"TwentyCharactersLong", u"Only the first 15 characters are used.");
     ExpectSaved(before,
                 {{8, {4}},
@@ -198,7 +198,7 @@ TEST_F(MaskedPages, AccessProfileBlocks) {
     Do({{2, u"150", u"150 ms"}, {3, u"250", u"100.00 %"}});
     ExpectSaved(before, {{11, Le16(150)}, {13, Le16(10000)}}, kAccess, 0x5a);
 
-    // 0x71: nothing with mask 0; the jitter and loss rate rewritten only outside their range.
+    // 0x71: nothing with mask 0; the jitter and loss rate limited, shown as stored.
     ShowSubBlock(kAccess, 0x71, Layout(17, {{15, Le16(0xFFFD)}}));
     EXPECT_EQ(PageClass(), "CAdslIpTvBasic3");
     EXPECT_EQ(Rows(), 1);
@@ -210,17 +210,17 @@ TEST_F(MaskedPages, AccessProfileBlocks) {
                                   {u"Threshold - RTP loss rate avg.:", u"0.00%"},
                                   {u"Threshold - RTP jitter (* = not used):", u"65533"}}));
     before = PageBlock();
-    Do({{5, u"5000", u"2000 ms"},
+    Do({{5, u"5000", u"2000"},
         {5, u"1500", u"1500"},
-        {4, u"100.5", u"100.00 %"},
-        {4, u"0.29", u"0.29"},
+        {4, u"100.5", u"100.00%"},
+        {4, u"0.29", u"0.28%"},
         {3, u"?Yes", u"Yes"},
         {2, u"?3", u"3"},
         {1, u"?Ch2            ", u"Ch2            "}});
     ExpectSaved(before, {{8, {1}}, {9, {3}}, {10, {1}}, {11, Le32(28)}, {15, Le16(1500)}}, kAccess, 0x71);
     ShowSubBlock(kAccess, 0x71, Layout(17, {{7, {0x08}}}));
     before = PageBlock();
-    Do({{1, u"*", u"*"}});
+    Do({{1, u"*", u"0"}}); // a star stores 0, shown as stored
     ExpectSaved(before, {{15, Le16(0)}}, kAccess, 0x71);
 }
 

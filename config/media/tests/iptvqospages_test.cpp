@@ -48,8 +48,8 @@ TEST_F(QosPages, MdiAnalysisLayouts) {
     Touch(4); // no edit: no row rewritten
     EXPECT_EQ(Value(2), u"5 Sec.");
     Run(0x3f, "CAdslMDIAnalysis", 17, {{8, Le16(5)}},
-        {{2, u"0", u"1"},
-         {2, u"20", u"10"},
+        {{2, u"0", u"1 Sec."},
+         {2, u"20", u"10 Sec."},
          {3, u"239.1.1.300", u"0.0.0.0",
           u"Multicast address: \"239.1.1.300\" is refused.\n"
           u"Enter an IPv4 address: up to four numbers from 0 to 255 separated by full stops "
@@ -60,7 +60,7 @@ TEST_F(QosPages, MdiAnalysisLayouts) {
     Run(0x44, "CAdslMDIAnalysis02", 27, {{8, Le16(3)}, {14, Le16(80)}},
         {{8, u"12.345", u"12.35 %"}, {6, u"2000", u"1000 ms"}, {7, u"5", u"5/s"}, {4, u"0", u"1"}},
         {{14, Le16(1)}, {17, Le32(1000)}, {21, Le16(5)}, {23, Le32(1235)}});
-    Run(0x44, "CAdslMDIAnalysis02", 27, {{8, Le16(3)}, {14, Le16(80)}}, {{8, u"0.29", u"0.29 %"}},
+    Run(0x44, "CAdslMDIAnalysis02", 27, {{8, Le16(3)}, {14, Le16(80)}}, {{8, u"0.29", u"0.28 %"}},
         {{23, Le32(28)}});
     ASSERT_NE(OpenPage(kAccess, 0x44), nullptr);
     EXPECT_EQ(Value(8), u"0.28 %");

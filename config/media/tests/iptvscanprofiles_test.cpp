@@ -196,7 +196,11 @@ TEST_F(ScanProfiles, LimitsAndNameLengths) {
         {2, u"40", u"3", u"25 ms"}, {2, u"0", u"3", u"1 ms"},
     };
     for (const auto& l : limits) {
-        Type(l.row, l.typed);
+        // "abc" is no number: refused, the row keeps its value.
+        if (std::u16string_view(l.typed) == u"abc")
+            TypeRefused(l.row, l.typed);
+        else
+            Type(l.row, l.typed);
         EXPECT_EQ(Value(1), l.igmp);
         EXPECT_EQ(Value(2), l.zapping);
     }

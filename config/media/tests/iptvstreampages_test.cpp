@@ -56,9 +56,12 @@ TEST_F(StreamPages, VideoOnDemandProfiles) {
          u"The value stays: 5000 ms"},
         {7, u"0", u"0 ms"},
         {8, u"*", u"0 ms"},
-        {9, u"150", u"100.0 %"},
-        {9, u"-5", u"0.0 %"},
-        {9, u"12.34", u"12.34"},
+        {9, u"150", u"100.0%"},
+        {9, u"-5", u"0.0%"},
+        {9, u"12.34", u"12.3%"},
+        {9, u"7abc", u"12.3%",
+         u"Threshold - Continuity error rate: \"7abc\" is refused.\nEnter a number from 0.0% to 6553.5%\n"
+         u"The value stays: 12.3%"},
         {2, k85, std::u16string(79, u'a'), kCut79},
         {4, u"short.ts", u"short.ts"},
     };
@@ -77,7 +80,7 @@ TEST_F(StreamPages, VideoOnDemandProfiles) {
     Run(0xfe, "CVodProfile4", 171, {}, {{10, u"TwentyCharactersLong", u"TwentyCharacter", kCut15}},
         {{156, Padded("TwentyCharacter", 15)}});
     Run(0xd9, "CVodProfile5", 181, {},
-        {{10, u"TwentyCharactersLong", u"TwentyCharactersLong"}, {9, u"100.05", u"100.05"}},
+        {{10, u"TwentyCharactersLong", u"TwentyCharactersLong"}, {9, u"100.05", u"100.0%"}},
         {{156, Padded("TwentyCharactersLong", 24, ' ')}, {154, Le16(1000)}});
 }
 

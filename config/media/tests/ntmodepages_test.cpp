@@ -121,7 +121,7 @@ TEST_F(NtModePages, PasswordsAreScrambledOverTwentyBytes) {
     Setting(u"PasswordFiller", u"7");
     ShowSubBlock(kVoip, 0x36, before);
     Type(2, u"");
-    EXPECT_EQ(Value(2), u"7");
+    EXPECT_EQ(Value(2), u"*****"); // the stored filler, shown as a stored password
     Save();
     saved = SavedPayload(0x36);
     EXPECT_NE(saved[21], 0);

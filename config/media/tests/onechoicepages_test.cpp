@@ -254,19 +254,23 @@ TEST_F(OneChoicePages, LinkTimeIsReadAtFixedPositionsOnceSevenCharactersStand) {
         SCOPED_TRACE(std::u16string(c.typed).size());
         Show(kMain, 0xA3, {0, 1, 2, 3});
         Type(2, c.typed);
-        EXPECT_EQ(Value(2), c.typed); // the cell keeps what was typed
+        CString stored;
+        stored.Format(u"%02d:%02d:%02d", c.hours, c.minutes, c.seconds);
+        EXPECT_EQ(Value(2), std::u16string(static_cast<LPCWSTR>(stored))); // the time read, as stored
         EXPECT_EQ(PageBlock(), (Bytes{8, 0, 0xA3, 0, 0, c.seconds, c.minutes, c.hours}));
         // Stored with whatever link time is chosen.
         ASSERT_TRUE(Choose(1, u"Continuous"));
         Save();
         EXPECT_EQ(Saved(kMain, 0xA3), (Bytes{8, 0, 0xA3, 0, 3, c.seconds, c.minutes, c.hours}));
     }
-    // Five characters store nothing; a choice made then waits for the page's save.
+    // Five characters store nothing and the cell shows the stored time; a
+    // choice is stored at once.
     Show(kMain, 0xA3, {4, 5, 6, 7});
     EXPECT_EQ(Value(2), u"07:06:05");
     Type(2, u"1:2:3");
+    EXPECT_EQ(Value(2), u"07:06:05");
     ASSERT_TRUE(Choose(1, u"30 Sec."));
-    EXPECT_EQ(PageBlock(), (Bytes{8, 0, 0xA3, 0, 4, 5, 6, 7}));
+    EXPECT_EQ(PageBlock(), (Bytes{8, 0, 0xA3, 0, 1, 5, 6, 7}));
     Save();
     EXPECT_EQ(Saved(kMain, 0xA3), (Bytes{8, 0, 0xA3, 0, 1, 5, 6, 7}));
 }

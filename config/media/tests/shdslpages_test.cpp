@@ -100,7 +100,8 @@ TEST_F(ShdslPages, DataRateIsStoredInStepsOf64) {
         BYTE stored;
         const char16_t* refilled;
     } cases[] = {
-        {0x3C, 10, u"640 kBit/s", u"200", u"200 kBit/s", 3, u"192 kBit/s"},
+        {0x3C, 10, u"640 kBit/s", u"200", u"192 kBit/s", 3, u"192 kBit/s"},
+        {0x3C, 3, u"192 kBit/s", u"300", u"256 kBit/s", 4, u"256 kBit/s"},
         {0x3C, 10, u"640 kBit/s", u"3000", u"2304 kBit/s", 36, u"2304 kBit/s"},
         {0x3C, 10, u"640 kBit/s", u"*", u"*", 37, u"*"},
         {0x3C, 37, u"*", u"100", u"192 kBit/s", 3, u"192 kBit/s"},
@@ -277,7 +278,11 @@ TEST_F(ShdslPages, LineProbingCriteriaRankAndMarginsAreClamped) {
     } typed[] = {
         {u"25", u"21 dB", 21}, {u"-15", u"-10 dB", 0xF6}, {u"-3 dB", u"-3 dB", 0xFD}, {u"x", u"0 dB", 0}};
     for (int m = 0; m < 4; ++m) {
-        Type(4 + m, typed[m].typed);
+        // "x" is no number: refused, the margin kept.
+        if (std::u16string_view(typed[m].typed) == u"x")
+            TypeRefused(4 + m, typed[m].typed);
+        else
+            Type(4 + m, typed[m].typed);
         EXPECT_EQ(Value(4 + m), typed[m].shown);
         EXPECT_EQ(PageBlock().at(7 + size_t(m)), typed[m].stored);
     }

@@ -124,10 +124,10 @@ TEST_F(ProfilePages, MosAndThresholdsAreLimitedAndKeepStars) {
     } cases[] = {
         {"a MOS above 5", 0x13, {30}, 1, u"5.7", u"5.0", {50}},
         {"a MOS below 1", 0x13, {30}, 1, u"0.4", u"1.0", {10}},
-        {"a comma ends the MOS", 0x13, {30}, 1, u"4,3", u"4.0", {40}},
+        {"a comma is the MOS's decimal sign", 0x13, {30}, 1, u"4,3", u"4.3", {43}},
         {"a threshold MOS with a comma", 0x26, {30, 30, 10, 0}, 1, u"4,35", u"4.3", {43, 30, 10, 0}},
         {"a jitter above 200", 0x26, {30, 30, 10, 0}, 2, u"250", u"200 ms", {30, 200, 10, 0}},
-        {"a jitter with decimals", 0x26, {30, 30, 10, 0}, 2, u"12.5", u"12 ms", {30, 12, 10, 0}},
+        {"a jitter with decimals refused", 0x26, {30, 30, 10, 0}, 2, u"12.5", u"30 ms", {30, 30, 10, 0}},
         {"a star in the RTP loss", 0x26, {30, 30, 10, 0}, 3, u"*", u"*", {30, 30, 0xFD, 0xFF}},
         {"a star in the MOS", 0x26, {30, 30, 10, 0}, 1, u"*x", u"*", {253, 30, 10, 0}},
         {"an absent MOS moves jitter up", 0x26, {251, 30, 10, 0}, 1, u"7", u"7 ms", {251, 7, 10, 0}},
@@ -136,7 +136,10 @@ TEST_F(ProfilePages, MosAndThresholdsAreLimitedAndKeepStars) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Show(c.subId, c.before);
-        Type(c.row, c.typed);
+        if (Bytes(c.after) == c.before)
+            TypeRefused(c.row, c.typed);
+        else
+            Type(c.row, c.typed);
         EXPECT_EQ(Value(c.row), c.shown);
         Save();
         EXPECT_EQ(SavedPayload(c.subId), c.after);
@@ -194,10 +197,10 @@ TEST_F(ProfilePages, SelectedExtensionIsStoredByItsPlace) {
     ASSERT_TRUE(ChooseAt(1, 0));
     Save();
     EXPECT_EQ(SavedPayload(0x34).at(0), 0);
-    // An extension changed after the fill: its old text is still offered and matches nothing.
+    // An extension changed: the list offers its new text at once.
     Show(0x34, Patched(block, 0, {2, '7', 0, 0, 0, 0, '8', 0, 0, 0, 0, '6'}));
     Type(3, u"9");
-    ASSERT_TRUE(Choose(1, u"8"));
+    EXPECT_FALSE(Choose(1, u"8"));
     Save();
     EXPECT_EQ(SavedPayload(0x34).at(0), 2);
     EXPECT_EQ(SavedPayload(0x34).at(6), '9');

@@ -82,8 +82,8 @@ TEST_F(VoipTestPages, QosBytesAreHexadecimalAndDscpIsClamped) {
         BYTE stored;
     } cases[] = {
         {4, u"3F", u"0x3F", 3, 0x3F}, {4, u"0xFF", u"0x3F", 3, 63},    {3, u"0xFF", u"0xFF", 2, 0xFF},
-        {5, u"x3F", u"x3F", 4, 0x3F}, {6, u"0x3F7", u"0x3F", 5, 0x3F}, {7, u"9", u"7", 6, 7},
-        {8, u"-1", u"0", 7, 0},       {5, u"zz", u"zz", 4, 0},
+        {5, u"x3F", u"0x3F", 4, 0x3F}, {6, u"0x3F7", u"0x3F", 5, 0x3F}, {7, u"9", u"7", 6, 7},
+        {8, u"-1", u"0", 7, 0},        {5, u"zz", u"0x00", 4, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::u16string(c.typed).size() + 100 * size_t(c.row));

@@ -85,7 +85,7 @@ TEST_F(RatedPages, TwoBytePagesHideUnsetRowsAndKeepUnsetFields) {
         EXPECT_EQ(PageBlock(), before);
 
         TypeAt(1, 1, u"-2.0 dB");
-        TypeAt(3, 2, u"12.7");
+        TypeAt(3, 2, u"13");
         EXPECT_EQ(Table(), (Triples{{u"Name", u"Down", u"Up"},
                                     {u"Noise margin:", u"-2.0 dB", u"4.5 dB"},
                                     {u"ATM bitrate:", u"", u"800 kbit/s"},
@@ -106,14 +106,16 @@ TEST_F(RatedPages, TwoByteValuesAreClampedByLabelAndTheAtmRateIsCopied) {
         Patches patches;
     } cases[] = {
         {1, 1, u"150", u"100 %", {{7, Le16(100)}}},
-        {1, 2, u"abc", u"0 %", {{29, Le16(0)}}},
+        {1, 2, u"abc", u"60 %", {}},
+        {1, 2, u"", u"60 %", {}},
         {2, 1, u"-70", u"-64.0 dB", {{9, Le16(WORD(-640))}}},
         {2, 2, u"63.54", u"63.5 dB", {{31, Le16(635)}}},
         {3, 1, u"-2.5", u"-2.5 dBm", {}},
         {3, 2, u"40", u"31.5 dBm", {{33, Le16(315)}}},
         {4, 1, u"-1", u"0.0 dB", {{13, Le16(0)}}},
         {5, 1, u"70000", u"65534 kbit/s", {{15, Join({Le16(65534), Le16(65534)})}}},
-        {5, 2, u"12.7", u"13 kbit/s", {{37, Join({Le16(13), Le16(13)})}}},
+        {5, 2, u"12.7", u"500 kbit/s", {}},
+        {5, 2, u"13", u"13 kbit/s", {{37, Join({Le16(13), Le16(13)})}}},
         {10, 2, u"-5", u"0 kbit/s", {{49, Le16(0)}}},
     };
     int n = 0;
@@ -123,9 +125,14 @@ TEST_F(RatedPages, TwoByteValuesAreClampedByLabelAndTheAtmRateIsCopied) {
         ASSERT_EQ(Rows(), 11);
         EXPECT_EQ(Text(3, 1), u"-2.5 dBm");
         EXPECT_EQ(Text(2, 2), u"-0.1 dB"); // 0xFFFF is a signed tenths value like any other
+        // A text that is no whole number of a whole row is refused.
+        const bool refused = c.patches.empty() && c.row != 3;
         ExpectEditSaved(
             [&] {
+                qx::testkit::MessageBoxSeen box;
+                if (refused) AnswerBox(IDOK, &box);
                 TypeAt(c.row, c.col, c.typed);
+                EXPECT_EQ(box.seen, refused);
                 EXPECT_EQ(Text(c.row, c.col), c.shown);
             },
             {}, c.patches, kAccess, 0x05);
@@ -206,7 +213,7 @@ TEST_F(RatedPages, ThresholdsShowStarsAndKeepTheReservedValueTheyShow) {
     ExpectEditSaved(
         [&] {
             TypeAt(1, 2, u"*");
-            EXPECT_EQ(Text(1, 2), u"*");
+            EXPECT_EQ(Text(1, 2), u"* kbit/s");
             TypeAt(3, 1, u"100000");
             TypeAt(1, 1, u"* kbit/s");
         },

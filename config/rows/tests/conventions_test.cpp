@@ -199,16 +199,17 @@ TEST_F(Grid, StarEntriesStoreTheirSentinel) {
         HcfgSaveNumberRow(grid, 1, View(), 2, 2, c.star);
         EXPECT_EQ(data[2] | data[3] << 8, c.after);
     }
-    // Limits leave an exact star alone; any other text must be a number.
+    // Limits leave an exact star alone and read any other marker as a
+    // number; a text that is no number is refused.
     const HcfgLimit limit{.nRow = 1, .nMin = 10, .nMax = 99, .star = HcfgStar::KeepExact};
     Put(1, u"*");
     HcfgApplyLimits(grid, {&limit, 1});
     EXPECT_EQ(Cell(1), u"*");
-    Put(1, u"5");
+    Put(1, u"*7");
     HcfgApplyLimits(grid, {&limit, 1});
     EXPECT_EQ(Cell(1), u"10");
     HcfgRememberCell(grid, 1);
-    grid.SetItemText(1, 1, u"*7");
+    grid.SetItemText(1, 1, u"7x");
     tk::MessageBoxSeen box;
     tk::AnswerMessageBox(IDOK, &box);
     HcfgApplyLimits(grid, {&limit, 1});

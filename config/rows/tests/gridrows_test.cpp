@@ -337,7 +337,7 @@ TEST_F(RowsFixture, LimitsFindTheirRowsClampAndWriteTheUnit) {
 
     // A text that is no number is refused naming the limit's range, and the
     // cell shows what it showed before the edit.
-    for (const char16_t* typed : {u"letters", u"1,000", u"12.5", u"7abc", u"*7"}) {
+    for (const char16_t* typed : {u"letters", u"1,000", u"12.5", u"7abc"}) {
         SCOPED_TRACE(CStringA(typed).GetString());
         grid.SetItemText(3, 1, u"30 s");
         HcfgRememberCell(grid, 3);

@@ -26,8 +26,8 @@ const std::u16string kTexts[] = {u"-1",         u"-5",         u"0",     u"255",
 struct NumberCell {
     bool whole = false;
     bool codec = false; // a row whose own codec reads another part of the text
-    // The loop resistance reads a decimal and shows whole ohms (twice the
-    // stored tenths).
+    // Rows that read a decimal and show whole units: the loop resistance
+    // (twice the stored tenths) and the RFC percentages limited as decimals.
     bool decimalShownWhole = false;
 };
 std::optional<NumberCell> NumberCellOf(const CString& shown) {
@@ -35,10 +35,10 @@ std::optional<NumberCell> NumberCellOf(const CString& shown) {
     if (shown.Left(2).CompareNoCase(u"0x") == 0 || !HcfgIsDecimalText(shown, unit)) return std::nullopt;
     NumberCell cell;
     cell.whole = shown.FindOneOf(u".,") < 0 || shown.FindOneOf(u".,") >= shown.GetLength() - unit.GetLength();
-    // Digits in the unit ("1E-07", "01 02") or a leading zero ("0A" read as
-    // hexadecimal): the row's codec decides.
-    cell.codec = unit.FindOneOf(u"0123456789-:") >= 0 || (shown.GetLength() > 1 && shown[0] == u'0' &&
-                                                           shown[1] >= u'0' && shown[1] <= u'9');
+    // Digits in the unit ("1E-07", "01 02") or a leading zero ("0F", "01"
+    // read as hexadecimal): the row's codec decides.
+    cell.codec = unit.FindOneOf(u"0123456789-:") >= 0 ||
+                 (shown.GetLength() > 1 && shown[0] == u'0' && CString(u" .,").Find(shown[1]) < 0);
     return cell;
 }
 
@@ -53,13 +53,14 @@ std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-// Every family block type, one per page class, its fields all 1.
-std::vector<HcfgRawBlock> Blocks() {
+// Every family block type, one per page class, every byte of its fields
+// fill (1: small numbers; 0x0F: the rows behind mask bits shown too).
+std::vector<HcfgRawBlock> Blocks(BYTE fill) {
     std::vector<HcfgRawBlock> blocks;
     std::set<std::string> classes;
     for (const HcfgFamilyBlockType& type : HcfgFamilyBlockTypes()) {
         if (type.cls == "CHcfgNodeInterfacesDialog" || !classes.insert(type.cls).second) continue;
-        Bytes payload(420, 1);
+        Bytes payload(420, fill);
         if (!type.wContainer) payload.insert(payload.begin(), BYTE(0));
         blocks.push_back({type.wContainer, type.wId, type.cls, std::move(payload)});
     }
@@ -74,9 +75,11 @@ struct NumberCells : HcfgPageFixture {
     }
 };
 
-TEST_F(NumberCells, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
+struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<BYTE> {};
+
+TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     qx::testkit::SetUnansweredTimeout(200);
-    const std::vector<HcfgRawBlock> blocks = Blocks();
+    const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
     HcfgConfigBuilder b;
     for (const HcfgRawBlock& block : blocks)
         if (block.container)
@@ -94,7 +97,9 @@ TEST_F(NumberCells, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
             if (!Editable(row)) continue;
             auto cell = NumberCellOf(Grid().GetItemText(row, 1));
             if (!cell) continue;
-            cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos;
+            cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos ||
+                                      (Label(row).find(u"relative:") != std::u16string::npos &&
+                                       block.cls.rfind("CRfc", 0) == 0);
             ++rows;
             const std::u16string label = Label(row);
             for (const std::u16string& text : kTexts) {
@@ -127,6 +132,11 @@ TEST_F(NumberCells, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     EXPECT_GT(rows, 300u);
     std::printf("%zu pages, %zu number rows, %zu edits\n", pages, rows, edits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::Values(BYTE(1), BYTE(0x0F)),
+                         [](const ::testing::TestParamInfo<BYTE>& info) {
+                             return info.param == 1 ? std::string("ones") : std::string("lowNibble");
+                         });
 
 // The rows named in the reports, on the pages that show them: what a typed
 // text stores and what the cell shows then (the stored value, in the row's

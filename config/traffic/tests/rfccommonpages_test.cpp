@@ -222,7 +222,7 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
          },
          // Each freed position keeps the index byte it had.
          {{42, {1, 0, 2, 0, 3, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0}}, {58, Bytes(10, 0)}}},
-        {"relative rate limited, absolute rewritten until the next save, ports and ATM limited",
+        {"relative rate limited, absolute stored at once, ports and ATM limited",
          0x0b,
          93,
          kFields04,
@@ -234,7 +234,7 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
              EXPECT_EQ(t.Value(14), u"12.500 Mbit/s");
              t.Type(14, u"0");
              EXPECT_EQ(t.Value(14), u"0.100 Mbit/s");
-             EXPECT_EQ(t.PageBlock(), before);
+             EXPECT_NE(t.PageBlock(), before); // stored at once
              t.Type(23, u"*");
              EXPECT_EQ(t.Value(23), u"1");
              t.Type(24, u"70000");
@@ -251,7 +251,7 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
           {30, Le16(1)},
           {89, {255, 32, 0}},
           {92, {1}}}},
-        {"relative star, absolute read up to a comma on layout 02",
+        {"relative star, a comma is the decimal sign on layout 02",
          0x06,
          73,
          {},
@@ -259,10 +259,10 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
              t.Type(10, u"*");
              EXPECT_EQ(t.Value(10), u"1 %");
              t.Type(11, u"12,5");
-             EXPECT_EQ(t.Value(11), u"12.0 Mbit/s");
+             EXPECT_EQ(t.Value(11), u"12.5 Mbit/s");
              t.Type(10, u"80");
          },
-         {{8, Le32(12000)}, {12, Le16(8000)}}},
+         {{8, Le32(12500)}, {12, Le16(8000)}}},
         {"fixed sizes switched through their list entries",
          0x01,
          68,
@@ -275,7 +275,7 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
              EXPECT_EQ(t.Value(15), u"4095");
          },
          {{34, Le16(4095)}, {40, {1}}, {50, {0}}}},
-        {"VLAN numbers kept until the next save, IP protocol in hexadecimal",
+        {"VLAN numbers stored at once, IP protocol in hexadecimal",
          0x0c,
          55,
          {{27, {1, 100, 0, 3, 0}}},
@@ -287,7 +287,7 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
              EXPECT_EQ(t.Value(8), u"7");
              t.Type(7, u"*");
              EXPECT_EQ(t.Value(7), u"0");
-             EXPECT_EQ(t.PageBlock(), before);
+             EXPECT_NE(t.PageBlock(), before); // stored at once
              t.Type(14, u"11");
              EXPECT_EQ(t.Value(14), u"0x11");
          },

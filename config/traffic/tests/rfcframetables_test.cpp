@@ -192,8 +192,10 @@ TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
              EXPECT_EQ(t.Text(5, 4), u"12.500 ms");
              t.TypeAt(5, 5, u"5000");
              EXPECT_EQ(t.Text(5, 5), u"1000.000 Mbit/s");
+             // A text that is no number is refused; the rate stays.
+             t.AnswerBox(IDOK);
              t.TypeAt(6, 6, u"abc");
-             EXPECT_EQ(t.Text(6, 6), u"0.001 Mbit/s");
+             EXPECT_EQ(t.Text(6, 6), u"1.004 Mbit/s");
              t.TypeAt(7, 2, u"2.01");
              EXPECT_EQ(t.Text(7, 2), u"2.010 Mbit/s");
          },
@@ -201,7 +203,6 @@ TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
           {233, Le32(0xFFFFFFFD)},
           {kEntries + 44 + 6, Le32(12500)},
           {kEntries + 44 + 14, Le32(1000000)},
-          {kEntries + 18, Le32(1)},
           {kEntries + 22 + 2, Le32(2010)}}},
         {"relative values limited; an untouched 1050 keeps its bytes",
          0x10,
@@ -228,16 +229,16 @@ TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
              EXPECT_EQ(t.Text(1, 3), u"Per frame");
          },
          {{211, {1}}}},
-        {"from throughput rewritten only, read up to a comma, saved exactly",
+        {"from throughput stored at once, a comma is the decimal sign, saved exactly",
          0x17,
          [](FrameTables& t) {
              const Bytes before = t.PageBlock();
              t.TypeAt(13, 3, u"2,5");
-             EXPECT_EQ(t.Text(13, 3), u"2.00 %");
+             EXPECT_EQ(t.Text(13, 3), u"2.50 %");
              t.TypeAt(13, 3, u"0");
              EXPECT_EQ(t.Text(13, 3), u"0.01 %");
              t.TypeAt(13, 3, u"1.15");
-             EXPECT_EQ(t.PageBlock(), before);
+             EXPECT_NE(t.PageBlock(), before); // stored at once
              t.TypeAt(13, 0, u"x"); // the label edited: saved, and the label comes back
              EXPECT_EQ(t.Text(13, 0), u"From throughput:");
              EXPECT_EQ(t.Text(13, 3), u"1.15 %");

@@ -228,7 +228,7 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
                             const Bytes before = t.PageBlock();
                             t.Type(1, typed);
                             EXPECT_EQ(t.Value(1), shown);
-                            EXPECT_EQ(t.PageBlock(), before); // stored by the next save only
+                            EXPECT_NE(t.PageBlock(), before); // stored at once
                         },
                         {},
                         {{7, {seconds, minutes}}}};
@@ -250,14 +250,14 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
          },
          {{u"Duration [mm:ss]:", u"00:00"}, {u"Repetitions:", u"50"}},
          {{11, {50}}}},
-        {"frame loss absolute only rewritten, relative limited and saved",
+        {"frame loss absolute and relative limited and stored at once",
          0x04,
          frameLoss,
          [](RfcPages& t) {
              const Bytes before = t.PageBlock();
              t.Type(4, u"0.05");
              EXPECT_EQ(t.Value(4), u"0.1 Mbit/s");
-             EXPECT_EQ(t.PageBlock(), before);
+             EXPECT_NE(t.PageBlock(), before); // stored at once
              t.Type(7, u"150");
              EXPECT_EQ(t.Value(7), u"100 %");
              EXPECT_EQ(t.PageBlock()[24], 0x10); // 10000
@@ -282,10 +282,10 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
              t.Type(3, u"50.5");
              EXPECT_EQ(t.Value(3), u"50 %"); // refilled from 5000
              t.Type(10, u"1,5");
-             EXPECT_EQ(t.Value(10), u"1.000 Mbit/s");
+             EXPECT_EQ(t.Value(10), u"1.500 Mbit/s");
          },
          {},
-         {{16, Le16(5000)}, {27, Le32(1000)}}},
+         {{16, Le16(5000)}, {27, Le32(1500)}}},
         {"frame loss 02 per-frame rates come and go with the source",
          0x0a,
          frameLoss02,

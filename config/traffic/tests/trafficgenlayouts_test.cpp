@@ -126,7 +126,7 @@ TEST_F(TrafficGenLayouts, EveryLayoutOpensWithItsRowsAndSavesUnchanged) {
 }
 
 // The first layout: a bandwidth under 1 kbit/s keeps its bytes, the three
-// limited rows are clamped at any edit, frames and duration only rewritten.
+// limited rows are clamped at any edit, frames and duration stored at once.
 TEST_F(TrafficGenLayouts, FirstLayoutClampsItsLimitedRowsAtAnyEdit) {
     ShowSubBlock(kAccessProfile, 0x6c, Layout(42, kFields01));
     const Bytes before = PageBlock();
@@ -134,7 +134,7 @@ TEST_F(TrafficGenLayouts, FirstLayoutClampsItsLimitedRowsAtAnyEdit) {
     EXPECT_EQ(Value(4), u"1 Packets");
     Type(3, u"0:00:00");
     EXPECT_EQ(Value(3), u"0:00:01");
-    EXPECT_EQ(PageBlock(), before);
+    EXPECT_NE(PageBlock(), before); // stored at once
     Type(12, u"65");
     EXPECT_EQ(Value(1), u"1 kbit/s");
     Bytes expected =

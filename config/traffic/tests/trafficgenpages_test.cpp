@@ -142,7 +142,7 @@ TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
          [&](TrafficGenPages& t) {
              const Bytes before = t.PageBlock();
              t.Type(2, u"1.001");
-             EXPECT_EQ(t.PageBlock(), before); // rewritten only
+             EXPECT_NE(t.PageBlock(), before); // stored at once
              saveByTtl(t);
              EXPECT_EQ(t.Value(2), u"1.001 Mbit/s");
          },
@@ -161,11 +161,11 @@ TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
              saveByTtl(t);
          },
          {{12, {1, 0}}, {14, Le16(0)}, {16, Le32(1)}, {20, Le16(4088)}}},
-        {"duration as typed, 300 hours kept, frame size of layout 07",
+        {"duration stored at once, 300 hours kept, frame size of layout 07",
          0x97,
          [&](TrafficGenPages& t) {
              t.Type(4, u"1:5:0");
-             EXPECT_EQ(t.Value(4), u"1:5:0");
+             EXPECT_EQ(t.Value(4), u"1:05:00");
              saveByTtl(t);
              EXPECT_EQ(t.Value(4), u"1:05:00");
              t.Type(4, u"300:00:00");
