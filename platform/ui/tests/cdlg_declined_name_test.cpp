@@ -1,9 +1,11 @@
 // A name declined in the save dialogs (a No to the replace question, a
 // refusal, a hook's refusal) leaves the focus in the name box with its text
 // selected, so that the next name typed replaces it; a PDF name typed
-// without ".pdf" gets it, and the replace question names that file.
+// without ".pdf" gets it, the replace question names that file, and a PDF
+// that cannot be written is told with its path and the reason.
 #include "cdlg_test_support.h"
 
+#include "testkit/small_disk.h"
 #include "ui/cdlg_print.h"
 
 #include <cstdlib>
@@ -209,6 +211,44 @@ TEST_F(DeclinedNameTest, APdfNameGetsItsExtensionAndTheQuestionNamesIt) {
     EXPECT_TRUE(after.allSelected);
     EXPECT_EQ(Contents(tree.path / "report.pdf"), "old report");
     EXPECT_EQ(Contents(tree.path / "second.pdf").rfind("%PDF", 0), 0u);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
+
+// Printing to a PDF file on a full disk: the box names the file and the
+// reason, and the PDF that was there keeps every byte.
+TEST_F(DeclinedNameTest, APdfOntoAFullDiskIsToldAndTheOldFileStays) {
+    using namespace cdlg_declined_name_test;
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const fs::path old = fs::path(disk.Path()) / "report.pdf";
+    std::ofstream(old, std::ios::binary) << "old report";
+    ASSERT_TRUE(disk.Fill());
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = MakeFrame();
+    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC;
+    kit::OnNextModal([&](HWND dlg) {
+        SetDlgItemTextW(dlg, kIdPdfFile, qx::WinPath((fs::path(disk.Path()) / "report").string()).c_str());
+        kit::AnswerMessageBox(IDYES); // replace it
+        kit::Click(GetDlgItem(dlg, IDOK));
+    });
+    ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+    kit::MessageBoxSeen told;
+    kit::AnswerMessageBox(IDOK, &told);
+    DOCINFOW di{sizeof di, u"Trace", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(pd.hDC, &di), 0);
+    StartPage(pd.hDC);
+    TextOutW(pd.hDC, 600, 600, u"page", 4);
+    EndPage(pd.hDC);
+    EXPECT_LE(EndDoc(pd.hDC), 0);
+    DeleteDC(pd.hDC);
+    EXPECT_TRUE(told.seen);
+    EXPECT_NE(told.text.find(qx::FromUtf8(old.string())), std::u16string::npos) << qx::ToUtf8(told.text);
+    EXPECT_NE(told.text.find(u"There is not enough space on the disk."), std::u16string::npos)
+        << qx::ToUtf8(told.text);
+    EXPECT_EQ(Contents(old), "old report");
+    EXPECT_EQ(kit::PendingAnswers(), 0u);
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);
 }
