@@ -384,7 +384,8 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         CreateChild(dlg, *s);
         SendNotify(dlg, *s, CDN_INITDONE);
         SendNotify(dlg, *s, CDN_FOLDERCHANGE);
-        SetFocus(GetDlgItem(dlg, edt1));
+        // The name proposed is selected: a name typed replaces it.
+        NameBoxAgain(dlg);
         return FALSE;
     }
     case CDM_GETFILEPATH:

@@ -252,3 +252,19 @@ TEST_F(DeclinedNameTest, APdfOntoAFullDiskIsToldAndTheOldFileStays) {
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);
 }
+
+// The name the dialog proposes is selected when it opens: a name typed
+// replaces it rather than joining it.
+TEST_F(DeclinedNameTest, TheProposedNameIsReplacedByTheNameTyped) {
+    using namespace cdlg_declined_name_test;
+    std::char_traits<char16_t>::copy(file, u"proposed", 9);
+    FocusSeen opened;
+    kit::OnNextModal([&](HWND dlg) {
+        opened.Take(dlg, edt1);
+        kit::TypeText(u"typed\n");
+    });
+    ASSERT_TRUE(GetSaveFileNameW(&ofn)) << CommDlgExtendedError();
+    EXPECT_TRUE(opened.inBox);
+    EXPECT_TRUE(opened.allSelected);
+    EXPECT_EQ(std::u16string(file), folder + u"\\typed.hmp");
+}
