@@ -45,6 +45,7 @@ struct Refusal {
 Refusal* gRefusal = nullptr;
 
 UINT_PTR CALLBACK RefusingHook(HWND child, UINT msg, WPARAM, LPARAM lp) {
+    if (msg == WM_INITDIALOG) return TRUE;
     if (msg != WM_NOTIFY || !gRefusal || ((OFNOTIFYW*)lp)->hdr.code != CDN_FILEOK) return 0;
     if (gRefusal->left <= 0) return TRUE;
     --gRefusal->left;
@@ -254,17 +255,27 @@ TEST_F(DeclinedNameTest, APdfOntoAFullDiskIsToldAndTheOldFileStays) {
 }
 
 // The name the dialog proposes is selected when it opens: a name typed
-// replaces it rather than joining it.
+// replaces it rather than joining it, with a hook's child panel or without.
 TEST_F(DeclinedNameTest, TheProposedNameIsReplacedByTheNameTyped) {
     using namespace cdlg_declined_name_test;
-    std::char_traits<char16_t>::copy(file, u"proposed", 9);
-    FocusSeen opened;
-    kit::OnNextModal([&](HWND dlg) {
-        opened.Take(dlg, edt1);
-        kit::TypeText(u"typed\n");
-    });
-    ASSERT_TRUE(GetSaveFileNameW(&ofn)) << CommDlgExtendedError();
-    EXPECT_TRUE(opened.inBox);
-    EXPECT_TRUE(opened.allSelected);
-    EXPECT_EQ(std::u16string(file), folder + u"\\typed.hmp");
+    for (bool hook : {false, true}) {
+        SCOPED_TRACE(hook ? "with a hook" : "without a hook");
+        Refusal none{false, 0};
+        gRefusal = &none;
+        if (hook) {
+            ofn.Flags |= OFN_ENABLEHOOK;
+            ofn.lpfnHook = RefusingHook;
+        }
+        std::char_traits<char16_t>::copy(file, u"proposed", 9);
+        FocusSeen opened;
+        kit::OnNextModal([&](HWND dlg) {
+            opened.Take(dlg, edt1);
+            kit::TypeText(u"typed\n");
+        });
+        ASSERT_TRUE(GetSaveFileNameW(&ofn)) << CommDlgExtendedError();
+        gRefusal = nullptr;
+        EXPECT_TRUE(opened.inBox);
+        EXPECT_TRUE(opened.allSelected);
+        EXPECT_EQ(std::u16string(file), folder + u"\\typed.hmp");
+    }
 }
