@@ -6,8 +6,7 @@
 #include "zodovcomm.h"
 #include "zodovcomm_common.h"
 
-#include "win/errors_reason.h"
-#include "win/shown_path.h"
+#include "mfc/file_failure.h"
 
 #include <cstring>
 
@@ -416,14 +415,22 @@ void CMenuWindow::OnSaveDisplayAs() {
     } else {
         saved = file.SaveMonochrome(panel->m_display.m_bits.data(), &panel->m_display.m_params);
     }
-    if (saved || !file.GetError()) return;
-    CString format, text, caption;
-    format.LoadString(IDS_SAVE_DISPLAY_FAILED);
-    const std::u16string reason = qx::Win32ErrorReason(file.GetError());
-    const CString shown(qx::ShownPath(file.GetPath().GetString()).c_str());
-    text.Format(format, shown.GetString(), reason.c_str());
-    caption.LoadString(IDS_MESSAGE_CAPTION);
-    ::MessageBoxW(GetSafeHwnd(), text, caption, MB_OK | MB_ICONERROR);
+    if (!saved) TellNotSaved(file);
+}
+
+void CMenuWindow::TellNotSaved(const CBmpFile& file) {
+    // Nothing tried (cancelled, no picture) is nothing to tell. One box at
+    // a time: screens that fail while it is open (a series of language
+    // screens onto a full disk) are told in the status line.
+    if (!file.GetError()) return;
+    if (m_bTellingSaveFailure) {
+        m_strStatus = FileFailureText(LONG(file.GetError()), file.GetPath());
+        UpdateData(FALSE);
+        return;
+    }
+    m_bTellingSaveFailure = true;
+    ShowFileFailure(this, LONG(file.GetError()), file.GetPath());
+    m_bTellingSaveFailure = false;
 }
 
 void CMenuWindow::OnPrefixChanged() {
@@ -449,8 +456,9 @@ LRESULT CMenuWindow::OnLanguageScreen(WPARAM wParam, LPARAM) {
     }
     const std::vector<BYTE> block = ScreenBlockFromImage(screen.image.data());
     CBmpFile file;
-    file.SaveColor(block.data(), &kColorFamilyDisplay, screen.palette.data(), target.path);
+    const BOOL saved = file.SaveColor(block.data(), &kColorFamilyDisplay, screen.palette.data(), target.path);
     UpdateData(FALSE);
+    if (!saved) TellNotSaved(file);
     return 0;
 }
 

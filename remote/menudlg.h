@@ -20,6 +20,7 @@
 
 #include <memory>
 
+class CBmpFile;
 class CZodovComm;
 
 #define REMOTE_STATE_ON 0
@@ -80,6 +81,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A picture not saved: the file and the reason, in front of this window.
+    void TellNotSaved(const CBmpFile& file);
     void HandleEvent(const LINK_EVENT& event);
     void OnLinkReply(const LINK_EVENT& event);
     void OnRemoteStateEvent(const LINK_EVENT& event);
@@ -116,6 +119,7 @@ private:
     CString m_strStatus;
     bool m_bStoreOpen = false;
     bool m_bTellingLinkLost = false; // its message box is open
+    bool m_bTellingSaveFailure = false; // a picture's failure box is open
     CStatic m_waitHint;
 };
 

@@ -12,7 +12,6 @@
 #define IDS_WAITING_HINT 1105
 #define IDS_NO_TESTER_HINT 1106
 // A display picture that could not be saved: path, then the system's reason.
-#define IDS_SAVE_DISPLAY_FAILED 1120
 
 #define IDD_ABOUTBOX 100
 #define IDR_MAINFRAME 102

@@ -139,7 +139,6 @@ const qx::StringTableEntry kStrings[] = {
      u"De seriële bibliotheek QXSerial.dll is niet gevonden. Het programma wordt beëindigd."},
     {IDS_MESSAGE_CAPTION, u"Zodov on PC"},
     {IDS_TESTER_GONE, u"De verbinding met de Zodov is verbroken!"},
-    {IDS_SAVE_DISPLAY_FAILED, u"Het display kan niet worden opgeslagen als \"%s\":\n%s"},
     {IDS_NO_ANSWER, u"Geen antwoord van de Zodov op COM%d. Staat de Zodov aan en is de kabel aangesloten?"},
     {IDS_NO_PORT, u"COM%d kan niet geopend worden: er is geen Zodov op deze poort."},
     {IDS_WAITING_HINT, u"Geen Zodov verbonden.\nZodra de Zodov op COM%d de verbinding opbouwt, verschijnt "

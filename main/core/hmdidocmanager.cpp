@@ -14,20 +14,21 @@ CString WithTypeExtension(const CString& name, const CString& ext) {
     return ext.IsEmpty() || name.Find(ext) >= 0 ? name : name + ext;
 }
 
-// The save dialog of a document type. The dialog appends the type's
-// extension to a name without one and asks before it replaces that file; a
-// name with another extension gets the type's appended after it, and the
-// replace question is asked for that file too.
+// The save dialog of a document type. The type's extension is appended to
+// a name without it (and after another extension), so the replace question
+// is the document's own, asked about the file that will be written: the
+// dialog's question would name the file typed, "day.one" for a
+// "day.one.qtf" that is written.
 class CDocTypeSaveDialog : public CFileDialog {
 public:
     CDocTypeSaveDialog(const CString& ext, const CString& fileName, DWORD flags)
-        : CFileDialog(FALSE, ext.GetString(), fileName, flags, nullptr, AfxGetMainWnd()), m_ext(ext) {}
+        : CFileDialog(FALSE, ext.GetString(), fileName, flags & ~OFN_OVERWRITEPROMPT, nullptr, AfxGetMainWnd()),
+          m_ext(ext), m_bAskReplace((flags & OFN_OVERWRITEPROMPT) != 0) {}
 
 protected:
     BOOL OnFileNameOK() override {
-        const CString chosen = GetPathName();
-        const CString written = WithTypeExtension(chosen, m_ext);
-        if (written == chosen || !(m_ofn.Flags & OFN_OVERWRITEPROMPT)) return FALSE;
+        if (!m_bAskReplace) return FALSE;
+        const CString written = WithTypeExtension(GetPathName(), m_ext);
         const DWORD attributes = ::GetFileAttributesW(written);
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
         const std::u16string question =
@@ -41,6 +42,7 @@ protected:
 
 private:
     CString m_ext;
+    bool m_bAskReplace;
 };
 
 } // namespace

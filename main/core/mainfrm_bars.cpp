@@ -151,7 +151,8 @@ void CMainFrame::OnProtocolComboChange() {
 // ---- exports ------------------------------------------------------------------------------------
 
 void CMainFrame::OnUpdateExportGraphCsv(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_wndGraphBar.IsVisible());
+    // Only a graph that holds samples has something to export.
+    pCmdUI->Enable(m_wndGraphBar.IsVisible() && m_dlgGraphTb.HasSamplesToExport());
 }
 
 BOOL CMainFrame::ExportGraphCsv() {

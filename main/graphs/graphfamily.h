@@ -57,8 +57,9 @@ public:
     virtual void ShiftLeft() = 0;
     virtual void ZoomReset() = 0;
     virtual void ShiftRight() = 0;
-    // Families without a sample export answer 0.
+    // Families without a sample export answer 0 and have no samples to export.
     virtual int ExportSamples() { return 0; }
+    virtual bool HasSamples() const { return false; }
     // A trace window's table view or decode pane is going: a family that
     // keeps it (a non-null old one) takes the replacement, another live
     // view of the same trace or null.

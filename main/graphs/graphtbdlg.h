@@ -34,6 +34,7 @@ public:
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);
     BOOL HasGraph() const { return m_wndGraph.HasGraph(); }
     int ExportSamples();
+    bool HasSamplesToExport() const { return m_wndGraph.HasSamplesToExport(); }
 
     int ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode);
     BOOL SelectionWantsRecord(const _STRACE* pRecord);

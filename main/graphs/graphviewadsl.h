@@ -21,6 +21,7 @@ public:
     BOOL ToggleAutoShift() override;
     BOOL SetCursor(int nRecord, const CTime* pTime) override;
     int ExportSamples() override;
+    bool HasSamples() const override { return !m_samples.empty(); }
 
     // The CSV text of every sample in the line's layout.
     void SamplesCsv(graphcsv::Sink& sink) const;

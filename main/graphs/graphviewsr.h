@@ -30,6 +30,7 @@ public:
     int Init(const CGraphStart& start) override;
     int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) override;
     int ExportSamples() override;
+    bool HasSamples() const override { return !m_samples.empty(); }
 
     // The CSV text of every sample, whatever the zoom window.
     void SamplesCsv(graphcsv::Sink& sink) const;

@@ -173,11 +173,24 @@ void CGraphWnd::ShiftRight() {
     Repaint();
 }
 
+namespace {
+
+bool ExportsSamples(int kind) {
+    return kind == kGraphSarnic || kind == kGraphAdsl || kind == kGraphVdsl || kind == kGraphShdsl;
+}
+
+} // namespace
+
 int CGraphWnd::ExportSamples() {
-    if (m_nKind != kGraphSarnic && m_nKind != kGraphAdsl && m_nKind != kGraphVdsl && m_nKind != kGraphShdsl)
-        return 0;
+    if (!ExportsSamples(m_nKind)) return 0;
     CGraphFamilyView* view = Current();
     return view ? view->ExportSamples() : 0;
+}
+
+bool CGraphWnd::HasSamplesToExport() const {
+    if (!ExportsSamples(m_nKind)) return false;
+    const CGraphFamilyView* view = Current();
+    return view && view->HasSamples();
 }
 
 void CGraphWnd::ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,

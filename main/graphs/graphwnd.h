@@ -41,6 +41,8 @@ public:
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);
     BOOL PrintGraph(CDC* pDC, CPrintInfo* pInfo, CGraphTraceSource* pDoc);
     int ExportSamples();
+    // Whether the graph shown holds samples its family exports.
+    bool HasSamplesToExport() const;
     // A trace window's view is going: every family that keeps it takes the
     // replacement (null: none).
     void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,

@@ -221,6 +221,15 @@ std::u16string Caption(const State& s) {
     return s.save ? u"Save As" : u"Open";
 }
 
+// After a name is declined (a "No", a refusal, the hook's refusal): the name
+// box has the focus again, its text selected, so that the next name typed
+// replaces it.
+void NameBoxAgain(HWND dlg) {
+    HWND name = GetDlgItem(dlg, edt1);
+    SetFocus(name);
+    SendMessageW(name, EM_SETSEL, 0, -1);
+}
+
 bool Complain(HWND dlg, const State& s, OkCheck check, const std::u16string& path) {
     UINT type = check == OkCheck::AskOverwrite ? MB_YESNO | MB_ICONEXCLAMATION : MB_OK | MB_ICONEXCLAMATION;
     int r = MessageBoxW(dlg, CheckMessage(check, path).c_str(), Caption(s).c_str(), type);
@@ -265,10 +274,7 @@ bool OnOk(HWND dlg, State& s) {
         std::u16string path = ResolveName(s.folder, withExt);
         OkCheck c = CheckChosenFile(s.ofn->Flags, s.save, path);
         if (c != OkCheck::Accept && !Complain(dlg, s, c, path)) {
-            // The name box has the focus again, its text selected, for another name.
-            HWND name = GetDlgItem(dlg, edt1);
-            SetFocus(name);
-            SendMessageW(name, EM_SETSEL, 0, -1);
+            NameBoxAgain(dlg);
             return false;
         }
         paths.push_back(path);
@@ -276,7 +282,10 @@ bool OnOk(HWND dlg, State& s) {
     // The hook may refuse the name.
     s.chosenPath = paths.front();
     SendNotify(dlg, s, CDN_FILEOK);
-    if (s.child && GetWindowLongPtrW(s.child, DWLP_MSGRESULT)) return false;
+    if (s.child && GetWindowLongPtrW(s.child, DWLP_MSGRESULT)) {
+        NameBoxAgain(dlg);
+        return false;
+    }
 
     // Several names are returned relative to one folder: the current one.
     std::vector<std::u16string> out;
@@ -375,7 +384,8 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         CreateChild(dlg, *s);
         SendNotify(dlg, *s, CDN_INITDONE);
         SendNotify(dlg, *s, CDN_FOLDERCHANGE);
-        SetFocus(GetDlgItem(dlg, edt1));
+        // The name proposed is selected: a name typed replaces it.
+        NameBoxAgain(dlg);
         return FALSE;
     }
     case CDM_GETFILEPATH:

@@ -94,13 +94,23 @@ std::u16string DefaultPdfPath() {
     return InFolder(qx::WinPath(qx::DocumentsFolder()), u"print.pdf");
 }
 
+// A PDF file's name: ".pdf" appended unless the name ends with it (in any case).
+std::u16string WithPdfExtension(const std::u16string& name) {
+    static constexpr std::u16string_view kExt = u".pdf";
+    bool has = name.size() > kExt.size();
+    for (size_t i = 0; has && i < kExt.size(); ++i) {
+        char16_t c = name[name.size() - kExt.size() + i];
+        has = (c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c) == kExt[i];
+    }
+    return has ? name : name + std::u16string(kExt);
+}
+
 // The PDF file proposed for a document: its title, made a file name, with ".pdf".
 std::u16string PdfPathFor(const std::u16string& title) {
     std::u16string name = title.empty() ? std::u16string(u"print") : title;
     for (char16_t& c : name)
         if (c == u'\\' || c == u'/') c = u'_';
-    const std::u16string ext = name.size() >= 4 ? name.substr(name.size() - 4) : std::u16string();
-    return InFolder(PdfFolder(), ext == u".pdf" || ext == u".PDF" ? name : name + u".pdf");
+    return InFolder(PdfFolder(), WithPdfExtension(name));
 }
 
 std::u16string ItemText(HWND dlg, int id) {
@@ -164,14 +174,19 @@ bool Accept(HWND dlg, State& s) {
         // A name without a folder goes into the folder the field showed.
         std::u16string folder = FolderOf(s.target.output);
         if (folder.empty()) folder = PdfFolder();
-        const std::u16string path = ResolveName(folder, typed);
+        // A name typed without ".pdf" gets it, as a save dialog adds its type's.
+        const std::u16string path = WithPdfExtension(ResolveName(folder, typed));
         // Printing replaces a file only when the user says so; No leaves
-        // the dialog open for another name.
+        // the dialog open for another name, typed over the one declined.
         const DWORD a = GetFileAttributesW(path.c_str());
         if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
             MessageBoxW(dlg, CheckMessage(OkCheck::AskOverwrite, path).c_str(), u"Print",
-                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            HWND field = GetDlgItem(dlg, kIdFile);
+            SetFocus(field);
+            SendMessageW(field, EM_SETSEL, 0, -1);
             return false;
+        }
         s.target.output = path;
     }
     if (s.setup) {

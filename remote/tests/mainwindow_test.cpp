@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "simdisplay.h"
 
+#include "mfc/file_failure.h"
 #include "testkit/small_disk.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
@@ -560,11 +561,47 @@ TEST_F(MainWindowTest, SaveDisplayAsOntoAFullDiskTellsWhyAndKeepsTheOldPicture) 
         });
     std::filesystem::current_path(current);
     EXPECT_TRUE(box.seen);
-    EXPECT_EQ(box.text, u"Het display kan niet worden opgeslagen als \"" + saved.u16string() +
-                            u"\":\nThere is not enough space on the disk.");
-    EXPECT_EQ(box.style & MB_ICONERROR, UINT(MB_ICONERROR));
+    EXPECT_EQ(box.text, CString(FileFailureText(ERROR_DISK_FULL, saved.u16string().c_str())).GetString());
+    EXPECT_NE(box.text.find(saved.u16string()), std::u16string::npos);
     EXPECT_EQ(FileBytes(saved),
               std::vector<uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    Await([&] { return !link->IsRemoteOn(); });
+}
+
+// A language screen that cannot be saved (the disk is full) is told with
+// the file and the reason; the picture there before keeps its bytes.
+TEST_F(MainWindowTest, ALanguageScreenOntoAFullDiskIsToldAndKeepsTheOldPicture) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::filesystem::path shots(disk.Path());
+    for (const char* sub : {"ger", "eng", "esp"})
+        std::filesystem::create_directories(shots / sub);
+    const std::filesystem::path old = shots / "eng" / "Disp_00007.bmp";
+    std::ofstream(old, std::ios::binary) << "old picture";
+    ASSERT_TRUE(disk.Fill());
+    {
+        CRegStorage store;
+        ASSERT_TRUE(store.Open(FALSE) && store.OpenSubKey(u"HxCtrl"));
+        store.WriteString(u"BmpFolder", (qx::WinPath(shots.string()) + u"\\").c_str());
+    }
+    testersim::ColorPicture screen;
+    screen.Set(0, 0, 5);
+    tk::MessageBoxSeen box;
+    CMenuDlg window;
+    Run(window, 0x3B,
+        {
+            [&](CMenuWindow& w) {
+                tk::AnswerMessageBox(IDOK, &box);
+                std::vector<testersim::SimRecord> records{testersim::PaletteRecord(Bytes(48, 1))};
+                auto part = testersim::FullScreenRecords(screen, {.language = 1, .last = true});
+                records.insert(records.end(), part.begin(), part.end());
+                Deliver(w, records);
+            },
+            [&](CMenuWindow&) {},
+        });
+    EXPECT_TRUE(box.seen);
+    EXPECT_EQ(box.text, CString(FileFailureText(ERROR_DISK_FULL, old.u16string().c_str())).GetString());
+    EXPECT_EQ(FileBytes(old), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
     Await([&] { return !link->IsRemoteOn(); });
 }
 

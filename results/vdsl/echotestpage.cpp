@@ -6,6 +6,8 @@
 #include "mptypes.h"
 #include "vdslresource.h"
 
+#include "mfc/file_failure.h"
+
 #include <afxdlgs.h>
 
 namespace {
@@ -94,8 +96,11 @@ bool CXdslEchoTest::WriteCsvFile() {
     CFileDialog dialog(FALSE, u"csv", nullptr, OFN_OVERWRITEPROMPT,
                        u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", this);
     if (dialog.DoModal() != IDOK) return false;
-    if (!WriteEchoCsvFile(dialog.GetPathName().GetString(), m_echo)) {
-        MessageBox(u"Error", nullptr, MB_OK);
+    const CString path = dialog.GetPathName();
+    if (!WriteEchoCsvFile(path.GetString(), m_echo)) {
+        // Which file and why, in front of the window the export was asked in;
+        // a file that was there keeps its contents.
+        ShowFileFailure(this, LONG(::GetLastError()), path);
         return false;
     }
     return true;

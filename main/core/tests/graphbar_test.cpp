@@ -119,6 +119,23 @@ TEST_F(GraphBarTest, TheCsvCommandExportsTheShownGraphWhileTheBarIsVisible) {
     EXPECT_EQ(bytes, expected);
 }
 
+// A graph without samples has nothing to export: the command is greyed
+// while the bar shows it, as the trace holds no measurement yet.
+TEST_F(GraphBarTest, TheCsvCommandIsGreyedWhileTheGraphHoldsNoSamples) {
+    ASSERT_TRUE(Start());
+    const HWND frame = Frame()->m_hWnd;
+    CGraphTbDlg& bar = Frame()->GraphDialog();
+    CTraceMDIDoc* doc = OpenTrace("empty.qtf", {{STRACE_DCH_TN, {1}}, {STRACE_DCH_NT, {2}}});
+    ASSERT_NE(doc, nullptr);
+    bar.m_Selection.nFlag[0] = 1;
+    bar.SetActiveTrace(doc, nullptr, nullptr);
+    if (!Frame()->GraphBar().IsVisible()) {
+        ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
+    }
+    ASSERT_TRUE(Frame()->GraphBar().IsVisible());
+    EXPECT_FALSE(qx::testkit::ChooseMenu(frame, ID_EXPORT_GRAPH_CSV)) << "greyed without samples";
+}
+
 TEST_F(GraphBarTest, TheTraceTableFeedsTheVisibleBarAndItsResetRestartsTheGraph) {
     ASSERT_TRUE(Start());
     CGraphTbDlg& bar = Frame()->GraphDialog();

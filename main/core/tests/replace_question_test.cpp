@@ -70,6 +70,22 @@ TEST_F(ReplaceQuestionTest, SavingATraceOverAnExistingTraceAsks) {
     }
     EXPECT_EQ(protocol_files::ReadFile(folder / "quit3.qtf"), protocol_files::ReadFile(open));
     EXPECT_FALSE(fs::exists(folder / "day.one")) << "only the name with the trace's extension is written";
+
+    // The file typed exists as well: the one question is about the file
+    // written, and the file typed is left alone.
+    const Bytes other = {'o', 't', 'h', 'e', 'r'};
+    protocol_files::WriteFile(folder / "day.one", other);
+    protocol_files::WriteFile(folder / "day.one.qtf", old);
+    Check({"both exist, No", u"day.one", folder / "day.one.qtf", IDNO}, ID_FILE_SAVE_AS, old);
+    // Only the file typed exists: nothing to ask, the trace is written beside it.
+    fs::remove(folder / "day.one.qtf");
+    tk::TakeProblems();
+    tk::AnswerFileDialog(u"day.one");
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_TRUE(tk::TakeProblems().empty()) << "no question left unanswered";
+    EXPECT_EQ(protocol_files::ReadFile(folder / "day.one.qtf"), protocol_files::ReadFile(open));
+    EXPECT_EQ(protocol_files::ReadFile(folder / "day.one"), other) << "the file typed is not touched";
+    EXPECT_EQ(tk::PendingAnswers(), 0u);
 }
 
 TEST_F(ReplaceQuestionTest, ExportingAProtocolOverAnExistingCsvAsks) {

@@ -13,7 +13,7 @@ HWND MakeList(HWND parent, DWORD style, RECT r = {10, 10, 160, 114}) {
     return MakeControl(parent, WC_LISTBOX, WS_BORDER | WS_VSCROLL | style, r, 100);
 }
 
-void Add(HWND lb, std::initializer_list<const char16_t*> items) {
+void AddItems(HWND lb, std::initializer_list<const char16_t*> items) {
     for (auto* s : items)
         SendMessageW(lb, LB_ADDSTRING, 0, (LPARAM)s);
 }
@@ -60,10 +60,10 @@ void ClickItem(HWND lb, int i, DWORD keys = 0) {
 TEST(ListBox, ItemsSortInsertDeleteAndData) {
     HWND top = MakeParent();
     HWND sorted = MakeList(top, LBS_SORT);
-    Add(sorted, {u"pear", u"Apple", u"banana", u"apple pie"});
+    AddItems(sorted, {u"pear", u"Apple", u"banana", u"apple pie"});
     EXPECT_EQ(All(sorted), (std::vector<std::u16string>{u"Apple", u"apple pie", u"banana", u"pear"}));
     HWND lb = MakeList(top, 0, {200, 10, 350, 114});
-    Add(lb, {u"one", u"two", u"three"});
+    AddItems(lb, {u"one", u"two", u"three"});
     EXPECT_EQ(SendMessageW(lb, LB_INSERTSTRING, 1, (LPARAM)u"x"), 1);
     EXPECT_EQ(SendMessageW(lb, LB_INSERTSTRING, (WPARAM)-1, (LPARAM)u"last"), 4);
     EXPECT_EQ(SendMessageW(lb, LB_INSERTSTRING, 9, (LPARAM)u"bad"), LB_ERR);
@@ -85,7 +85,7 @@ TEST(ListBox, ItemsSortInsertDeleteAndData) {
 TEST(ListBox, FindAndSelectStringIgnoreCaseAndWrapAround) {
     HWND top = MakeParent();
     HWND lb = MakeList(top, 0);
-    Add(lb, {u"Alpha", u"beta", u"alpine", u"Beta"});
+    AddItems(lb, {u"Alpha", u"beta", u"alpine", u"Beta"});
     struct Case {
         UINT msg;
         int start;
@@ -111,7 +111,7 @@ TEST(ListBox, FindAndSelectStringIgnoreCaseAndWrapAround) {
 TEST(ListBox, SingleSelectionByMouseAndKeysNotifiesOnlyUserChanges) {
     HWND top = MakeParent();
     HWND lb = MakeList(top, LBS_NOTIFY);
-    Add(lb, {u"a", u"b", u"c", u"d"});
+    AddItems(lb, {u"a", u"b", u"c", u"d"});
     ClearLog();
     SendMessageW(lb, LB_SETCURSEL, 1, 0);
     EXPECT_TRUE(Commands(lb).empty());
@@ -135,7 +135,7 @@ TEST(ListBox, SingleSelectionByMouseAndKeysNotifiesOnlyUserChanges) {
     EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), LB_ERR);
     // Typing jumps to the next item starting with the character.
     HWND names = MakeList(top, LBS_NOTIFY, {200, 10, 350, 114});
-    Add(names, {u"Anna", u"Bert", u"Bob", u"Carl"});
+    AddItems(names, {u"Anna", u"Bert", u"Bob", u"Carl"});
     SetFocus(names);
     Type(u"b");
     EXPECT_EQ(SendMessageW(names, LB_GETCURSEL, 0, 0), 1);
@@ -148,7 +148,7 @@ TEST(ListBox, SingleSelectionByMouseAndKeysNotifiesOnlyUserChanges) {
 TEST(ListBox, ExtendedAndMultipleSelection) {
     HWND top = MakeParent();
     HWND ext = MakeList(top, LBS_EXTENDEDSEL | LBS_NOTIFY);
-    Add(ext, {u"0", u"1", u"2", u"3", u"4", u"5"});
+    AddItems(ext, {u"0", u"1", u"2", u"3", u"4", u"5"});
     ClickItem(ext, 1);
     ClickItem(ext, 3, MK_SHIFT);
     EXPECT_EQ(Selected(ext), (std::vector<int>{1, 2, 3}));
@@ -176,7 +176,7 @@ TEST(ListBox, ExtendedAndMultipleSelection) {
     EXPECT_EQ(Selected(ext), (std::vector<int>{0, 5}));
 
     HWND multi = MakeList(top, LBS_MULTIPLESEL, {200, 10, 350, 114});
-    Add(multi, {u"0", u"1", u"2"});
+    AddItems(multi, {u"0", u"1", u"2"});
     ClickItem(multi, 0);
     ClickItem(multi, 2);
     EXPECT_EQ(Selected(multi), (std::vector<int>{0, 2}));
@@ -336,7 +336,7 @@ TEST(ListBox, DirListsMatchingFilesAndSubfolders) {
 TEST(ListBox, PaintsSelectionAndTabStops) {
     HWND top = MakeParent();
     HWND lb = MakeList(top, LBS_USETABSTOPS);
-    Add(lb, {u"a\tWWW", u"b"});
+    AddItems(lb, {u"a\tWWW", u"b"});
     SendMessageW(lb, LB_SETCURSEL, 1, 0);
     Rendered img(lb);
     RECT row0{1, 1, 100, 14}, row1{1, 14, 100, 27};

@@ -11,6 +11,8 @@
 
 #include <testkit/testkit.h>
 #include <testkit/testkit_filedialog.h>
+#include <testkit/small_disk.h>
+#include <mfc/file_failure.h>
 
 #include <gtest/gtest.h>
 #include <cairo.h>
@@ -27,6 +29,20 @@ namespace {
 using viewerhost::Bytes;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
+
+// The framework's boxes, with the window that owns each.
+struct Box {
+    HWND owner;
+    std::u16string text;
+};
+std::vector<Box>& Told() {
+    static std::vector<Box> boxes;
+    return boxes;
+}
+int RecordBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
+    Told().push_back({owner, text ? text : u""});
+    return IDOK;
+}
 
 // Sample i of curve k: 0x0C80 (12.5) at point 10 of the first curve, whole
 // numbers with fractions elsewhere; sample 0's low byte is 0 in every curve.
@@ -280,19 +296,44 @@ TEST_P(EchoTest, TheCsvButtonAsksBeforeReplacingAFile) {
     }
 }
 
-TEST_P(EchoTest, AFailedWriteShowsErrorAndLeavesNoFile) {
+TEST_P(EchoTest, AFailedWriteNamesTheFileAndTheReasonAndLeavesNoFile) {
     CXdslEchoTest* page = Show(196, EchoBody());
     ASSERT_NE(page, nullptr);
     const std::filesystem::path blocker = tmp / "plain-file";
     std::ofstream(blocker) << "x";
     const std::filesystem::path path = blocker / "echo.csv";
-    qx::testkit::MessageBoxSeen box;
+    Told().clear();
+    const qx::MessageBoxHandler previous = qx::SetMessageBoxHandler(RecordBox);
     qx::testkit::AnswerFileDialog(path.u16string());
-    qx::testkit::AnswerMessageBox(IDOK, &box);
     EXPECT_FALSE(page->WriteCsvFile());
-    EXPECT_TRUE(box.seen);
-    EXPECT_EQ(box.text, u"Error");
+    qx::SetMessageBoxHandler(previous);
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_NE(Told()[0].text.find(path.u16string()), std::u16string::npos) << qx::ToUtf8(Told()[0].text);
+    EXPECT_EQ(Told()[0].owner, ::GetAncestor(page->GetSafeHwnd(), GA_ROOT)) << "in front of the page's window";
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Onto a full file system: the box names the file and the reason, and the
+// file that was there keeps every byte.
+TEST_P(EchoTest, AWriteOntoAFullDiskIsToldAndKeepsTheOldFile) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    const std::filesystem::path path = std::filesystem::path(disk.Path()) / "echo.csv";
+    std::ofstream(path, std::ios::binary) << "the old curves";
+    ASSERT_TRUE(disk.Fill());
+    Told().clear();
+    const qx::MessageBoxHandler previous = qx::SetMessageBoxHandler(RecordBox);
+    qx::testkit::AnswerFileDialogAndQuestion(path.u16string(), IDYES, nullptr);
+    EXPECT_FALSE(page->WriteCsvFile());
+    qx::SetMessageBoxHandler(previous);
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].text, CString(FileFailureText(ERROR_DISK_FULL, path.u16string().c_str())).GetString());
+    EXPECT_NE(Told()[0].text.find(path.u16string()), std::u16string::npos);
+    EXPECT_EQ(Told()[0].owner, ::GetAncestor(page->GetSafeHwnd(), GA_ROOT));
+    EXPECT_EQ(FileBytes(path), Bytes({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'c', 'u', 'r', 'v', 'e', 's'}));
+    EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
 }
 
 TEST_P(EchoTest, APageWithoutRecordWritesTheHeaderOnly) {
