@@ -88,6 +88,7 @@ void CGridCtrl::DestroyCell(int nRow, int nCol) {
 }
 
 void CGridCtrl::ResizeStore(int nRows, int nCols) {
+    ++m_nCellGeneration;
     if (m_bVirtualMode) {
         m_RowData.clear();
     } else {
@@ -184,6 +185,7 @@ int CGridCtrl::InsertRow(LPCTSTR strHeading, int nRow) {
         m_RowData.insert(m_RowData.begin() + nRow, std::move(row));
     }
     m_arRowHeights.insert(m_arRowHeights.begin() + nRow, m_cellDefault.GetHeight());
+    ++m_nCellGeneration;
     m_nRows++;
     if (nRow < m_nFixedRows) m_nFixedRows++;
     ApplyFixedStates();
@@ -207,6 +209,7 @@ int CGridCtrl::InsertColumn(LPCTSTR strHeading, UINT nFormat, int nColumn) {
         for (int r = 0; r < m_nRows; ++r)
             m_RowData[r].insert(m_RowData[r].begin() + nColumn, CreateCell(r, nColumn));
     m_arColWidths.insert(m_arColWidths.begin() + nColumn, m_cellDefault.GetWidth());
+    ++m_nCellGeneration;
     m_nCols++;
     if (nColumn < m_nFixedCols) m_nFixedCols++;
     ApplyFixedStates();
@@ -232,6 +235,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
         m_RowData.erase(m_RowData.begin() + nRow);
     }
     m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
+    ++m_nCellGeneration;
     m_nRows--;
     if (nRow < m_nFixedRows) m_nFixedRows--;
     if (m_idCurrentCell.row == nRow) m_idCurrentCell = CCellID();
@@ -254,6 +258,7 @@ BOOL CGridCtrl::DeleteColumn(int nColumn) {
             row.erase(row.begin() + nColumn);
         }
     m_arColWidths.erase(m_arColWidths.begin() + nColumn);
+    ++m_nCellGeneration;
     m_nCols--;
     if (nColumn < m_nFixedCols) m_nFixedCols--;
     if (m_idCurrentCell.col == nColumn) m_idCurrentCell = CCellID();
@@ -373,6 +378,7 @@ BOOL CGridCtrl::SetItem(const GV_ITEM* pItem) {
     if (!pItem || m_bVirtualMode) return FALSE;
     CGridCellBase* cell = GetCell(pItem->row, pItem->col);
     if (!cell) return FALSE;
+    ++m_nCellGeneration;
     if (pItem->mask & GVIF_TEXT) cell->SetText(pItem->strText);
     if (pItem->mask & GVIF_PARAM) cell->SetData(pItem->lParam);
     if (pItem->mask & GVIF_IMAGE) cell->SetImage(pItem->iImage);
@@ -409,6 +415,7 @@ BOOL CGridCtrl::SetItemText(int nRow, int nCol, LPCTSTR str) {
     CGridCellBase* cell = GetCell(nRow, nCol);
     if (!cell) return FALSE; // a write outside the grid is ignored
     cell->SetText(str);
+    ++m_nCellGeneration;
     RedrawCell(nRow, nCol);
     return TRUE;
 }
@@ -424,6 +431,7 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const {
         CGridCellBase* cell = GetCell(nRow, nCol);              \
         if (!cell) return FALSE;                                \
         cell->Method(value);                                    \
+        ++m_nCellGeneration;                                    \
         RedrawCell(nRow, nCol);                                 \
         return TRUE;                                            \
     }

@@ -145,6 +145,10 @@ public:
     void SetDefCellMargin(int nMargin);
     int GetDefCellMargin() const;
     CSize GetTextExtent(int nRow, int nCol, LPCTSTR str);
+    // Counts the changes of cells through the grid (texts, fonts, formats,
+    // rows and columns): what depends on the cells' extents knows when to
+    // measure them again.
+    unsigned GetCellGeneration() const { return m_nCellGeneration; }
     CSize GetCellTextExtent(int nRow, int nCol) { return GetTextExtent(nRow, nCol, GetItemText(nRow, nCol)); }
     BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
     BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = GVS_DEFAULT, BOOL bResetScroll = TRUE);
@@ -405,6 +409,7 @@ protected:
     BOOL m_bHiddenColUnhide = TRUE, m_bHiddenRowUnhide = TRUE, m_bAllowRowResize = TRUE, m_bAllowColumnResize = TRUE;
     BOOL m_bVirtualMode = FALSE, m_bAllowDraw = TRUE, m_bModified = FALSE;
     int m_nSortColumn = -1;
+    unsigned m_nCellGeneration = 0;
     PFNLVCOMPARE m_pfnCompare = nullptr;
     GRIDCALLBACK m_pfnCallback = nullptr;
     LPARAM m_lParam = 0;

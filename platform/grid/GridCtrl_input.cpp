@@ -708,6 +708,7 @@ LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM lParam) {
     LOGFONTW lf{};
     if (hFont && ::GetObjectW((HGDIOBJ)hFont, sizeof(lf), &lf)) {
         for (auto* d : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) d->SetFont(&lf);
+        ++m_nCellGeneration;
         if (LOWORD(lParam) && GetSafeHwnd()) Invalidate();
     }
     return 0;

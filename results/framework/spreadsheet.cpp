@@ -111,6 +111,7 @@ std::vector<int> CSpreadSheet::TextWidths() {
     for (int c = 0; c < cols; ++c) {
         int widest = 0;
         for (int r = 0; r < GetRowCount(); ++r) {
+            if (GetRowHeight(r) <= 0) continue;
             const int text = CellTextExtent(r, c, dc).cx;
             if (text > 0) widest = std::max(widest, text + 2 * CellMargin(r, c));
         }
@@ -145,15 +146,25 @@ void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
 }
 
 void CSpreadSheet::FitColumnsToTexts() {
+    // A scroll bar that comes or goes with the new widths changes the room:
+    // the columns are fitted again to the room that is left.
+    const long used = FitColumnsOnce();
+    CRect client;
+    if (GetSafeHwnd()) GetClientRect(&client);
+    if (used >= 0 && used != client.Width()) FitColumnsOnce();
+    if (GetSafeHwnd()) m_fitted = CurrentFitState();
+}
+
+long CSpreadSheet::FitColumnsOnce() {
     const int cols = GetColumnCount();
-    if (cols < 1 || !GetSafeHwnd()) return;
+    if (cols < 1 || !GetSafeHwnd()) return -1;
     const std::vector<int> need = TextWidths();
     std::vector<int> widths(static_cast<size_t>(cols));
     long total = 0, before = 0;
     for (int c = 0; c < cols; ++c) {
         const size_t i = static_cast<size_t>(c);
         before += GetColumnWidth(c);
-        widths[i] = std::max(GetColumnWidth(c), need[i]);
+        widths[i] = GetColumnWidth(c) <= 0 ? GetColumnWidth(c) : std::max(GetColumnWidth(c), need[i]);
         total += widths[i];
     }
     // What the cut columns took comes from the room other columns have
@@ -183,6 +194,23 @@ void CSpreadSheet::FitColumnsToTexts() {
         if (widths[static_cast<size_t>(c)] != GetColumnWidth(c)) SetColumnWidth(c, widths[static_cast<size_t>(c)]);
     ResetScrollBars();
     Invalidate();
+    return client.Width();
+}
+
+CSpreadSheet::FitState CSpreadSheet::CurrentFitState() {
+    FitState state;
+    state.cells = GetCellGeneration();
+    CRect client;
+    GetClientRect(&client);
+    state.client = client.Width();
+    for (int c = 0; c < GetColumnCount(); ++c)
+        state.widths.push_back(GetColumnWidth(c));
+    return state;
+}
+
+void CSpreadSheet::OnDraw(CDC* pDC) {
+    if (!(CurrentFitState() == m_fitted)) FitColumnsToTexts();
+    CGridCtrl::OnDraw(pDC);
 }
 
 CString CSpreadSheet::GetCellText(int column, int row) const {

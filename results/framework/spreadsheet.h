@@ -40,14 +40,33 @@ public:
     // line) are wider than the column, taking the width from the room other
     // columns have beyond their own texts, the last column first, so that
     // the grid stays within its window; a grid too narrow for all its
-    // texts keeps some cut.
+    // texts keeps some cut (the title tip shows those whole). A hidden
+    // column (width 0) stays hidden. The grid does this by itself before it
+    // draws cells, widths or a window width it has not fitted yet.
     void FitColumnsToTexts();
     CString GetCellText(int column, int row) const;
 
+protected:
+    void OnDraw(CDC* pDC) override;
+
 private:
+    // What the last fit saw: the cells' generation, the window's width and
+    // the column widths it left.
+    struct FitState {
+        unsigned cells = 0;
+        long client = -1;
+        std::vector<int> widths;
+        bool operator==(const FitState&) const = default;
+    };
+    FitState CurrentFitState();
+    // One fitting pass; the client width it fitted to (-1 when it did not).
+    long FitColumnsOnce();
+    FitState m_fitted;
+
     CSize CellTextExtent(int row, int col, CDC* dc);
     // Per column: its widest text with the margins and the grid line, 0
-    // for a column without text (none without a window).
+    // for a column without text (none without a window); hidden rows are
+    // not measured.
     std::vector<int> TextWidths();
     // The margin the cell keeps either side of its text.
     int CellMargin(int row, int col);

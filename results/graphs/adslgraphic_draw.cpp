@@ -292,7 +292,23 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     const int cy = MeasureWgHeight(dc);
     const int hh = TruncCoord(cy / S + 0.5);
     const int H = rect->top + hh / 2;
-    const int L = rect->left + 100, R = rect->right - 200, B = rect->bottom - 200, T = H + 50;
+    // The value labels stand whole left of the axis, and the unit over the
+    // top label: the plot starts right and low enough for them.
+    int labelsWidth = 0, unitHeight = 0;
+    {
+        CFont labelFont;
+        MakeGraphFont(labelFont, 70, dc);
+        CFont* before = dc->SelectObject(&labelFont);
+        const UINT step = (m_nYMax - m_nYMin) / 5;
+        for (int i = 0; i <= 5; ++i)
+            labelsWidth = std::max(labelsWidth, (int)dc->GetTextExtent(YLabel(*this, i, i * step)).cx);
+        const CString unit = GraphUnitModeText(m_nUnitMode);
+        if (!unit.IsEmpty()) unitHeight = dc->GetTextExtent(unit).cy;
+        dc->SelectObject(before);
+    }
+    const int L = rect->left + std::max(100, labelsWidth + t(4) + t(2)), R = rect->right - 200,
+              B = rect->bottom - 200,
+              T = std::max(H + 50, unitHeight ? static_cast<int>(rect->top) + unitHeight + t(4) + t(2) : 0);
     const UINT n = m_nTones;
     const float sx = SafeRatioF((float)(R - L), (float)n);
     const double ys = SafeRatio((double)(B - T), (double)(m_nYMax - m_nYMin));
@@ -362,7 +378,12 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         DrawLine(dc, L - 25, y, plotR, y);
         labels.In(L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
     }
-    labels.At(L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
+    {
+        const CString unit = GraphUnitModeText(m_nUnitMode);
+        const UINT align = dc->SetTextAlign(TA_RIGHT);
+        labels.At(L - t(4), T - t(4) - (int)dc->GetTextExtent(unit).cy - t(1), unit);
+        dc->SetTextAlign(align);
+    }
 
     dc->SelectObject(&black2);
     DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,

@@ -386,6 +386,10 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         MakeGraphFont(labelFont, 70, dc);
         CFont* before = dc->SelectObject(&labelFont);
         f.L = rect->left + std::max(100, WidestYLabel(dc, *this, f.kind) + t(5) + t(2));
+        // The y unit stands over the top label: the plot starts low enough.
+        if (m_axisY.nUnit != kGraphNoUnit && (f.kind < 5 || m_bScopeYLabels))
+            f.T = std::max(f.T, static_cast<int>(rect->top) +
+                                    (int)dc->GetTextExtent(GraphUnitText(m_axisY.nUnit)).cy + t(4) + t(2));
         dc->SelectObject(before);
     }
     const int L = f.L, R = f.dataR, B = f.B, T = f.T, H = B - T;
@@ -455,8 +459,14 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
             dc, *this, f, ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py, &labels},
             kScreenMaxSteps);
     }
-    if (m_axisY.nUnit != kGraphNoUnit)
-        labels.At(L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));
+    if (m_axisY.nUnit != kGraphNoUnit) {
+        // Over the top label, clear of it however low the plot is.
+        const CString unit = GraphUnitText(m_axisY.nUnit);
+        const int over = T - t(4) - (int)dc->GetTextExtent(unit).cy - t(1);
+        const UINT align = dc->SetTextAlign(TA_RIGHT);
+        labels.At(L - t(5), std::min(TruncCoord(B - 1.1 * H), over), unit);
+        dc->SetTextAlign(align);
+    }
 
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);

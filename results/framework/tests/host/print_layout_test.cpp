@@ -8,8 +8,7 @@
 // carry no more labels on paper than on screen.
 #include "result_pages.h"
 
-#include "page_record_types.h"
-#include "record_choice.h"
+#include "family_protocols.h"
 
 #include "mppaircontainers.h"
 #include "mptypes.h"
@@ -36,62 +35,10 @@ using viewerhost::Bytes;
 using viewerhost::PdfWord;
 using viewerhost::Rec;
 
-// A result-page fuzz target: its seed folder, its types and how an input
-// picks one (record_choice.h for the targets that read byte 1 as well,
-// record_input.h for the others).
-struct SeedFamily {
-    const char* folder;
-    const WORD* types;
-    size_t count;
-    bool choiceReadsByte1;
-};
-
-template <size_t N> SeedFamily Family(const char* folder, const WORD (&types)[N], bool byte1) {
-    return {folder, types, N, byte1};
-}
-
-const SeedFamily kFamilies[] = {
-    Family("adsl_pages_fuzz", kAdslPageTypes, false),
-    Family("copper_pages_fuzz", kCopperPageTypes, false),
-    Family("ethernet_pages_fuzz", kEthernetPageTypes, false),
-    Family("ipservice_pages_fuzz", kIpServicePageTypes, true),
-    Family("iptest_pages_fuzz", kIpTestPageTypes, true),
-    Family("isdn_pages_fuzz", kIsdnPageTypes, true),
-    Family("linequal_pages_fuzz", kLineQualPageTypes, false),
-    Family("media_pages_fuzz", kMediaPageTypes, false),
-    Family("optical_pages_fuzz", kOpticalPageTypes, false),
-    Family("vdsl_pages_fuzz", kVdslPageTypes, false),
-};
-
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// The records of a family's seeds by container version, each as its
-// target reads it.
-std::map<int, std::vector<Bytes>> SeedRecords(const SeedFamily& family) {
-    std::vector<fs::path> seeds;
-    for (const auto& entry : fs::directory_iterator(fs::path(QX_FUZZ_SEED_DIR) / family.folder))
-        seeds.push_back(entry.path());
-    std::sort(seeds.begin(), seeds.end());
-    std::map<int, std::vector<Bytes>> records;
-    for (const fs::path& seed : seeds) {
-        const Bytes input = ReadBytes(seed);
-        if (input.empty()) continue;
-        FuzzRecordChoice c{};
-        if (family.choiceReadsByte1)
-            c = ChooseFuzzRecord(input.data(), input.size(), family.count);
-        else
-            c = {(input[0] & 1) ? 6 : 5, (input[0] & 2) != 0, size_t(input[0] >> 2) % family.count,
-                 input.data() + 1, input.size() - 1};
-        const size_t room = 0xFFFF - (c.version == 6 ? 6 : 4);
-        const Bytes body(c.body, c.body + std::min(c.bodySize, room));
-        const WORD type = family.types[c.typeIndex];
-        records[c.version].push_back(Rec(c.version, WORD(c.flagged ? 0x8000 | type : type), body));
-    }
-    return records;
-}
+using family_protocols::Families;
+using family_protocols::PatternBody;
+using family_protocols::SeedFamily;
+using family_protocols::SeedRecords;
 
 // Protocols of known values for the pages that grow on paper.
 
@@ -326,7 +273,7 @@ protected:
 };
 
 TEST_F(PrintLayout, EveryFamilysSeedsPrintApartOnTheirPagesAboveTheFooter) {
-    for (const SeedFamily& family : kFamilies)
+    for (const SeedFamily& family : Families())
         for (const auto& [version, records] : SeedRecords(family)) {
             SCOPED_TRACE(std::string(family.folder) + " version " + std::to_string(version));
             const Printout out = Print(version, records);
@@ -336,17 +283,8 @@ TEST_F(PrintLayout, EveryFamilysSeedsPrintApartOnTheirPagesAboveTheFooter) {
         }
 }
 
-// A body of every record type a family registers: bytes of a pattern that
-// gives counts, long numbers and texts of many digits.
-Bytes PatternBody(WORD type, size_t size) {
-    Bytes b(size);
-    for (size_t i = 0; i < size; ++i)
-        b[i] = BYTE('1' + (i * 7 + type) % 9);
-    return b;
-}
-
 TEST_F(PrintLayout, EveryRecordTypeOfEveryFamilyPrintsWholeApartAndAboveTheFooter) {
-    for (const SeedFamily& family : kFamilies)
+    for (const SeedFamily& family : Families())
         for (size_t t = 0; t < family.count; ++t)
             for (size_t size : {size_t(64), size_t(1400)}) {
                 const WORD type = family.types[t];

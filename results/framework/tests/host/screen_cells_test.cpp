@@ -1,0 +1,147 @@
+// Every value a result page's grid holds shows whole on screen: every page
+// of every family (each record type of each family with a body of a
+// pattern, and the fuzz targets' seeds) is shown tab by tab, group page by
+// group page, and each grid cell whose text is wider than its column is a
+// fault where the grid had room for it, or where no title tip shows it.
+#include "result_pages.h"
+
+#include "family_protocols.h"
+#include "mpresource.h"
+#include "pages/parcontainers.h"
+
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace screen_cells_test {
+namespace {
+
+using namespace viewerhost;
+using family_protocols::Families;
+using family_protocols::PatternBody;
+using family_protocols::SeedFamily;
+using family_protocols::SeedRecords;
+
+std::string Utf8(const CString& text) {
+    std::string out;
+    for (const char16_t ch : std::u16string(text.GetString()))
+        out += ch < 0x80 ? char(ch) : '?';
+    return out;
+}
+
+// The grids among the window's descendants that show.
+void VisibleGrids(HWND parent, std::vector<CSpreadSheet*>& out) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        if (auto* grid = dynamic_cast<CSpreadSheet*>(CWnd::FromHandlePermanent(child))) out.push_back(grid);
+        else VisibleGrids(child, out);
+    }
+}
+
+// The cells of a shown grid that cut their text, one line each, where the
+// grid leaves that to the title tip only when its window has no room for
+// every column's widest text.
+std::vector<std::string> CutCells(CSpreadSheet& grid) {
+    std::vector<std::string> faults;
+    const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
+    const int line = (grid.GetGridLines() & GVL_VERT) ? 1 : 0;
+    std::vector<int> need(size_t(std::max(cols, 0)), 0);
+    std::vector<std::pair<int, int>> cut;
+    for (int c = 0; c < cols; ++c) {
+        if (grid.GetColumnWidth(c) <= 0) continue; // a hidden column
+        for (int r = 0; r < rows; ++r) {
+            CGridCellBase* cell = grid.GetCell(r, c);
+            const CString text = grid.GetItemText(r, c);
+            if (!cell || text.IsEmpty() || grid.GetRowHeight(r) <= 0) continue;
+            if (cell->GetFormat() & DT_WORDBREAK) continue; // wraps instead
+            const int width = int(cell->GetTextExtent(text, nullptr).cx) + 2 * int(cell->GetMargin()) + line;
+            need[size_t(c)] = std::max(need[size_t(c)], width);
+            if (width > grid.GetColumnWidth(c)) cut.emplace_back(r, c);
+        }
+    }
+    if (cut.empty()) return faults;
+    CRect client;
+    grid.GetClientRect(&client);
+    long widths = 0, needed = 0;
+    for (int c = 0; c < cols; ++c) {
+        widths += grid.GetColumnWidth(c);
+        needed += need[size_t(c)] > 0 ? need[size_t(c)] : grid.GetColumnWidth(c);
+    }
+    const bool room = needed <= std::max<long>(client.Width(), widths);
+    for (const auto& [r, c] : cut) {
+        if (!room && grid.GetTitleTips()) continue;
+        faults.push_back("grid " + std::to_string(grid.GetDlgCtrlID()) + " cell (" + std::to_string(r) + ", " +
+                         std::to_string(c) + ") \"" + Utf8(grid.GetItemText(r, c)) + "\" cut to " +
+                         std::to_string(grid.GetColumnWidth(c)) + " pixels" +
+                         (room ? " though the grid has room" : " without a title tip"));
+    }
+    return faults;
+}
+
+class ScreenCells : public ResultPages {
+protected:
+    // The faults of every grid of a shown page (of each of its group pages).
+    void CheckPage(CMDlgView* page, const std::string& where) {
+        if (!page) return;
+        if (auto* container = dynamic_cast<CMpTabContainer*>(page)) {
+            for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
+                CRect item;
+                if (!container->m_wndTabs.GetItemRect(i, &item)) continue;
+                qx::testkit::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x,
+                                     item.CenterPoint().y);
+                qx::testkit::Pump();
+                if (container->m_pActivePage && container->m_pActivePage != page)
+                    CheckPage(container->m_pActivePage, where + " group page " + std::to_string(i));
+            }
+        }
+        std::vector<CSpreadSheet*> grids;
+        VisibleGrids(page->GetSafeHwnd(), grids);
+        for (CSpreadSheet* grid : grids) {
+            if (!grid->IsWindowVisible()) continue;
+            // What the screen shows: the grid as it paints.
+            grid->Invalidate();
+            grid->UpdateWindow();
+            for (const std::string& fault : CutCells(*grid))
+                ADD_FAILURE() << where << ": " << fault;
+        }
+    }
+    // Opens the protocol and checks every tab's page.
+    void CheckProtocol(int version, const std::vector<Bytes>& records, const std::string& where) {
+        if (!OpenProtocol(version, records)) return;
+        const std::vector<std::u16string> tabs = TabTexts(view);
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            view->m_wndTabs.SetCurSel(int(i));
+            NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
+            view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
+            qx::testkit::Pump();
+            CheckPage(view->m_pPage, where + " tab " + std::to_string(i));
+        }
+        doc->OnCloseDocument();
+        doc = nullptr;
+        view = nullptr;
+    }
+};
+
+TEST_F(ScreenCells, EveryRecordTypeOfEveryFamilyShowsItsCellsWhole) {
+    for (const SeedFamily& family : Families())
+        for (size_t t = 0; t < family.count; ++t)
+            for (size_t size : {size_t(64), size_t(1400)}) {
+                const WORD type = family.types[t];
+                CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
+                              std::string(family.folder) + " type " + std::to_string(type) + " of " +
+                                  std::to_string(size) + " bytes");
+            }
+}
+
+TEST_F(ScreenCells, EveryFamilysSeedsShowTheirCellsWhole) {
+    for (const SeedFamily& family : Families())
+        for (const auto& [version, records] : SeedRecords(family))
+            CheckProtocol(version, records, std::string(family.folder) + " version " + std::to_string(version));
+}
+
+} // namespace
+} // namespace screen_cells_test
