@@ -164,7 +164,12 @@ public:
                 ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
                 SDL_SetWindowModalFor(win, ownerWin);
             const bool placed = PlaceFramedWindow(top, win);
-            SDL_ShowWindow(win);
+            // While the user works in another program, a window the program
+            // shows leaves the keys there and asks for attention.
+            if (activate && hadFocus_ && !MayTakeKeyboardFocus(win, AllWindows()))
+                ShowWithoutTakingFocus(win);
+            else
+                SDL_ShowWindow(win);
             if (placed) FrameFollowsMoves(win);
             // A tip is shown above the others without taking the focus from
             // the window it explains.
