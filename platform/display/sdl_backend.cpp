@@ -164,7 +164,12 @@ public:
                 ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
                 SDL_SetWindowModalFor(win, ownerWin);
             const bool placed = PlaceFramedWindow(top, win);
-            SDL_ShowWindow(win);
+            // While the user works in another program, a window the program
+            // shows leaves the keys there and asks for attention.
+            if (activate && hadFocus_ && !MayTakeKeyboardFocus(win, AllWindows()))
+                ShowWithoutTakingFocus(win);
+            else
+                SDL_ShowWindow(win);
             if (placed) FrameFollowsMoves(win);
             // A tip is shown above the others without taking the focus from
             // the window it explains.
@@ -463,8 +468,10 @@ private:
     void HandFocusOn(HWND leaving, HWND owner) {
         if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
             ownerWin && (SDL_GetWindowFlags(ownerWin) & SDL_WINDOW_SHOWN) &&
-            !(SDL_GetWindowFlags(ownerWin) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
+            !(SDL_GetWindowFlags(ownerWin) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU))) {
             SDL_SetWindowInputFocus(ownerWin);
+            handedTo_ = owner;
+        }
         std::lock_guard<std::mutex> g(lock_);
         pending_.push_back([this, leaving] { GiveFocusToForeground(leaving); });
     }
@@ -892,6 +899,18 @@ private:
                 if (fresh) break;
             }
             if (GetWindowThreadProcessId(top, nullptr) != tid_) break;
+            if (top == handedTo_) {
+                handedTo_ = nullptr;
+                // The focus this program handed to the owner of a window
+                // that closed: a window it activated since (one the closed
+                // dialog's command opened) keeps the activation and takes
+                // the keys.
+                const HWND fg = GetForegroundWindow();
+                if (fg && fg != top && IsWindowVisible(fg) && IsWindowEnabled(fg)) {
+                    GiveFocusToForeground(top);
+                    break;
+                }
+            }
             if (!IsWindowEnabled(top)) {
                 FocusEnabledPopup(top);
                 break;
@@ -944,7 +963,10 @@ private:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b = ButtonOf(e.button.button);
             if (b == MouseButton::None) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) FocusOnClick(e.button.windowID);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                handedTo_ = nullptr; // the user's click decides now
+                FocusOnClick(e.button.windowID);
+            }
             Mouse(e.button.windowID, e.button.x, e.button.y, b,
                   e.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up);
             break;
@@ -1027,6 +1049,9 @@ private:
     // The program had the keyboard focus once: until then (its start, which
     // the user asked for) its windows come forward whoever has the keys.
     bool hadFocus_ = false;
+    // The owner this program gave the keyboard focus when a window of its
+    // closed, until the focus arrives there.
+    HWND handedTo_ = nullptr;
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;

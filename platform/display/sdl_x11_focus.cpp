@@ -47,4 +47,37 @@ bool MayTakeKeyboardFocus(SDL_Window* window, const std::vector<SDL_Window*>& ow
 #endif
 }
 
+void ShowWithoutTakingFocus(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = X11DisplayOf(window);
+    const Window xwin = X11WindowOf(window);
+    const LoadedX11 x11;
+    auto getFocus = x11.Find<decltype(&XGetInputFocus)>("XGetInputFocus");
+    auto setFocus = x11.Find<decltype(&XSetInputFocus)>("XSetInputFocus");
+    auto internAtom = x11.Find<decltype(&XInternAtom)>("XInternAtom");
+    auto changeProperty = x11.Find<decltype(&XChangeProperty)>("XChangeProperty");
+    auto flush = x11.Find<decltype(&XFlush)>("XFlush");
+    if (!display || !xwin || !getFocus || !setFocus || !internAtom || !changeProperty || !flush) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    Window before = None;
+    int revert = 0;
+    getFocus(display, &before, &revert);
+    const long never = 0;
+    changeProperty(display, xwin, internAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                   PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+    flush(display);
+    SDL_ShowWindow(window);
+    Window after = None;
+    getFocus(display, &after, &revert);
+    if (after == xwin && before != None && before != xwin) {
+        setFocus(display, before, RevertToPointerRoot, CurrentTime);
+        flush(display);
+    }
+#else
+    SDL_ShowWindow(window);
+#endif
+}
+
 } // namespace qx::display

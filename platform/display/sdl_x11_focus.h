@@ -19,6 +19,12 @@ namespace qx::display {
 // another video driver (nothing to ask). Call on the thread that runs SDL.
 bool MayTakeKeyboardFocus(SDL_Window* window, const std::vector<SDL_Window*>& ownWindows);
 
+// Shows the window (SDL_ShowWindow) and leaves the X keyboard focus where it
+// is: the window manager is told not to focus it (a user time of 0), and
+// the focus SDL gives a window it shows where no manager runs goes back to
+// the window that had it.
+void ShowWithoutTakingFocus(SDL_Window* window);
+
 } // namespace qx::display
 
 #pragma GCC visibility pop

@@ -267,8 +267,14 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (wp.flags & SWP_HIDEWINDOW) b.ShowNativeWindow(hWnd, false);
     }
     if (nativeTop && visibleNow && !(wp.flags & SWP_NOACTIVATE) &&
-        ((wp.flags & SWP_SHOWWINDOW) || !(wp.flags & SWP_NOZORDER)))
-        ActivateWindow(hWnd, WA_ACTIVE);
+        ((wp.flags & SWP_SHOWWINDOW) || !(wp.flags & SWP_NOZORDER))) {
+        // A window shown active takes the keys too (a window manager may
+        // leave them with the window that had them); the back end keeps
+        // them where the user works in another program.
+        if (ActivateWindow(hWnd, WA_ACTIVE) && (wp.flags & SWP_SHOWWINDOW) && GetActiveWindow() == hWnd &&
+            GetWindowThreadProcessId(hWnd, nullptr) == ThisTid())
+            CurrentBackend().ForegroundNativeWindow(hWnd);
+    }
     // A hidden window that nothing else can replace stays active: a modal
     // dialog hidden while its owner is still disabled hands activation back
     // itself once the owner is enabled again.

@@ -82,7 +82,10 @@ bool ShownByX(Display* x, HWND h, Shown* out) {
 // manager still sends arrive. A manager frames the client area; without
 // one the native window shows the whole window.
 bool Settled(Display* x, HWND h) {
-    const bool managed = kit::WindowManagerAsked();
+    // A window the manager frames shows its client area; one that keeps its
+    // own caption (a fixed dialog) shows all of itself.
+    SDL_Window* win = qx::display::SdlWindowOf(h);
+    const bool managed = kit::WindowManagerAsked() && win && !(SDL_GetWindowFlags(win) & SDL_WINDOW_BORDERLESS);
     auto agree = [&] {
         Shown s;
         RECT layer{};

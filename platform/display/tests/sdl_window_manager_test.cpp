@@ -123,7 +123,9 @@ TEST(SdlWindowManagerChild, DISABLED_TitleBars) {
     };
     const Case cases[] = {
         {"frame", WS_OVERLAPPEDWINDOW, 0, false, true},
-        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, true, true},
+        // A fixed dialog keeps its own caption, with its own buttons only.
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, true, false},
+        {"window with a minimise box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, true, true},
         {"tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW, true, true},
         {"pop-up without caption", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, true, false},
     };
