@@ -99,6 +99,7 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
             memcpy(m_state.abInfo, m_abLostInfo, sizeof m_abLostInfo);
             m_nWantedKey = m_nLostKey;
             m_nLostKey = 0;
+            m_bInfoRestored = TRUE;
             ++m_nGeneration;
             if (m_pDialog && m_pDialog->m_hWnd) ::PostMessageW(m_pDialog->m_hWnd, WM_DEVICE_UPDATE, 0, 0);
             lock.Unlock();
@@ -115,9 +116,10 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
         const WORD version = WORD(info[0] | info[1] << 8);
         {
             CSingleLock lock(&m_lock, TRUE);
-            if (memcmp(info, m_state.abInfo, TRACE_INFO_COMPARED) == 0) return FALSE;
+            if (!m_bInfoRestored && memcmp(info, m_state.abInfo, TRACE_INFO_COMPARED) == 0) return FALSE;
             m_dwInfoId = rec->dwDevId;
             m_nLostKey = 0;
+            m_bInfoRestored = FALSE;
             memcpy(m_state.abInfo, info, TRACE_INFO_SIZE);
             m_bShowBar = FALSE;
             m_nWantedKey = version <= 2 ? DEVCTRL_KEY_ZODOV : DEVCTRL_KEY_ZODOV_MP;
