@@ -94,7 +94,8 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
             m_state.dwBaud = DWORD(-1);
         else if (status.nFields == 3)
             m_state.dwBaud = status.dwBaud;
-        if (kind == 1 && value == 1 && m_nLostKey && !m_nWantedKey && IsSameDevice(rec->dwDevId, m_dwInfoId)) {
+        if (kind == 1 && value == 1 && m_nLostKey && !m_nWantedKey &&
+            IsSameDevice(rec->dwDevId, m_dwInfoId)) {
             // The link is back: the tester's dialog too.
             memcpy(m_state.abInfo, m_abLostInfo, sizeof m_abLostInfo);
             m_nWantedKey = m_nLostKey;
