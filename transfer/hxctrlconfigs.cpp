@@ -453,7 +453,8 @@ bool CHxctrlConfigs::RefusedOnce() {
 
 void CHxctrlConfigs::SendNextPacket() {
     if (m_packets.empty()) return;
-    const auto result = m_pLink ? m_pLink->SendConfigPacket(m_packets.front()) : CZodovCommXfer::SendResult::Gone;
+    const auto result =
+        m_pLink ? m_pLink->SendConfigPacket(m_packets.front()) : CZodovCommXfer::SendResult::Gone;
     if (result != CZodovCommXfer::SendResult::Taken) {
         // A passing refusal: the pacing timer runs on and the packet goes
         // again on its next tick.

@@ -92,6 +92,8 @@ public:
     int GetControlState() const { return m_nControlState; }
     int GetTransferState() const { return m_nTransferState; }
     size_t QueuedPackets() const { return m_packets.size(); }
+    // A request the serial link refused waits for the next pacing tick.
+    bool RequestWaits() const { return m_bRequestWaits; }
     CZodovCommXfer* GetLink() const { return m_pLink; }
     DEVICE_ID GetDeviceId() const { return m_dwDevId; }
     const BYTE* GetDeviceInfo() const { return m_abDeviceInfo; }

@@ -298,12 +298,15 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
         if (L.bL3Initiated) {
             SendUp(PRIM_ESTABL_C);
         } else if (L.VS != L.VA) {
-            FreeSendQueues();
+            // Frames sent under the old numbering are gone with it; records
+            // not sent yet go out under the new one.
+            FreeFifo(L.retx);
             SendUp(PRIM_ESTABL_I);
         }
         StopT1();
         StartT3();
         L.VR = L.VS = L.VA = 0;
+        if (!L.send.IsEmpty()) RestartRetry();
         L.bState = X75_ST_ESTABLISHED;
         break;
     default:
@@ -424,12 +427,13 @@ void CX75_L2_Prot::OnFrameEstablished(PROT_PRIMITIVE* p, X75_KIND kind, BOOL& bK
         SendUFrame(X75_CTL_UA, L.bOwnAddr);
         ClearExceptions();
         if (L.VS != L.VA) {
-            FreeSendQueues();
+            FreeFifo(L.retx);
             SendUp(PRIM_ESTABL_I);
         }
         StopT1();
         StartT3();
         L.VR = L.VS = L.VA = 0;
+        if (!L.send.IsEmpty()) RestartRetry();
         L.bState = X75_ST_ESTABLISHED;
         return;
     case X75_DISC:

@@ -75,16 +75,19 @@ void CZodovMDIApp::AutoConnect() {
     m_nAutoConnectCount = count;
     memcpy(m_autoConnectList, found, sizeof found);
     if (!nKept) return;
-    // A trace that stopped when its tester went away stays as it ended: a
-    // tester back from there goes to a trace that waits for it (one that
-    // could not open it, or one still recording that lost it), else to a
-    // new one. A tester open in a trace is reconnected there; a trace that
-    // waits for it does not take it from that one.
+    // A tester back from a loss goes to a trace that waits for it (one that
+    // could not open it, or one still recording that lost it), else back to
+    // the open trace it left, which records again; only a tester whose
+    // traces were all closed opens a new one. A tester open in a trace is
+    // reconnected there; a trace that waits for it does not take it from
+    // that one.
     for (int i = 0; i < nKept; ++i) {
         const DEVICE_ID id = kept[i].dwDevId;
         if (frame->IsDeviceLost(id)) {
-            if (CTraceMDIDoc* waiting = frame->TraceWaitingFor(id)) {
-                frame->ReconnectDevice(id, waiting);
+            CTraceMDIDoc* into = frame->TraceWaitingFor(id);
+            if (!into) into = frame->TraceLeftBy(id);
+            if (into) {
+                frame->ReconnectDevice(id, into);
                 return;
             }
             continue;

@@ -94,11 +94,13 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
             m_state.dwBaud = DWORD(-1);
         else if (status.nFields == 3)
             m_state.dwBaud = status.dwBaud;
-        if (kind == 1 && value == 1 && m_nLostKey && !m_nWantedKey && IsSameDevice(rec->dwDevId, m_dwInfoId)) {
+        if (kind == 1 && value == 1 && m_nLostKey && !m_nWantedKey &&
+            IsSameDevice(rec->dwDevId, m_dwInfoId)) {
             // The link is back: the tester's dialog too.
             memcpy(m_state.abInfo, m_abLostInfo, sizeof m_abLostInfo);
             m_nWantedKey = m_nLostKey;
             m_nLostKey = 0;
+            m_bInfoRestored = TRUE;
             ++m_nGeneration;
             if (m_pDialog && m_pDialog->m_hWnd) ::PostMessageW(m_pDialog->m_hWnd, WM_DEVICE_UPDATE, 0, 0);
             lock.Unlock();
@@ -115,9 +117,10 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
         const WORD version = WORD(info[0] | info[1] << 8);
         {
             CSingleLock lock(&m_lock, TRUE);
-            if (memcmp(info, m_state.abInfo, TRACE_INFO_COMPARED) == 0) return FALSE;
+            if (!m_bInfoRestored && memcmp(info, m_state.abInfo, TRACE_INFO_COMPARED) == 0) return FALSE;
             m_dwInfoId = rec->dwDevId;
             m_nLostKey = 0;
+            m_bInfoRestored = FALSE;
             memcpy(m_state.abInfo, info, TRACE_INFO_SIZE);
             m_bShowBar = FALSE;
             m_nWantedKey = version <= 2 ? DEVCTRL_KEY_ZODOV : DEVCTRL_KEY_ZODOV_MP;

@@ -107,6 +107,9 @@ private:
     // without sending its information again: its dialog returns with it.
     BYTE m_abLostInfo[TRACE_INFO_SIZE] = {};
     int m_nLostKey = 0;
+    // The dialog came back with the link alone: the tester's information,
+    // when it comes again, opens it anew (its requests go after it).
+    BOOL m_bInfoRestored = FALSE;
     UINT m_nDialogGeneration = 0;
     CBaseCtrlDlg* m_pDialog = nullptr;
     CZodovBinFile m_binFile;

@@ -136,6 +136,9 @@ public:
     // could not open it, or one still recording that lost it. None when no
     // trace waits for it.
     CTraceMDIDoc* TraceWaitingFor(DEVICE_ID id);
+    // The open trace that the device left when its tester went away (it
+    // holds the device, no longer attached); the latest such trace, or null.
+    CTraceMDIDoc* TraceLeftBy(DEVICE_ID id);
     // Whether the device is open now: opened by this program, not closed
     // and its port not lost since.
     BOOL IsDeviceOpen(DEVICE_ID id) { return m_links.IsOpen(id); }

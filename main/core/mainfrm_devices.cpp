@@ -252,12 +252,28 @@ CTraceMDIDoc* CMainFrame::TraceWaitingFor(DEVICE_ID id) {
     return nullptr;
 }
 
+CTraceMDIDoc* CMainFrame::TraceLeftBy(DEVICE_ID id) {
+    CZodovMDIApp* app = ZodovApp();
+    if (!app) return nullptr;
+    CTraceMDIDoc* left = nullptr;
+    for (CTraceMDIDoc* doc : app->TraceDocuments()) {
+        CDeviceCtrl* ctrl = doc->IsLive() && !doc->IsClosing() ? doc->Devices().FindDevice(id) : nullptr;
+        if (ctrl && !ctrl->IsAttached()) left = doc;
+    }
+    return left;
+}
+
 void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {
     // Told once: a device not opened anew since its loss stays quiet.
     if (m_links.IsLost(id) && !m_links.IsOpen(id)) return;
     m_links.MarkLost(id);
     TellDeviceGone(id);
     DetachDevice(id);
+    // The port of a tester that went is closed now, not at its return: no
+    // handle stays on a device file that is gone. A reconnection under way
+    // opens it anew.
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    if (dll && dll->m_pfnCloseDevice && !IsReconnectPending(id)) dll->m_pfnCloseDevice(id);
 }
 
 void CMainFrame::DetachDevice(DEVICE_ID id) {

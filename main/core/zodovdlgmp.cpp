@@ -101,15 +101,18 @@ void CZodovDlgMP::OnDestroy() {
         if (!frame) break;
         frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
         frame->TellLater(LoadText(IDS_MP_LOAD_FAILED), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONEXCLAMATION);
-        if (!m_saved.empty()) frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
+        if (!m_saved.empty())
+            frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
         break;
     case kRenaming:
         if (frame)
-            frame->TellLater(LoadText(IDS_MP_RENAME_FAILED), LoadText(IDS_MP_RENAME_CAPTION), MB_ICONEXCLAMATION);
+            frame->TellLater(LoadText(IDS_MP_RENAME_FAILED), LoadText(IDS_MP_RENAME_CAPTION),
+                             MB_ICONEXCLAMATION);
         break;
     case kDeleting:
         if (frame)
-            frame->TellLater(LoadText(IDS_MP_DELETE_FAILED), LoadText(IDS_MP_DELETE_CAPTION), MB_ICONEXCLAMATION);
+            frame->TellLater(LoadText(IDS_MP_DELETE_FAILED), LoadText(IDS_MP_DELETE_CAPTION),
+                             MB_ICONEXCLAMATION);
         break;
     default:
         break;

@@ -223,7 +223,10 @@ TEST_F(TesterLostTest, ALostTesterIsToldOnceAndRecordsAgainWhenItComesBack) {
             target = NewTraceOfTheSimulator();
             break;
         case Back::AutomaticConnection:
-            target = NewTraceAfter([&] { app_->AutoConnect(); });
+            // Back into the trace it left: no new window.
+            EXPECT_EQ(NewTraceAfter([&] { app_->AutoConnect(); }), nullptr);
+            ASSERT_TRUE(WaitUntil([&] { return doc->IsRecording(); }, 10000));
+            target = doc;
             break;
         }
         ASSERT_NE(target, nullptr);

@@ -15,7 +15,13 @@ namespace {
 
 using namespace mplist_fixture;
 
-class DownloadToAPausedTesterTest : public MpListFixture, public ::testing::WithParamInterface<UINT> {};
+class DownloadToAPausedTesterTest : public MpListFixture, public ::testing::WithParamInterface<UINT> {
+protected:
+    static std::u16string StatusText() {
+        CMainFrame* frame = CMainFrame::Instance();
+        return frame ? std::u16string(frame->StatusBar().GetPaneText(0)) : std::u16string();
+    }
+};
 
 TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     StoreProtocols(2);
@@ -31,13 +37,15 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     ASSERT_TRUE(WaitUntil([&] { return reason->seen; }, 40000)) << "the failed download is told";
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(35));
     EXPECT_EQ(reason->caption, u"Récevoir résultats de test");
-    EXPECT_EQ(reason->text, u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
+    EXPECT_EQ(reason->text,
+              u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
     CMainFrame* frame = CMainFrame::Instance();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->m_nDownloadMode, frame->m_nDefaultDownloadMode) << "a protocol still coming is not saved";
+    EXPECT_EQ(frame->m_nDownloadMode, frame->m_nDefaultDownloadMode)
+        << "a protocol still coming is not saved";
     const std::u16string lossText = u"COM" + qx::FromUtf8(std::to_string(kCom)) + u" est perdue";
-    ASSERT_TRUE(WaitUntil([&] { return std::u16string(frame->StatusBar().GetPaneText(0)).find(lossText) != std::u16string::npos; }, 20000))
-        << "the status bar tells of the silence: " << qx::ToUtf8(std::u16string(frame->StatusBar().GetPaneText(0)));
+    ASSERT_TRUE(WaitUntil([&] { return StatusText().find(lossText) != std::u16string::npos; }, 20000))
+        << "the status bar tells of the silence: " << qx::ToUtf8(StatusText());
 
     // The tester answers again: its tab and its list come back.
     sim.SetMute(false);
@@ -45,14 +53,26 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     CZodovDlgMP* back = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (back = Dialog()) != nullptr && back->m_hWnd; }, 15000))
         << "the tab comes back with the link";
-    EXPECT_TRUE(WaitUntil([&] { return back->GetState() == CZodovDlgMP::kReady && Items(back).size() == 2; },
-                          15000));
-    EXPECT_TRUE(WaitUntil([&] { return std::u16string(frame->StatusBar().GetPaneText(0)).find(lossText) == std::u16string::npos; }))
-        << "the loss text goes: " << qx::ToUtf8(std::u16string(frame->StatusBar().GetPaneText(0)));
+    // As a remote-operation tester does whenever its link comes up: its
+    // list is asked for after it.
+    remote.SendIdentity();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (back = Dialog()) != nullptr && back->m_hWnd && Items(back).size() == 2; }, 15000))
+        << [&] {
+               std::string out;
+               for (const auto& f : sim.Frames())
+                   out += std::string(f.fromPc ? " PC:" : " T:") + testersim::KindName(f.info.kind) + "(" +
+                          std::to_string(f.info.ns) + "," + std::to_string(f.info.nr) +
+                          (f.info.pf ? "p" : "") + ")";
+               return out + " requests " + std::to_string(store.Requests().size());
+           }();
+    EXPECT_TRUE(WaitUntil([&] { return StatusText().find(lossText) == std::u16string::npos; }))
+        << "the loss text goes: " << qx::ToUtf8(StatusText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DownloadToAPausedTesterTest,
-                         ::testing::Values(UINT(IDC_MP_LOAD_SHOW), UINT(IDC_MP_LOAD_SAVE), UINT(IDC_MP_LOAD_CSV)),
+                         ::testing::Values(UINT(IDC_MP_LOAD_SHOW), UINT(IDC_MP_LOAD_SAVE),
+                                           UINT(IDC_MP_LOAD_CSV)),
                          [](const ::testing::TestParamInfo<UINT>& info) {
                              return info.param == IDC_MP_LOAD_SHOW   ? std::string("Show")
                                     : info.param == IDC_MP_LOAD_SAVE ? std::string("Save")
