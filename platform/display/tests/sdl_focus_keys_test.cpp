@@ -109,7 +109,7 @@ void ExpectCtrlNThenCtrlReleased() {
 
 TEST(SdlFocusKeys, CtrlKeyTypedAsTheFocusMovesKeepsCtrlUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlFocusKeysChild.*", {.timeoutSeconds = 120, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlFocusKeysChild.*", {.withWindowManager = true});
 }
 
 // Run by the test above inside xvfb-run with openbox.
