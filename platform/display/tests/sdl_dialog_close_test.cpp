@@ -161,14 +161,12 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
              }
              Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
              const Window frame = XWindowOf(g_frame);
-             for (int i = 0; i < 500 && Viewable(x, frame); ++i)
-                 usleep(10000);
-             EXPECT_FALSE(Viewable(x, frame)) << "the owner stayed when its dialog was minimised";
+             EXPECT_TRUE(XSoon([&] { return !Viewable(x, frame); }))
+                 << "the owner stayed when its dialog was minimised";
              Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
-             for (int i = 0; i < 500; ++i) {
-                 if (!IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h) break;
-                 usleep(10000);
-             }
+             EXPECT_TRUE(XSoon([&] {
+                 return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
+             })) << "the dialog did not come back with the keys";
              Xdotool({"key", "Escape"});
          }},
     };
