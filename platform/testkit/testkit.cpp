@@ -357,6 +357,8 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs) {
                 return cond();
             }
             HandleOne(m);
+            // A steady stream of messages does not hold the wait past its time.
+            if (clock::now() >= deadline) return cond();
             continue;
         }
         auto now = clock::now();
@@ -368,7 +370,10 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs) {
 }
 
 bool SoonTrue(const std::function<bool()>& cond, DWORD timeoutMs) {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 20)
+    // The bound is the clock's: on a loaded machine a round takes longer
+    // than its 20 ms.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
         if (RunUntil(cond, 20)) return true;
     return cond();
 }

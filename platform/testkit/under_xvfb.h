@@ -12,8 +12,25 @@
 
 namespace qx::testkit {
 
+// How many times slower the sanitizer builds run the code: their ctest
+// limits are as many times longer.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kSanitizerSlowdown = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr int kSanitizerSlowdown = 10;
+#else
+inline constexpr int kSanitizerSlowdown = 1;
+#endif
+#else
+inline constexpr int kSanitizerSlowdown = 1;
+#endif
+
 struct UnderXvfb {
-    int timeoutSeconds = 0;         // 0: no limit
+    // The child's limit, below ctest's 120 s for one test, so that a child
+    // that hangs fails with its output instead of being killed unheard
+    // (ten times as long under the sanitizers).
+    int timeoutSeconds = 100;
     bool withWindowManager = false; // openbox manages the screen
 };
 
@@ -22,7 +39,8 @@ inline void ExpectPassesUnderXvfb(const char* gtestFilter, UnderXvfb how = {}) {
     if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
     if (!ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     if (how.withWindowManager && !ProgramInPath("openbox")) GTEST_SKIP() << "openbox is not installed";
-    XvfbChildRun run = RunSelfUnderXvfb(gtestFilter, how.timeoutSeconds, how.withWindowManager);
+    XvfbChildRun run =
+        RunSelfUnderXvfb(gtestFilter, how.timeoutSeconds * kSanitizerSlowdown, how.withWindowManager);
     if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.passed) << run.output;

@@ -144,6 +144,23 @@ int ChangedPixels(const Picture& before, const Picture& after, const std::vector
     }
     return changed;
 }
+
+// Waits (on a thread of its own, with a connection of its own) until X gives
+// the window the keyboard focus, for 30 seconds at most.
+bool WaitForXFocus(Window target) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    bool focused = false;
+    for (int i = 0; i < 3000 && !focused; ++i) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        focused = focus == target;
+        if (!focused) usleep(10000);
+    }
+    XCloseDisplay(x);
+    return focused;
+}
 #endif
 
 #ifdef QX_HAVE_SDL2
@@ -198,13 +215,34 @@ protected:
 
 using ZodovMDIFirstKeysChild = ZodovMDIFirstStartChild;
 
-// First starts, each answered with Return, then a shortcut typed a while
-// later (as xdotool names it, its key, the delays in seconds).
-class ZodovMDIFirstShortcutChild : public ZodovMDIFirstStartChild {
-protected:
-    void TypeAfterReturn(const char* keys, UINT vk);
-    void TypeAfterReturn(const char* keys, UINT vk, const char* delay);
+// A shortcut typed a while after the first start's dialog was answered
+// with Return: as xdotool names it, its key, the delay in seconds.
+struct FirstShortcut {
+    const char* name;
+    const char* keys;
+    UINT vk;
+    const char* delay;
 };
+const FirstShortcut kFirstShortcuts[] = {
+    {"CtrlNAfterHalfASecond", "ctrl+n", 'N', "0.5"}, {"CtrlNAfterOneSecond", "ctrl+n", 'N', "1"},
+    {"CtrlNAfterTwoSeconds", "ctrl+n", 'N', "2"},    {"CtrlNAfterFourSeconds", "ctrl+n", 'N', "4"},
+    {"CtrlOAfterHalfASecond", "ctrl+o", 'O', "0.5"}, {"CtrlOAfterOneSecond", "ctrl+o", 'O', "1"},
+    {"CtrlOAfterTwoSeconds", "ctrl+o", 'O', "2"},    {"CtrlOAfterFourSeconds", "ctrl+o", 'O', "4"},
+    {"CtrlPAfterHalfASecond", "ctrl+p", 'P', "0.5"}, {"CtrlPAfterOneSecond", "ctrl+p", 'P', "1"},
+    {"CtrlPAfterTwoSeconds", "ctrl+p", 'P', "2"},    {"CtrlPAfterFourSeconds", "ctrl+p", 'P', "4"},
+};
+
+// Names the shortcut where a test's parameter is printed.
+void PrintTo(const FirstShortcut& shortcut, std::ostream* os) {
+    *os << shortcut.name;
+}
+
+// The shortcut, and whether a window manager runs.
+class ZodovMDISdlFirstShortcut : public ::testing::TestWithParam<std::tuple<FirstShortcut, bool>> {};
+
+// A first start of the shortcut's own, on the X server the test above started.
+class ZodovMDIFirstShortcutChild : public ZodovMDIFirstStartChild,
+                                   public ::testing::WithParamInterface<FirstShortcut> {};
 using ZodovMDIMenuChild = ZodovMDISdlChild;
 using ZodovMDIKeysChild = ZodovMDISdlChild;
 using ZodovMDIAltChild = ZodovMDISdlChild;
@@ -409,162 +447,117 @@ TEST_F(ZodovMDIFirstKeysChild, DISABLED_CtrlNOverTheSplash) {
 
 // A first start answered with Return on "Installer Adresse", then Ctrl+N,
 // Ctrl+O or Ctrl+P typed 0.5, 1, 2 or 4 seconds later as X reports keys:
-// the key arrives, with and without a window manager (one test per key). Typed while the
-// splash screen shows, its Ctrl ends the splash and its letter reaches the
-// frame; typed after it, the frame takes it (Ctrl+N and Ctrl+O open their
-// dialogs).
-TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrives) {
+// the key arrives, with and without a window manager (one test per key and
+// delay). Typed while the splash screen shows, its Ctrl ends the splash and
+// its letter reaches the frame; typed after it, the frame takes it (Ctrl+N
+// and Ctrl+O open their dialogs).
+TEST_P(ZodovMDISdlFirstShortcut, ArrivesAfterTheFirstStartDialog) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN");
+    const auto& [key, managed] = GetParam();
+    const std::string filter =
+        std::string("FirstStart/ZodovMDIFirstShortcutChild.DISABLED_TypedAfterReturn/") + key.name;
+    qx::testkit::ExpectPassesUnderXvfb(filter.c_str(), {.withWindowManager = managed});
 }
 
-TEST(ZodovMDISdl, CtrlNTypedAfterTheFirstStartDialogArrivesUnderAManager) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlN", {.withWindowManager = true});
-}
+// Each shortcut without and with a window manager (Values, not Bool: Xlib
+// defines Bool as a macro).
+INSTANTIATE_TEST_SUITE_P(Keys, ZodovMDISdlFirstShortcut,
+                         ::testing::Combine(::testing::ValuesIn(kFirstShortcuts), ::testing::Values(false, true)),
+                         [](const ::testing::TestParamInfo<ZodovMDISdlFirstShortcut::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "UnderAManager" : "");
+                         });
 
-TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrives) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlO");
-}
-
-TEST(ZodovMDISdl, CtrlOTypedAfterTheFirstStartDialogArrivesUnderAManager) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlO", {.withWindowManager = true});
-}
-
-TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrives) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlP");
-}
-
-TEST(ZodovMDISdl, CtrlPTypedAfterTheFirstStartDialogArrivesUnderAManager) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstShortcutChild.*CtrlP", {.withWindowManager = true});
-}
-
-void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk, const char* delay) {
+TEST_P(ZodovMDIFirstShortcutChild, DISABLED_TypedAfterReturn) {
 #if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
     GTEST_SKIP() << "built without SDL2 or Xlib";
 #else
+    using namespace sdl_smoke_test;
     namespace kit = qx::testkit;
-    using Clock = std::chrono::steady_clock;
-    SCOPED_TRACE(std::string(keys) + " at " + delay + " s");
-    // The dialog the key opens (during the start-up when the key ended the
-    // splash, or after it) has no answer: the test kit closes it and names it.
-    kit::SetUnansweredTimeout(3000);
-    kit::TakeProblems();
+    const FirstShortcut& key = GetParam();
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     std::atomic<bool> reached{false};
     kit::SetPreTranslate([&](MSG& msg) {
         CWnd* frame = AfxGetMainWnd();
-        if (msg.message == WM_KEYDOWN && msg.wParam == vk && ::GetKeyState(VK_CONTROL) < 0 && frame &&
+        if (msg.message == WM_KEYDOWN && msg.wParam == key.vk && ::GetKeyState(VK_CONTROL) < 0 && frame &&
             ::GetAncestor(msg.hwnd, GA_ROOT) == frame->GetSafeHwnd())
             reached = true;
         return AfxGetApp()->PreTranslateMessage(&msg) != FALSE;
     });
-    // The user: Return once the dialog has the keys, then the shortcut.
-    std::atomic<bool> splashUp{false};
-    Clock::time_point splashShown{}, splashGone{}, keySent{};
-    bool overSplash = false;
+    // The user: Return once X gives the dialog the keys, then the shortcut.
+    std::atomic<bool> splashUp{false}, focused{false}, overSplash{false};
     std::thread user;
+    HWND installer = nullptr, splash = nullptr;
     kit::OnNextModal([&](HWND dlg) {
+        installer = dlg;
         EXPECT_EQ(kit::Text(dlg), u"Installer Adresse");
         const Window target = qx::display::X11WindowOf(qx::display::SdlWindowOf(dlg));
         user = std::thread([&, target] {
-            Display* x = XOpenDisplay(nullptr);
-            if (!x) return;
-            for (int i = 0; i < 1000; ++i) {
-                Window focus = 0;
-                int revert = 0;
-                XGetInputFocus(x, &focus, &revert);
-                if (focus == target) break;
-                usleep(10000);
-            }
-            XCloseDisplay(x);
+            focused = WaitForXFocus(target);
             std::string out;
-            kit::RunProgram({"xdotool", "key", "Return", "sleep", delay}, out);
-            overSplash = splashUp;
-            keySent = Clock::now();
-            kit::RunProgram({"xdotool", "key", keys}, out);
+            kit::RunProgram({"xdotool", "key", "Return", "sleep", key.delay}, out);
+            overSplash = splashUp.load();
+            kit::RunProgram({"xdotool", "key", key.keys}, out);
         });
     });
-    // The splash (no caption) runs its time unless the key ends it.
+    // The splash (no caption) runs its time unless the key ends it; the
+    // dialog the key opens, during the start-up or after it, is named and
+    // cancelled. Either may come first. An answer runs each time a modal
+    // loop waits: one that finds a window already seen (the installer
+    // dialog before Return, the splash) waits for the next.
     std::thread splashWatch;
-    kit::OnNextModal([&](HWND splash) {
-        ASSERT_TRUE(kit::Text(splash).empty()) << "not the splash: " << qx::ToUtf8(kit::Text(splash));
-        splashShown = Clock::now();
-        splashUp = true;
-        splashWatch = std::thread([&, splash] {
-            while (::IsWindow(splash))
-                usleep(2000);
-            splashGone = Clock::now();
-            splashUp = false;
-        });
-    });
-    ASSERT_TRUE(Start());
-    user.join();
-    if (splashWatch.joinable()) splashWatch.join();
-    // The key is sent; the program takes what X gave it.
-    kit::RunUntil([&] { return reached.load(); }, 5000);
-    kit::RunUntil([] { return kit::ActiveModal() == nullptr; }, 8000);
     std::u16string opened;
-    for (const std::string& problem : kit::TakeProblems())
-        if (const size_t q = problem.find("unanswered dialog \""); q != std::string::npos)
-            opened = qx::FromUtf8(problem.substr(q + 19, problem.find('"', q + 19) - (q + 19)));
-    // Typed over the splash or after it, the shortcut reaches the frame: its
-    // Ctrl ends a splash still shown, its letter goes on.
+    std::function<void(HWND)> splashOrOpened = [&](HWND dlg) {
+        if (dlg == installer || dlg == splash) {
+            kit::OnNextModal(splashOrOpened);
+            return;
+        }
+        const std::u16string caption = kit::Text(dlg);
+        if (caption.empty() && !splash) {
+            splash = dlg;
+            splashUp = true;
+            splashWatch = std::thread([&, dlg] {
+                while (::IsWindow(dlg))
+                    usleep(2000);
+                splashUp = false;
+            });
+            return;
+        }
+        opened = caption;
+        if (HWND cancel = kit::FindControl(dlg, IDCANCEL))
+            kit::Click(cancel);
+        else
+            ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    };
+    kit::OnNextModal(splashOrOpened);
+    kit::OnNextModal(splashOrOpened);
+    const bool started = Start();
+    if (user.joinable()) user.join();
+    if (splashWatch.joinable()) splashWatch.join();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(focused) << "X never gave \"Installer Adresse\" the keys";
+    // The key is sent; the program takes what X gave it, and the dialog it
+    // opens is answered.
+    const bool opens = key.vk == 'N' || key.vk == 'O';
+    kit::RunUntil([&] { return reached && (!opens || !opened.empty()) && kit::ActiveModal() == nullptr; },
+                  30000);
     EXPECT_TRUE(reached) << "the key was lost" << (overSplash ? " (typed over the splash)" : "");
-    if (reached && vk == 'N') {
+    if (key.vk == 'N') {
         EXPECT_EQ(opened, u"S\u00e9lection Source");
-    } else if (reached && vk == 'O') {
+    } else if (key.vk == 'O') {
         EXPECT_FALSE(opened.empty()) << "Ctrl+O opened no dialog";
-    } else if (!reached) {
-        EXPECT_TRUE(opened.empty()) << "a key over the splash reached another window";
     }
     EXPECT_EQ(kit::ActiveModal(), nullptr);
     kit::SetPreTranslate(nullptr);
-    kit::SetUnansweredTimeout(3000);
     kit::Reset();
     Stop();
-#endif
-}
-
-void ZodovMDIFirstShortcutChild::TypeAfterReturn(const char* keys, UINT vk) {
-#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
-    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
-    ASSERT_TRUE(qx::testkit::WaitForWindowManager()) << "openbox did not come up";
-    for (const char* delay : {"0.5", "1", "2", "4"}) {
-        // A first start each time: the store emptied (the fixture did so
-        // for the first).
-        RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE");
-        TypeAfterReturn(keys, vk, delay);
-    }
     qx::display::UninstallSdlBackend();
-#else
-    (void)keys, (void)vk;
 #endif
 }
 
-TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlN) {
-#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
-    GTEST_SKIP() << "built without SDL2 or Xlib";
-#endif
-    TypeAfterReturn("ctrl+n", 'N');
-}
-
-TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlO) {
-#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
-    GTEST_SKIP() << "built without SDL2 or Xlib";
-#endif
-    TypeAfterReturn("ctrl+o", 'O');
-}
-
-TEST_F(ZodovMDIFirstShortcutChild, DISABLED_CtrlP) {
-#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
-    GTEST_SKIP() << "built without SDL2 or Xlib";
-#endif
-    TypeAfterReturn("ctrl+p", 'P');
-}
+INSTANTIATE_TEST_SUITE_P(FirstStart, ZodovMDIFirstShortcutChild, ::testing::ValuesIn(kFirstShortcuts),
+                         [](const ::testing::TestParamInfo<FirstShortcut>& info) { return info.param.name; });
 
 TEST(ZodovMDISdl, AMenuOverTheBarsLeavesThemDrawn) {
     qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuChild.*");

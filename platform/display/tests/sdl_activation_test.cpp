@@ -45,13 +45,12 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 
 TEST(SdlActivation, OneActiveCaptionAndAClickRaisesOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlActivationChild.*", {.timeoutSeconds = 120});
+    qx::testkit::ExpectPassesUnderXvfb("SdlActivationChild.*");
 }
 
 TEST(SdlActivation, OneActiveCaptionAndAClickRaisesUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlActivationChild.*",
-                                       {.timeoutSeconds = 120, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlActivationChild.*", {.withWindowManager = true});
 }
 
 // Run by the tests above inside xvfb-run.

@@ -78,8 +78,7 @@ bool Has(const std::vector<std::string>& names, const char* name) {
 } // namespace sdl_decorations_test
 
 TEST(SdlDecorations, TheManagersButtonsMatchTheWindowUnderOpenbox) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlDecorationsChild.*",
-                                       {.timeoutSeconds = 120, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlDecorationsChild.*", {.withWindowManager = true});
 }
 
 // Run by the test above inside xvfb-run.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <string>
@@ -53,6 +54,33 @@ HWND ShownModal() {
     return fg && fg != g_frame && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == g_frame ? fg : nullptr;
 }
 
+HACCEL g_accel = nullptr;
+
+// The frame with a menu and Ctrl+N for its command, shown and active.
+void OpenFrame() {
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    RegisterWindowClass(u"DialogCloseFrame", FrameProc, COLOR_APPWORKSPACE);
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kNewCommand, u"&Nouveau\tCtrl+N");
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&Fichier");
+    g_frame = CreateWindowExW(0, u"DialogCloseFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
+                              480, nullptr, bar, nullptr, nullptr);
+    ASSERT_NE(g_frame, nullptr);
+    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', (WORD)kNewCommand}};
+    g_accel = CreateAcceleratorTableW(keys, 1);
+    kit::SetPreTranslate([](MSG& m) { return TranslateAcceleratorW(g_frame, g_accel, &m) != 0; });
+}
+
+void CloseFrame() {
+    kit::SetPreTranslate(nullptr);
+    if (g_accel) DestroyAcceleratorTable(g_accel);
+    g_accel = nullptr;
+    if (g_frame) DestroyWindow(g_frame);
+    g_frame = nullptr;
+    qx::display::UninstallSdlBackend();
+}
+
 // Ctrl+N typed now reaches the frame's command, and no menu opened.
 void ExpectCtrlNReachesTheFrame() {
     g_commands = 0;
@@ -70,13 +98,17 @@ void ExpectCtrlNReachesTheFrame() {
 
 TEST(SdlDialogClose, AShortcutWorksAfterEveryWayOfClosingADialogUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*",
-                                       {.timeoutSeconds = 180, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*CloseThenShortcut", {.withWindowManager = true});
 }
 
 TEST(SdlDialogClose, AShortcutWorksAfterEveryWayOfClosingADialogOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*", {.timeoutSeconds = 180});
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*CloseThenShortcut");
+}
+
+TEST(SdlDialogClose, AltWithADragOfTheManagerLeavesNoMenuSelectedUnderOpenbox) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*AltDragThenShortcut", {.withWindowManager = true});
 }
 
 // Run by the tests above inside xvfb-run.
@@ -85,19 +117,9 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
     GTEST_SKIP() << "built without SDL2 or Xlib";
 #else
     using namespace sdl_dialog_close_test;
-    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
-    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    OpenFrame();
+    if (HasFatalFailure()) return;
     const bool managed = kit::WindowManagerAsked();
-    RegisterWindowClass(u"DialogCloseFrame", FrameProc, COLOR_APPWORKSPACE);
-    HMENU bar = CreateMenu(), file = CreatePopupMenu();
-    AppendMenuW(file, MF_STRING, kNewCommand, u"&Nouveau\tCtrl+N");
-    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&Fichier");
-    g_frame = CreateWindowExW(0, u"DialogCloseFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 640,
-                              480, nullptr, bar, nullptr, nullptr);
-    ASSERT_NE(g_frame, nullptr);
-    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', (WORD)kNewCommand}};
-    HACCEL accel = CreateAcceleratorTableW(keys, 1);
-    kit::SetPreTranslate([accel](MSG& m) { return TranslateAcceleratorW(g_frame, accel, &m) != 0; });
     ExpectCtrlNReachesTheFrame();
 
     struct Kind {
@@ -139,14 +161,12 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
              }
              Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
              const Window frame = XWindowOf(g_frame);
-             for (int i = 0; i < 500 && Viewable(x, frame); ++i)
-                 usleep(10000);
-             EXPECT_FALSE(Viewable(x, frame)) << "the owner stayed when its dialog was minimised";
+             EXPECT_TRUE(XSoon([&] { return !Viewable(x, frame); }))
+                 << "the owner stayed when its dialog was minimised";
              Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
-             for (int i = 0; i < 500; ++i) {
-                 if (!IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h) break;
-                 usleep(10000);
-             }
+             EXPECT_TRUE(XSoon([&] {
+                 return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
+             })) << "the dialog did not come back with the keys";
              Xdotool({"key", "Escape"});
          }},
     };
@@ -158,8 +178,24 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
             ASSERT_TRUE(closed.get()) << "the dialog did not close";
             ExpectCtrlNReachesTheFrame();
         }
+    CloseFrame();
+#endif
+}
 
-    if (managed) {
+TEST(SdlDialogCloseChild, DISABLED_AltDragThenShortcut) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    using namespace sdl_dialog_close_test;
+    ASSERT_TRUE(kit::WindowManagerAsked()) << "the manager moves and sizes windows on Alt with a drag";
+    OpenFrame();
+    if (HasFatalFailure()) return;
+    ExpectCtrlNReachesTheFrame();
+    // A menu loop left running while the test waits is closed by the test
+    // kit after a while and noted, so that the test fails with its name
+    // instead of hanging.
+    kit::Reset();
+    {
         // Alt with a drag moves (left button) or sizes (right button) the
         // frame, Alt let go after the button or before it; each time
         // Ctrl+N reaches the frame and no menu stays selected.
@@ -186,16 +222,21 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                 const std::string x2 = std::to_string(r.left + 300 + 2 * dx),
                                   y2 = std::to_string(r.top + 280);
                 std::vector<std::string> steps = {
-                    "mousemove", x,           y,           "keydown", "alt",       "sleep", "0.2",
-                    "mousedown", drag.button, "sleep",     "0.2",     "mousemove", x1,      y1,
-                    "sleep",     "0.2",       "mousemove", x2,        y2,          "sleep", "0.2"};
-                const std::vector<std::string> button = {"mouseup", drag.button, "sleep", "0.2"};
-                const std::vector<std::string> alt = {"keyup", "alt", "sleep", "0.2"};
+                    "mousemove", x,           y,           "keydown", "alt",       "sleep", "0.1",
+                    "mousedown", drag.button, "sleep",     "0.1",     "mousemove", x1,      y1,
+                    "sleep",     "0.1",       "mousemove", x2,        y2,          "sleep", "0.1"};
+                const std::vector<std::string> button = {"mouseup", drag.button, "sleep", "0.1"};
+                const std::vector<std::string> alt = {"keyup", "alt", "sleep", "0.1"};
                 const std::vector<std::string>& first = drag.altFirst ? alt : button;
                 const std::vector<std::string>& second = drag.altFirst ? button : alt;
                 steps.insert(steps.end(), first.begin(), first.end());
                 steps.insert(steps.end(), second.begin(), second.end());
-                ASSERT_TRUE(Xdotool(steps));
+                // The program reads its events while the hand moves, as
+                // it would under a user's.
+                auto gesture = std::async(std::launch::async, [&steps] { return Xdotool(steps); });
+                kit::SoonTrue([&] { return gesture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              30000);
+                ASSERT_TRUE(gesture.get());
                 EXPECT_TRUE(kit::SoonTrue([&] {
                     RECT now{};
                     GetWindowRect(g_frame, &now);
@@ -203,16 +244,14 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                 })) << "the manager did not move or size the frame";
                 kit::RunUntil([] { return false; }, 300); // the manager's last word of it
                 EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "a menu stayed selected";
+                for (const std::string& problem : kit::TakeProblems())
+                    ADD_FAILURE() << "a menu stayed selected: " << problem;
                 g_commands = 0;
                 ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
                 EXPECT_TRUE(kit::RunUntil([] { return g_commands > 0; }, 10000)) << "Ctrl+N was lost";
                 EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "a menu stayed selected";
             }
     }
-    kit::SetPreTranslate(nullptr);
-    DestroyAcceleratorTable(accel);
-    DestroyWindow(g_frame);
-    g_frame = nullptr;
-    qx::display::UninstallSdlBackend();
+    CloseFrame();
 #endif
 }

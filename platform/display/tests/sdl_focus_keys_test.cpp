@@ -75,11 +75,7 @@ HWND MakeDialog() {
 // Waits, without reading the program's events, until X gives the keys to
 // a window.
 bool XFocusComesTo(Display* d, Window w) {
-    for (int i = 0; i < 600; ++i) {
-        if (XFocusOf(d) == w) return true;
-        usleep(5000);
-    }
-    return false;
+    return XSoon([&] { return XFocusOf(d) == w; });
 }
 
 std::string Describe(const std::vector<SeenKey>& keys) {
@@ -109,7 +105,7 @@ void ExpectCtrlNThenCtrlReleased() {
 
 TEST(SdlFocusKeys, CtrlKeyTypedAsTheFocusMovesKeepsCtrlUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlFocusKeysChild.*", {.timeoutSeconds = 120, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlFocusKeysChild.*", {.withWindowManager = true});
 }
 
 // Run by the test above inside xvfb-run with openbox.

@@ -71,13 +71,12 @@ void ExpectOwnedWindowHasTheKeys(Display* d, HWND frame) {
 
 TEST(SdlOwnedWindow, StaysWithItsOwnerAndGetsTheKeysBackUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlOwnedWindowChild.*",
-                                       {.timeoutSeconds = 180, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlOwnedWindowChild.*", {.withWindowManager = true});
 }
 
 TEST(SdlOwnedWindow, StaysWithItsOwnerAndGetsTheKeysBackOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlOwnedWindowChild.*", {.timeoutSeconds = 180});
+    qx::testkit::ExpectPassesUnderXvfb("SdlOwnedWindowChild.*");
 }
 
 // Run by the tests above inside xvfb-run.

@@ -109,21 +109,19 @@ LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 } // namespace sdl_placement_test
 
 TEST(SdlPlacement, StoredPlacesStayUnderOpenbox) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*StoredPlaces",
-                                       {.timeoutSeconds = 180, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*StoredPlaces", {.withWindowManager = true});
 }
 
 TEST(SdlPlacement, StoredPlacesStayOnABareDisplay) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*StoredPlaces", {.timeoutSeconds = 180});
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*StoredPlaces");
 }
 
 TEST(SdlPlacement, DialogsSitMidOwnerUnderOpenbox) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*DialogsMidOwner",
-                                       {.timeoutSeconds = 120, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*DialogsMidOwner", {.withWindowManager = true});
 }
 
 TEST(SdlPlacement, DialogsSitMidOwnerOnABareDisplay) {
-    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*DialogsMidOwner", {.timeoutSeconds = 120});
+    qx::testkit::ExpectPassesUnderXvfb("SdlPlacementChild.*DialogsMidOwner");
 }
 
 // Run by the tests above inside xvfb-run.

@@ -14,12 +14,15 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,18 @@ inline bool Xdotool(const std::vector<std::string>& args) {
     const int status = qx::testkit::RunProgram(argv, output);
     EXPECT_EQ(status, 0) << output;
     return status == 0;
+}
+
+// Waits, without reading the program's events (another thread may), until
+// cond holds, looking every 5 ms; the bound is the clock's, long enough for
+// a loaded machine.
+inline bool XSoon(const std::function<bool()>& cond, int ms = 15000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (cond()) return true;
+        usleep(5000);
+    }
+    return cond();
 }
 
 // Registers a window class of this procedure, painted in a system colour.
@@ -114,24 +129,40 @@ inline bool StackedAbove(Display* d, Window upper, Window lower) {
     return belowAt >= 0 && aboveAt > belowAt;
 }
 
+// The root window's _NET_ACTIVE_WINDOW, which a window manager keeps; none
+// without one.
+inline std::optional<Window> ActiveWindowProperty(Display* x) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<Window> active;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data)
+        active = (Window)((unsigned long*)data)[0];
+    if (data) XFree(data);
+    return active;
+}
+
 // Waits (on another thread) until the window that shown() names has the X
 // keyboard focus, then closes it as the user would; true when it did.
 inline bool CloseWhenFocused(HWND (*shown)(), const std::function<void(Display*, HWND)>& close) {
     Display* x = XOpenDisplay(nullptr);
     if (!x) return false;
-    bool closed = false;
-    for (int i = 0; i < 1500 && !closed; ++i) {
-        HWND window = shown();
+    HWND window = nullptr;
+    // The window has the keys, and a window manager, where one runs, has
+    // made it its active window (its Alt+F4 goes there).
+    const bool managed = ActiveWindowProperty(x).has_value();
+    const bool focused = XSoon([&] {
+        window = shown();
         const Window focus = XFocusOf(x);
-        if (window && focus && focus == XWindowOf(window)) {
-            usleep(100000); // the dialog settles on the screen
-            close(x, window);
-            closed = true;
-        }
-        usleep(10000);
-    }
+        return window && focus && focus == XWindowOf(window) &&
+               (!managed || ActiveWindowProperty(x) == XWindowOf(window));
+    });
+    if (focused) close(x, window);
     XCloseDisplay(x);
-    return closed;
+    return focused;
 }
 
 // What the close button of the window manager sends.
@@ -185,11 +216,7 @@ public:
         XSetWMHints(display_, window_, &hints);
         XMapRaised(display_, window_);
         XSync(display_, False);
-        for (int i = 0; i < 750; ++i) {
-            if (Viewable(display_, window_)) return true;
-            SDL_Delay(20);
-        }
-        return false;
+        return XSoon([&] { return Viewable(display_, window_); });
     }
     // Asks the window manager to activate the window, as a task bar would,
     // and takes the focus and the top of the stack itself where none runs.
