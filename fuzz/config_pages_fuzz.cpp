@@ -3,7 +3,7 @@
 // configuration, the edited block (the last record of the body, so the body
 // ends with it), the feature flags and the texts typed into the rows. The
 // page of the families' lists is created headless through its table row,
-// filled, given a text and an end of edit on eight rows from one the texts'
+// filled, given a text and an end of edit on four rows from one the texts'
 // first byte chooses, and saved. The other
 // blocks and the edited block's head (length, container, profile, sub id)
 // must come out unchanged.
@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kEditedRows = 8;
+constexpr int kEditedRows = 4;
 
 struct Input {
     const uint8_t* data;
@@ -172,9 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         page->Transfer(TRUE);
         if (std::memcmp(config.GetBody(), before.data(), before.size()) != 0) abort();
         if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
-            // Eight rows from one the texts' first byte chooses: every end of
-            // edit fills the grid anew, so all rows of a long page in one
-            // input would cost as much as dozens of inputs. Rows may come and
+            // Four rows from one the texts' first byte chooses: every end of
+            // edit stores and fills the grid anew, so all rows of a long page
+            // in one input would cost as much as dozens of inputs. Rows may come and
             // go with each edit; a row past the grid is none.
             const int rows = std::max(1, grid->m_Grid.GetRowCount() - 1);
             const int first = 1 + (textBytes ? texts[0] : 0) % rows;
