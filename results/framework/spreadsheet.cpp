@@ -209,7 +209,17 @@ CSpreadSheet::FitState CSpreadSheet::CurrentFitState() {
 }
 
 void CSpreadSheet::OnDraw(CDC* pDC) {
-    if (!(CurrentFitState() == m_fitted)) FitColumnsToTexts();
+    // A grid within its window shares the window out to its texts; one that
+    // scrolls keeps the widths its page chose and shows cut texts in the
+    // title tip.
+    const FitState state = CurrentFitState();
+    if (!(state == m_fitted)) {
+        long widths = 0;
+        for (const int w : state.widths)
+            widths += w;
+        if (widths <= state.client) FitColumnsToTexts();
+        else m_fitted = state;
+    }
     CGridCtrl::OnDraw(pDC);
 }
 

@@ -41,8 +41,9 @@ public:
     // columns have beyond their own texts, the last column first, so that
     // the grid stays within its window; a grid too narrow for all its
     // texts keeps some cut (the title tip shows those whole). A hidden
-    // column (width 0) stays hidden. The grid does this by itself before it
-    // draws cells, widths or a window width it has not fitted yet.
+    // column (width 0) stays hidden. A grid whose columns lie within its
+    // window does this by itself before it draws cells, widths or a window
+    // width it has not fitted yet.
     void FitColumnsToTexts();
     CString GetCellText(int column, int row) const;
 

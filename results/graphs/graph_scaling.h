@@ -176,3 +176,9 @@ inline long long PointAtX(int x, int left, float step, unsigned count, int barWi
     }
     return best;
 }
+
+// The rows a zoom plot keeps free above its top value on screen: its y
+// unit stands there in the left margin, over neither the top label nor the
+// curve nor the axis.
+inline constexpr int kZoomUnitRoom = 18;
+

@@ -183,7 +183,7 @@ void CZoomGraph::OnPaint() {
         labels.In(P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
     }
     dc->SelectObject(&font6);
-    labels.At(P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
+    labels.At(P - 15, To - kZoomUnitRoom, m_strUnit);
     dc->SelectObject(&font7);
 
     DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,

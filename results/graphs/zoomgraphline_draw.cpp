@@ -208,7 +208,7 @@ void CZoomGraphLine::OnPaint() {
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
-        labels.At(P - 33, Bo - TruncCoord(span * 0.93 * m_dYScale), GraphUnitText(m_axisY.nUnit));
+        labels.At(P - 15, To - kZoomUnitRoom, GraphUnitText(m_axisY.nUnit));
         dc->SelectObject(&font7);
     }
     dc->SetTextAlign(TA_CENTER);

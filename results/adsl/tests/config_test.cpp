@@ -6,6 +6,7 @@
 #include "adslconfigpage.h"
 #include "adslresource.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -81,8 +82,13 @@ protected:
         auto* page = dynamic_cast<CAdslConfig*>(SelectInGroup(u"Config", type, nth, kEveryGroup));
         if (!page) return {};
         CSpreadSheet* grid = PageGrid(page, IDC_ADSL_CONFIG_GRID);
-        EXPECT_EQ(grid->GetColumnWidth(0), 150);
-        EXPECT_EQ(grid->GetColumnWidth(1), 402);
+        // The page's widths, widened within the grid's window where a text
+        // needs more.
+        EXPECT_GE(grid->GetColumnWidth(0), 150);
+        EXPECT_GE(grid->GetColumnWidth(1), 402);
+        CRect client;
+        grid->GetClientRect(&client);
+        EXPECT_LE(grid->GetColumnWidth(0) + grid->GetColumnWidth(1), std::max<long>(client.Width(), 552));
         return GridTexts(grid);
     }
 };

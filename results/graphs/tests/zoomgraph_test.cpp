@@ -35,7 +35,9 @@ TEST_F(ZoomTest, LayoutAndWindowRules) {
     EXPECT_EQ(z().m_nPlotLeft, 25);
     EXPECT_FLOAT_EQ(z().m_fXStep, 535.0f / 256.0f);
     EXPECT_EQ(z().m_nPlotBottom, 92);
-    EXPECT_LE(z().m_nPlotTop, 1);
+    // The rows above the top value hold the unit.
+    EXPECT_GE(z().m_nPlotTop, kZoomUnitRoom);
+    EXPECT_LE(z().m_nPlotTop, kZoomUnitRoom + 1);
     EXPECT_EQ(z().m_nZoomFirst, 0u);
     EXPECT_EQ(z().m_nZoomLast, 255u);
     EXPECT_TRUE(z().ZoomToEnd());
@@ -194,14 +196,19 @@ TEST_F(ZoomTest, ZoomLineLayoutAndToneLabels) {
     zl().m_axisY.nUnit = 13;
     EXPECT_EQ(zl().m_nPlotLeft, 25);
     EXPECT_EQ(zl().m_nPlotBottom, 92);
-    EXPECT_DOUBLE_EQ(zl().m_dYScale, 92.0 / 105.0);
+    EXPECT_DOUBLE_EQ(zl().m_dYScale, (92.0 - kZoomUnitRoom) / 105.0);
     EXPECT_FLOAT_EQ(zl().m_fXStep, 535.0f / 256.0f);
     EXPECT_EQ(zl().m_nZoomLast, 255u);
     auto calls = Paint(zl());
     EXPECT_FLOAT_EQ(zl().m_fXStep, 535.0f / 256.0f); // never rounded
     EXPECT_EQ(RightAlignedTexts(calls),
               (std::vector<std::u16string>{u"-99", u"-78", u"-57", u"-36", u"-15", u"6"}));
-    EXPECT_NE(FindText(calls, u"dB"), nullptr);
+    // The unit stands above the top label, in the left margin: over neither
+    // the label nor the axis nor the curve.
+    const DrawCall* unit = FindText(calls, u"dB");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_LE(unit->points[0].y + 10, zl().m_nPlotTop - 6);
+    EXPECT_LE(unit->points[0].x, zl().m_nPlotLeft - 5);
     const DrawCall* khz = FindText(calls, u"69/");
     ASSERT_NE(khz, nullptr);
     EXPECT_EQ(khz->textAlign & TA_CENTER, (UINT)TA_CENTER);
@@ -252,10 +259,10 @@ TEST_F(ZoomTest, ZoomLineValuesCursorAndGaps) {
         zl().AddLineValue(v, 1, 1);
     zl().m_bGapLines = TRUE;
     auto calls = Paint(zl());
-    // An 8-bit sample of 128 lies at 100 units: 92 - trunc(128 x 0.46 x 0.78125).
+    // An 8-bit sample of 128 lies at 100 units: 92 - trunc(128 x 0.37 x 0.78125).
     auto blue = LinesIn(calls, gp::kBlue);
     ASSERT_FALSE(blue.empty());
-    EXPECT_EQ(blue.back().points[1].y, 92 - TruncCoord(64 * (92.0 / 200.0) * 0.78125));
+    EXPECT_EQ(blue.back().points[1].y, 92 - TruncCoord(64 * ((92.0 - kZoomUnitRoom) / 200.0) * 0.78125));
     // The gap line in the current (blue) pen at point 1, position 2.
     const int x1 = 25 + TruncCoord(2 * 535.0f / 256.0f);
     EXPECT_EQ(VerticalLinesAt(blue, x1).size(), 1u);

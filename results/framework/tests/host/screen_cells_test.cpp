@@ -2,7 +2,8 @@
 // of every family (each record type of each family with a body of a
 // pattern, and the fuzz targets' seeds) is shown tab by tab, group page by
 // group page, and each grid cell whose text is wider than its column is a
-// fault where the grid had room for it, or where no title tip shows it.
+// fault where the grid lies within its window and the window has room for
+// every column's widest text, or where no title tip shows it.
 #include "result_pages.h"
 
 #include "family_protocols.h"
@@ -71,7 +72,9 @@ std::vector<std::string> CutCells(CSpreadSheet& grid) {
         widths += grid.GetColumnWidth(c);
         needed += need[size_t(c)] > 0 ? need[size_t(c)] : grid.GetColumnWidth(c);
     }
-    const bool room = needed <= std::max<long>(client.Width(), widths);
+    // A grid that scrolls keeps its page's widths; one within its window
+    // has room when every column's widest text fits in the window.
+    const bool room = widths <= client.Width() && needed <= client.Width();
     for (const auto& [r, c] : cut) {
         if (!room && grid.GetTitleTips()) continue;
         faults.push_back("grid " + std::to_string(grid.GetDlgCtrlID()) + " cell (" + std::to_string(r) + ", " +
