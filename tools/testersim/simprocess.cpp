@@ -109,6 +109,10 @@ int SimProcess::Wait(int timeoutMs) {
     return -1;
 }
 
+bool SimProcess::Signal(int signal) const {
+    return pid_ > 0 && kill(pid_, signal) == 0;
+}
+
 int SimProcess::Stop() {
     int status = -1;
     if (pid_ > 0) {

@@ -37,6 +37,9 @@ public:
     int Stop();
     // Its process id while it runs (-1 before Start and once reaped).
     pid_t Pid() const { return pid_; }
+    // Sends it a signal; false when it is not running. Never signals a
+    // process group or every process, as kill() does for ids of 0 or less.
+    bool Signal(int signal) const;
 
 private:
     int Reap(bool block);

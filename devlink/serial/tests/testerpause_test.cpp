@@ -72,7 +72,7 @@ TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
     ASSERT_EQ(dll.CreateDevice(DevId(), rec.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(pause.com));
 
     ASSERT_TRUE(rec.WaitData(kPausedAfter, 20000));
-    ASSERT_EQ(kill(sim.Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(sim.Signal(SIGSTOP));
     const auto stopped = std::chrono::steady_clock::now();
     if (pause.told) {
         // The host hears of the silence while the tester is still paused.
@@ -80,7 +80,7 @@ TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
         EXPECT_TRUE(rec.WaitText(lost, pause.seconds * 1000)) << "the silence is told during the pause";
     }
     std::this_thread::sleep_until(stopped + std::chrono::seconds(pause.seconds));
-    ASSERT_EQ(kill(sim.Pid(), SIGCONT), 0);
+    ASSERT_TRUE(sim.Signal(SIGCONT));
 
     ASSERT_TRUE(rec.WaitData(kRecords, 45000)) << rec.Data().size() << " of " << kRecords << " arrived";
     // What the link said up to here: the simulator's end closes the port.

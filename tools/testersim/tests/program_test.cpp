@@ -346,7 +346,7 @@ TEST_F(ProgramTest, StopSignalsEndItAtOnceWhateverItDoes) {
         // The PC's end of the line, open as a PC program holds it.
         const int line = open(port.substr(5).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(line, 0);
-        ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+        ASSERT_TRUE(program.Signal(c.signal));
         // Far less than the script's minute.
         EXPECT_EQ(program.Wait(5000), c.status);
         struct pollfd p = {line, POLLIN, 0};
