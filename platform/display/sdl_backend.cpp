@@ -811,7 +811,7 @@ private:
         if (x.sent) {
             if (down) return true;
         } else if (down) {
-            if (heldKeys_.Press(x.keycode, vk, x.time)) return true;
+            if (heldKeys_.Press(x.keycode, vk, (std::uint32_t)x.time)) return true;
             SDL_Event text;
             if (MakesText(vk)) SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
             return false;

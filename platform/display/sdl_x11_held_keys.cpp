@@ -3,7 +3,7 @@
 
 namespace qx::display {
 
-bool HeldXKeys::Press(unsigned keycode, unsigned vk, unsigned long time) {
+bool HeldXKeys::Press(unsigned keycode, unsigned vk, std::uint32_t time) {
     auto it = held_.find(keycode);
     if (it != held_.end() && it->second.stale && time - it->second.last < kRepeatGapMs) {
         it->second.last = time;
