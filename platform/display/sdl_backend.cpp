@@ -7,6 +7,7 @@
 #include "display/sdl_keys.h"
 #include "display/sdl_window_manager.h"
 #include "display/sdl_x11_focus.h"
+#include "display/sdl_x11_held_keys.h"
 #include "display/sdl_x11_keys.h"
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
@@ -760,6 +761,7 @@ private:
             HoldModifiers(mod, vk);
         }
         if (!vk) return;
+        if (x && !IsModifier(vk) && !HeldAsTyped(*x, vk, down)) return;
         // SDL makes up the press of a modifier still held when one of its
         // windows gains the focus (the owner after Alt+F4 closed a dialog)
         // and the release of a key when a window loses it: key changes,
@@ -799,6 +801,28 @@ private:
 
     static bool IsModifier(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
 
+    // Whether a key event X reported goes on as a keystroke. The repeats
+    // of a key held while the focus moved, and its release, stay with the
+    // window it was pressed in (its text too). A key another program sent
+    // is typed whole on its press (Handle lets it go): its release may never
+    // come (sent to the window the press closed, or not at all).
+    bool HeldAsTyped(const XKeyNote& x, UINT vk, bool down) {
+        bool stale = false;
+        if (x.sent) {
+            if (down) return true;
+        } else if (down) {
+            if (heldKeys_.Press(x.keycode, vk, (std::uint32_t)x.time)) return true;
+            SDL_Event text;
+            if (MakesText(vk)) SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            return false;
+        } else {
+            heldKeys_.Release(x.keycode, &stale);
+            if (!stale) return true;
+        }
+        if (GetAsyncKeyState((int)vk) < 0) qx::ui::InjectKeyChange(vk, false);
+        return false;
+    }
+
     // Brings the layer's Shift, Ctrl and Alt in line with the modifiers
     // held for a key, before the key: GetKeyState and the accelerators then
     // see what X saw. The key's own modifier is left to the key.
@@ -823,6 +847,12 @@ private:
         const XKeyNote x = *xKey_;
         xKey_.reset();
         if (x.press) return;
+        // The release of a key pressed in a window that is gone.
+        bool stale = false;
+        if (const UINT vk = heldKeys_.Release(x.keycode, &stale); vk && GetAsyncKeyState((int)vk) < 0) {
+            qx::ui::InjectKeyChange(vk, false);
+            return;
+        }
         // Only a modifier X held and the layer holds can be the one let go
         // (which asks X for its modifier map).
         const std::pair<unsigned, UINT> modifiers[] = {
@@ -837,6 +867,8 @@ private:
     }
 
     void Window(const SDL_WindowEvent& w) {
+        // Also for a window already gone (the dialog a key closed).
+        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_FOCUS_GAINED) heldKeys_.FocusMoved();
         HWND top = TopOf(w.windowID);
         if (!top) return;
         switch (w.event) {
@@ -952,6 +984,8 @@ private:
             if (xKey_ && xKey_->press == down) x.swap(xKey_);
             LetGoUnreportedKey();
             Key(e.key, down, x ? &*x : nullptr);
+            if (const UINT vk = VirtualKeyOf(e.key.keysym); x && x->sent && down && vk && !IsModifier(vk))
+                qx::ui::InjectKey(vk, false);
             return;
         }
         LetGoUnreportedKey();
@@ -1055,6 +1089,7 @@ private:
     // The X key event SDL handed on last, until SDL's key event for it
     // (SDL thread).
     std::optional<XKeyNote> xKey_;
+    HeldXKeys heldKeys_;
     // When a beep was last asked for (under lock_; 0: never), and when the
     // bell last rang (SDL thread; 0: never).
     Uint64 lastBell_ = 0;

@@ -31,6 +31,8 @@ bool ReadXKey(const SDL_SysWMmsg* msg, XKeyNote* key) {
     if (e.xkey.state & ShiftMask) key->held |= kShiftHeld;
     if (e.xkey.state & ControlMask) key->held |= kCtrlHeld;
     if (e.xkey.state & Mod1Mask) key->held |= kAltHeld;
+    key->sent = e.xkey.send_event;
+    key->time = e.xkey.time;
     key->display = e.xkey.display;
     return true;
 #else

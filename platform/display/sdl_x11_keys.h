@@ -18,6 +18,8 @@ struct XKeyNote {
     bool press = false;
     unsigned keycode = 0;
     unsigned held = 0; // KeyModifier bits held when the key went down or up
+    bool sent = false;      // another program sent it to the window (XSendEvent): X holds no key for it
+    unsigned long time = 0; // X server time, ms
     void* display = nullptr;
 };
 
