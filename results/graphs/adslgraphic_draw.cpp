@@ -292,27 +292,35 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     const int cy = MeasureWgHeight(dc);
     const int hh = TruncCoord(cy / S + 0.5);
     const int H = rect->top + hh / 2;
-    // The value labels stand whole left of the axis, and the unit over the
-    // top label: the plot starts right and low enough for them.
-    int labelsWidth = 0, unitHeight = 0;
+    // The value labels stand whole left of the axis, each centred on its
+    // line, and the unit above the top label, a third of a label's height
+    // apart from it: the plot starts right and low enough for them.
+    int labelsWidth = 0, unitHeight = 0, labelHeight = 0;
     {
         CFont labelFont;
         MakeGraphFont(labelFont, 70, dc);
         CFont* before = dc->SelectObject(&labelFont);
         const UINT step = (m_nYMax - m_nYMin) / 5;
-        for (int i = 0; i <= 5; ++i)
-            labelsWidth = std::max(labelsWidth, (int)dc->GetTextExtent(YLabel(*this, i, i * step)).cx);
+        for (int i = 0; i <= 5; ++i) {
+            const CSize size = dc->GetTextExtent(YLabel(*this, i, i * step));
+            labelsWidth = std::max(labelsWidth, (int)size.cx);
+            labelHeight = std::max(labelHeight, (int)size.cy);
+        }
         const CString unit = GraphUnitModeText(m_nUnitMode);
         if (!unit.IsEmpty()) unitHeight = dc->GetTextExtent(unit).cy;
         dc->SelectObject(before);
     }
+    const int labelGap = std::max(t(1), labelHeight / 3);
     const int L = rect->left + std::max(100, labelsWidth + t(4) + t(2)), R = rect->right - 200,
               B = rect->bottom - 200,
-              T = std::max(H + 50, unitHeight ? static_cast<int>(rect->top) + unitHeight + t(4) + t(2) : 0);
+              T = std::max(H + 50, unitHeight ? static_cast<int>(rect->top) + unitHeight + labelGap +
+                                                    labelHeight / 2 + t(1)
+                                              : 0);
     const UINT n = m_nTones;
     const float sx = SafeRatioF((float)(R - L), (float)n);
     const double ys = SafeRatio((double)(B - T), (double)(m_nYMax - m_nYMin));
-    const float xs = sx <= 1.0f ? sx : (float)StepPenWidth(sx);
+    // The tones take the plot's whole width, a fraction of a unit each too.
+    const float xs = sx;
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
@@ -372,16 +380,28 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     DrawLine(dc, L - 5, B + 25, L - 5, sc.Y(m_nYMax - m_nYMin));
     dc->SelectObject(&black1);
     const UINT d = (m_nYMax - m_nYMin) / 5;
+    // Where the plot is too low for the labels apart from each other, they
+    // take a font small enough for it.
+    const int lineStep = TruncCoord(d * ys);
+    CFont smallFont;
+    int labelsHeight = labelHeight;
+    if (labelHeight > 0 && labelHeight + labelGap > lineStep) {
+        const double k = std::max(0.0, (double)lineStep) / (labelHeight + labelGap);
+        MakeGraphFont(smallFont, std::max(10, TruncCoord(70 * k)), dc);
+        dc->SelectObject(&smallFont);
+        labelsHeight = dc->GetTextExtent(_T("0")).cy;
+    }
     for (int i = 0; i <= 5; ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 25, y, plotR, y);
-        labels.In(L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
+        labels.In(L - t(20), y - labelsHeight / 2, L - t(4), y + labelsHeight / 2, YLabel(*this, i, v));
     }
+    dc->SelectObject(&font7);
     {
         const CString unit = GraphUnitModeText(m_nUnitMode);
         const UINT align = dc->SetTextAlign(TA_RIGHT);
-        labels.At(L - t(4), T - t(4) - (int)dc->GetTextExtent(unit).cy - t(1), unit);
+        labels.At(L - t(4), sc.Y(5 * d) - labelsHeight / 2 - labelGap - (int)dc->GetTextExtent(unit).cy, unit);
         dc->SetTextAlign(align);
     }
 

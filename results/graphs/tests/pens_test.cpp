@@ -5,6 +5,7 @@
 
 #include "graph_palette.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace graphtest;
@@ -63,7 +64,9 @@ TEST_F(PenTableTest, PerToneGraph) {
 
     PdfPrintout pdf("pens_overview");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, kScale, FALSE); });
-    const Pen g14{gp::kGreen, 14}, b14{gp::kBlue, 14}, r14{gp::kRed, 14}, gy14{gp::kGrey, 14};
+    // 3700 units over 256 tones, 14.45 each: bars 15 wide, so that no
+    // column between two of them is left blank.
+    const Pen g14{gp::kGreen, 15}, b14{gp::kBlue, 15}, r14{gp::kRed, 15}, gy14{gp::kGrey, 15};
     const std::vector<Pen> print{g14,
                                  b14,
                                  r14,
@@ -93,7 +96,7 @@ TEST_F(PenTableTest, LineGraph) {
 
     PdfPrintout pdf("pens_line");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, kScale, FALSE); });
-    const int w = 14; // 3700 units over 256 points
+    const int w = 15; // 3700 units over 256 points, rounded up
     const std::vector<Pen> print{
         {gp::kGreen, w},     {gp::kBlue, w},    {gp::kRed, w},      {gp::kRed, w},       {gp::kGrey, w},
         {gp::kOrange, w},    {gp::kOrange, w},  {gp::kDarkBlue, w}, {gp::kLightBlue, w}, {gp::kLightBlue, w},
@@ -112,7 +115,7 @@ TEST_F(PenTableTest, ZoomGraph) {
 
     PdfPrintout pdf("pens_zoom");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, 0, 255, kScale, FALSE); });
-    const int w = 14;
+    const int w = 15; // 3700 units over 256 points, rounded up
     const std::vector<Pen> print{
         {gp::kGreen, w},      {gp::kBlue, w},    {gp::kRed, w},      {gp::kRed, w},       {gp::kGrey, w},
         {gp::kGrey, w},       {gp::kGrey, w},    {gp::kDarkBlue, 5}, {gp::kLightBlue, 5}, {gp::kDarkGreen, 5},
@@ -128,12 +131,15 @@ TEST_F(PenTableTest, ZoomLineGraph) {
     g.m_bLineBars[0] = 1;
     for (UINT a = 0; a < kAttributes; ++a)
         g.AddLineValue(5, a, 0);
-    const std::vector<Pen> screen{G2, B2, R2, Y2, Gy2, O1, O1, DB2, LB2, LB2, LB2, M2, M2};
+    // 535 pixels over 256 points, 2.09 each: bars 3 wide.
+    auto w3 = [](Pen p) { return Pen{p.colour, p.width == 2 ? 3 : p.width}; };
+    std::vector<Pen> screen{G2, B2, R2, Y2, Gy2, O1, O1, DB2, LB2, LB2, LB2, M2, M2};
+    std::transform(screen.begin(), screen.end(), screen.begin(), w3);
     ExpectPens(BarPens(tk::RecordPaint(g.m_hWnd), g.m_nPlotBottom), screen, "screen");
 
     PdfPrintout pdf("pens_zoomline");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, 0, 255, kScale, FALSE); });
-    const int w = 14;
+    const int w = 15; // 3700 units over 256 points, rounded up
     const std::vector<Pen> print{
         {gp::kGreen, w},     {gp::kBlue, w},    {gp::kRed, w},      {gp::kRed, w},       {gp::kGrey, w},
         {gp::kGrey, w},      {gp::kGrey, w},    {gp::kDarkBlue, w}, {gp::kLightBlue, w}, {gp::kLightBlue, w},
