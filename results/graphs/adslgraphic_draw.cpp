@@ -64,7 +64,16 @@ struct SeriesFrame {
     bool print = false;
     int column = 1;         // printed column width (PrintColumnWidth)
     int widths[2] = {1, 1}; // pen widths of curves and bars
+    // Bars as wide as the whole part of the step: where the step's fraction
+    // adds up to a further column between two bars, the left bar covers it.
+    bool fillGaps = false;
 };
+
+// Whether the bars are as wide as the whole part of the step (not held to
+// their most), so that a column left between two of them is a gap to fill.
+bool BarsFillTheStep(double step, int barWidth, int column) {
+    return column == 1 && step >= 1.0 && barWidth == StepPenWidth(step);
+}
 
 // The shown series, each point (or column of points that share a pixel
 // column) in its attribute's pen, bars in the bar pens and curves in the
@@ -84,8 +93,12 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
         SeriesPens& pens = kinds[bars];
         bool joined = true;
         dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
+        auto xOf = [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); };
+        // With a step of a column or more, column `at` holds point `at`.
+        INT_PTR at = 0;
         // One column of points, in the attribute's pen of the point it shows.
         auto draw = [&](int x, const ToneColumn& column) {
+            const INT_PTR k = at++;
             const tagGraphPoint point = column.Point();
             const DWORD A = point.nAttribute, v = point.nValue;
             if (A != current) {
@@ -135,7 +148,12 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
                 return;
             }
             if (bars) {
-                DrawBar(dc, x, B, f.scale.Y(v), f.widths[1]);
+                const int w = f.widths[1];
+                if (f.fillGaps && k + 1 < series.GetSize() &&
+                    BarFirstPixel(xOf(k + 1), w) - BarLastPixel(x, w) == 2)
+                    DrawWiderBar(dc, x, B, f.scale.Y(v), w);
+                else
+                    DrawBar(dc, x, B, f.scale.Y(v), w);
                 return;
             }
             if (column.Gap() && A != kGraphAttrCursor) {
@@ -146,9 +164,7 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
             joined = DrawCurveColumn(
                 dc, x, column, joined, [&](DWORD value) { return f.scale.Y(value); }, f.widths[0]);
         };
-        DrawColumns(
-            series, [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); },
-            draw);
+        DrawColumns(series, xOf, draw);
     }
 }
 
@@ -279,7 +295,8 @@ void CADSLGraphic::OnPaint() {
     PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), m_nBarWidth), T - 1, PlotClipRight(sc.X(n), m_nBarWidth, 1),
                   B + 2);
     DrawToneSeries(dc, *this, pens,
-                   SeriesFrame{sc, T, false, 1, {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth}});
+                   SeriesFrame{sc, T, false, 1, {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth},
+                               BarsFillTheStep(m_fXStep, m_nBarWidth, 1)});
 }
 
 int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOnly) {
@@ -414,6 +431,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - t(1), plotR + t(1), B + t(1));
     DrawToneSeries(
         dc, *this, pens,
-        SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest}});
+        SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest},
+                    BarsFillTheStep(sx, widest, column)});
     return rect->bottom;
 }

@@ -38,14 +38,10 @@ inline int StepPenWidth(double step) {
 // The width of a series pen: as wide as one point step, so that a dense
 // curve or a row of bars is closed, but at most 8 screen pixels for bars and
 // 2 for curves (scaled to the printer's units): the step of a few points
-// is most of the plot. Bars take the step rounded up: where the truncated
-// positions of a step of a fraction more than a whole number add up to a
-// further pixel, the next bar covers it, and no column between two bars is
-// left blank. A bar's pen is never narrower than a curve's, so it is the
-// widest pen of a graph.
+// is most of the plot. A bar's pen is never narrower than a curve's, so it
+// is the widest pen of a graph.
 inline int SeriesPenWidth(double step, bool bars, double scale) {
-    const int width = StepPenWidth(bars ? std::ceil(step) : step);
-    return std::min(width, std::max(1, PrintLen(scale, bars ? 8 : 2)));
+    return std::min(StepPenWidth(step), std::max(1, PrintLen(scale, bars ? 8 : 2)));
 }
 
 // The printed column of a graph whose points are narrower than a screen

@@ -61,8 +61,7 @@ protected:
         const int plotWidth = client.Width() - 10 - 65;
         ASSERT_GT(plotWidth, 256);
         count = c.step > 0 ? (UINT)(plotWidth / c.step) : (UINT)plotWidth * 8;
-        // A plot exactly `step` pixels per point wide.
-        const RECT rc{10, 0, c.step > 0 ? 10 + 65 + (int)count * c.step : client.right, client.bottom};
+        const RECT rc{10, 0, client.right, client.bottom};
         const bool zoomed = c.widget == Widget::Zoom || c.widget == Widget::ZoomLine;
         // A zoom window of `count` points inside a longer record.
         first = zoomed ? 100 : 0;

@@ -5,7 +5,6 @@
 
 #include "graph_palette.h"
 
-#include <algorithm>
 #include <map>
 
 using namespace graphtest;
@@ -64,10 +63,8 @@ TEST_F(PenTableTest, PerToneGraph) {
 
     PdfPrintout pdf("pens_overview");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, kScale, FALSE); });
-    // 3700 units over 256 tones, 14.45 each: bars 15 wide, so that no
-    // column between two of them is left blank.
-    const Pen g14{gp::kGreen, 15}, b14{gp::kBlue, 15}, r14{gp::kRed, 15}, gy14{gp::kGrey, 15};
-    const std::vector<Pen> print{g14,
+    const Pen g14{gp::kGreen, 14}, b14{gp::kBlue, 14}, r14{gp::kRed, 14}, gy14{gp::kGrey, 14};
+    std::vector<Pen> print{g14,
                                  b14,
                                  r14,
                                  K1,
@@ -80,6 +77,11 @@ TEST_F(PenTableTest, PerToneGraph) {
                                  {gp::kLightGreen, 5},
                                  {gp::kMagenta, 5},
                                  {gp::kMagenta, 5}};
+    // 3700 units over 256 tones, 14.45 each: a bar whose next one stands 15
+    // units on is a unit wider and leaves no column blank.
+    auto x = [](UINT a) { return (int)((float)(a + 1) * (3700.0f / 256.0f)); };
+    for (UINT a = 0; a + 1 < kAttributes; ++a)
+        if (print[a].width == 14 && x(a + 1) - x(a) == 15) print[a].width = 15;
     ExpectPens(BarPens(pdf.calls, kPrint.bottom - 200), print, "print");
 }
 
@@ -96,7 +98,7 @@ TEST_F(PenTableTest, LineGraph) {
 
     PdfPrintout pdf("pens_line");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, kScale, FALSE); });
-    const int w = 15; // 3700 units over 256 points, rounded up
+    const int w = 14; // 3700 units over 256 points
     const std::vector<Pen> print{
         {gp::kGreen, w},     {gp::kBlue, w},    {gp::kRed, w},      {gp::kRed, w},       {gp::kGrey, w},
         {gp::kOrange, w},    {gp::kOrange, w},  {gp::kDarkBlue, w}, {gp::kLightBlue, w}, {gp::kLightBlue, w},
@@ -115,7 +117,7 @@ TEST_F(PenTableTest, ZoomGraph) {
 
     PdfPrintout pdf("pens_zoom");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, 0, 255, kScale, FALSE); });
-    const int w = 15; // 3700 units over 256 points, rounded up
+    const int w = 14;
     const std::vector<Pen> print{
         {gp::kGreen, w},      {gp::kBlue, w},    {gp::kRed, w},      {gp::kRed, w},       {gp::kGrey, w},
         {gp::kGrey, w},       {gp::kGrey, w},    {gp::kDarkBlue, 5}, {gp::kLightBlue, 5}, {gp::kDarkGreen, 5},
@@ -131,15 +133,12 @@ TEST_F(PenTableTest, ZoomLineGraph) {
     g.m_bLineBars[0] = 1;
     for (UINT a = 0; a < kAttributes; ++a)
         g.AddLineValue(5, a, 0);
-    // 535 pixels over 256 points, 2.09 each: bars 3 wide.
-    auto w3 = [](Pen p) { return Pen{p.colour, p.width == 2 ? 3 : p.width}; };
-    std::vector<Pen> screen{G2, B2, R2, Y2, Gy2, O1, O1, DB2, LB2, LB2, LB2, M2, M2};
-    std::transform(screen.begin(), screen.end(), screen.begin(), w3);
+    const std::vector<Pen> screen{G2, B2, R2, Y2, Gy2, O1, O1, DB2, LB2, LB2, LB2, M2, M2};
     ExpectPens(BarPens(tk::RecordPaint(g.m_hWnd), g.m_nPlotBottom), screen, "screen");
 
     PdfPrintout pdf("pens_zoomline");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, 0, 255, kScale, FALSE); });
-    const int w = 15; // 3700 units over 256 points, rounded up
+    const int w = 14;
     const std::vector<Pen> print{
         {gp::kGreen, w},     {gp::kBlue, w},    {gp::kRed, w},      {gp::kRed, w},       {gp::kGrey, w},
         {gp::kGrey, w},      {gp::kGrey, w},    {gp::kDarkBlue, w}, {gp::kLightBlue, w}, {gp::kLightBlue, w},
