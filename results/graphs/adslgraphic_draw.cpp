@@ -10,6 +10,7 @@
 #include "graph_scaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gp = graph_palette;
 
@@ -347,16 +348,23 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
     const int column = PrintColumnWidth(sx, S);
+    // Bars as wide as the step overlap each neighbour by a unit or more on
+    // paper (the step rounded up, and a unit): no hairline between two is
+    // left blank, whichever way the step's fractions fall or the page is
+    // rendered.
+    const int barPen = SeriesPenWidth(sx, true, S);
+    const int barWidth =
+        std::max(column, BarsFillTheStep(sx, barPen, column) ? StepPenWidth(std::ceil(sx)) + 1 : barPen);
     SeriesPens pens[2]; // curves, bars
-    for (int bars = 0; bars < 2; ++bars)
-        MakeTonePens(pens[bars], std::max(column, SeriesPenWidth(sx, bars, S)), 5, true, black1);
+    MakeTonePens(pens[0], std::max(column, SeriesPenWidth(sx, false, S)), 5, true, black1);
+    MakeTonePens(pens[1], barWidth, 5, true, black1);
     CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, xs, ys};
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
-    const int widest = std::max(column, SeriesPenWidth(sx, true, S));
+    const int widest = barWidth;
     const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
@@ -431,7 +439,6 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - t(1), plotR + t(1), B + t(1));
     DrawToneSeries(
         dc, *this, pens,
-        SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest},
-                    BarsFillTheStep(sx, widest, column)});
+        SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest}});
     return rect->bottom;
 }

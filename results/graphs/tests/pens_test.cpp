@@ -77,11 +77,11 @@ TEST_F(PenTableTest, PerToneGraph) {
                                  {gp::kLightGreen, 5},
                                  {gp::kMagenta, 5},
                                  {gp::kMagenta, 5}};
-    // 3700 units over 256 tones, 14.45 each: a bar whose next one stands 15
-    // units on is a unit wider and leaves no column blank.
-    auto x = [](UINT a) { return (int)((float)(a + 1) * (3700.0f / 256.0f)); };
-    for (UINT a = 0; a + 1 < kAttributes; ++a)
-        if (print[a].width == 14 && x(a + 1) - x(a) == 15) print[a].width = 15;
+    // 3700 units over 256 tones, 14.45 each: bars of the step rounded up
+    // and a unit, so that each overlaps its neighbour and none leaves a
+    // hairline blank.
+    for (Pen& p : print)
+        if (p.width == 14) p.width = 16;
     ExpectPens(BarPens(pdf.calls, kPrint.bottom - 200), print, "print");
 }
 

@@ -4,6 +4,9 @@
 #include "graph_test_support.h"
 
 #include "graph_palette.h"
+#include "graph_scaling.h"
+
+#include <set>
 
 using namespace graphtest;
 namespace gp = graph_palette;
@@ -64,7 +67,7 @@ TEST_F(PrintTest, OverviewPrintsItsLegendTitlesAndBars) {
         EXPECT_TRUE(pdf.HasWord("Bits/Tone"));
         if (c.unitMode != 3) continue;
         // 3700 units over 256 tones: steps of 14.45 units; tone 9 stands
-        // at 300 + trunc(10 x 14.45) = 444 as a full-height green bar 15
+        // at 300 + trunc(10 x 14.45) = 444 as a full-height green bar 16
         // units wide.
         EXPECT_EQ(pdf.PixelAt(440, 1500), gp::kGreen);
         EXPECT_EQ(pdf.PixelAt(440 + 28, 1500), RGB(255, 255, 255)); // tone 11 is low
@@ -94,15 +97,23 @@ TEST_F(PrintTest, OverviewBarsReachTheFrameAndTheUnitStandsApart) {
         g.m_strCaption = _T("SNR/Tone");
         for (UINT k = 0; k < tones; ++k)
             g.AddValue(60, 1, 0);
+        const std::string where = std::to_string(area.bottom) + "/" + std::to_string(tones);
         PdfPrintout pdf("frame" + std::to_string(tones));
         pdf.Print([&](CDC* dc) { g.Print(dc, &area, kScale, FALSE); });
         int right = 0, gridRight = 0;
-        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue))
+        std::set<int> covered; // the units the bars cover
+        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue)) {
             right = std::max<int>({right, (int)l.points[0].x, (int)l.points[1].x});
+            const int w = std::max(1, (int)l.pen.lopnWidth.x);
+            for (int u = BarFirstPixel(l.points[0].x, w); u <= BarLastPixel(l.points[0].x, w); ++u)
+                covered.insert(u);
+        }
+        ASSERT_FALSE(covered.empty());
+        const double step = (R - 300) / (double)tones;
+        EXPECT_EQ((int)covered.size(), *covered.rbegin() - *covered.begin() + 1) << where << ": a unit between bars blank";
         for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
             if (l.points[0].y == l.points[1].y) gridRight = std::max<int>(gridRight, l.points[1].x);
-        const double step = (R - 300) / (double)tones;
-        const std::string where = std::to_string(area.bottom) + "/" + std::to_string(tones);
+
         EXPECT_GE(right, R - step - 1) << where << ": bars end short of the frame";
         EXPECT_LE(right, gridRight) << where;
 
