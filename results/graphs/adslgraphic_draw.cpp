@@ -10,6 +10,7 @@
 #include "graph_scaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gp = graph_palette;
 
@@ -64,7 +65,16 @@ struct SeriesFrame {
     bool print = false;
     int column = 1;         // printed column width (PrintColumnWidth)
     int widths[2] = {1, 1}; // pen widths of curves and bars
+    // Bars as wide as the whole part of the step: where the step's fraction
+    // adds up to a further column between two bars, the left bar covers it.
+    bool fillGaps = false;
 };
+
+// Whether the bars are as wide as the whole part of the step (not held to
+// their most), so that a column left between two of them is a gap to fill.
+bool BarsFillTheStep(double step, int barWidth, int column) {
+    return column == 1 && step >= 1.0 && barWidth == StepPenWidth(step);
+}
 
 // The shown series, each point (or column of points that share a pixel
 // column) in its attribute's pen, bars in the bar pens and curves in the
@@ -84,8 +94,12 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
         SeriesPens& pens = kinds[bars];
         bool joined = true;
         dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
+        auto xOf = [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); };
+        // With a step of a column or more, column `at` holds point `at`.
+        INT_PTR at = 0;
         // One column of points, in the attribute's pen of the point it shows.
         auto draw = [&](int x, const ToneColumn& column) {
+            const INT_PTR k = at++;
             const tagGraphPoint point = column.Point();
             const DWORD A = point.nAttribute, v = point.nValue;
             if (A != current) {
@@ -135,7 +149,12 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
                 return;
             }
             if (bars) {
-                DrawBar(dc, x, B, f.scale.Y(v), f.widths[1]);
+                const int w = f.widths[1];
+                if (f.fillGaps && k + 1 < series.GetSize() &&
+                    BarFirstPixel(xOf(k + 1), w) - BarLastPixel(x, w) == 2)
+                    DrawWiderBar(dc, x, B, f.scale.Y(v), w);
+                else
+                    DrawBar(dc, x, B, f.scale.Y(v), w);
                 return;
             }
             if (column.Gap() && A != kGraphAttrCursor) {
@@ -146,9 +165,7 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
             joined = DrawCurveColumn(
                 dc, x, column, joined, [&](DWORD value) { return f.scale.Y(value); }, f.widths[0]);
         };
-        DrawColumns(
-            series, [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); },
-            draw);
+        DrawColumns(series, xOf, draw);
     }
 }
 
@@ -279,7 +296,8 @@ void CADSLGraphic::OnPaint() {
     PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), m_nBarWidth), T - 1, PlotClipRight(sc.X(n), m_nBarWidth, 1),
                   B + 2);
     DrawToneSeries(dc, *this, pens,
-                   SeriesFrame{sc, T, false, 1, {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth}});
+                   SeriesFrame{sc, T, false, 1, {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth},
+                               BarsFillTheStep(m_fXStep, m_nBarWidth, 1)});
 }
 
 int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOnly) {
@@ -292,27 +310,35 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     const int cy = MeasureWgHeight(dc);
     const int hh = TruncCoord(cy / S + 0.5);
     const int H = rect->top + hh / 2;
-    // The value labels stand whole left of the axis, and the unit over the
-    // top label: the plot starts right and low enough for them.
-    int labelsWidth = 0, unitHeight = 0;
+    // The value labels stand whole left of the axis, each centred on its
+    // line, and the unit above the top label, a third of a label's height
+    // apart from it: the plot starts right and low enough for them.
+    int labelsWidth = 0, unitHeight = 0, labelHeight = 0;
     {
         CFont labelFont;
         MakeGraphFont(labelFont, 70, dc);
         CFont* before = dc->SelectObject(&labelFont);
         const UINT step = (m_nYMax - m_nYMin) / 5;
-        for (int i = 0; i <= 5; ++i)
-            labelsWidth = std::max(labelsWidth, (int)dc->GetTextExtent(YLabel(*this, i, i * step)).cx);
+        for (int i = 0; i <= 5; ++i) {
+            const CSize size = dc->GetTextExtent(YLabel(*this, i, i * step));
+            labelsWidth = std::max(labelsWidth, (int)size.cx);
+            labelHeight = std::max(labelHeight, (int)size.cy);
+        }
         const CString unit = GraphUnitModeText(m_nUnitMode);
         if (!unit.IsEmpty()) unitHeight = dc->GetTextExtent(unit).cy;
         dc->SelectObject(before);
     }
+    const int labelGap = std::max(t(1), labelHeight / 3);
     const int L = rect->left + std::max(100, labelsWidth + t(4) + t(2)), R = rect->right - 200,
               B = rect->bottom - 200,
-              T = std::max(H + 50, unitHeight ? static_cast<int>(rect->top) + unitHeight + t(4) + t(2) : 0);
+              T = std::max(H + 50, unitHeight ? static_cast<int>(rect->top) + unitHeight + labelGap +
+                                                    labelHeight / 2 + t(1)
+                                              : 0);
     const UINT n = m_nTones;
     const float sx = SafeRatioF((float)(R - L), (float)n);
     const double ys = SafeRatio((double)(B - T), (double)(m_nYMax - m_nYMin));
-    const float xs = sx <= 1.0f ? sx : (float)StepPenWidth(sx);
+    // The tones take the plot's whole width, a fraction of a unit each too.
+    const float xs = sx;
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
@@ -322,16 +348,23 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
     const int column = PrintColumnWidth(sx, S);
+    // Bars as wide as the step overlap each neighbour by a unit or more on
+    // paper (the step rounded up, and a unit): no hairline between two is
+    // left blank, whichever way the step's fractions fall or the page is
+    // rendered.
+    const int barPen = SeriesPenWidth(sx, true, S);
+    const int barWidth =
+        std::max(column, BarsFillTheStep(sx, barPen, column) ? StepPenWidth(std::ceil(sx)) + 1 : barPen);
     SeriesPens pens[2]; // curves, bars
-    for (int bars = 0; bars < 2; ++bars)
-        MakeTonePens(pens[bars], std::max(column, SeriesPenWidth(sx, bars, S)), 5, true, black1);
+    MakeTonePens(pens[0], std::max(column, SeriesPenWidth(sx, false, S)), 5, true, black1);
+    MakeTonePens(pens[1], barWidth, 5, true, black1);
     CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, xs, ys};
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
-    const int widest = std::max(column, SeriesPenWidth(sx, true, S));
+    const int widest = barWidth;
     const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
@@ -372,16 +405,28 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     DrawLine(dc, L - 5, B + 25, L - 5, sc.Y(m_nYMax - m_nYMin));
     dc->SelectObject(&black1);
     const UINT d = (m_nYMax - m_nYMin) / 5;
+    // Where the plot is too low for the labels apart from each other, they
+    // take a font small enough for it.
+    const int lineStep = TruncCoord(d * ys);
+    CFont smallFont;
+    int labelsHeight = labelHeight;
+    if (labelHeight > 0 && labelHeight + labelGap > lineStep) {
+        const double k = std::max(0.0, (double)lineStep) / (labelHeight + labelGap);
+        MakeGraphFont(smallFont, std::max(10, TruncCoord(70 * k)), dc);
+        dc->SelectObject(&smallFont);
+        labelsHeight = dc->GetTextExtent(_T("0")).cy;
+    }
     for (int i = 0; i <= 5; ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 25, y, plotR, y);
-        labels.In(L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
+        labels.In(L - t(20), y - labelsHeight / 2, L - t(4), y + labelsHeight / 2, YLabel(*this, i, v));
     }
+    dc->SelectObject(&font7);
     {
         const CString unit = GraphUnitModeText(m_nUnitMode);
         const UINT align = dc->SetTextAlign(TA_RIGHT);
-        labels.At(L - t(4), T - t(4) - (int)dc->GetTextExtent(unit).cy - t(1), unit);
+        labels.At(L - t(4), sc.Y(5 * d) - labelsHeight / 2 - labelGap - (int)dc->GetTextExtent(unit).cy, unit);
         dc->SetTextAlign(align);
     }
 

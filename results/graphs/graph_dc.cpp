@@ -53,6 +53,35 @@ void DrawBar(CDC* dc, int x, int bottom, int top, int penWidth) {
     DrawLine(dc, x, bottom, x, penWidth <= 1 && top < bottom ? top - 1 : top);
 }
 
+void DrawWiderBar(CDC* dc, int x, int bottom, int top, int penWidth) {
+    CPen* selected = dc->GetCurrentPen();
+    HGDIOBJ handle = selected ? selected->GetSafeHandle() : nullptr;
+    // A geometric pen describes itself as an extended pen.
+    alignas(EXTLOGPEN) BYTE buffer[sizeof(EXTLOGPEN) + sizeof(DWORD) * 8] = {};
+    const int size = handle ? ::GetObjectW(handle, sizeof buffer, buffer) : 0;
+    COLORREF colour = 0;
+    int width = 0;
+    if (size >= (int)offsetof(EXTLOGPEN, elpStyleEntry)) {
+        const auto* ext = reinterpret_cast<const EXTLOGPEN*>(buffer);
+        colour = ext->elpColor;
+        width = (int)ext->elpWidth;
+    } else if (size >= (int)sizeof(LOGPEN)) {
+        const auto* pen = reinterpret_cast<const LOGPEN*>(buffer);
+        colour = pen->lopnColor;
+        width = pen->lopnWidth.x;
+    }
+    if (width != penWidth) {
+        DrawBar(dc, x, bottom, top, penWidth);
+        return;
+    }
+    CPen wider;
+    MakeSeriesPen(wider, colour, penWidth + 1);
+    CPen* previous = dc->SelectObject(&wider);
+    // A pen one wider centred a column further right when its width is odd.
+    DrawBar(dc, x + penWidth % 2, bottom, top, penWidth + 1);
+    dc->SelectObject(previous);
+}
+
 void DrawTextAt(CDC* dc, int x, int y, const CString& text) {
     if (text.IsEmpty()) return;
     dc->TextOut(x, y, text);

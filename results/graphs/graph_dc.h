@@ -45,6 +45,10 @@ void DrawLineKeepPosition(CDC* dc, int x, int bottom, int top);
 // selected pen, penWidth wide: a pen of one pixel leaves a line's end point
 // undrawn, so its line is drawn a row further.
 void DrawBar(CDC* dc, int x, int bottom, int top, int penWidth);
+// A bar of the pen now selected (penWidth wide) drawn a column wider to the
+// right, its first column kept: it covers the column left blank before the
+// next bar. Drawn as DrawBar where the selected pen is not penWidth wide.
+void DrawWiderBar(CDC* dc, int x, int bottom, int top, int penWidth);
 // Text with its reference point (top left unless the alignment says else).
 void DrawTextAt(CDC* dc, int x, int y, const CString& text);
 // Text right-aligned (or with other DT_ flags) in a rectangle.

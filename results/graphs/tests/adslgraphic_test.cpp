@@ -3,6 +3,7 @@
 #include "graph_test_support.h"
 
 #include "graph_palette.h"
+#include "graph_scaling.h"
 
 #include <climits>
 #include <set>
@@ -355,3 +356,43 @@ TEST_F(OverviewTest, PaintLeavesNoGdiObjects) {
 }
 
 } // namespace
+
+namespace adslgraphic_test {
+
+// 512 tones over a plot a few pixels wider than the tones (as the pages'
+// placeholders round to): a step just over a pixel. Every pixel column from
+// the first bar to the last is a bar's, none left blank where the steps add
+// up to a further pixel, and the last bar stands where its step puts it.
+TEST_F(OverviewTest, BarsOfAFractionalStepLeaveNoColumnBlank) {
+    for (int extra : {1, 2, 7, 20}) {
+        const UINT tones = 512;
+        const RECT rc{10, 20, 10 + 15 + 50 + (int)tones + extra, 138};
+        g().SetScale(0, 95, tones, &rc, &page, 1, 1, 4.3125f);
+        for (UINT k = 0; k < tones; ++k)
+            g().AddValue(40, k % 2 ? kGraphAttrDownstream : kGraphAttrUpstream, 0);
+        g().Invalidate();
+        ::UpdateWindow(g().m_hWnd);
+        const Image image(g().m_hWnd);
+        ASSERT_TRUE(image.Loaded());
+        const int w = g().m_nBarWidth, y = g().m_nPlotBottom - 1;
+        const int first = BarFirstPixel(PointX(g().m_nPlotLeft, g().m_fXStep, 0), w);
+        const int last = BarLastPixel(PointX(g().m_nPlotLeft, g().m_fXStep, tones - 1), w);
+        int blank = 0;
+        for (int x = first; x <= last; ++x) {
+            const COLORREF c = image.At(x, y);
+            if (c != gp::kGreen && c != gp::kBlue) {
+                ++blank;
+                ADD_FAILURE() << "plot " << tones + extra << ": column " << x << " blank";
+            }
+        }
+        EXPECT_EQ(blank, 0);
+        // The last bar is blue and nothing of a bar stands right of it.
+        EXPECT_EQ(image.At(last, y), gp::kBlue) << tones + extra;
+        EXPECT_NE(image.At(last + 1, y), gp::kBlue) << tones + extra;
+        EXPECT_NE(image.At(last + 1, y), gp::kGreen) << tones + extra;
+        for (auto& s : g().m_aSeries)
+            s.RemoveAll();
+    }
+}
+
+} // namespace adslgraphic_test

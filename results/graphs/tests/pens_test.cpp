@@ -64,7 +64,7 @@ TEST_F(PenTableTest, PerToneGraph) {
     PdfPrintout pdf("pens_overview");
     pdf.Print([&](CDC* dc) { g.Print(dc, &kPrint, kScale, FALSE); });
     const Pen g14{gp::kGreen, 14}, b14{gp::kBlue, 14}, r14{gp::kRed, 14}, gy14{gp::kGrey, 14};
-    const std::vector<Pen> print{g14,
+    std::vector<Pen> print{g14,
                                  b14,
                                  r14,
                                  K1,
@@ -77,6 +77,11 @@ TEST_F(PenTableTest, PerToneGraph) {
                                  {gp::kLightGreen, 5},
                                  {gp::kMagenta, 5},
                                  {gp::kMagenta, 5}};
+    // 3700 units over 256 tones, 14.45 each: bars of the step rounded up
+    // and a unit, so that each overlaps its neighbour and none leaves a
+    // hairline blank.
+    for (Pen& p : print)
+        if (p.width == 14) p.width = 16;
     ExpectPens(BarPens(pdf.calls, kPrint.bottom - 200), print, "print");
 }
 

@@ -4,6 +4,9 @@
 #include "graph_test_support.h"
 
 #include "graph_palette.h"
+#include "graph_scaling.h"
+
+#include <set>
 
 using namespace graphtest;
 namespace gp = graph_palette;
@@ -63,16 +66,68 @@ TEST_F(PrintTest, OverviewPrintsItsLegendTitlesAndBars) {
         EXPECT_FALSE(pdf.HasWord("Tone"));
         EXPECT_TRUE(pdf.HasWord("Bits/Tone"));
         if (c.unitMode != 3) continue;
-        // 3700 units over 256 tones: whole steps of 14 units; tone 9 stands
-        // at 300 + 10 x 14 as a full-height green bar 14 units wide.
+        // 3700 units over 256 tones: steps of 14.45 units; tone 9 stands
+        // at 300 + trunc(10 x 14.45) = 444 as a full-height green bar 16
+        // units wide.
         EXPECT_EQ(pdf.PixelAt(440, 1500), gp::kGreen);
         EXPECT_EQ(pdf.PixelAt(440 + 28, 1500), RGB(255, 255, 255)); // tone 11 is low
         // The cursor bar (tone 200, value 2) is black in print.
         bool black = false;
         for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
             black |=
-                l.points[0].x == 300 + 200 * 14 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
+                l.points[0].x == 300 + 2890 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
         EXPECT_TRUE(black);
+    }
+}
+
+// The printed overview spans its frame: the tones' bars reach the right end
+// of the grid lines whatever the step (not only its whole units), and the
+// y unit stands apart from the top value label, which stands apart from the
+// next one.
+TEST_F(PrintTest, OverviewBarsReachTheFrameAndTheUnitStandsApart) {
+    // The print area of the test pages, and one of the SNR page's graph
+    // (its placeholder at the print scale).
+    const RECT areas[] = {kPrintRect, {200, 200, 200 + 577 * 4, 200 + 118 * 4}};
+    for (const RECT& area : areas)
+    for (UINT tones : {256u, 512u, 4096u}) {
+        const int R = area.right - 200;
+        CADSLGraphic g;
+        RECT rc{10, 20, 587, 138};
+        g.SetScale(0, 95, tones, &rc, nullptr, 1, 1, 4.3125f);
+        g.m_strCaption = _T("SNR/Tone");
+        for (UINT k = 0; k < tones; ++k)
+            g.AddValue(60, 1, 0);
+        const std::string where = std::to_string(area.bottom) + "/" + std::to_string(tones);
+        PdfPrintout pdf("frame" + std::to_string(tones));
+        pdf.Print([&](CDC* dc) { g.Print(dc, &area, kScale, FALSE); });
+        int right = 0, gridRight = 0;
+        std::set<int> covered; // the units the bars cover
+        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue)) {
+            right = std::max<int>({right, (int)l.points[0].x, (int)l.points[1].x});
+            const int w = std::max(1, (int)l.pen.lopnWidth.x);
+            for (int u = BarFirstPixel(l.points[0].x, w); u <= BarLastPixel(l.points[0].x, w); ++u)
+                covered.insert(u);
+        }
+        ASSERT_FALSE(covered.empty());
+        const double step = (R - 300) / (double)tones;
+        EXPECT_EQ((int)covered.size(), *covered.rbegin() - *covered.begin() + 1) << where << ": a unit between bars blank";
+        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
+            if (l.points[0].y == l.points[1].y) gridRight = std::max<int>(gridRight, l.points[1].x);
+
+        EXPECT_GE(right, R - step - 1) << where << ": bars end short of the frame";
+        EXPECT_LE(right, gridRight) << where;
+
+        const auto words = pdf.Words();
+        auto box = [&](const std::string& text) {
+            for (const auto& w : words)
+                if (w.text == text) return w;
+            ADD_FAILURE() << text << " not printed";
+            return PdfPrintout::Word{};
+        };
+        const auto unit = box("dB"), top = box("95"), next = box("76");
+        const double height = top.yMax - top.yMin;
+        EXPECT_GE(top.yMin - unit.yMax, height / 4) << where << ": unit on the top label";
+        EXPECT_GE(next.yMin - top.yMax, height / 4) << where << ": top labels close together";
     }
 }
 
