@@ -11,7 +11,12 @@
 
 #include "testkit/testkit.h"
 
+#include "ui/dlg_modal.h"
+
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 namespace frame_paint_test {
 namespace {
@@ -121,6 +126,42 @@ TEST_F(FramePaintTest, TheBarsAndTheCaptionStayDrawnAroundTheSearchDialog) {
     expectDrawn("frame active again");
     SendMessageW(search, WM_COMMAND, IDCANCEL, 0);
     expectDrawn("search dialog closed");
+}
+
+// Every menu of the frame's bar that has a letter, opened by Alt and the
+// letter: while it is open the tool bars, the decoder bar, the device panel
+// and the graph bar keep their pixels, those the menu covers on the screen
+// included.
+TEST_F(FramePaintTest, TheBarsStayDrawnWhileEachBarMenuIsOpen) {
+    auto* frame = static_cast<CMainFrame*>(Frame());
+    HWND top = frame->GetSafeHwnd();
+    const RECT whole = ScreenRect(top), mdi = ScreenRect(frame->m_hWndMDIClient);
+    const RECT bars{whole.left, whole.top, whole.right, mdi.top};
+    HMENU bar = ::GetMenu(top);
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        WCHAR text[64] = {};
+        ::GetMenuStringW(bar, (UINT)i, text, 64, MF_BYPOSITION);
+        const WCHAR* amp = std::char_traits<char16_t>::find(text, 64, u'&');
+        if (!amp || amp[1] >= 0x80 || !std::isalpha((int)amp[1])) continue;
+        const UINT letter = (UINT)std::toupper((int)amp[1]);
+        SCOPED_TRACE("bar menu " + std::to_string(i));
+        HMENU shown = nullptr;
+        kit::OnNextModal([&](HWND popup) {
+            shown = (HMENU)::SendMessageW(popup, MN_GETHMENU, 0, 0);
+            kit::Pump();
+            kit::ShownToPng(top, "/tmp/paint_out/menu " + std::to_string(i) + ".png");
+            EXPECT_EQ(StalePixels(top, bars), 0) << "menu bar and tool bars";
+            EXPECT_EQ(StalePixels(top, ScreenRect(frame->DeviceBar().GetSafeHwnd())), 0) << "device panel";
+            EXPECT_EQ(StalePixels(top, ScreenRect(frame->GraphBar().GetSafeHwnd())), 0) << "graph bar";
+            kit::PressKey(VK_ESCAPE);
+        });
+        kit::PressKey(letter, kit::kAlt);
+        ASSERT_TRUE(kit::RunUntil([&] { return shown && qx::ui::ThreadModalLoops().empty(); }, 5000));
+        EXPECT_EQ(shown, ::GetSubMenu(bar, i));
+        kit::Reset();
+    }
+    ExpectPainted("menus closed");
 }
 
 } // namespace
