@@ -3,7 +3,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,29 +24,29 @@ bool ProgramInPath(const char* program) {
     return false;
 }
 
+// Both start their program with posix_spawn: a forked copy of a program
+// whose other threads hold locks (the allocator's among them) must not
+// allocate before exec, and the strings below would.
 int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     if (argv.empty()) return -1;
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return -1;
-    }
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> args;
-        for (auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
+    if (failed != 0) {
+        close(fds[0]);
+        return 127;
+    }
     char buf[4096];
     ssize_t n;
     while ((n = read(fds[0], buf, sizeof buf)) > 0)
@@ -56,13 +59,17 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
 
 int RunSelfCase(const char* gtestFilter, const char* variable, const std::string& value, int timeoutMs) {
     std::string filter = std::string("--gtest_filter=") + gtestFilter;
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv(variable, value.c_str(), 1);
-        execl("/proc/self/exe", "test-case", filter.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0) return -1;
+    const std::string name = variable;
+    const std::string setting = name + "=" + value;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, name.size() + 1) != name + "=") env.push_back(*e);
+    env.push_back(const_cast<char*>(setting.c_str()));
+    env.push_back(nullptr);
+    char testCase[] = "test-case";
+    char* args[] = {testCase, filter.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, env.data()) != 0) return -1;
     for (int waited = 0;; waited += 20) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return status;
