@@ -145,6 +145,68 @@ inline std::optional<Window> ActiveWindowProperty(Display* x) {
     return active;
 }
 
+// A round trip through the window manager, where one runs: it answers a
+// request for the frame extents of a window of the test's own, after the
+// input and requests that reached it before (the end of a click or a drag).
+// True when it answered within the bound, and without a manager.
+inline bool ManagerRoundTrip(Display* x) {
+    if (!ActiveWindowProperty(x)) return true;
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = probe;
+    e.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(x, False);
+    const bool answered = XSoon([&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(x, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                            &after, &data) == Success &&
+                         type == XA_CARDINAL && count == 4;
+        if (data) XFree(data);
+        return set;
+    });
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return answered;
+}
+
+// A round trip through the X server and the program's queue: the pointer,
+// over one of the program's windows, moves a few pixels, the program has
+// read that motion and its thread has taken every input message, so every
+// event X sent it before (focus changes, a map, the button messages of a
+// click) has been handled too. Runs the program's loop; true within the
+// bound.
+inline bool ProgramRoundTrip(Display* x) {
+    static int sign = 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        sign = -sign;
+        const int dx = 3 * sign, dy = 2 * sign;
+        POINT before{};
+        GetCursorPos(&before);
+        XWarpPointer(x, None, None, 0, 0, 0, 0, dx, dy);
+        XSync(x, False);
+        // A motion still on its way when the position was read makes the
+        // step from it another: the next round starts from where it led.
+        if (qx::testkit::RunUntil(
+                [&] {
+                    POINT now{};
+                    GetCursorPos(&now);
+                    return now.x == before.x + dx && now.y == before.y + dy &&
+                           HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+                },
+                2000))
+            return true;
+    }
+    return false;
+}
+
 // Waits (on another thread) until the window that shown() names has the X
 // keyboard focus, then closes it as the user would; true when it did.
 inline bool CloseWhenFocused(HWND (*shown)(), const std::function<void(Display*, HWND)>& close) {
