@@ -117,7 +117,9 @@ TEST(SdlActivationChild, DISABLED_BetweenPrograms) {
     SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)u"COM1");
     ShowWindow(list, SW_SHOWNA);
     ASSERT_TRUE(kit::SoonTrue([&] { return Viewable(d, XWindowOf(list)); }));
-    kit::RunUntil([] { return false; }, 500);
+    // Whatever the map made the manager and X tell the program has been handled.
+    ASSERT_TRUE(ManagerRoundTrip(d)) << "the window manager did not answer";
+    ASSERT_TRUE(ProgramRoundTrip(d)) << "the program did not take the pointer's motion";
     EXPECT_EQ(GetActiveWindow(), frame);
     EXPECT_EQ(g_ncActive.load(), 1) << "the frame's caption turned inactive";
     EXPECT_EQ(other.Focus(), XWindowOf(frame)) << "the drop-down took the keyboard focus";

@@ -195,6 +195,8 @@ TEST(SdlDialogCloseChild, DISABLED_AltDragThenShortcut) {
     // kit after a while and noted, so that the test fails with its name
     // instead of hanging.
     kit::Reset();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
     {
         // Alt with a drag moves (left button) or sizes (right button) the
         // frame, Alt let go after the button or before it; each time
@@ -242,7 +244,9 @@ TEST(SdlDialogCloseChild, DISABLED_AltDragThenShortcut) {
                     GetWindowRect(g_frame, &now);
                     return !EqualRect(&now, &r);
                 })) << "the manager did not move or size the frame";
-                kit::RunUntil([] { return false; }, 300); // the manager's last word of it
+                // The manager's last word of the drag has reached the program.
+                ASSERT_TRUE(ManagerRoundTrip(display)) << "the window manager did not answer";
+                ASSERT_TRUE(ProgramRoundTrip(display)) << "the program did not take the pointer's motion";
                 EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "a menu stayed selected";
                 for (const std::string& problem : kit::TakeProblems())
                     ADD_FAILURE() << "a menu stayed selected: " << problem;
@@ -252,6 +256,7 @@ TEST(SdlDialogCloseChild, DISABLED_AltDragThenShortcut) {
                 EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "a menu stayed selected";
             }
     }
+    XCloseDisplay(display);
     CloseFrame();
 #endif
 }

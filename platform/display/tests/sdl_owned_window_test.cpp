@@ -117,7 +117,12 @@ TEST(SdlOwnedWindowChild, DISABLED_OwnedWindow) {
         ASSERT_TRUE(
             Xdotool({"mousemove", std::to_string(r.left + 60), std::to_string(r.bottom - 60), "click", "1"}));
         EXPECT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame; }));
-        kit::RunUntil([] { return false; }, 200); // what the manager does after the click
+        // The focus comes before the click's button messages are taken, and
+        // taking them activates the frame again: the program brings the
+        // window forward once the manager and the program are done with the
+        // click, as it would from a message that came after it.
+        ASSERT_TRUE(ManagerRoundTrip(d)) << "the window manager did not answer";
+        ASSERT_TRUE(ProgramRoundTrip(d)) << "the program did not take the pointer's motion";
         EXPECT_TRUE(StackedAbove(d, XWindowOf(g_owned), XWindowOf(frame))) << "it sank behind its owner";
         SetForegroundWindow(g_owned);
         ExpectOwnedWindowHasTheKeys(d, frame);

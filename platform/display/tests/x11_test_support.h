@@ -28,9 +28,10 @@
 
 namespace x11_test_support {
 
-// Runs xdotool with these arguments; true when it succeeded.
+// Runs xdotool with these arguments; true when it succeeded. An xdotool
+// that hangs (an X server that stopped answering) is ended after 30 s.
 inline bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
+    std::vector<std::string> argv{"timeout", "-k", "5", "30", "xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string output;
     const int status = qx::testkit::RunProgram(argv, output);
@@ -145,8 +146,65 @@ inline std::optional<Window> ActiveWindowProperty(Display* x) {
     return active;
 }
 
+// A round trip through the window manager, where one runs: it answers a
+// request for the frame extents of a window of the test's own, after the
+// input and requests that reached it before (the end of a click or a drag).
+// True when it answered within the bound, and without a manager.
+inline bool ManagerRoundTrip(Display* x) {
+    if (!ActiveWindowProperty(x)) return true;
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = probe;
+    e.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(x, False);
+    const bool answered = XSoon([&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(x, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                            &after, &data) == Success &&
+                         type == XA_CARDINAL && count == 4;
+        if (data) XFree(data);
+        return set;
+    });
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return answered;
+}
+
+// A round trip through the X server and the program's queue: the pointer,
+// over one of the program's windows, moves a few pixels, the program has
+// seen it where X put it and its thread has taken every input message, so
+// every event X sent it before (focus changes, a map, the button messages
+// of a click) has been handled too. Runs the program's loop; true within
+// the bound.
+inline bool ProgramRoundTrip(Display* x) {
+    static int sign = 1;
+    sign = -sign;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return false;
+    const POINT to{rootX + 3 * sign, rootY + 2 * sign};
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, to.x, to.y);
+    XSync(x, False);
+    return qx::testkit::SoonTrue([&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == to.x && now.y == to.y && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+    });
+}
+
 // Waits (on another thread) until the window that shown() names has the X
-// keyboard focus, then closes it as the user would; true when it did.
+// keyboard focus, then closes it as the user would; true when it closed. A
+// window that stays after the user's close is told to close, so that the
+// modal loop that shows it ends and the test fails instead of hanging.
 inline bool CloseWhenFocused(HWND (*shown)(), const std::function<void(Display*, HWND)>& close) {
     Display* x = XOpenDisplay(nullptr);
     if (!x) return false;
@@ -160,9 +218,14 @@ inline bool CloseWhenFocused(HWND (*shown)(), const std::function<void(Display*,
         return window && focus && focus == XWindowOf(window) &&
                (!managed || ActiveWindowProperty(x) == XWindowOf(window));
     });
-    if (focused) close(x, window);
+    bool closed = false;
+    if (focused) {
+        close(x, window);
+        closed = XSoon([&] { return shown() != window; });
+    }
+    if (HWND left = closed ? nullptr : window ? window : shown()) PostMessageW(left, WM_CLOSE, 0, 0);
     XCloseDisplay(x);
-    return focused;
+    return closed;
 }
 
 // What the close button of the window manager sends.
