@@ -70,8 +70,7 @@ std::vector<HcfgRawBlock> Blocks(BYTE fill) {
 struct NumberCells : HcfgPageFixture {
     bool Editable(int row, int col = 1) {
         CGridCellBase* cell = Grid().GetCell(row, col);
-        return cell && !(Grid().GetItemState(row, col) & GVIS_READONLY) && !dynamic_cast<CGridCellCombo*>(cell) &&
-               (col > 1 || Grid().GetColumnCount() == 2);
+        return cell && !(Grid().GetItemState(row, col) & GVIS_READONLY) && !dynamic_cast<CGridCellCombo*>(cell);
     }
     // Every cell below the header, row by row.
     std::vector<std::u16string> Table() {
@@ -110,7 +109,7 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
         if (!(block.container ? OpenPage(block.container, block.id) : OpenPage(block.id))) continue;
         ++pages;
         for (int row = 1; row < Rows(); ++row) {
-            if (!Editable(row)) continue;
+            if (Grid().GetColumnCount() != 2 || !Editable(row)) continue;
             auto cell = NumberCellOf(Grid().GetItemText(row, 1));
             if (!cell) continue;
             cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos ||
@@ -120,7 +119,7 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
             const std::u16string label = Label(row);
             for (const std::u16string& text : kTexts) {
                 // Rows may come and go with an edit: the row keeps its label.
-                if (row >= Rows() || Label(row) != label || !Editable(row)) break;
+                if (row >= Rows() || Label(row) != label || Grid().GetColumnCount() != 2 || !Editable(row)) break;
                 SCOPED_TRACE(Narrow(label) + " \"" + Narrow(text) + "\"");
                 const Bytes before = PageBlock();
                 const std::u16string shownBefore = Value(row);
