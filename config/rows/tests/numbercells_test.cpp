@@ -70,7 +70,8 @@ std::vector<HcfgRawBlock> Blocks(BYTE fill) {
 struct NumberCells : HcfgPageFixture {
     bool Editable(int row, int col = 1) {
         CGridCellBase* cell = Grid().GetCell(row, col);
-        return cell && !(Grid().GetItemState(row, col) & GVIS_READONLY) && !dynamic_cast<CGridCellCombo*>(cell);
+        return cell && !(Grid().GetItemState(row, col) & GVIS_READONLY) &&
+               !dynamic_cast<CGridCellCombo*>(cell);
     }
     // Every cell below the header, row by row.
     std::vector<std::u16string> Table() {
@@ -119,7 +120,8 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
             const std::u16string label = Label(row);
             for (const std::u16string& text : kTexts) {
                 // Rows may come and go with an edit: the row keeps its label.
-                if (row >= Rows() || Label(row) != label || Grid().GetColumnCount() != 2 || !Editable(row)) break;
+                if (row >= Rows() || Label(row) != label || Grid().GetColumnCount() != 2 || !Editable(row))
+                    break;
                 SCOPED_TRACE(Narrow(label) + " \"" + Narrow(text) + "\"");
                 const Bytes before = PageBlock();
                 const std::u16string shownBefore = Value(row);
@@ -175,7 +177,8 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
                 const std::u16string label = Label(row);
                 for (const std::u16string& text : kTexts) {
                     if (row >= Rows() || Label(row) != label || !Editable(row, col)) break;
-                    SCOPED_TRACE(Narrow(label) + " column " + std::to_string(col) + " \"" + Narrow(text) + "\"");
+                    SCOPED_TRACE(Narrow(label) + " column " + std::to_string(col) + " \"" + Narrow(text) +
+                                 "\"");
                     const Bytes before = PageBlock();
                     const std::u16string shownBefore = Text(row, col);
                     qx::testkit::MessageBoxSeen box;
