@@ -312,6 +312,8 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
         return;
     const bool fromThroughputRow = m_Layout.nFromThroughput >= 0 && nRow == kFromThroughputRow;
     if (nRow == kRelativeRow && nCol >= 1) {
+        // A text that is no whole number is refused and the row kept.
+        if (HcfgRefuseTypedNumber(m_Grid, nRow, 1, 100, u"%", nCol)) return;
         const long long value = std::clamp<long long>(HcfgReadInteger(Text(m_Grid, nRow, nCol)), 1, 100);
         m_Grid.SetItemText(nRow, nCol, RelativeText(DWORD(value * 100)));
     } else if (nRow >= kAbsoluteRow && !fromThroughputRow && nCol >= 1) {

@@ -152,7 +152,8 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
 }
 
 // The grids with a value column per direction or entry: every number cell
-// of every column, the same texts.
+// of every column, the same texts, and the same reading of them: a text
+// that is no number is refused with a box and changes nothing.
 TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
     qx::testkit::SetUnansweredTimeout(200);
     const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
@@ -172,7 +173,9 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
         ++pages;
         for (int row = 1; row < Rows(); ++row)
             for (int col = 1; col < Grid().GetColumnCount(); ++col) {
-                if (!Editable(row, col) || !NumberCellOf(Grid().GetItemText(row, col))) continue;
+                if (!Editable(row, col)) continue;
+                const auto cell = NumberCellOf(Grid().GetItemText(row, col));
+                if (!cell) continue;
                 ++cells;
                 const std::u16string label = Label(row);
                 for (const std::u16string& text : kTexts) {
@@ -191,6 +194,12 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
                         ++refusals;
                         EXPECT_EQ(PageBlock(), before);
                         EXPECT_EQ(Text(row, col), shownBefore);
+                    }
+                    if (NeverTaken(text, *cell)) {
+                        EXPECT_EQ(PageBlock(), before) << "stored from a text that is no number";
+                        EXPECT_EQ(Text(row, col), shownBefore);
+                        EXPECT_TRUE(box.seen && box.text.find(u"is refused.") != std::u16string::npos)
+                            << "a text that is no number taken without a word";
                     }
                     const std::vector<std::u16string> shown = Table();
                     page->Transfer(FALSE);
