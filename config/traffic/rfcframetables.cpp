@@ -326,6 +326,7 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
                                .bComma = true},
                               nCol);
     } else if (nRow >= kFirstFrameRow && nRow < kFirstFrameRow + kFrames && nCol == 0) {
+        if (HcfgRefuseTypedNumber(m_Grid, nRow, 0, MaxFrameSize(), CString(), 0)) return;
         m_Grid.SetItemText(nRow, 0, Number(LimitFrameSize(nRow)));
     }
     if (fromThroughputRow && Text(m_Grid, nRow, 0) == kFromThroughput) {
