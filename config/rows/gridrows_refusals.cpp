@@ -97,10 +97,13 @@ HcfgRange HcfgFieldRange(int width, int storedBits, bool bSigned) {
 }
 
 void HcfgRefuseCell(CGridCtrl& grid, int row, const CString& form, const CString& shown, int col) {
-    if (row < 1 || row >= grid.GetRowCount() || col < 1 || col >= grid.GetColumnCount()) return;
+    if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount()) return;
+    // A value in the first column (the frame sizes of a table) is named by
+    // its column's heading; every other by its row's label.
+    const CString label = col == 0 ? grid.GetItemText(0, 0) : grid.GetItemText(row, 0);
     CString format, message;
     format.LoadString(IDS_HCFG_REFUSED);
-    message.Format(format, grid.GetItemText(row, 0).GetString(), grid.GetItemText(row, col).GetString(),
+    message.Format(format, label.GetString(), grid.GetItemText(row, col).GetString(),
                    form.GetString(), shown.GetString());
     grid.SetItemText(row, col, shown);
     grid.RedrawCell(row, col);

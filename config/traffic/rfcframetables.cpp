@@ -312,6 +312,8 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
         return;
     const bool fromThroughputRow = m_Layout.nFromThroughput >= 0 && nRow == kFromThroughputRow;
     if (nRow == kRelativeRow && nCol >= 1) {
+        // A text that is no whole number is refused and the row kept.
+        if (HcfgRefuseTypedNumber(m_Grid, nRow, 1, 100, u"%", nCol)) return;
         const long long value = std::clamp<long long>(HcfgReadInteger(Text(m_Grid, nRow, nCol)), 1, 100);
         m_Grid.SetItemText(nRow, nCol, RelativeText(DWORD(value * 100)));
     } else if (nRow >= kAbsoluteRow && !fromThroughputRow && nCol >= 1) {
@@ -324,6 +326,7 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
                                .bComma = true},
                               nCol);
     } else if (nRow >= kFirstFrameRow && nRow < kFirstFrameRow + kFrames && nCol == 0) {
+        if (HcfgRefuseTypedNumber(m_Grid, nRow, 0, MaxFrameSize(), CString(), 0)) return;
         m_Grid.SetItemText(nRow, 0, Number(LimitFrameSize(nRow)));
     }
     if (fromThroughputRow && Text(m_Grid, nRow, 0) == kFromThroughput) {

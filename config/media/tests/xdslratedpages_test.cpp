@@ -117,6 +117,8 @@ TEST_F(RatedPages, TwoByteValuesAreClampedByLabelAndTheAtmRateIsCopied) {
         {5, 2, u"12.7", u"500 kbit/s", {}},
         {5, 2, u"13", u"13 kbit/s", {{37, Join({Le16(13), Le16(13)})}}},
         {10, 2, u"-5", u"0 kbit/s", {{49, Le16(0)}}},
+        {7, 1, u"", u"3000 kbit/s", {}},
+        {7, 2, u"", u"700 kbit/s", {}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -133,6 +135,8 @@ TEST_F(RatedPages, TwoByteValuesAreClampedByLabelAndTheAtmRateIsCopied) {
                 if (refused) AnswerBox(IDOK, &box);
                 TypeAt(c.row, c.col, c.typed);
                 EXPECT_EQ(box.seen, refused);
+                // The refusal names the row edited, whatever other cell it shows.
+                if (refused) EXPECT_EQ(box.text.substr(0, Text(c.row, 0).size()), Text(c.row, 0));
                 EXPECT_EQ(Text(c.row, c.col), c.shown);
             },
             {}, c.patches, kAccess, 0x05);

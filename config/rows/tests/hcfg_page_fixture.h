@@ -410,9 +410,11 @@ struct HcfgPageFixture : ::testing::Test {
 
     // Types text into the value cell of row through its in-place editor and
     // ends the edit with the key.
-    void Type(int row, std::u16string_view text, UINT key = VK_RETURN) {
+    void Type(int row, std::u16string_view text, UINT key = VK_RETURN) { TypeAt(row, 1, text, key); }
+    // The same in the cell of any column.
+    void TypeAt(int row, int col, std::u16string_view text, UINT key = VK_RETURN) {
         Grid().SetFocus();
-        Grid().SetFocusCell(row, 1);
+        Grid().SetFocusCell(row, col);
         if (text.empty()) {
             qx::testkit::PressKey(VK_F2);
             HWND edit = qx::testkit::FindByClass(u"Edit", Grid().m_hWnd);

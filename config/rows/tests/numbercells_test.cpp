@@ -68,12 +68,28 @@ std::vector<HcfgRawBlock> Blocks(BYTE fill) {
 }
 
 struct NumberCells : HcfgPageFixture {
-    bool Editable(int row) {
-        CGridCellBase* cell = Grid().GetCell(row, 1);
-        return cell && !(Grid().GetItemState(row, 1) & GVIS_READONLY) && !dynamic_cast<CGridCellCombo*>(cell) &&
-               Grid().GetColumnCount() == 2;
+    bool Editable(int row, int col = 1) {
+        CGridCellBase* cell = Grid().GetCell(row, col);
+        return cell && !(Grid().GetItemState(row, col) & GVIS_READONLY) &&
+               !dynamic_cast<CGridCellCombo*>(cell);
+    }
+    // Every cell below the header, row by row.
+    std::vector<std::u16string> Table() {
+        std::vector<std::u16string> cells;
+        for (int r = 1; r < Rows(); ++r)
+            for (int c = 0; c < Grid().GetColumnCount(); ++c)
+                cells.push_back(Text(r, c));
+        return cells;
     }
 };
+
+// A refusal names the row edited and the text typed there, whichever cell
+// has the focus when the box shows.
+void ExpectBoxNamesRow(const qx::testkit::MessageBoxSeen& box, const std::u16string& label,
+                       const std::u16string& typed) {
+    if (!box.seen || box.text.find(u"is refused.") == std::u16string::npos) return;
+    EXPECT_EQ(box.text.find(label + u" \"" + typed + u"\" is refused."), 0u) << Narrow(box.text);
+}
 
 struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<BYTE> {};
 
@@ -94,7 +110,7 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
         if (!(block.container ? OpenPage(block.container, block.id) : OpenPage(block.id))) continue;
         ++pages;
         for (int row = 1; row < Rows(); ++row) {
-            if (!Editable(row)) continue;
+            if (Grid().GetColumnCount() != 2 || !Editable(row)) continue;
             auto cell = NumberCellOf(Grid().GetItemText(row, 1));
             if (!cell) continue;
             cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos ||
@@ -104,7 +120,8 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
             const std::u16string label = Label(row);
             for (const std::u16string& text : kTexts) {
                 // Rows may come and go with an edit: the row keeps its label.
-                if (row >= Rows() || Label(row) != label || !Editable(row)) break;
+                if (row >= Rows() || Label(row) != label || Grid().GetColumnCount() != 2 || !Editable(row))
+                    break;
                 SCOPED_TRACE(Narrow(label) + " \"" + Narrow(text) + "\"");
                 const Bytes before = PageBlock();
                 const std::u16string shownBefore = Value(row);
@@ -114,6 +131,7 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
                 ++edits;
                 qx::testkit::Reset();
                 qx::testkit::SetUnansweredTimeout(200);
+                ExpectBoxNamesRow(box, label, text);
                 if (box.seen && box.text.find(u"is refused.") != std::u16string::npos) {
                     EXPECT_EQ(PageBlock(), before);
                     EXPECT_EQ(Value(row), shownBefore);
@@ -131,6 +149,67 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     EXPECT_GT(pages, 150u);
     EXPECT_GT(rows, 300u);
     std::printf("%zu pages, %zu number rows, %zu edits\n", pages, rows, edits);
+}
+
+// The grids with a value column per direction or entry: every number cell
+// of every column, the same texts, and the same reading of them: a text
+// that is no number is refused with a box and changes nothing.
+TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
+    qx::testkit::SetUnansweredTimeout(200);
+    const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
+    HcfgConfigBuilder b;
+    for (const HcfgRawBlock& block : blocks)
+        if (block.container)
+            b.SubBlock(block.container, 0, block.id, block.payload);
+        else
+            AddMainBlock(b, block.id, block.payload);
+    WriteFile(b);
+    tree.Rescan();
+    size_t pages = 0, cells = 0, refusals = 0;
+    for (const HcfgRawBlock& block : blocks) {
+        SCOPED_TRACE(block.cls);
+        if (!(block.container ? OpenPage(block.container, block.id) : OpenPage(block.id))) continue;
+        if (Grid().GetColumnCount() <= 2) continue;
+        ++pages;
+        for (int row = 1; row < Rows(); ++row)
+            for (int col = 1; col < Grid().GetColumnCount(); ++col) {
+                if (!Editable(row, col)) continue;
+                const auto cell = NumberCellOf(Grid().GetItemText(row, col));
+                if (!cell) continue;
+                ++cells;
+                const std::u16string label = Label(row);
+                for (const std::u16string& text : kTexts) {
+                    if (row >= Rows() || Label(row) != label || !Editable(row, col)) break;
+                    SCOPED_TRACE(Narrow(label) + " column " + std::to_string(col) + " \"" + Narrow(text) +
+                                 "\"");
+                    const Bytes before = PageBlock();
+                    const std::u16string shownBefore = Text(row, col);
+                    qx::testkit::MessageBoxSeen box;
+                    AnswerBox(IDOK, &box);
+                    TypeAt(row, col, text);
+                    qx::testkit::Reset();
+                    qx::testkit::SetUnansweredTimeout(200);
+                    ExpectBoxNamesRow(box, label, text);
+                    if (box.seen && box.text.find(u"is refused.") != std::u16string::npos) {
+                        ++refusals;
+                        EXPECT_EQ(PageBlock(), before);
+                        EXPECT_EQ(Text(row, col), shownBefore);
+                    }
+                    if (NeverTaken(text, *cell)) {
+                        EXPECT_EQ(PageBlock(), before) << "stored from a text that is no number";
+                        EXPECT_EQ(Text(row, col), shownBefore);
+                        EXPECT_TRUE(box.seen && box.text.find(u"is refused.") != std::u16string::npos)
+                            << "a text that is no number taken without a word";
+                    }
+                    const std::vector<std::u16string> shown = Table();
+                    page->Transfer(FALSE);
+                    EXPECT_EQ(Table(), shown) << "a cell shows other than what is stored";
+                }
+            }
+    }
+    EXPECT_GT(pages, 5u);
+    EXPECT_GT(refusals, 0u);
+    std::printf("%zu wide pages, %zu number cells, %zu refusals\n", pages, cells, refusals);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::Values(BYTE(1), BYTE(0x0F)),

@@ -177,6 +177,25 @@ TEST_F(FrameTables, FrameSizesStayUniqueAndSorted) {
         EXPECT_EQ(saved[kEntries + 22 * entry] | saved[kEntries + 22 * entry + 1] << 8, size);
 }
 
+TEST_F(FrameTables, AFrameSizeThatIsNoNumberIsRefusedAndKept) {
+    for (const char16_t* typed : {u"7abc", u"1,000", u"12.5", u"0x10"}) {
+        SCOPED_TRACE(std::string(typed, typed + std::char_traits<char16_t>::length(typed)));
+        Show(0x10, Layout(237, Fields01(237)));
+        Save();
+        const Bytes before = SavedBlock(kRfcProfile, 0x10);
+        Show(0x10, Layout(237, Fields01(237)));
+        qx::testkit::MessageBoxSeen seen;
+        AnswerBox(IDOK, &seen);
+        TypeAt(7, 0, typed);
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(seen.text.find(u"Frame size (0=Off): \"" + std::u16string(typed) + u"\" is refused."), 0u)
+            << std::string(seen.text.begin(), seen.text.end());
+        EXPECT_EQ(Text(7, 0), u"256");
+        Save();
+        EXPECT_EQ(SavedBlock(kRfcProfile, 0x10), before);
+    }
+}
+
 using EditCase = HcfgEditCase<FrameTables>;
 
 TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
