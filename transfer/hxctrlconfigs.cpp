@@ -433,35 +433,30 @@ void CHxctrlConfigs::SendRequest(const ZODOV_CONFIG_TYPE& packet) {
 }
 
 void CHxctrlConfigs::RetryRequest() {
-    const auto result = m_pLink ? m_pLink->SendConfigPacket(m_request) : CZodovCommXfer::SendResult::Gone;
-    if (result == CZodovCommXfer::SendResult::Taken) {
-        m_bRequestWaits = false;
-        m_nRefusedTicks = 0;
-        if (m_packets.empty()) KillTimer(XFER_PACE_TIMER);
+    if (!SendPaced(m_request)) {
+        if (m_bRequestWaits) SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
         return;
     }
-    if (result == CZodovCommXfer::SendResult::Gone || !RefusedOnce()) {
-        AbandonTransfer();
-        return;
-    }
-    SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
+    m_bRequestWaits = false;
+    if (m_packets.empty()) KillTimer(XFER_PACE_TIMER);
 }
 
-bool CHxctrlConfigs::RefusedOnce() {
-    return ++m_nRefusedTicks <= XFER_REFUSED_TICKS;
+bool CHxctrlConfigs::SendPaced(const ZODOV_CONFIG_TYPE& packet) {
+    using Result = CZodovCommXfer::SendResult;
+    const Result result = m_pLink ? m_pLink->SendConfigPacket(packet) : Result::Gone;
+    if (result == Result::Taken) {
+        m_nRefusedTicks = 0;
+        return true;
+    }
+    if (result == Result::Gone || ++m_nRefusedTicks > XFER_REFUSED_TICKS) AbandonTransfer();
+    return false;
 }
 
 void CHxctrlConfigs::SendNextPacket() {
     if (m_packets.empty()) return;
-    const auto result =
-        m_pLink ? m_pLink->SendConfigPacket(m_packets.front()) : CZodovCommXfer::SendResult::Gone;
-    if (result != CZodovCommXfer::SendResult::Taken) {
-        // A passing refusal: the pacing timer runs on and the packet goes
-        // again on its next tick.
-        if (result == CZodovCommXfer::SendResult::Gone || !RefusedOnce()) AbandonTransfer();
-        return;
-    }
-    m_nRefusedTicks = 0;
+    // Refused: the pacing timer runs on and the packet goes again on its
+    // next tick.
+    if (!SendPaced(m_packets.front())) return;
     OnDownloadAdvanced();
     m_packets.pop_front();
     if (m_packets.empty()) {

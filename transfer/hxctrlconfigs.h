@@ -202,9 +202,11 @@ private:
     // pacing tick.
     void SendRequest(const ZODOV_CONFIG_TYPE& packet);
     void RetryRequest();
-    // Counts a refusal of the link; false (the transfer given up) once a
-    // packet was refused on XFER_REFUSED_TICKS ticks in a row.
-    bool RefusedOnce();
+    // Hands packet to the link; true when it took it. A refusal for a
+    // passing reason leaves the packet to the next pacing tick; the
+    // transfer is given up when the tester is gone or the link refused on
+    // XFER_REFUSED_TICKS ticks in a row.
+    bool SendPaced(const ZODOV_CONFIG_TYPE& packet);
     // Opens or closes the upload progress window once for each change.
     void SetUploadOpen(bool open);
 

@@ -303,11 +303,7 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
             FreeFifo(L.retx);
             SendUp(PRIM_ESTABL_I);
         }
-        StopT1();
-        StartT3();
-        L.VR = L.VS = L.VA = 0;
-        if (!L.send.IsEmpty()) RestartRetry();
-        L.bState = X75_ST_ESTABLISHED;
+        EnterEstablished();
         break;
     default:
         break;
@@ -430,11 +426,7 @@ void CX75_L2_Prot::OnFrameEstablished(PROT_PRIMITIVE* p, X75_KIND kind, BOOL& bK
             FreeFifo(L.retx);
             SendUp(PRIM_ESTABL_I);
         }
-        StopT1();
-        StartT3();
-        L.VR = L.VS = L.VA = 0;
-        if (!L.send.IsEmpty()) RestartRetry();
-        L.bState = X75_ST_ESTABLISHED;
+        EnterEstablished();
         return;
     case X75_DISC:
         FreeSendQueues();
@@ -674,6 +666,15 @@ BOOL CX75_L2_Prot::KeepLateIFrame(PROT_PRIMITIVE* p) {
     PostPrimitive(L.bUpper, p);
     Dispatch();
     return TRUE;
+}
+
+void CX75_L2_Prot::EnterEstablished() {
+    X75_LINK& L = m_link;
+    StopT1();
+    StartT3();
+    L.VR = L.VS = L.VA = 0;
+    if (!L.send.IsEmpty()) RestartRetry();
+    L.bState = X75_ST_ESTABLISHED;
 }
 
 void CX75_L2_Prot::AcceptLateSetup() {

@@ -124,6 +124,9 @@ private:
     BOOL KeepLateIFrame(PROT_PRIMITIVE* p);
     // A late UA to this side's set-up: the link is up with fresh numbers.
     void AcceptLateSetup();
+    // The link set up (again): timers, fresh numbers, and the records that
+    // wait to be sent go out.
+    void EnterEstablished();
     void TransmitIFrames();
     BOOL CheckNR(BYTE nr) const;
     // Returns whether N(R) was valid (acknowledged copies released then).

@@ -254,11 +254,9 @@ struct HcfgPageFixture : ::testing::Test {
         EXPECT_EQ(FileBytes(), before);
         return classes.size();
     }
-    // One file holding every block, whatever the blocks hold. Each block's
-    // page (grid or not) is shown and applied without an edit: after each
-    // Apply the file must keep every byte, and after Save too. Returns how
-    // many pages were applied.
-    size_t ExpectEveryPageAppliesUnchanged(const std::vector<HcfgRawBlock>& blocks) {
+    // One file holding every block (main blocks and sub-blocks), the tree
+    // showing it.
+    void WriteEveryBlock(const std::vector<HcfgRawBlock>& blocks) {
         HcfgConfigBuilder b;
         for (const HcfgRawBlock& block : blocks)
             if (block.container)
@@ -267,14 +265,21 @@ struct HcfgPageFixture : ::testing::Test {
                 AddMainBlock(b, block.id, block.payload);
         WriteFile(b);
         tree.Rescan();
+    }
+    bool OpenBlockPage(const HcfgRawBlock& block) {
+        return block.container ? OpenPage(block.container, block.id) : OpenPage(block.id);
+    }
+    // One file holding every block, whatever the blocks hold. Each block's
+    // page (grid or not) is shown and applied without an edit: after each
+    // Apply the file must keep every byte, and after Save too. Returns how
+    // many pages were applied.
+    size_t ExpectEveryPageAppliesUnchanged(const std::vector<HcfgRawBlock>& blocks) {
+        WriteEveryBlock(blocks);
         const Bytes before = FileBytes();
         size_t applied = 0;
         for (const HcfgRawBlock& block : blocks) {
             SCOPED_TRACE(block.cls);
-            if (block.container)
-                OpenPage(block.container, block.id);
-            else
-                OpenPage(block.id);
+            OpenBlockPage(block);
             if (!item || !tree.m_pCurPage) {
                 ADD_FAILURE() << "no page";
                 continue;

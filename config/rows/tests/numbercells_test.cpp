@@ -96,18 +96,11 @@ struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<BYTE> {};
 TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     qx::testkit::SetUnansweredTimeout(200);
     const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
-    HcfgConfigBuilder b;
-    for (const HcfgRawBlock& block : blocks)
-        if (block.container)
-            b.SubBlock(block.container, 0, block.id, block.payload);
-        else
-            AddMainBlock(b, block.id, block.payload);
-    WriteFile(b);
-    tree.Rescan();
+    WriteEveryBlock(blocks);
     size_t pages = 0, rows = 0, edits = 0;
     for (const HcfgRawBlock& block : blocks) {
         SCOPED_TRACE(block.cls);
-        if (!(block.container ? OpenPage(block.container, block.id) : OpenPage(block.id))) continue;
+        if (!OpenBlockPage(block)) continue;
         ++pages;
         for (int row = 1; row < Rows(); ++row) {
             if (Grid().GetColumnCount() != 2 || !Editable(row)) continue;
@@ -157,18 +150,11 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
 TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
     qx::testkit::SetUnansweredTimeout(200);
     const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
-    HcfgConfigBuilder b;
-    for (const HcfgRawBlock& block : blocks)
-        if (block.container)
-            b.SubBlock(block.container, 0, block.id, block.payload);
-        else
-            AddMainBlock(b, block.id, block.payload);
-    WriteFile(b);
-    tree.Rescan();
+    WriteEveryBlock(blocks);
     size_t pages = 0, cells = 0, refusals = 0;
     for (const HcfgRawBlock& block : blocks) {
         SCOPED_TRACE(block.cls);
-        if (!(block.container ? OpenPage(block.container, block.id) : OpenPage(block.id))) continue;
+        if (!OpenBlockPage(block)) continue;
         if (Grid().GetColumnCount() <= 2) continue;
         ++pages;
         for (int row = 1; row < Rows(); ++row)
