@@ -296,13 +296,11 @@ struct HcfgPageFixture : ::testing::Test {
                 ADD_FAILURE() << "the page's Apply changed the file; its block first at offset " << at << ": "
                               << (at < shown.size() ? int(shown[at]) : -1) << " became "
                               << (at < now.size() ? int(now[at]) : -1);
-                WriteFile(b); // the next page starts from the file as it was
-                tree.Rescan();
+                WriteEveryBlock(blocks); // the next page starts from the file as it was
             }
         }
         if (!blocks.empty()) {
-            OpenPage(blocks.front().container ? blocks.front().container : blocks.front().id,
-                     blocks.front().container ? blocks.front().id : -1);
+            OpenBlockPage(blocks.front());
             Save();
             EXPECT_EQ(FileBytes(), before);
         }
