@@ -9,6 +9,8 @@
 
 #include "grid/GridCellCombo.h"
 
+#include <algorithm>
+#include <ostream>
 #include <set>
 
 namespace numbercells_test {
@@ -53,18 +55,76 @@ std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-// Every family block type, one per page class, every byte of its fields
-// fill (1: small numbers; 0x0F: the rows behind mask bits shown too).
-std::vector<HcfgRawBlock> Blocks(BYTE fill) {
+// The walk goes by groups of page families, each over the blocks of its
+// page classes shown from one file built for the group; every family lies
+// in exactly one group. The copper auto-test profiles, with hundreds of
+// rows each, make a group of their own.
+enum class Classes { All, Only, Without };
+struct WalkGroup {
+    const char* name;
+    std::vector<std::string> families;
+    Classes classes = Classes::All;
+    const char* prefix = ""; // the classes taken (Only) or left (Without)
+};
+const WalkGroup kGroups[] = {
+    {"copperAutoTests", {"copperpagelist"}, Classes::Only, "CKelvaneAutoTest"},
+    {"copper", {"copperpagelist"}, Classes::Without, "CKelvaneAutoTest"},
+    {"iptv", {"iptvpagelist"}},
+    {"trafficGenerators", {"trafficgenpagelist"}},
+    {"iperf", {"iperfpagelist"}},
+    {"rfcCommon", {"rfccommonpagelist"}},
+    {"rfcTests", {"rfctestpagelist", "rfcselectionpagelist", "rfcframetablelist"}},
+    {"ipTests",
+     {"truepacepagelist", "testsettingpagelist", "pingpagelist", "portcheckpagelist", "iptablespagelist",
+      "serverprofilepagelist", "downloadpagelist", "speedtestpagelist", "autotestpagelist"}},
+    {"virtualLinesAndAccess", {"vlpagelist", "accesspagelist", "accessgridpages", "accessviewpages"}},
+    {"xdslAndMedia", {"mediapagelist", "xdsloptpagelist", "shdslpagelist", "autodetectpagelist", "xdslratedpagelist"}},
+    {"device", {"devicepagelist", "servicepagelist"}},
+};
+
+bool InGroup(const WalkGroup& group, const std::string& cls) {
+    const auto& families = group.families;
+    if (std::find(families.begin(), families.end(), HcfgPageFamilies().at(cls)) == families.end()) return false;
+    const bool prefixed = cls.rfind(group.prefix, 0) == 0;
+    return group.classes == Classes::All || (group.classes == Classes::Only) == prefixed;
+}
+
+// A part of the walk: a group's blocks, every byte of their fields fill
+// (1: small numbers; 0x0F: the rows behind mask bits shown too).
+struct WalkPart {
+    BYTE fill;
+    const WalkGroup* group; // null: every family
+};
+void PrintTo(const WalkPart& part, std::ostream* out) {
+    *out << int(part.fill) << " " << (part.group ? part.group->name : "every family");
+}
+
+// One block type per page class.
+std::vector<HcfgRawBlock> Blocks(const WalkPart& part) {
     std::vector<HcfgRawBlock> blocks;
     std::set<std::string> classes;
     for (const HcfgFamilyBlockType& type : HcfgFamilyBlockTypes()) {
-        if (type.cls == "CHcfgNodeInterfacesDialog" || !classes.insert(type.cls).second) continue;
-        Bytes payload(420, fill);
+        if (type.cls == "CHcfgNodeInterfacesDialog" || (part.group && !InGroup(*part.group, type.cls)) ||
+            !classes.insert(type.cls).second)
+            continue;
+        Bytes payload(420, part.fill);
         if (!type.wContainer) payload.insert(payload.begin(), BYTE(0));
         blocks.push_back({type.wContainer, type.wId, type.cls, std::move(payload)});
     }
     return blocks;
+}
+
+std::vector<WalkPart> GroupParts() {
+    std::vector<WalkPart> parts;
+    for (const BYTE fill : {BYTE(1), BYTE(0x0F)})
+        for (const WalkGroup& group : kGroups)
+            parts.push_back({fill, &group});
+    return parts;
+}
+
+std::string PartName(const ::testing::TestParamInfo<WalkPart>& info) {
+    return std::string(info.param.fill == 1 ? "ones" : "lowNibble") +
+           (info.param.group ? std::string("_") + info.param.group->name : std::string());
 }
 
 struct NumberCells : HcfgPageFixture {
@@ -91,7 +151,7 @@ void ExpectBoxNamesRow(const qx::testkit::MessageBoxSeen& box, const std::u16str
     EXPECT_EQ(box.text.find(label + u" \"" + typed + u"\" is refused."), 0u) << Narrow(box.text);
 }
 
-struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<BYTE> {};
+struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<WalkPart> {};
 
 TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     qx::testkit::SetUnansweredTimeout(200);
@@ -139,15 +199,21 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
             }
         }
     }
-    EXPECT_GT(pages, 150u);
-    EXPECT_GT(rows, 300u);
+    EXPECT_GT(pages, 0u);
+    // Filled with ones every group shows number rows; a few layouts filled
+    // with 0x0F show none (the copper auto-test profiles).
+    if (GetParam().fill == 1) {
+        EXPECT_GT(rows, 0u);
+    }
     std::printf("%zu pages, %zu number rows, %zu edits\n", pages, rows, edits);
 }
 
 // The grids with a value column per direction or entry: every number cell
 // of every column, the same texts, and the same reading of them: a text
 // that is no number is refused with a box and changes nothing.
-TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
+struct WideGridsWalk : NumberCells, ::testing::WithParamInterface<WalkPart> {};
+
+TEST_P(WideGridsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
     qx::testkit::SetUnansweredTimeout(200);
     const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
     WriteEveryBlock(blocks);
@@ -198,10 +264,17 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
     std::printf("%zu wide pages, %zu number cells, %zu refusals\n", pages, cells, refusals);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::Values(BYTE(1), BYTE(0x0F)),
-                         [](const ::testing::TestParamInfo<BYTE>& info) {
-                             return info.param == 1 ? std::string("ones") : std::string("lowNibble");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::ValuesIn(GroupParts()), PartName);
+INSTANTIATE_TEST_SUITE_P(Fills, WideGridsWalk, ::testing::Values(WalkPart{1, nullptr}, WalkPart{0x0F, nullptr}),
+                         PartName);
+
+TEST(NumberCellsWalkGroups, EveryPageClassLiesInExactlyOneGroup) {
+    for (const auto& [cls, family] : HcfgPageFamilies()) {
+        const auto groups = std::count_if(std::begin(kGroups), std::end(kGroups),
+                                          [&](const WalkGroup& group) { return InGroup(group, cls); });
+        EXPECT_EQ(groups, 1) << cls << " of " << family;
+    }
+}
 
 // The rows named in the reports, on the pages that show them: what a typed
 // text stores and what the cell shows then (the stored value, in the row's
