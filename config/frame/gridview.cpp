@@ -1,6 +1,6 @@
 #include "gridview.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 

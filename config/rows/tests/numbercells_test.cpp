@@ -56,20 +56,22 @@ std::string Narrow(const std::u16string& text) {
 }
 
 // The walk goes by groups of page families, each over the blocks of its
-// page classes shown from one file built for the group; every family lies
-// in exactly one group. The copper auto-test profiles, with hundreds of
-// rows each, make a group of their own.
-enum class Classes { All, Only, Without };
+// page classes shown from one file built for the group; every page class
+// lies in exactly one group. Large families are split by class (the copper
+// auto tests and wire types, with a hundred rows and more each, and the
+// IPTV pages of the xDSL profiles).
 struct WalkGroup {
     const char* name;
     std::vector<std::string> families;
-    Classes classes = Classes::All;
-    const char* prefix = ""; // the classes taken (Only) or left (Without)
+    std::vector<std::string> only = {};    // the class names' beginnings taken (none: every class)
+    std::vector<std::string> without = {}; // and those left
 };
 const WalkGroup kGroups[] = {
-    {"copperAutoTests", {"copperpagelist"}, Classes::Only, "CKelvaneAutoTest"},
-    {"copper", {"copperpagelist"}, Classes::Without, "CKelvaneAutoTest"},
-    {"iptv", {"iptvpagelist"}},
+    {"copperAutoTests", {"copperpagelist"}, {"CKelvaneAutoTest"}},
+    {"copperWireTypes05", {"copperpagelist"}, {"CCopperWireType05"}},
+    {"copperWireTypes", {"copperpagelist"}, {"CCopperWireType"}, {"CCopperWireType05"}},
+    {"iptvOfXdslProfiles", {"iptvpagelist"}, {"CAdsl"}},
+    {"iptv", {"iptvpagelist"}, {}, {"CAdsl"}},
     {"trafficGenerators", {"trafficgenpagelist"}},
     {"iperf", {"iperfpagelist"}},
     {"rfcCommon", {"rfccommonpagelist"}},
@@ -79,14 +81,18 @@ const WalkGroup kGroups[] = {
       "serverprofilepagelist", "downloadpagelist", "speedtestpagelist", "autotestpagelist"}},
     {"virtualLinesAndAccess", {"vlpagelist", "accesspagelist", "accessgridpages", "accessviewpages"}},
     {"xdslAndMedia", {"mediapagelist", "xdsloptpagelist", "shdslpagelist", "autodetectpagelist", "xdslratedpagelist"}},
-    {"device", {"devicepagelist", "servicepagelist"}},
+    {"deviceAndCopper", {"devicepagelist", "servicepagelist", "copperpagelist"}, {}, {"CKelvaneAutoTest", "CCopperWireType"}},
 };
+
+bool StartsWithAny(const std::string& cls, const std::vector<std::string>& beginnings) {
+    return std::any_of(beginnings.begin(), beginnings.end(),
+                       [&](const std::string& beginning) { return cls.rfind(beginning, 0) == 0; });
+}
 
 bool InGroup(const WalkGroup& group, const std::string& cls) {
     const auto& families = group.families;
-    if (std::find(families.begin(), families.end(), HcfgPageFamilies().at(cls)) == families.end()) return false;
-    const bool prefixed = cls.rfind(group.prefix, 0) == 0;
-    return group.classes == Classes::All || (group.classes == Classes::Only) == prefixed;
+    return std::find(families.begin(), families.end(), HcfgPageFamilies().at(cls)) != families.end() &&
+           (group.only.empty() || StartsWithAny(cls, group.only)) && !StartsWithAny(cls, group.without);
 }
 
 // A part of the walk: a group's blocks, every byte of their fields fill
@@ -266,7 +272,7 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     }
     EXPECT_GT(pages, 0u);
     // Filled with ones every group shows number rows; a few layouts filled
-    // with 0x0F show none (the copper auto-test profiles).
+    // with 0x0F show none (the copper auto-test profiles and wire types).
     if (GetParam().fill == 1) {
         EXPECT_GT(rows, 0u);
     }
