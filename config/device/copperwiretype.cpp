@@ -147,8 +147,9 @@ struct LabelLimit {
     const char16_t* pszFormat;
     bool bWhole;
 };
+// The loop resistance shows whole Ohm/km, so it takes whole numbers only.
 const LabelLimit kTenthLimits[] = {{u"%d. Resistance:", 20.0, 200.0, u"%.1f Ohm/km", false},
-                                   {u"%d. Loop resistance:", 40.0, 400.0, u"%.1f Ohm/km", false},
+                                   {u"%d. Loop resistance:", 40, 400, u" Ohm/km", true},
                                    {u"%d. Capacity:", 30.0, 150.0, u"%.1f pF/m", false}};
 const LabelLimit kWholeLimits[] = {{u"%d. Resistance:", 20, 300, u" Ohm/km", true},
                                    {u"%d. Capacity:", 35, 100, u" pF/m", true}};

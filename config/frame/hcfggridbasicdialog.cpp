@@ -1,6 +1,7 @@
 #include "hcfggridbasicdialog.h"
 
 #include "hcfgeditorsettings.h"
+#include "gridview.h"
 #include "hcfgframeresource.h"
 
 #include "mfc/ddx.h"
@@ -39,9 +40,11 @@ LRESULT CHcfgGridBasicDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void CHcfgGridBasicDialog::EndEditCell(int nRow, int nCol) {
+    const HcfgGridView view = HcfgGridView::Of(m_Grid);
     m_bStoredShown = false;
     OnEndEditCell(nRow, nCol);
     if (!m_bStoredShown) ShowStored();
+    view.RestoreTo(m_Grid);
 }
 
 void CHcfgGridBasicDialog::OnSize(UINT nType, int cx, int cy) {

@@ -49,7 +49,8 @@ public:
     virtual void OnEndEditCell(int nRow, int nCol) = 0;
     // Every end of an in-place edit: the page's OnEndEditCell, then
     // ShowStored, so that the cells show what is stored, never the typed
-    // text.
+    // text; then the grid's view as the user had it (focus cell, selection,
+    // scroll), whatever the page filled again.
     void EndEditCell(int nRow, int nCol);
     // Stores what the page's rows take and fills the grid again from the
     // block. Nothing for a page without fields of its own. Skipped when the

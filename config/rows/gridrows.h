@@ -157,8 +157,8 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 // A decimal: the stored integer divided by scale in single precision, shown
 // with the format ("%.3f Mbit/s"). Saving reads the typed digits exactly and
 // truncates only what lies beyond the scale's resolution (2.01 Mbit/s is
-// 2010 kbit/s); with bComma a comma counts as the decimal point. A value the
-// field cannot hold (below 0, past its width) is refused.
+// 2010 kbit/s); "." and "," are both the decimal sign (bComma is not read).
+// A value the field cannot hold (below 0, past its width) is refused.
 void HcfgFillDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                         LPCWSTR pszFormat);
 void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
@@ -212,8 +212,8 @@ void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits, int onl
 // Whether the limit applies to the row.
 bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit);
 
-// The decimal form: the number read (commas as points where bComma), then
-// clamped and written back with the format.
+// The decimal form: the number read ("." and "," both the decimal sign;
+// bComma is not read), then clamped and written back with the format.
 struct HcfgDecimalLimit {
     const char16_t* pszLabel = nullptr;
     double dMin = 0;

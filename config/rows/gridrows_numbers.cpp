@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cwctype>
 #include <string>
 
 namespace {
@@ -17,9 +16,6 @@ bool IsBlank(WCHAR c) {
 }
 bool IsDigit(WCHAR c) {
     return c >= u'0' && c <= u'9';
-}
-bool IsLetter(WCHAR c) {
-    return std::iswalpha(wint_t(c)) != 0 || c == u'_';
 }
 
 // Blanks, then an optional sign: whether it was "-". Moves i past them.

@@ -122,17 +122,9 @@ void CRfcTestPage::SaveGrid() {
         case RfcRowKind::Choice:
             HcfgSaveChoiceRow(m_Grid, row, bytes, offset, 1, desc.options);
             break;
-        case RfcRowKind::Percent: {
-            // A percentage limited as a decimal stores its whole percent.
-            const CString text = HcfgCellText(m_Grid, row);
-            if (desc.limit.dMax > 0 && !desc.limit.bInteger && HcfgIsDecimalText(text, u"%")) {
-                CString whole;
-                whole.Format(u"%d %%", int(std::clamp(HcfgReadDouble(text, true), 0.0, 655.0)));
-                HcfgSetCellText(m_Grid, row, whole);
-            }
+        case RfcRowKind::Percent:
             HcfgSaveScaledRow(m_Grid, row, bytes, offset, 2, 100, RowFormat(desc));
             break;
-        }
         case RfcRowKind::Decimal: {
             const CString text = HcfgCellText(m_Grid, row);
             if (desc.bStar && !text.IsEmpty() && text[0] == u'*') {

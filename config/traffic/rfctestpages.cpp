@@ -42,15 +42,14 @@ constexpr RfcTestRow Choice(const char16_t* label, int offset, std::span<const H
             .nIfOffset = ifOffset,
             .nIfValue = ifValue};
 }
-// Whole percent: the leading integer at the end of an edit, or the typed
-// number written with format.
-constexpr RfcTestRow Percent(const char16_t* label, int offset, const char16_t* limitFormat = nullptr,
-                             int ifOffset = -1, int ifValue = 0) {
+// Whole percent, limited to 1 to 100 at the end of an edit; a text that is
+// no whole number is refused.
+constexpr RfcTestRow Percent(const char16_t* label, int offset, int ifOffset = -1, int ifValue = 0) {
     return {.kind = RfcRowKind::Percent,
             .pszLabel = label,
             .nOffset = offset,
             .nWidth = 2,
-            .limit = {.dMin = 1, .dMax = 100, .pszFormat = limitFormat, .bInteger = limitFormat == nullptr},
+            .limit = {.dMin = 1, .dMax = 100, .bInteger = true},
             .nIfOffset = ifOffset,
             .nIfValue = ifValue};
 }
@@ -111,11 +110,11 @@ const char16_t* const kFrameLossRewriteOnly[] = {u"Step width absolute:",
 const RfcTestRow kFrameLoss02Rows[] = {
     Duration(),
     Choice(u"Step width value type:", 11, kValueType),
-    Percent(u"Step width relative:", 16, u"%f %%"),
+    Percent(u"Step width relative:", 16),
     Rate(u"Step width absolute:", 12, kMbit3, 0.001, 100.0),
     Choice(u"Get max. data rate from:", 18, kFrameLossSource),
     Choice(u"User def. max. data rate value type:", 19, kValueType, 18, 1),
-    Percent(u"User def. max. data rate relative:", 24, u"%f %%", 18, 1),
+    Percent(u"User def. max. data rate relative:", 24, 18, 1),
     Rate(u"User def. max. data rate absolute:", 20, kMbit3, 0.001, 100.0, 18, 1),
     FrameRates(31, 18),
     Choice(u"Use threshold:", 26, kTrafficNoYes),
@@ -125,7 +124,7 @@ const RfcTestRow kFrameLoss02Rows[] = {
 const RfcTestRow kFrameLoss03Rows[] = {
     Duration(),
     Choice(u"Step width value type:", 11, kValueType),
-    Percent(u"Step width relative:", 16, u"%f %%"),
+    Percent(u"Step width relative:", 16),
     Rate(u"Step width absolute:", 12, kMbit3, 0.001, 100.0),
     Choice(u"Threshold shortfall behavior:", 18, kShortfall),
     Choice(u"Pause frame behavior:", 19, kPauseFrame),
@@ -138,7 +137,7 @@ const RfcTestRow kLatency02Rows[] = {
     Repetitions(11),
     Choice(u"Get max. data rate from:", 12, kLatencySource),
     Choice(u"Max. data rate value type:", 13, kValueType, 12, 1),
-    Percent(u"Max. data rate relative:", 18, u"%f %%", 12, 1),
+    Percent(u"Max. data rate relative:", 18, 12, 1),
     Rate(u"Max. data rate absolute:", 14, kMbit3, 0.001, 1000.0, 12, 1),
     FrameRates(57, 12),
     Choice(u"Get threshold type:", 20, kThresholdType),

@@ -24,7 +24,7 @@ struct RfcRowLimit {
     double dMin = 0;
     double dMax = 0;
     const char16_t* pszFormat = nullptr; // none: the row's own format
-    bool bInteger = false;               // the leading integer, written "%d %"
+    bool bInteger = false;               // a whole number, written "%d %"
     bool bComma = false;                 // a comma is the decimal point on any page
 };
 

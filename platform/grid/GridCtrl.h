@@ -378,6 +378,8 @@ protected:
     int NextVisibleRow(int nRow, int step) const;
     int NextVisibleCol(int nCol, int step) const;
     void MoveFocus(CCellID next, BOOL bShift);
+    // To the next cell (the previous with bBack), on to the next row's first.
+    void MoveByTab(BOOL bBack);
     void SetSelectedFlags(const CCellRange& range, BOOL bSelect);
     void ClearSelection();
     // The column (row) whose right (bottom) heading edge is under point, or -1.

@@ -247,7 +247,12 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     case VK_HOME:
     case VK_END: {
         CCellID before = m_idCurrentCell;
-        OnKeyDown(m_nLastEditKey, 0, 0);
+        // The editor took the Tab, so it moves to the next cell even in a
+        // grid that leaves Tab to the dialog.
+        if (m_nLastEditKey == VK_TAB && m_idCurrentCell.IsValid())
+            MoveByTab(GetKeyState(VK_SHIFT) < 0);
+        else
+            OnKeyDown(m_nLastEditKey, 0, 0);
         // Editing goes on once the focus has come back to the grid: this runs
         // inside the old editor's loss of focus.
         if (m_idCurrentCell != before && IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col))
@@ -327,20 +332,9 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         if (c >= 0) next.col = c;
         break;
     }
-    case VK_TAB: {
-        if (!m_bHandleTabKey) break;
-        int c = NextVisibleCol(cur.col, shift ? -1 : 1);
-        if (c >= 0) next.col = c;
-        else {
-            int r = NextVisibleRow(cur.row, shift ? -1 : 1);
-            if (r >= 0) {
-                next.row = r;
-                next.col = shift ? NextVisibleCol(m_nCols, -1) : NextVisibleCol(m_nFixedCols - 1, 1);
-            }
-        }
-        MoveFocus(next, FALSE);
+    case VK_TAB:
+        if (m_bHandleTabKey) MoveByTab(shift);
         return;
-    }
     case VK_NEXT: next.row = rowAfterPage(1); break;
     case VK_PRIOR: next.row = rowAfterPage(-1); break;
     case VK_HOME: {
@@ -378,6 +372,18 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags); return;
     }
     if (next != cur) MoveFocus(next, shift);
+}
+
+void CGridCtrl::MoveByTab(BOOL bBack) {
+    const CCellID cur = m_idCurrentCell;
+    CCellID next = cur;
+    if (int c = NextVisibleCol(cur.col, bBack ? -1 : 1); c >= 0) {
+        next.col = c;
+    } else if (int r = NextVisibleRow(cur.row, bBack ? -1 : 1); r >= 0) {
+        next.row = r;
+        next.col = bBack ? NextVisibleCol(m_nCols, -1) : NextVisibleCol(m_nFixedCols - 1, 1);
+    }
+    MoveFocus(next, FALSE);
 }
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -3,12 +3,17 @@
 // stored bytes shows, a refused text leaves the bytes and the cell as they
 // were, and a text that is no number (a word behind the digits, a
 // thousands separator, a blank between digits, a decimal sign in a whole
-// number) never changes a byte.
+// number) is refused with a box and never changes a byte. The grid stays
+// as the user had it: the focus cell, the top row, the selected row and
+// the keyboard focus; Tab goes on to the next cell.
 #include "hcfg_family_pages.h"
 #include "hcfg_page_fixture.h"
 
 #include "grid/GridCellCombo.h"
 
+#include <algorithm>
+#include <array>
+#include <ostream>
 #include <set>
 
 namespace numbercells_test {
@@ -26,9 +31,6 @@ const std::u16string kTexts[] = {u"-1",         u"-5",         u"0",     u"255",
 struct NumberCell {
     bool whole = false;
     bool codec = false; // a row whose own codec reads another part of the text
-    // Rows that read a decimal and show whole units: the loop resistance
-    // (twice the stored tenths) and the RFC percentages limited as decimals.
-    bool decimalShownWhole = false;
 };
 std::optional<NumberCell> NumberCellOf(const CString& shown) {
     const CString unit = HcfgShownUnit(shown);
@@ -44,7 +46,7 @@ std::optional<NumberCell> NumberCellOf(const CString& shown) {
 
 // Texts that are no number of the row: refused, whatever the page's limits.
 bool NeverTaken(const std::u16string& text, const NumberCell& cell) {
-    if (cell.codec || cell.decimalShownWhole) return false;
+    if (cell.codec) return false;
     return text == u"7abc" || text == u"1 000" || text == u"0x10" ||
            (cell.whole && (text == u"12.5" || text == u"1,000"));
 }
@@ -53,25 +55,145 @@ std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-// Every family block type, one per page class, every byte of its fields
-// fill (1: small numbers; 0x0F: the rows behind mask bits shown too).
-std::vector<HcfgRawBlock> Blocks(BYTE fill) {
+// The walk goes by groups of page families, each over the blocks of its
+// page classes shown from one file built for the group; every page class
+// lies in exactly one group. Large families are split by class (the copper
+// auto tests and wire types, with a hundred rows and more each, and the
+// IPTV pages of the xDSL profiles).
+struct WalkGroup {
+    const char* name;
+    std::vector<std::string> families;
+    std::vector<std::string> only = {};    // the class names' beginnings taken (none: every class)
+    std::vector<std::string> without = {}; // and those left
+};
+const WalkGroup kGroups[] = {
+    {"copperAutoTests", {"copperpagelist"}, {"CKelvaneAutoTest"}},
+    {"copperWireTypes05", {"copperpagelist"}, {"CCopperWireType05"}},
+    {"copperWireTypes", {"copperpagelist"}, {"CCopperWireType"}, {"CCopperWireType05"}},
+    {"iptvOfXdslProfiles", {"iptvpagelist"}, {"CAdsl"}},
+    {"iptv", {"iptvpagelist"}, {}, {"CAdsl"}},
+    {"trafficGenerators", {"trafficgenpagelist"}},
+    {"iperf", {"iperfpagelist"}},
+    {"rfcCommon", {"rfccommonpagelist"}},
+    {"rfcTests", {"rfctestpagelist", "rfcselectionpagelist", "rfcframetablelist"}},
+    {"ipTests",
+     {"truepacepagelist", "testsettingpagelist", "pingpagelist", "portcheckpagelist", "iptablespagelist",
+      "serverprofilepagelist", "downloadpagelist", "speedtestpagelist", "autotestpagelist"}},
+    {"virtualLinesAndAccess", {"vlpagelist", "accesspagelist", "accessgridpages", "accessviewpages"}},
+    {"xdslAndMedia", {"mediapagelist", "xdsloptpagelist", "shdslpagelist", "autodetectpagelist", "xdslratedpagelist"}},
+    {"deviceAndCopper", {"devicepagelist", "servicepagelist", "copperpagelist"}, {}, {"CKelvaneAutoTest", "CCopperWireType"}},
+};
+
+bool StartsWithAny(const std::string& cls, const std::vector<std::string>& beginnings) {
+    return std::any_of(beginnings.begin(), beginnings.end(),
+                       [&](const std::string& beginning) { return cls.rfind(beginning, 0) == 0; });
+}
+
+bool InGroup(const WalkGroup& group, const std::string& cls) {
+    const auto& families = group.families;
+    return std::find(families.begin(), families.end(), HcfgPageFamilies().at(cls)) != families.end() &&
+           (group.only.empty() || StartsWithAny(cls, group.only)) && !StartsWithAny(cls, group.without);
+}
+
+// A part of the walk: a group's blocks, every byte of their fields fill
+// (1: small numbers; 0x0F: the rows behind mask bits shown too).
+struct WalkPart {
+    BYTE fill;
+    const WalkGroup* group; // null: every family
+};
+void PrintTo(const WalkPart& part, std::ostream* out) {
+    *out << int(part.fill) << " " << (part.group ? part.group->name : "every family");
+}
+
+// One block type per page class.
+std::vector<HcfgRawBlock> Blocks(const WalkPart& part) {
     std::vector<HcfgRawBlock> blocks;
     std::set<std::string> classes;
     for (const HcfgFamilyBlockType& type : HcfgFamilyBlockTypes()) {
-        if (type.cls == "CHcfgNodeInterfacesDialog" || !classes.insert(type.cls).second) continue;
-        Bytes payload(420, fill);
+        if (type.cls == "CHcfgNodeInterfacesDialog" || (part.group && !InGroup(*part.group, type.cls)) ||
+            !classes.insert(type.cls).second)
+            continue;
+        Bytes payload(420, part.fill);
         if (!type.wContainer) payload.insert(payload.begin(), BYTE(0));
         blocks.push_back({type.wContainer, type.wId, type.cls, std::move(payload)});
     }
     return blocks;
 }
 
+std::vector<WalkPart> GroupParts() {
+    std::vector<WalkPart> parts;
+    for (const BYTE fill : {BYTE(1), BYTE(0x0F)})
+        for (const WalkGroup& group : kGroups)
+            parts.push_back({fill, &group});
+    return parts;
+}
+
+std::string PartName(const ::testing::TestParamInfo<WalkPart>& info) {
+    return std::string(info.param.fill == 1 ? "ones" : "lowNibble") +
+           (info.param.group ? std::string("_") + info.param.group->name : std::string());
+}
+
+// The boxes an edit may show: a page's own note on another row (an empty
+// name) may come before the refusal of the edited text.
+struct Boxes {
+    qx::testkit::MessageBoxSeen seen[2];
+    Boxes() {
+        for (auto& box : seen)
+            qx::testkit::AnswerMessageBox(IDOK, &box);
+    }
+    // The refusal, or the first box when none is one.
+    const qx::testkit::MessageBoxSeen& Refusal() const { return NoteFirst() ? seen[1] : seen[0]; }
+    // A page's note came before the refusal: the note's row may have
+    // changed (a name filled up), so only the edited row keeps its value.
+    bool NoteFirst() const { return seen[1].seen && seen[1].text.find(u"is refused.") != std::u16string::npos; }
+};
+
 struct NumberCells : HcfgPageFixture {
     bool Editable(int row, int col = 1) {
         CGridCellBase* cell = Grid().GetCell(row, col);
         return cell && !(Grid().GetItemState(row, col) & GVIS_READONLY) &&
                !dynamic_cast<CGridCellCombo*>(cell);
+    }
+    // What a user sees of the grid: the focus cell, the top visible row and
+    // the selected cells (rows, then columns), and whether the keyboard
+    // focus is in the grid.
+    using View = std::array<int, 8>;
+    View ViewNow() {
+        const CCellID focus = Grid().GetFocusCell();
+        const CCellRange selected = Grid().GetSelectedCellRange();
+        return {focus.row,           focus.col,           Grid().GetTopleftNonFixedCell().row,
+                selected.GetMinRow(), selected.GetMaxRow(), selected.GetMinCol(),
+                selected.GetMaxCol(), ::GetFocus() == Grid().m_hWnd};
+    }
+    // The cell as a user comes to it: scrolled on screen, its row selected
+    // and its cell the focus cell. The view then.
+    View UserAt(int row, int col) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(row, col);
+        Grid().SetSelectedRange(row, Grid().GetFixedColumnCount(), row, Grid().GetColumnCount() - 1);
+        Grid().EnsureVisible(row, col);
+        return ViewNow();
+    }
+    // Tab ends the edit and goes on to the next cell (the next row's first
+    // value cell behind a row's last), editing there; the edit opened is
+    // left with Escape.
+    void ExpectTabGoesOn(int row, int col, const std::u16string& text) {
+        const int columns = Grid().GetColumnCount();
+        const CCellID next = col + 1 < columns ? CCellID(row, col + 1)
+                             : row + 1 < Rows() ? CCellID(row + 1, Grid().GetFixedColumnCount())
+                                                : CCellID(row, col);
+        const Boxes boxes;
+        TypeAt(row, col, text, VK_TAB);
+        const CCellID focus = Grid().GetFocusCell();
+        EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(next.row, next.col))
+            << "Tab went elsewhere than the next cell";
+        if (Grid().IsItemEditing(focus.row, focus.col)) {
+            qx::testkit::PressKey(VK_ESCAPE);
+            qx::testkit::Pump();
+        }
+        EXPECT_EQ(qx::testkit::TakeProblems(), std::vector<std::string>());
+        qx::testkit::Reset();
+        qx::testkit::SetUnansweredTimeout(200);
     }
     // Every cell below the header, row by row.
     std::vector<std::u16string> Table() {
@@ -91,7 +213,7 @@ void ExpectBoxNamesRow(const qx::testkit::MessageBoxSeen& box, const std::u16str
     EXPECT_EQ(box.text.find(label + u" \"" + typed + u"\" is refused."), 0u) << Narrow(box.text);
 }
 
-struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<BYTE> {};
+struct NumberCellsWalk : NumberCells, ::testing::WithParamInterface<WalkPart> {};
 
 TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
     qx::testkit::SetUnansweredTimeout(200);
@@ -104,11 +226,8 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
         ++pages;
         for (int row = 1; row < Rows(); ++row) {
             if (Grid().GetColumnCount() != 2 || !Editable(row)) continue;
-            auto cell = NumberCellOf(Grid().GetItemText(row, 1));
+            const auto cell = NumberCellOf(Grid().GetItemText(row, 1));
             if (!cell) continue;
-            cell->decimalShownWhole = Label(row).find(u"Loop resistance:") != std::u16string::npos ||
-                                      (Label(row).find(u"relative:") != std::u16string::npos &&
-                                       block.cls.rfind("CRfc", 0) == 0);
             ++rows;
             const std::u16string label = Label(row);
             for (const std::u16string& text : kTexts) {
@@ -118,36 +237,54 @@ TEST_P(NumberCellsWalk, EveryNumberCellShowsWhatIsStoredAndARefusalKeepsIt) {
                 SCOPED_TRACE(Narrow(label) + " \"" + Narrow(text) + "\"");
                 const Bytes before = PageBlock();
                 const std::u16string shownBefore = Value(row);
-                qx::testkit::MessageBoxSeen box;
-                AnswerBox(IDOK, &box);
+                const View view = UserAt(row, 1);
+                const Boxes boxes;
                 Type(row, text);
                 ++edits;
+                EXPECT_EQ(qx::testkit::TakeProblems(), std::vector<std::string>());
                 qx::testkit::Reset();
                 qx::testkit::SetUnansweredTimeout(200);
+                const qx::testkit::MessageBoxSeen& box = boxes.Refusal();
                 ExpectBoxNamesRow(box, label, text);
-                if (box.seen && box.text.find(u"is refused.") != std::u16string::npos) {
-                    EXPECT_EQ(PageBlock(), before);
+                const bool refused = box.seen && box.text.find(u"is refused.") != std::u16string::npos;
+                if (refused) {
+                    if (!boxes.NoteFirst()) {
+                        EXPECT_EQ(PageBlock(), before);
+                    }
                     EXPECT_EQ(Value(row), shownBefore);
                 }
                 if (NeverTaken(text, *cell)) {
-                    EXPECT_EQ(PageBlock(), before) << "stored from a text that is no number";
+                    if (!boxes.NoteFirst()) {
+                        EXPECT_EQ(PageBlock(), before) << "stored from a text that is no number";
+                    }
                     EXPECT_EQ(Value(row), shownBefore);
+                    EXPECT_TRUE(refused) << "a text that is no number taken without a word";
+                }
+                if (row < Rows() && Label(row) == label) {
+                    EXPECT_EQ(ViewNow(), view) << "the grid's view moved with the edit";
                 }
                 const HcfgLines shown = Shown();
                 page->Transfer(FALSE);
                 EXPECT_EQ(Shown(), shown) << "a cell shows other than what is stored";
             }
+            if (row < Rows() && Label(row) == label && Editable(row)) ExpectTabGoesOn(row, 1, kTexts[0]);
         }
     }
-    EXPECT_GT(pages, 150u);
-    EXPECT_GT(rows, 300u);
+    EXPECT_GT(pages, 0u);
+    // Filled with ones every group shows number rows; a few layouts filled
+    // with 0x0F show none (the copper auto-test profiles and wire types).
+    if (GetParam().fill == 1) {
+        EXPECT_GT(rows, 0u);
+    }
     std::printf("%zu pages, %zu number rows, %zu edits\n", pages, rows, edits);
 }
 
 // The grids with a value column per direction or entry: every number cell
 // of every column, the same texts, and the same reading of them: a text
 // that is no number is refused with a box and changes nothing.
-TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
+struct WideGridsWalk : NumberCells, ::testing::WithParamInterface<WalkPart> {};
+
+TEST_P(WideGridsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesItsRow) {
     qx::testkit::SetUnansweredTimeout(200);
     const std::vector<HcfgRawBlock> blocks = Blocks(GetParam());
     WriteEveryBlock(blocks);
@@ -170,11 +307,13 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
                                  "\"");
                     const Bytes before = PageBlock();
                     const std::u16string shownBefore = Text(row, col);
-                    qx::testkit::MessageBoxSeen box;
-                    AnswerBox(IDOK, &box);
+                    const View view = UserAt(row, col);
+                    const Boxes boxes;
                     TypeAt(row, col, text);
+                    EXPECT_EQ(qx::testkit::TakeProblems(), std::vector<std::string>());
                     qx::testkit::Reset();
                     qx::testkit::SetUnansweredTimeout(200);
+                    const qx::testkit::MessageBoxSeen& box = boxes.Refusal();
                     ExpectBoxNamesRow(box, label, text);
                     if (box.seen && box.text.find(u"is refused.") != std::u16string::npos) {
                         ++refusals;
@@ -187,10 +326,14 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
                         EXPECT_TRUE(box.seen && box.text.find(u"is refused.") != std::u16string::npos)
                             << "a text that is no number taken without a word";
                     }
+                    if (row < Rows() && Label(row) == label) {
+                        EXPECT_EQ(ViewNow(), view) << "the grid's view moved with the edit";
+                    }
                     const std::vector<std::u16string> shown = Table();
                     page->Transfer(FALSE);
                     EXPECT_EQ(Table(), shown) << "a cell shows other than what is stored";
                 }
+                if (row < Rows() && Label(row) == label && Editable(row, col)) ExpectTabGoesOn(row, col, kTexts[0]);
             }
     }
     EXPECT_GT(pages, 5u);
@@ -198,10 +341,17 @@ TEST_P(NumberCellsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesI
     std::printf("%zu wide pages, %zu number cells, %zu refusals\n", pages, cells, refusals);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::Values(BYTE(1), BYTE(0x0F)),
-                         [](const ::testing::TestParamInfo<BYTE>& info) {
-                             return info.param == 1 ? std::string("ones") : std::string("lowNibble");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::ValuesIn(GroupParts()), PartName);
+INSTANTIATE_TEST_SUITE_P(Fills, WideGridsWalk, ::testing::Values(WalkPart{1, nullptr}, WalkPart{0x0F, nullptr}),
+                         PartName);
+
+TEST(NumberCellsWalkGroups, EveryPageClassLiesInExactlyOneGroup) {
+    for (const auto& [cls, family] : HcfgPageFamilies()) {
+        const auto groups = std::count_if(std::begin(kGroups), std::end(kGroups),
+                                          [&](const WalkGroup& group) { return InGroup(group, cls); });
+        EXPECT_EQ(groups, 1) << cls << " of " << family;
+    }
+}
 
 // The rows named in the reports, on the pages that show them: what a typed
 // text stores and what the cell shows then (the stored value, in the row's
@@ -263,6 +413,28 @@ TEST_F(NumberCells, NamedRowsStoreWhatTheyShow) {
          u"Enter a whole number from 0 to 65534 kbit/s"},
         {"CAdslRatedVal", u"Line rate:", {{18, Le16(1000)}}, u"", u"1000 kbit/s", true, none},
         {"CAdslRatedVal", u"Line rate:", {{18, Le16(1000)}}, u"12", u"12 kbit/s", false, {{18, Le16(12)}}},
+        // Whole percent (u16 in hundredths at 16), limited to 1 to 100: a
+        // decimal sign or a thousands separator makes no whole number.
+        {"CRfcFrameLoss02", u"Step width relative:", {{16, Le16(4100)}}, u"12.5", u"41 %", true, none,
+         u"Enter a whole number from 1 to 100 %"},
+        {"CRfcFrameLoss02", u"Step width relative:", {{16, Le16(4100)}}, u"1,000", u"41 %", true, none},
+        {"CRfcFrameLoss03", u"Step width relative:", {{16, Le16(4100)}}, u"12,5", u"41 %", true, none},
+        {"CRfcFrameLoss03", u"Step width relative:", {{16, Le16(4100)}}, u"50", u"50 %", false,
+         {{16, Le16(5000)}}},
+        {"CRfcFrameLoss02", u"Step width relative:", {{16, Le16(4100)}}, u"150", u"100 %", false,
+         {{16, Le16(10000)}}},
+        // Loop resistance: twice the one wire's tenths (u16 at 7, input type
+        // at 9), shown in whole Ohm/km and limited to 40 to 400.
+        {"CCopperWireType05", u"1. Loop resistance:", {{7, Le16(2000)}, {9, {1}}}, u"12.5", u"400 Ohm/km", true,
+         none, u"Enter a whole number from 40 to 400 Ohm/km"},
+        {"CCopperWireType05", u"1. Loop resistance:", {{7, Le16(2000)}, {9, {1}}}, u"1,000", u"400 Ohm/km", true,
+         none},
+        {"CCopperWireType05", u"1. Loop resistance:", {{7, Le16(2000)}, {9, {1}}}, u"12,5", u"400 Ohm/km", true,
+         none},
+        {"CCopperWireType05", u"1. Loop resistance:", {{7, Le16(2000)}, {9, {1}}}, u"45", u"45 Ohm/km", false,
+         {{7, Le16(225)}}},
+        {"CCopperWireType05", u"1. Loop resistance:", {{7, Le16(2000)}, {9, {1}}}, u"30", u"40 Ohm/km", false,
+         {{7, Le16(200)}}},
         // IP protocol: a hexadecimal byte from the first four characters.
         {"CAdslTrafficGen04", u"L3 - IPv4 - IP protocol:", {}, u"255", u"0x55", false, {{22, {0x55}}}},
     };

@@ -275,12 +275,13 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
          },
          {},
          {{16, Le16(100)}, {20, Le32(2500)}}},
-        {"frame loss 02 reads numbers as typed",
+        {"frame loss 02 takes whole percents and decimal rates",
          0x0a,
          frameLoss02,
          [](RfcPages& t) {
-             t.Type(3, u"50.5");
-             EXPECT_EQ(t.Value(3), u"50 %"); // refilled from 5000
+             t.TypeRefused(3, u"50.5"); // a whole percent takes no decimal sign
+             t.Type(3, u"50");
+             EXPECT_EQ(t.Value(3), u"50 %");
              t.Type(10, u"1,5");
              EXPECT_EQ(t.Value(10), u"1.500 Mbit/s");
          },

@@ -298,14 +298,16 @@ TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
         const char16_t* text;
         int row, col;  // focus afterwards
         bool editing;  // editing goes on in the next cell
+        BOOL handleTab = TRUE; // FALSE: the grid leaves Tab to the dialog, but not the editor's
     } cases[] = {
         {"enter", VK_RETURN, u"new", 2, 2, false}, {"tab", VK_TAB, u"new", 2, 3, true},
         {"escape", VK_ESCAPE, u"old", 2, 2, false}, {"down", VK_DOWN, u"new", 3, 2, true},
-        {"click", 0, u"new", 4, 1, false},
+        {"click", 0, u"new", 4, 1, false},         {"tab in a dialog's grid", VK_TAB, u"new", 2, 3, true, FALSE},
     };
     Fill(6, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        grid.SetHandleTabKey(c.handleTab);
         grid.SetItemText(2, 2, u"old");
         grid.SetFocus();
         grid.SetFocusCell(2, 2);
