@@ -186,6 +186,9 @@ void CSerialWrapper::Attach(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cb
     m_dwDivisor = o.lDivisor > 0 ? DWORD(o.lDivisor) : 1;
     m_dwTraceMask = o.lMask != -1 ? DWORD(o.lMask) : 0;
     m_dwOpenBaud = o.lBaud > 0 ? DWORD(o.lBaud) : g_BaudTable[BAUD_DEFAULT_ROW].dwBaud / m_dwDivisor;
+    Lock();
+    ReadTimerLengths();
+    Unlock();
 }
 
 BOOL CSerialWrapper::Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace,

@@ -1,8 +1,19 @@
 #include "x75l2.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+// A length in ms from the environment: 0 when unset or not a number from 1
+// to one minute.
+DWORD TimerLengthFromEnvironment(const char* name) {
+    const char* v = getenv(name);
+    if (!v || !*v) return 0;
+    char* end = nullptr;
+    unsigned long ms = strtoul(v, &end, 10);
+    return *end == 0 && ms >= 1 && ms <= 60000 ? DWORD(ms) : 0;
+}
+
 inline BYTE Mod128(int v) {
     return BYTE(v & 0x7F);
 }
@@ -799,9 +810,17 @@ void CX75_L2_Prot::FreeSendQueues() {
 
 // ---- timers ---------------------------------------------------------------------------------
 
+void CX75_L2_Prot::ReadTimerLengths() {
+    m_dwT1Ms = TimerLengthFromEnvironment("QX_LINK_T1_MS");
+    m_dwT3Ms = TimerLengthFromEnvironment("QX_LINK_T3_MS");
+}
+
 void CX75_L2_Prot::StartT1() {
     StopTimer(X75_TIMER_T1, LAYER_X75);
-    StartTimer(X75_TIMER_T1, m_link.bT1, 's', LAYER_X75);
+    if (m_dwT1Ms)
+        StartTimer(X75_TIMER_T1, m_dwT1Ms, 'm', LAYER_X75);
+    else
+        StartTimer(X75_TIMER_T1, m_link.bT1, 's', LAYER_X75);
     m_link.bT1Running = TRUE;
 }
 
@@ -812,7 +831,10 @@ void CX75_L2_Prot::StopT1() {
 
 void CX75_L2_Prot::StartT3() {
     StopTimer(X75_TIMER_T3, LAYER_X75);
-    StartTimer(X75_TIMER_T3, m_link.bT3, 's', LAYER_X75);
+    if (m_dwT3Ms)
+        StartTimer(X75_TIMER_T3, m_dwT3Ms, 'm', LAYER_X75);
+    else
+        StartTimer(X75_TIMER_T3, m_link.bT3, 's', LAYER_X75);
     m_link.bT3Running = TRUE;
 }
 

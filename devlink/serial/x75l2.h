@@ -96,6 +96,12 @@ public:
 
     const X75_LINK& GetLink() const { return m_link; }
 
+    // Lengths of T1 and T3 in ms that replace those of the rate's row (0:
+    // the row's), read from QX_LINK_T1_MS and QX_LINK_T3_MS when a device
+    // opens; unset, the link keeps the row's lengths. They let a test run
+    // a tester's long silence in a few seconds.
+    void ReadTimerLengths();
+
 protected:
     // The tester stopped answering an established link (told once), and it
     // answers again. Called inside the dispatcher, with the port's lock held.
@@ -153,4 +159,5 @@ private:
     void RestartRetry();
 
     X75_LINK m_link;
+    DWORD m_dwT1Ms = 0, m_dwT3Ms = 0;
 };
