@@ -343,6 +343,10 @@ BOOL CX75_L2_Prot::OnStateAwaitRelease(PROT_PRIMITIVE* p) {
     case X75_DISC:
         SendUFrame(X75_CTL_UA, L.bOwnAddr);
         break;
+    case X75_I:
+        // Sent in sequence before the tester saw the release (records right
+        // behind its rate-change request): its record goes up.
+        return KeepLateIFrame(p);
     case X75_UA:
     case X75_DM:
         if (L.F == 1) {

@@ -37,6 +37,11 @@ struct Pause {
     bool shortTimers; // T1 500 ms, T3 1 s in place of the rate's lengths
 };
 
+// Named in test lists by its name alone.
+void PrintTo(const Pause& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TesterPauseTest : public ::testing::TestWithParam<Pause> {
 protected:
     void SetUp() override {
