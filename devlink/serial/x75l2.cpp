@@ -217,12 +217,8 @@ BOOL CX75_L2_Prot::OnStateReleased(PROT_PRIMITIVE* p) {
         if (f[0] != L.bOwnAddr) break;
         SendUFrame(X75_CTL_UA, L.bOwnAddr);
         ClearExceptions();
-        L.VS = L.VR = L.VA = 0;
-        L.bSetupUnanswered = FALSE;
+        EnterEstablished();
         SendUp(PRIM_ESTABL_I);
-        StopT1();
-        StartT3();
-        L.bState = X75_ST_ESTABLISHED;
         break;
     case X75_UA:
         // The tester answers the set-up this side gave up on (it was
@@ -305,7 +301,6 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
         return KeepLateIFrame(p);
     case X75_UA:
         if (L.F != 1) break;
-        L.bSetupUnanswered = FALSE;
         if (L.bL3Initiated) {
             SendUp(PRIM_ESTABL_C);
         } else if (L.VS != L.VA) {
@@ -688,21 +683,17 @@ void CX75_L2_Prot::EnterEstablished() {
     StopT1();
     StartT3();
     L.VR = L.VS = L.VA = 0;
+    L.RC = 0;
+    L.bSetupUnanswered = FALSE;
     if (!L.send.IsEmpty()) RestartRetry();
     L.bState = X75_ST_ESTABLISHED;
 }
 
 void CX75_L2_Prot::AcceptLateSetup() {
-    X75_LINK& L = m_link;
     ClearExceptions();
-    L.VS = L.VR = L.VA = 0;
-    L.RC = 0;
-    L.bSetupUnanswered = FALSE;
-    L.bEstablishWaitsL1 = FALSE;
+    m_link.bEstablishWaitsL1 = FALSE;
+    EnterEstablished();
     SendUp(PRIM_ESTABL_I);
-    StopT1();
-    StartT3();
-    L.bState = X75_ST_ESTABLISHED;
 }
 
 void CX75_L2_Prot::TransmitIFrames() {
