@@ -239,8 +239,10 @@ BOOL CSerialWrapper::SendSignal(const _STRACE* pRec) {
     BOOL ok = FALSE;
     Lock();
     // Records of the host never take the last buffers of the pool: those
-    // carry the frames that acknowledge them.
-    PROT_PRIMITIVE* p = IsEstablished() && FreeCount() > HOST_RESERVE ? AllocPrimitive() : NULL;
+    // carry the frames that acknowledge them. A tester found silent takes
+    // nothing until it answers again: a request to it fails now.
+    PROT_PRIMITIVE* p =
+        IsEstablished() && !GetLink().bPeerSilent && FreeCount() > HOST_RESERVE ? AllocPrimitive() : NULL;
     if (p) {
         p->bCode = pRec->bType;
         p->bSender = PRIM_FROM_HOST;

@@ -284,7 +284,12 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
     L.F = PFBit(f, kind);
     switch (kind) {
     case X75_SABME:
-        if (f[0] == L.bOwnAddr) SendUFrame(X75_CTL_UA, L.bOwnAddr);
+        if (f[0] != L.bOwnAddr) break;
+        SendUFrame(X75_CTL_UA, L.bOwnAddr);
+        // The tester set the link up itself: its frames count from 0 now,
+        // and those that come before the answer to this side's set-up are
+        // kept in sequence.
+        L.VR = 0;
         break;
     case X75_DM:
         if (L.F == 1) {
@@ -886,7 +891,11 @@ void CX75_L2_Prot::OnTimerExpiry(PROT_PRIMITIVE* p) {
             if (L.bState == X75_ST_ESTABLISHED) L.RC = 0;
             if (L.RC >= X75_N2) {
                 if (!L.bPeerSilent) {
+                    // Told as the failure of every request that waits on the
+                    // tester: what it has not taken of them is dropped, so
+                    // that none of it reaches the tester when it answers again.
                     L.bPeerSilent = TRUE;
+                    FreeSendQueues();
                     OnPeerSilent();
                 }
                 ReEstablishLink();
