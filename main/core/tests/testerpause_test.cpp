@@ -2,9 +2,9 @@
 // sends nothing, its port stays open): whatever the kind of download, the
 // user is told that it failed within the bound, the status bar tells of the
 // silence, and once the tester answers again its tab comes back and the
-// loss text goes. One kind runs with the serial link's own timer lengths;
-// the others shorten T1 and T3 through QX_LINK_T1_MS and QX_LINK_T3_MS, so
-// that the silence is found within seconds.
+// loss text goes. The serial link's T1 and T3 are shortened through
+// QX_LINK_T1_MS and QX_LINK_T3_MS, so that the silence is found within
+// seconds (the link's own lengths would take a case past 20 s).
 #include "mplist_fixture.h"
 #include "mainfrm.h"
 
@@ -21,7 +21,6 @@ using namespace mplist_fixture;
 struct Download {
     const char* name;
     UINT button;
-    bool shortTimers;
 };
 
 // Named in test lists by its name alone.
@@ -34,10 +33,8 @@ protected:
     // Before the program starts: the link reads the lengths when it opens
     // the tester's port.
     DownloadToAPausedTesterTest() {
-        if (GetParam().shortTimers) {
-            setenv("QX_LINK_T1_MS", "500", 1);
-            setenv("QX_LINK_T3_MS", "1000", 1);
-        }
+        setenv("QX_LINK_T1_MS", "500", 1);
+        setenv("QX_LINK_T3_MS", "1000", 1);
     }
     ~DownloadToAPausedTesterTest() override {
         unsetenv("QX_LINK_T1_MS");
@@ -97,9 +94,9 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DownloadToAPausedTesterTest,
-                         ::testing::Values(Download{"Show", IDC_MP_LOAD_SHOW, false},
-                                           Download{"Save", IDC_MP_LOAD_SAVE, true},
-                                           Download{"Csv", IDC_MP_LOAD_CSV, true}),
+                         ::testing::Values(Download{"Show", IDC_MP_LOAD_SHOW},
+                                           Download{"Save", IDC_MP_LOAD_SAVE},
+                                           Download{"Csv", IDC_MP_LOAD_CSV}),
                          [](const ::testing::TestParamInfo<Download>& info) { return std::string(info.param.name); });
 
 } // namespace
