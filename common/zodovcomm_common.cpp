@@ -1,5 +1,6 @@
 #include "zodovcomm_common.h"
 
+#include "devlink.h"
 #include "qxserialimport.h"
 
 #include <cstdio>
@@ -88,7 +89,23 @@ BOOL CZodovComm_Common::OnTraceRecord(DWORD devId, const _STRACE* rec) {
 }
 
 BOOL CZodovComm_Common::OnControlReply(const _STRACE* rec, DWORD len) {
-    if (len < 9 || ReadLe32(rec->abData + 1) != 1) return FALSE;
+    if (len < 9) return FALSE;
+    if (ReadLe32(rec->abData + 1) == LINK_STATUS_KIND_PORT) {
+        // A tester that stopped answering fails whatever waits on it: remote
+        // operation ends as if the link went down, so that no request keeps
+        // waiting and none goes on. Its return only marks the link up again;
+        // remote operation comes back when the tester asks for it. The
+        // record stays the host's to show.
+        const DWORD value = ReadLe32(rec->abData + 5);
+        if (value == LINK_TESTER_SILENT) {
+            m_bLinkUp = FALSE;
+            SetRemoteState(FALSE, 0);
+        } else if (value == LINK_TESTER_BACK) {
+            m_bLinkUp = TRUE;
+        }
+        return FALSE;
+    }
+    if (ReadLe32(rec->abData + 1) != LINK_STATUS_KIND_LINK) return FALSE;
     // The link state first: an owner that handles the remote-off event on
     // another thread reads it to learn whether the tester went.
     m_bLinkUp = ReadLe32(rec->abData + 5) == 1;

@@ -174,6 +174,9 @@ void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
         if (status == CFG_STATUS_REFUSED) {
             PostMessage(WM_XFER_NOT_READY, p.size() > 2 ? p[2] : 0, 0);
         } else if (status == CFG_STATUS_TAKEN) {
+            // Only a download that waits for it is confirmed: one that was
+            // told failed or cancelled is over, and a late answer is dropped.
+            if (m_nTransferState != kXferSending || m_nControlState != kControlsBusy) return;
             m_refusal.assign(CONFIG_REFUSAL_REPORT, 0);
             std::copy(p.begin() + 2, p.begin() + std::min<size_t>(p.size(), 2 + CONFIG_REFUSAL_REPORT),
                       m_refusal.begin());

@@ -186,6 +186,9 @@ void CSerialWrapper::Attach(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cb
     m_dwDivisor = o.lDivisor > 0 ? DWORD(o.lDivisor) : 1;
     m_dwTraceMask = o.lMask != -1 ? DWORD(o.lMask) : 0;
     m_dwOpenBaud = o.lBaud > 0 ? DWORD(o.lBaud) : g_BaudTable[BAUD_DEFAULT_ROW].dwBaud / m_dwDivisor;
+    Lock();
+    ReadTimerLengths();
+    Unlock();
 }
 
 BOOL CSerialWrapper::Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace,
@@ -236,8 +239,10 @@ BOOL CSerialWrapper::SendSignal(const _STRACE* pRec) {
     BOOL ok = FALSE;
     Lock();
     // Records of the host never take the last buffers of the pool: those
-    // carry the frames that acknowledge them.
-    PROT_PRIMITIVE* p = IsEstablished() && FreeCount() > HOST_RESERVE ? AllocPrimitive() : NULL;
+    // carry the frames that acknowledge them. A tester found silent takes
+    // nothing until it answers again: a request to it fails now.
+    PROT_PRIMITIVE* p =
+        IsEstablished() && !GetLink().bPeerSilent && FreeCount() > HOST_RESERVE ? AllocPrimitive() : NULL;
     if (p) {
         p->bCode = pRec->bType;
         p->bSender = PRIM_FROM_HOST;

@@ -116,7 +116,11 @@ BOOL CSerLayer3::OnPrimitive(PROT_PRIMITIVE* p) {
         // reset) change nothing here.
         break;
     case L3_RATE_CHANGE:
-        if (bFromL2 && (p->bCode == PRIM_RELEAS_I || p->bCode == PRIM_RELEAS_C)) {
+        if (bFromL2 && p->bCode == PRIM_DDATA_I) {
+            // A record that came with the request or behind it, before the
+            // release: delivered before the rate changes.
+            OnDataIndication(p);
+        } else if (bFromL2 && (p->bCode == PRIM_RELEAS_I || p->bCode == PRIM_RELEAS_C)) {
             m_bState = L3_RELEASED;
             Notice(u"Serial connection released!");
             Notice(u"Change baudrate to %u !", m_dwPendingBaud);

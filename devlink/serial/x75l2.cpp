@@ -1,8 +1,19 @@
 #include "x75l2.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+// A length in ms from the environment: 0 when unset or not a number from 1
+// to one minute.
+DWORD TimerLengthFromEnvironment(const char* name) {
+    const char* v = getenv(name);
+    if (!v || !*v) return 0;
+    char* end = nullptr;
+    unsigned long ms = strtoul(v, &end, 10);
+    return *end == 0 && ms >= 1 && ms <= 60000 ? DWORD(ms) : 0;
+}
+
 inline BYTE Mod128(int v) {
     return BYTE(v & 0x7F);
 }
@@ -206,12 +217,8 @@ BOOL CX75_L2_Prot::OnStateReleased(PROT_PRIMITIVE* p) {
         if (f[0] != L.bOwnAddr) break;
         SendUFrame(X75_CTL_UA, L.bOwnAddr);
         ClearExceptions();
-        L.VS = L.VR = L.VA = 0;
-        L.bSetupUnanswered = FALSE;
+        EnterEstablished();
         SendUp(PRIM_ESTABL_I);
-        StopT1();
-        StartT3();
-        L.bState = X75_ST_ESTABLISHED;
         break;
     case X75_UA:
         // The tester answers the set-up this side gave up on (it was
@@ -277,7 +284,12 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
     L.F = PFBit(f, kind);
     switch (kind) {
     case X75_SABME:
-        if (f[0] == L.bOwnAddr) SendUFrame(X75_CTL_UA, L.bOwnAddr);
+        if (f[0] != L.bOwnAddr) break;
+        SendUFrame(X75_CTL_UA, L.bOwnAddr);
+        // The tester set the link up itself: its frames count from 0 now,
+        // and those that come before the answer to this side's set-up are
+        // kept in sequence.
+        L.VR = 0;
         break;
     case X75_DM:
         if (L.F == 1) {
@@ -294,7 +306,6 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
         return KeepLateIFrame(p);
     case X75_UA:
         if (L.F != 1) break;
-        L.bSetupUnanswered = FALSE;
         if (L.bL3Initiated) {
             SendUp(PRIM_ESTABL_C);
         } else if (L.VS != L.VA) {
@@ -332,6 +343,10 @@ BOOL CX75_L2_Prot::OnStateAwaitRelease(PROT_PRIMITIVE* p) {
     case X75_DISC:
         SendUFrame(X75_CTL_UA, L.bOwnAddr);
         break;
+    case X75_I:
+        // Sent in sequence before the tester saw the release (records right
+        // behind its rate-change request): its record goes up.
+        return KeepLateIFrame(p);
     case X75_UA:
     case X75_DM:
         if (L.F == 1) {
@@ -673,21 +688,17 @@ void CX75_L2_Prot::EnterEstablished() {
     StopT1();
     StartT3();
     L.VR = L.VS = L.VA = 0;
+    L.RC = 0;
+    L.bSetupUnanswered = FALSE;
     if (!L.send.IsEmpty()) RestartRetry();
     L.bState = X75_ST_ESTABLISHED;
 }
 
 void CX75_L2_Prot::AcceptLateSetup() {
-    X75_LINK& L = m_link;
     ClearExceptions();
-    L.VS = L.VR = L.VA = 0;
-    L.RC = 0;
-    L.bSetupUnanswered = FALSE;
-    L.bEstablishWaitsL1 = FALSE;
+    m_link.bEstablishWaitsL1 = FALSE;
+    EnterEstablished();
     SendUp(PRIM_ESTABL_I);
-    StopT1();
-    StartT3();
-    L.bState = X75_ST_ESTABLISHED;
 }
 
 void CX75_L2_Prot::TransmitIFrames() {
@@ -799,9 +810,17 @@ void CX75_L2_Prot::FreeSendQueues() {
 
 // ---- timers ---------------------------------------------------------------------------------
 
+void CX75_L2_Prot::ReadTimerLengths() {
+    m_dwT1Ms = TimerLengthFromEnvironment("QX_LINK_T1_MS");
+    m_dwT3Ms = TimerLengthFromEnvironment("QX_LINK_T3_MS");
+}
+
 void CX75_L2_Prot::StartT1() {
     StopTimer(X75_TIMER_T1, LAYER_X75);
-    StartTimer(X75_TIMER_T1, m_link.bT1, 's', LAYER_X75);
+    if (m_dwT1Ms)
+        StartTimer(X75_TIMER_T1, m_dwT1Ms, 'm', LAYER_X75);
+    else
+        StartTimer(X75_TIMER_T1, m_link.bT1, 's', LAYER_X75);
     m_link.bT1Running = TRUE;
 }
 
@@ -812,7 +831,10 @@ void CX75_L2_Prot::StopT1() {
 
 void CX75_L2_Prot::StartT3() {
     StopTimer(X75_TIMER_T3, LAYER_X75);
-    StartTimer(X75_TIMER_T3, m_link.bT3, 's', LAYER_X75);
+    if (m_dwT3Ms)
+        StartTimer(X75_TIMER_T3, m_dwT3Ms, 'm', LAYER_X75);
+    else
+        StartTimer(X75_TIMER_T3, m_link.bT3, 's', LAYER_X75);
     m_link.bT3Running = TRUE;
 }
 
@@ -869,7 +891,11 @@ void CX75_L2_Prot::OnTimerExpiry(PROT_PRIMITIVE* p) {
             if (L.bState == X75_ST_ESTABLISHED) L.RC = 0;
             if (L.RC >= X75_N2) {
                 if (!L.bPeerSilent) {
+                    // Told as the failure of every request that waits on the
+                    // tester: what it has not taken of them is dropped, so
+                    // that none of it reaches the tester when it answers again.
                     L.bPeerSilent = TRUE;
+                    FreeSendQueues();
                     OnPeerSilent();
                 }
                 ReEstablishLink();

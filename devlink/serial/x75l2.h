@@ -96,6 +96,12 @@ public:
 
     const X75_LINK& GetLink() const { return m_link; }
 
+    // Lengths of T1 and T3 in ms that replace those of the rate's row (0:
+    // the row's), read from QX_LINK_T1_MS and QX_LINK_T3_MS when a device
+    // opens; unset, the link keeps the row's lengths. They let a test run
+    // a tester's long silence in a few seconds.
+    void ReadTimerLengths();
+
 protected:
     // The tester stopped answering an established link (told once), and it
     // answers again. Called inside the dispatcher, with the port's lock held.
@@ -118,14 +124,16 @@ private:
     void ResetLink();
     void SetParameters(const PROT_PRIMITIVE* p);
     BOOL ReceiveIFrame(PROT_PRIMITIVE* p);
-    // An I-frame that comes while the link is being set up again or was
-    // given up: sent in sequence with the old numbering, the tester's side
-    // forgets it at the set-up, so its record goes up now.
+    // An I-frame that comes while the link is being set up again, was given
+    // up or is being released: sent in sequence with the old numbering, the
+    // tester's side forgets it at the set-up or release, so its record goes
+    // up now.
     BOOL KeepLateIFrame(PROT_PRIMITIVE* p);
     // A late UA to this side's set-up: the link is up with fresh numbers.
     void AcceptLateSetup();
-    // The link set up (again): timers, fresh numbers, and the records that
-    // wait to be sent go out.
+    // The link set up (again), whichever side set it up: timers, fresh
+    // numbers, the retry count, and the records that wait to be sent go
+    // out. Every set-up enters the established state here.
     void EnterEstablished();
     void TransmitIFrames();
     BOOL CheckNR(BYTE nr) const;
@@ -153,4 +161,5 @@ private:
     void RestartRetry();
 
     X75_LINK m_link;
+    DWORD m_dwT1Ms = 0, m_dwT3Ms = 0;
 };

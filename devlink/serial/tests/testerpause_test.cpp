@@ -3,7 +3,10 @@
 // adapter stays plugged in): every numbered record reaches the host, and a
 // pause long enough for the link to be set up again is told once, as a
 // loss ("COM n is lost", the port's status LINK_TESTER_SILENT) followed by
-// its return ("COM n is Enabled", LINK_TESTER_BACK).
+// its return ("COM n is Enabled", LINK_TESTER_BACK). The short pause runs
+// with the link's own timer lengths; the told ones shorten T1 and T3
+// through QX_LINK_T1_MS and QX_LINK_T3_MS, so that the silence is told
+// within seconds.
 #include "link_fixture.h"
 
 #include "serialprot.h"
@@ -11,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace testerpause_test {
@@ -19,18 +23,38 @@ namespace {
 constexpr int kRecords = 50;
 constexpr int kPausedAfter = 15; // records before the pause
 
+// How long the tester stays paused.
+enum class Until {
+    FiveSeconds, // shorter than the link's own silence time
+    Told,        // the silence is told: the link is being set up again
+    GivenUp,     // the link gave up its set-up and fell back to the default rate
+};
+
 struct Pause {
     const char* name;
     DWORD com;
-    int seconds;
-    bool told; // long enough for the link to be set up again
+    Until until;
+    bool shortTimers; // T1 500 ms, T3 1 s in place of the rate's lengths
 };
+
+// Named in test lists by its name alone.
+void PrintTo(const Pause& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TesterPauseTest : public ::testing::TestWithParam<Pause> {
 protected:
+    void SetUp() override {
+        if (GetParam().shortTimers) {
+            setenv("QX_LINK_T1_MS", "500", 1);
+            setenv("QX_LINK_T3_MS", "1000", 1);
+        }
+    }
     void TearDown() override {
         if (dll.CloseDevice) dll.CloseDevice(DevId());
         sim.Stop();
+        unsetenv("QX_LINK_T1_MS");
+        unsetenv("QX_LINK_T3_MS");
     }
     DWORD DevId() const { return 0x01000011u | GetParam().com << 8; }
     size_t Count(const std::string& text) {
@@ -73,13 +97,25 @@ TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
 
     ASSERT_TRUE(rec.WaitData(kPausedAfter, 20000));
     ASSERT_TRUE(sim.Signal(SIGSTOP));
-    const auto stopped = std::chrono::steady_clock::now();
-    if (pause.told) {
+    const bool told = pause.until != Until::FiveSeconds;
+    const std::string lost = "COM " + std::to_string(pause.com) + " is lost\r\n";
+    if (!told) {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+    } else {
         // The host hears of the silence while the tester is still paused.
-        const std::string lost = "COM " + std::to_string(pause.com) + " is lost\r\n";
-        EXPECT_TRUE(rec.WaitText(lost, pause.seconds * 1000)) << "the silence is told during the pause";
+        EXPECT_TRUE(rec.WaitText(lost, 15000)) << "the silence is told during the pause";
     }
-    std::this_thread::sleep_until(stopped + std::chrono::seconds(pause.seconds));
+    if (pause.until == Until::GivenUp) {
+        // The set-up goes unanswered: the link is released and the port
+        // falls back to the default rate, which reports the link down.
+        EXPECT_TRUE(rec.WaitUntil(
+            [&] {
+                const std::vector<DWORD> s = rec.Statuses();
+                return !s.empty() && s.back() == DWORD(LINK_STATUS_DOWN);
+            },
+            15000))
+            << "the link gives up while the tester is paused";
+    }
     ASSERT_TRUE(sim.Signal(SIGCONT));
 
     ASSERT_TRUE(rec.WaitData(kRecords, 45000)) << rec.Data().size() << " of " << kRecords << " arrived";
@@ -96,19 +132,19 @@ TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
         ASSERT_EQ(got[i].data, Bytes{BYTE(i)}) << "record " << i << " in its place";
     }
 
-    const size_t told = pause.told ? 1 : 0;
-    EXPECT_EQ(lostTexts, told);
-    EXPECT_EQ(enabledTexts, told);
+    EXPECT_EQ(lostTexts, told ? 1u : 0u);
+    EXPECT_EQ(enabledTexts, told ? 1u : 0u);
     const std::vector<DWORD> expected =
-        pause.told ? std::vector<DWORD>{LINK_TESTER_SILENT, LINK_TESTER_BACK} : std::vector<DWORD>{};
+        told ? std::vector<DWORD>{LINK_TESTER_SILENT, LINK_TESTER_BACK} : std::vector<DWORD>{};
     EXPECT_EQ(ports, expected) << "the port's status: silent, then back";
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), DWORD(LINK_STATUS_UP)) << "the link is up at the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, TesterPauseTest,
-                         ::testing::Values(Pause{"short", 84, 5, false}, Pause{"resetting", 85, 20, true},
-                                           Pause{"long", 86, 40, true}),
+                         ::testing::Values(Pause{"short", 84, Until::FiveSeconds, false},
+                                           Pause{"resetting", 85, Until::Told, true},
+                                           Pause{"long", 86, Until::GivenUp, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

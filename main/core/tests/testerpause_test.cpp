@@ -2,21 +2,44 @@
 // sends nothing, its port stays open): whatever the kind of download, the
 // user is told that it failed within the bound, the status bar tells of the
 // silence, and once the tester answers again its tab comes back and the
-// loss text goes.
+// loss text goes. The serial link's T1 and T3 are shortened through
+// QX_LINK_T1_MS and QX_LINK_T3_MS, so that the silence is found within
+// seconds (the link's own lengths would take a case past 20 s).
 #include "mplist_fixture.h"
 #include "mainfrm.h"
 
 #include "testkit/testkit.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace testerpause_test {
 namespace {
 
 using namespace mplist_fixture;
 
-class DownloadToAPausedTesterTest : public MpListFixture, public ::testing::WithParamInterface<UINT> {
+struct Download {
+    const char* name;
+    UINT button;
+};
+
+// Named in test lists by its name alone.
+void PrintTo(const Download& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadToAPausedTesterTest : public MpListFixture, public ::testing::WithParamInterface<Download> {
 protected:
+    // Before the program starts: the link reads the lengths when it opens
+    // the tester's port.
+    DownloadToAPausedTesterTest() {
+        setenv("QX_LINK_T1_MS", "500", 1);
+        setenv("QX_LINK_T3_MS", "1000", 1);
+    }
+    ~DownloadToAPausedTesterTest() override {
+        unsetenv("QX_LINK_T1_MS");
+        unsetenv("QX_LINK_T3_MS");
+    }
     static std::u16string StatusText() {
         CMainFrame* frame = CMainFrame::Instance();
         return frame ? std::u16string(frame->StatusBar().GetPaneText(0)) : std::u16string();
@@ -33,7 +56,7 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     sim.SetMute(true);
     auto reason = AnswerBox();
     const auto asked = std::chrono::steady_clock::now();
-    Click(dlg, GetParam());
+    Click(dlg, GetParam().button);
     ASSERT_TRUE(WaitUntil([&] { return reason->seen; }, 40000)) << "the failed download is told";
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(35));
     EXPECT_EQ(reason->caption, u"Récevoir résultats de test");
@@ -71,13 +94,10 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DownloadToAPausedTesterTest,
-                         ::testing::Values(UINT(IDC_MP_LOAD_SHOW), UINT(IDC_MP_LOAD_SAVE),
-                                           UINT(IDC_MP_LOAD_CSV)),
-                         [](const ::testing::TestParamInfo<UINT>& info) {
-                             return info.param == IDC_MP_LOAD_SHOW   ? std::string("Show")
-                                    : info.param == IDC_MP_LOAD_SAVE ? std::string("Save")
-                                                                     : std::string("Csv");
-                         });
+                         ::testing::Values(Download{"Show", IDC_MP_LOAD_SHOW},
+                                           Download{"Save", IDC_MP_LOAD_SAVE},
+                                           Download{"Csv", IDC_MP_LOAD_CSV}),
+                         [](const ::testing::TestParamInfo<Download>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace testerpause_test
