@@ -89,7 +89,7 @@ TEST_P(ZodovMDIMenuPace, EveryMenuOpensAtThisPace) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, ZodovMDIMenuPace,
                          testing::Combine(testing::Range(0, (int)std::size(sdl_menu_pace_test::kPacesMs)),
-                                          testing::Bool()),
+                                          testing::Values(false, true)),
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
                              return sdl_menu_pace_test::PaceName(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "UnderOpenbox" : "OnABareDisplay");

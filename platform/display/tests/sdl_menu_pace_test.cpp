@@ -161,7 +161,7 @@ TEST_P(SdlMenuPace, MenuKeysAtThisPace) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, SdlMenuPace,
                          testing::Combine(testing::Range(0, (int)std::size(sdl_menu_pace_test::kPaces)),
-                                          testing::Bool()),
+                                          testing::Values(false, true)),
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
                              return std::string(sdl_menu_pace_test::kPaces[std::get<0>(info.param)].name) +
                                     (std::get<1>(info.param) ? "UnderOpenbox" : "OnABareDisplay");
