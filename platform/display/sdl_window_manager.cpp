@@ -3,6 +3,8 @@
 
 #include "display/sdl_x11.h"
 
+#include <vector>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -165,6 +167,37 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool 
     x.flush(display);
 #else
     (void)window, (void)sizable, (void)maximizable, (void)decorated;
+#endif
+}
+
+void SetModalState(SDL_Window* window, bool modal) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    const LoadedX11 x11;
+    XCalls x;
+    if (!x.Load(x11)) return;
+    Display* display = info.info.x11.display;
+    const Window xwin = info.info.x11.window;
+    const Atom state = x.internAtom(display, "_NET_WM_STATE", False);
+    const Atom modalAtom = x.internAtom(display, "_NET_WM_STATE_MODAL", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> states;
+    if (x.getProperty(display, xwin, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            if (const Atom a = reinterpret_cast<const Atom*>(data)[i]; a != modalAtom) states.push_back(a);
+    if (data) x.free(data);
+    if (modal) states.push_back(modalAtom);
+    x.changeProperty(display, xwin, state, XA_ATOM, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(states.data()), (int)states.size());
+    x.flush(display);
+#else
+    (void)window, (void)modal;
 #endif
 }
 
