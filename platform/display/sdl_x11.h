@@ -24,7 +24,8 @@ public:
 
     explicit operator bool() const { return handle_ != nullptr; }
     // The named call, or null.
-    template <class Fn> Fn Find(const char* name) const {
+    template <class Fn>
+    Fn Find(const char* name) const {
         return handle_ ? reinterpret_cast<Fn>(dlsym(handle_, name)) : nullptr;
     }
 

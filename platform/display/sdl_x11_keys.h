@@ -17,7 +17,7 @@ enum KeyModifier : unsigned { kShiftHeld = 1, kCtrlHeld = 2, kAltHeld = 4 };
 struct XKeyNote {
     bool press = false;
     unsigned keycode = 0;
-    unsigned held = 0;      // KeyModifier bits held when the key went down or up
+    unsigned held = 0; // KeyModifier bits held when the key went down or up
     bool sent = false;      // another program sent it to the window (XSendEvent): X holds no key for it
     unsigned long time = 0; // X server time, ms
     void* display = nullptr;
