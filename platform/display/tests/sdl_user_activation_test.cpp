@@ -35,6 +35,8 @@ void RunUserActions() {
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
+    // The manager, where one runs, has come up and answers.
+    ASSERT_TRUE(ManagerRoundTrip(d)) << "the window manager did not answer";
     // The user works in another program, then starts this one there.
     OtherClient other;
     ASSERT_TRUE(other.Open(700, 500));
@@ -43,6 +45,7 @@ void RunUserActions() {
         if (looks++ % 50 == 0) other.TakeFocus();
         return other.Focus() != 0 && other.Focus() != PointerRoot && other.Focus() != DefaultRootWindow(d);
     }));
+    const Window elsewhere = other.Focus();
 
     // The program's first dialog (the port) and its box come forward with
     // the keys; the user answers both with Return.
@@ -60,6 +63,12 @@ void RunUserActions() {
     });
     EXPECT_EQ(MessageBoxW(nullptr, u"Port COM1 choisi.", u"Zodov", MB_OK), IDOK);
     EXPECT_TRUE(boxFocused) << "the box did not get the keys";
+    // The box gone, the program opens its port meanwhile, and the keys
+    // fall back to the program that had them before (as a window manager
+    // hands them on).
+    kit::RunUntil([] { return false; }, 300);
+    other.TakeFocus();
+    ASSERT_TRUE(XSoon([&] { return other.Focus() == elsewhere; }));
 
     // The main window that follows gets the keys.
     HWND frame = CreateWindowExW(0, u"STATIC", u"ZODOV op PC", WS_OVERLAPPEDWINDOW, 60, 60, 500, 360, nullptr,
