@@ -93,6 +93,40 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+bool WindowManagerAnswers(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return false;
+    const LoadedX11 x11;
+    XCalls x;
+    auto sendEvent = x11.Find<decltype(&XSendEvent)>("XSendEvent");
+    if (!x.Load(x11) || !sendEvent) return false;
+    Display* display = info.info.x11.display;
+    const Window xwin = info.info.x11.window;
+    const Atom extents = x.internAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool answered = x.getProperty(display, xwin, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                        &after, &data) == Success &&
+                          type == XA_CARDINAL && count == 4;
+    if (data) x.free(data);
+    if (answered) return true;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xwin;
+    e.xclient.message_type = x.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    sendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    x.sync(display, False);
+    return false;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 

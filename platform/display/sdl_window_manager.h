@@ -16,6 +16,13 @@ namespace qx::display {
 // reached. Call on the thread that runs SDL.
 bool WindowManagerRuns(SDL_Window* window);
 
+// Asks the window manager for the frame extents of the window
+// (_NET_REQUEST_FRAME_EXTENTS) and tells whether it has answered one such
+// request: a manager answers once its event loop runs, and a manager still
+// starting drops what it is asked meanwhile (a window mapped then is never
+// shown). Call again until true. False without X.
+bool WindowManagerAnswers(SDL_Window* window);
+
 // A window manager places a window it starts to manage (when it is shown)
 // by the window's gravity: by default the position the window has then
 // becomes the corner of the manager's frame, and the window itself lands
