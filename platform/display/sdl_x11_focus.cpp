@@ -9,6 +9,25 @@
 
 namespace qx::display {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Writes the window's _NET_WM_USER_TIME (0: the window is not to take the
+// focus when shown); false when the X library cannot be reached.
+bool PutUserTime(const LoadedX11& x11, Display* display, Window xwin, long value) {
+    auto internAtom = x11.Find<decltype(&XInternAtom)>("XInternAtom");
+    auto changeProperty = x11.Find<decltype(&XChangeProperty)>("XChangeProperty");
+    auto flush = x11.Find<decltype(&XFlush)>("XFlush");
+    if (!internAtom || !changeProperty || !flush) return false;
+    changeProperty(display, xwin, internAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                   PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    flush(display);
+    return true;
+}
+
+} // namespace
+#endif
+
 bool MayTakeKeyboardFocus(SDL_Window* window, const std::vector<SDL_Window*>& ownWindows) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = X11DisplayOf(window);
@@ -54,20 +73,14 @@ void ShowWithoutTakingFocus(SDL_Window* window) {
     const LoadedX11 x11;
     auto getFocus = x11.Find<decltype(&XGetInputFocus)>("XGetInputFocus");
     auto setFocus = x11.Find<decltype(&XSetInputFocus)>("XSetInputFocus");
-    auto internAtom = x11.Find<decltype(&XInternAtom)>("XInternAtom");
-    auto changeProperty = x11.Find<decltype(&XChangeProperty)>("XChangeProperty");
     auto flush = x11.Find<decltype(&XFlush)>("XFlush");
-    if (!display || !xwin || !getFocus || !setFocus || !internAtom || !changeProperty || !flush) {
+    if (!display || !xwin || !getFocus || !setFocus || !flush || !PutUserTime(x11, display, xwin, 0)) {
         SDL_ShowWindow(window);
         return;
     }
     Window before = None;
     int revert = 0;
     getFocus(display, &before, &revert);
-    const long never = 0;
-    changeProperty(display, xwin, internAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
-                   PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
-    flush(display);
     SDL_ShowWindow(window);
     Window after = None;
     getFocus(display, &after, &revert);
@@ -84,15 +97,7 @@ void SetUserTime(SDL_Window* window, unsigned long time) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = X11DisplayOf(window);
     const Window xwin = X11WindowOf(window);
-    const LoadedX11 x11;
-    auto internAtom = x11.Find<decltype(&XInternAtom)>("XInternAtom");
-    auto changeProperty = x11.Find<decltype(&XChangeProperty)>("XChangeProperty");
-    auto flush = x11.Find<decltype(&XFlush)>("XFlush");
-    if (!time || !display || !xwin || !internAtom || !changeProperty || !flush) return;
-    const long value = (long)time;
-    changeProperty(display, xwin, internAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
-                   PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
-    flush(display);
+    if (time && display && xwin) PutUserTime(LoadedX11(), display, xwin, (long)time);
 #else
     (void)window, (void)time;
 #endif

@@ -68,6 +68,32 @@ LRESULT CALLBACK OwnedProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
+// How the user closes a dialog: Alt+F4, the close button (the manager's,
+// or the window's own without a manager) and Escape.
+struct Way {
+    const char* name;
+    std::function<void(Display*, HWND)> close;
+};
+std::vector<Way> ClosingWays(bool managed) {
+    return {
+        {"Alt+F4",
+         [](Display*, HWND) {
+             Xdotool({"key", "alt+F4"});
+         }},
+        {"close button",
+         [managed](Display* x, HWND h) {
+             if (managed)
+                 SendDeleteWindow(x, h);
+             else
+                 ClickOwnCloseButton(h);
+         }},
+        {"Escape",
+         [](Display*, HWND) {
+             Xdotool({"key", "Escape"});
+         }},
+    };
+}
+
 HACCEL g_accel = nullptr;
 
 // The frame with a menu and Ctrl+N for its command, shown and active.
@@ -157,30 +183,11 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
         {"message box",
          [] { MessageBoxW(g_frame, u"Fichier introuvable.", u"Quorix", MB_OK | MB_ICONWARNING); }},
     };
-    struct Way {
-        const char* name;
-        std::function<void(Display*, HWND)> close;
-    };
-    const Way ways[] = {
-        {"Alt+F4",
-         [](Display*, HWND) {
-             Xdotool({"key", "alt+F4"});
-         }},
-        {"close button",
-         [managed](Display* x, HWND h) {
-             if (managed)
-                 SendDeleteWindow(x, h);
-             else
-                 ClickOwnCloseButton(h);
-         }},
-        {"Escape",
-         [](Display*, HWND) {
-             Xdotool({"key", "Escape"});
-         }},
+    std::vector<Way> ways = ClosingWays(managed);
+    ways.push_back(
         // Minimised with the manager's button (the owner goes with it),
         // the program brought back, then Escape: the dialog has the keys.
-        {"Escape after minimising and restoring",
-         [managed](Display* x, HWND h) {
+        {"Escape after minimising and restoring", [managed](Display* x, HWND h) {
              if (!managed) {
                  Xdotool({"key", "Escape"});
                  return;
@@ -194,8 +201,7 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                  return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
              })) << "the dialog did not come back with the keys";
              Xdotool({"key", "Escape"});
-         }},
-    };
+         }});
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
@@ -241,46 +247,25 @@ TEST(SdlDialogCloseChild, DISABLED_OwnedWindowCloseThenKey) {
         {"message box",
          [owned] { MessageBoxW(owned, u"¿Sobrescribir?", u"Enviar", MB_OKCANCEL | MB_ICONWARNING); }},
     };
-    struct Way {
-        const char* name;
-        std::function<void(Display*, HWND)> close;
-    };
-    const Way ways[] = {
-        {"Alt+F4",
-         [](Display*, HWND) {
-             Xdotool({"key", "alt+F4"});
-         }},
-        {"close button",
-         [managed](Display* x, HWND h) {
-             if (managed)
-                 SendDeleteWindow(x, h);
-             else
-                 ClickOwnCloseButton(h);
-         }},
-        {"Escape",
-         [](Display*, HWND) {
-             Xdotool({"key", "Escape"});
-         }},
-        {"Return after the frame was chosen again",
-         [managed](Display* x, HWND h) {
-             // Minimised by the desktop where a manager runs; either way
-             // the user then chooses the frame.
-             if (managed) {
-                 Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
-                 XSoon([&] { return !Viewable(x, XWindowOf(h)); }, 3000);
-                 Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
-             } else {
-                 RECT r{};
-                 GetWindowRect(g_frame, &r);
-                 Xdotool(
-                     {"mousemove", std::to_string(r.left + 30), std::to_string(r.bottom - 20), "click", "1"});
-             }
-             EXPECT_TRUE(XSoon([&] {
-                 return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
-             })) << "the box did not come back with the keys";
-             Xdotool({"key", "Return"});
-         }},
-    };
+    std::vector<Way> ways = ClosingWays(managed);
+    ways.push_back({"Return after the frame was chosen again", [managed](Display* x, HWND h) {
+                        // Minimised by the desktop where a manager runs; either way
+                        // the user then chooses the frame.
+                        if (managed) {
+                            Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
+                            XSoon([&] { return !Viewable(x, XWindowOf(h)); }, 3000);
+                            Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
+                        } else {
+                            RECT r{};
+                            GetWindowRect(g_frame, &r);
+                            Xdotool({"mousemove", std::to_string(r.left + 30), std::to_string(r.bottom - 20),
+                                     "click", "1"});
+                        }
+                        EXPECT_TRUE(XSoon([&] {
+                            return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
+                        })) << "the box did not come back with the keys";
+                        Xdotool({"key", "Return"});
+                    }});
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
