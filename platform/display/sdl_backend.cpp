@@ -9,6 +9,7 @@
 #include "display/sdl_x11_focus.h"
 #include "display/sdl_x11_held_keys.h"
 #include "display/sdl_x11_keys.h"
+#include "display/user_action.h"
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
 #include "ui/dialogs.h"
@@ -109,6 +110,8 @@ public:
             } else {
                 SDL_SetWindowHitTest(win, HitTest, this);
             }
+            // The program's first window: the user started it now.
+            if (!userAction_.UserTime()) userAction_.Started(ServerTimeNow(win));
             std::lock_guard<std::mutex> g(lock_);
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
@@ -147,7 +150,9 @@ public:
         bool activate = !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
         HWND owner = GetWindow(top, GW_OWNER);
         if (owner) owner = GetAncestor(owner, GA_ROOT);
-        Run([this, top, show, activate, owner] {
+        // Shown in front of an owner it disabled: a modal dialog or box.
+        const bool modal = show && owner && !IsWindowEnabled(owner);
+        Run([this, top, show, activate, owner, modal] {
             SDL_Window* win = WindowOf(top);
             if (!win) return;
             if (!show) {
@@ -164,13 +169,18 @@ public:
             if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
                 ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
                 SDL_SetWindowModalFor(win, ownerWin);
+            if (IsManaged(top) && !(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) SetModalState(win, modal);
             const bool placed = PlaceFramedWindow(top, win);
             // While the user works in another program, a window the program
-            // shows leaves the keys there and asks for attention.
-            if (activate && hadFocus_ && !MayTakeKeyboardFocus(win, AllWindows()))
+            // shows leaves the keys there and asks for attention; one that
+            // follows the user's own action tells the window manager when
+            // that was, so that it gets the keys.
+            if (activate && !userAction_.UserActsHere() && !MayTakeKeyboardFocus(win, AllWindows())) {
                 ShowWithoutTakingFocus(win);
-            else
+            } else {
+                if (activate) SetUserTime(win, userAction_.UserTime());
                 SDL_ShowWindow(win);
+            }
             if (placed) FrameFollowsMoves(win);
             // A tip is shown above the others without taking the focus from
             // the window it explains.
@@ -193,16 +203,31 @@ public:
         });
     }
 
+    void UserAskedFromOutside() override {
+        Run([this] {
+            std::vector<SDL_Window*> all = AllWindows();
+            userAction_.AskedFromOutside(all.empty() ? 0 : ServerTimeNow(all.front()));
+        });
+    }
+
     // Raises a window to the user, while the user works in this program or
-    // in none; while another program has the keys, they stay there and the
-    // window asks for attention instead (until it gets the focus). False
-    // then.
+    // in none, or when the user's last action asks for it (a window the
+    // user started, a file handed over); while the user has gone on to
+    // another program, the keys stay there and the window asks for
+    // attention instead (until it gets the focus). False then.
     bool ComeForward(SDL_Window* win) {
-        if (hadFocus_ && !MayTakeKeyboardFocus(win, AllWindows())) {
+        if (MayTakeKeyboardFocus(win, AllWindows())) {
+            SDL_RaiseWindow(win);
+            return true;
+        }
+        if (!userAction_.UserActsHere()) {
             SDL_FlashWindow(win, SDL_FLASH_UNTIL_FOCUSED);
             return false;
         }
+        // Another program has the keys and the user asked for this window:
+        // the window manager is asked as for the user's action.
         SDL_RaiseWindow(win);
+        AskToActivate(win, userAction_.UserTime());
         return true;
     }
 
@@ -467,6 +492,7 @@ private:
     // on only after the back end hid it, so this follows at the next look at
     // the events.
     void HandFocusOn(HWND leaving, HWND owner) {
+        userAction_.HandingFocusAway(SDL_GetTicks64());
         if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
             ownerWin && (SDL_GetWindowFlags(ownerWin) & SDL_WINDOW_SHOWN) &&
             !(SDL_GetWindowFlags(ownerWin) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU))) {
@@ -505,6 +531,7 @@ private:
             return;
         }
         if (SDL_GetTicks64() - focusLeftAt_ < kFocusSettleMs) return;
+        userAction_.FocusLeftProgram(focusLeftAt_);
         focusLeftAt_ = 0;
         qx::ui::ActivationLeftProgram();
     }
@@ -707,7 +734,11 @@ private:
         SDL_Window* win = top ? WindowOf(top) : nullptr;
         if (!win || IsManaged(top) || SDL_GetKeyboardFocus() == win) return;
         if (SDL_GetWindowFlags(win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) return;
-        if ((GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) || !IsWindowEnabled(top)) return;
+        if (GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return;
+        if (!IsWindowEnabled(top)) {
+            FocusEnabledPopup(top);
+            return;
+        }
         SDL_RaiseWindow(win);
         RaiseOwnedAbove(top);
         SDL_SetWindowInputFocus(win);
@@ -868,7 +899,8 @@ private:
 
     void Window(const SDL_WindowEvent& w) {
         // Also for a window already gone (the dialog a key closed).
-        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_FOCUS_GAINED) heldKeys_.FocusMoved();
+        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            heldKeys_.FocusMoved();
         HWND top = TopOf(w.windowID);
         if (!top) return;
         switch (w.event) {
@@ -917,7 +949,6 @@ private:
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLeftAt_ = 0;
-            hadFocus_ = true;
             // A tip or a drop-down never keeps the focus X gave it when it
             // was shown (without a window manager).
             if (SDL_Window* win = WindowOf(top);
@@ -958,13 +989,29 @@ private:
         }
     }
 
+    // The window in front of a disabled one: the enabled window it owns, or
+    // the one in front of a disabled window it owns (a box of a tool window
+    // in front of the frame that owns the tool window); null when none.
+    static HWND ModalInFront(HWND disabled) {
+        for (int depth = 0; disabled && depth < 16; ++depth) {
+            if (HWND popup = GetWindow(disabled, GW_ENABLEDPOPUP)) return popup;
+            HWND next = nullptr;
+            for (HWND h = GetTopWindow(nullptr); h && !next; h = GetWindow(h, GW_HWNDNEXT))
+                if (GetWindow(h, GW_OWNER) == disabled && IsWindowVisible(h) && !IsWindowEnabled(h)) next = h;
+            disabled = next;
+        }
+        return nullptr;
+    }
+
     // The window manager gave the keys to a window that a modal dialog
-    // disabled (the program restored after the dialog was minimised, or the
-    // window chosen in a task bar): the dialog takes the activation and the
-    // keys, as a click on that window brings it forward.
+    // disabled (the program restored after the dialog was minimised, the
+    // window chosen in a task bar or with Alt+Tab, a click on it): the
+    // dialog comes back if it was minimised and takes the activation and
+    // the keys, as a click on that window brings it forward.
     void FocusEnabledPopup(HWND disabled) {
-        HWND popup = GetWindow(disabled, GW_ENABLEDPOPUP);
-        if (!popup || !IsWindowVisible(popup) || IsIconic(popup)) return;
+        HWND popup = ModalInFront(disabled);
+        if (!popup || !IsWindowVisible(popup)) return;
+        if (IsIconic(popup)) ShowWindow(popup, SW_RESTORE);
         SetForegroundWindow(popup);
         if (!GetFocus()) SetFocus(popup);
         if (SDL_Window* win = WindowOf(popup)) {
@@ -1016,6 +1063,7 @@ private:
         case SDL_SYSWMEVENT: {
             XKeyNote x;
             if (ReadXKey(e.syswm.msg, &x)) xKey_ = x;
+            if (unsigned long time = 0; ReadUserInputTime(e.syswm.msg, &time)) userAction_.Input(time);
             break;
         }
         case SDL_TEXTINPUT:
@@ -1080,9 +1128,9 @@ private:
     HWND following_ = nullptr;
     // Whether the Alt held now was masked (see MaskManagersAlt; SDL thread).
     bool altMasked_ = false;
-    // The program had the keyboard focus once: until then (its start, which
-    // the user asked for) its windows come forward whoever has the keys.
-    bool hadFocus_ = false;
+    // Whether what the program shows follows the user's last action, and
+    // its time (SDL thread).
+    UserAction userAction_;
     // The owner this program gave the keyboard focus when a window of its
     // closed, until the focus arrives there.
     HWND handedTo_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "display/sdl_x11.h"
 
+#include <vector>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -91,6 +93,40 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+bool WindowManagerAnswers(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return false;
+    const LoadedX11 x11;
+    XCalls x;
+    auto sendEvent = x11.Find<decltype(&XSendEvent)>("XSendEvent");
+    if (!x.Load(x11) || !sendEvent) return false;
+    Display* display = info.info.x11.display;
+    const Window xwin = info.info.x11.window;
+    const Atom extents = x.internAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool answered = x.getProperty(display, xwin, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                        &after, &data) == Success &&
+                          type == XA_CARDINAL && count == 4;
+    if (data) x.free(data);
+    if (answered) return true;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xwin;
+    e.xclient.message_type = x.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    sendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    x.sync(display, False);
+    return false;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
@@ -165,6 +201,37 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool 
     x.flush(display);
 #else
     (void)window, (void)sizable, (void)maximizable, (void)decorated;
+#endif
+}
+
+void SetModalState(SDL_Window* window, bool modal) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    const LoadedX11 x11;
+    XCalls x;
+    if (!x.Load(x11)) return;
+    Display* display = info.info.x11.display;
+    const Window xwin = info.info.x11.window;
+    const Atom state = x.internAtom(display, "_NET_WM_STATE", False);
+    const Atom modalAtom = x.internAtom(display, "_NET_WM_STATE_MODAL", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> states;
+    if (x.getProperty(display, xwin, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            if (const Atom a = reinterpret_cast<const Atom*>(data)[i]; a != modalAtom) states.push_back(a);
+    if (data) x.free(data);
+    if (modal) states.push_back(modalAtom);
+    x.changeProperty(display, xwin, state, XA_ATOM, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(states.data()), (int)states.size());
+    x.flush(display);
+#else
+    (void)window, (void)modal;
 #endif
 }
 

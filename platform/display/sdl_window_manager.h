@@ -16,6 +16,13 @@ namespace qx::display {
 // reached. Call on the thread that runs SDL.
 bool WindowManagerRuns(SDL_Window* window);
 
+// Asks the window manager for the frame extents of the window
+// (_NET_REQUEST_FRAME_EXTENTS) and tells whether it has answered one such
+// request: a manager answers once its event loop runs, and a manager still
+// starting drops what it is asked meanwhile (a window mapped then is never
+// shown). Call again until true. False without X.
+bool WindowManagerAnswers(SDL_Window* window);
+
 // A window manager places a window it starts to manage (when it is shown)
 // by the window's gravity: by default the position the window has then
 // becomes the corner of the manager's frame, and the window itself lands
@@ -33,6 +40,13 @@ void FrameFollowsMoves(SDL_Window* window);
 // caption) asks for no decorations, and for moving and closing only.
 // Nothing without X.
 void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool decorated);
+
+// Tells the window manager, before the window is shown, whether it is
+// modal for the window it is transient for (_NET_WM_STATE_MODAL): the
+// manager then keeps it in front of that window and gives it the keys when
+// the user comes back to that window. The window's other states are kept.
+// Nothing without X.
+void SetModalState(SDL_Window* window, bool modal);
 
 } // namespace qx::display
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace qx::display {
 
@@ -24,6 +25,27 @@ bool MayTakeKeyboardFocus(SDL_Window* window, const std::vector<SDL_Window*>& ow
 // the focus SDL gives a window it shows where no manager runs goes back to
 // the window that had it.
 void ShowWithoutTakingFocus(SDL_Window* window);
+
+// Tells the window manager when the user last acted for the window
+// (_NET_WM_USER_TIME, the X server's time of the key or click): a manager
+// that prevents focus stealing gives a window shown then the keys. Nothing
+// for a time of 0 or without X.
+void SetUserTime(SDL_Window* window, unsigned long time);
+
+// Asks the window manager to activate a shown window for the user's action
+// of that X server time (_NET_ACTIVE_WINDOW from an application, with the
+// time), so that the manager decides as for any program. Nothing without
+// X or without a window manager.
+void AskToActivate(SDL_Window* window, unsigned long time);
+
+// The X server's time now, read from the server through a property of the
+// window (0 without X).
+unsigned long ServerTimeNow(SDL_Window* window);
+
+// The X server time of a key or mouse button press of the user's that an
+// SDL_SYSWMEVENT carries (not one another program sent); false for any
+// other event.
+bool ReadUserInputTime(const SDL_SysWMmsg* msg, unsigned long* time);
 
 } // namespace qx::display
 

@@ -25,6 +25,7 @@
 // that finds it held by another user opens its file itself.
 #include "mfc/winapp.h"
 #include "mfc/wnd_state.h"
+#include "ui/backend.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
@@ -420,8 +421,8 @@ void CWinApp::StopShellServer() {
         // later program may have replaced it.
         const NameLock lock(server->path);
         struct stat st;
-        if (!server->path.empty() && ::lstat(server->path.c_str(), &st) == 0 && st.st_dev == server->fileDev &&
-            st.st_ino == server->fileIno)
+        if (!server->path.empty() && ::lstat(server->path.c_str(), &st) == 0 &&
+            st.st_dev == server->fileDev && st.st_ino == server->fileIno)
             ::unlink(server->path.c_str());
         ::close(server->listenFd);
     }
@@ -436,6 +437,9 @@ void CWinApp::RunHandedOverCommands() {
     // which carries out the next ones.
     CString command;
     while (m_pShellServer && m_pShellServer->Take(command)) {
+        // A later start of the user's asks for this: the program comes to
+        // the front with the keys, as the user started it.
+        qx::ui::CurrentBackend().UserAskedFromOutside();
         CString text = command;
         OnDDECommand(text.GetBuffer());
         text.ReleaseBuffer();

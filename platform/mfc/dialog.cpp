@@ -99,13 +99,9 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
 INT_PTR CDialog::DoModal() {
     if (!m_lpszTemplateName && !m_lpDialogTemplate) return -1;
     // The owner: the parent's top-level window (or the main window), which
-    // is disabled while the dialog runs.
+    // is disabled while the dialog runs, with the windows that own it.
     HWND hWndParent = qx::SafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop));
-    bool bEnableParent = false;
-    if (hWndParent && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = true;
-    }
+    std::vector<HWND> disabledOwners = qx::ui::DisableOwners(hWndParent);
     try {
         if (CreateFromTemplate(m_lpszTemplateName, m_lpDialogTemplate, CWnd::FromHandle(hWndParent), true)) {
             if (m_bContinueModal) {
@@ -122,7 +118,7 @@ INT_PTR CDialog::DoModal() {
         e->Delete();
         m_nModalResult = -1;
     }
-    if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
+    qx::ui::EnableOwners(disabledOwners);
     if (hWndParent && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
     if (m_hWnd) DestroyWindow();
     return m_nModalResult;

@@ -59,7 +59,10 @@ inline bool WaitForWindowManager() {
     if (!WindowManagerAsked()) return true;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!probe) return false;
-    const bool runs = SoonTrue([&] { return qx::display::WindowManagerRuns(probe); });
+    // It runs, and its event loop answers (what a manager still starting is
+    // asked is lost: a window shown then would never be mapped).
+    const bool runs = SoonTrue(
+        [&] { return qx::display::WindowManagerRuns(probe) && qx::display::WindowManagerAnswers(probe); });
     SDL_DestroyWindow(probe);
     return runs;
 }

@@ -30,7 +30,7 @@ struct UnderXvfb {
     // The child's limit, below ctest's 120 s for one test, so that a child
     // that hangs fails with its output instead of being killed unheard
     // (ten times as long under the sanitizers).
-    int timeoutSeconds = 100;
+    int timeoutSeconds = 90;
     bool withWindowManager = false; // openbox manages the screen
 };
 

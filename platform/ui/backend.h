@@ -62,6 +62,11 @@ public:
     // keyboard focus, as the window manager would bring it back. Called on
     // the thread that owns the window.
     virtual void ForegroundNativeWindow(HWND top);
+    // A request of the user's reached the program from outside (a later
+    // start of the program handed its file over): the window it brings
+    // forward next takes the keys as for the user's own action, even from
+    // another program.
+    virtual void UserAskedFromOutside() {}
     // standardId is the IDC_* number of a standard cursor, 0 for another one.
     virtual void SetCursorShape(HCURSOR cursor, int standardId) = 0;
     // Sounds the display's bell (MessageBeep); may come from any thread.

@@ -142,6 +142,24 @@ HWND ModalOwnerOf(HWND parent) {
     return root ? root : parent;
 }
 
+std::vector<HWND> DisableOwners(HWND owner) {
+    std::vector<HWND> disabled;
+    for (HWND o = owner; o && disabled.size() < 64; o = GetWindow(o, GW_OWNER)) {
+        if (GetWindowThreadProcessId(o, nullptr) != GetCurrentThreadId() || !IsWindowEnabled(o)) continue;
+        EnableWindow(o, FALSE);
+        disabled.push_back(o);
+    }
+    return disabled;
+}
+
+void EnableOwners(std::vector<HWND>& owners) {
+    std::vector<HWND> all;
+    all.swap(owners);
+    // The farthest first, so that the nearest owner is enabled last.
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (IsWindow(*it)) EnableWindow(*it, TRUE);
+}
+
 HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     *showAfterInit = false;
     const DialogTemplate* t = p.tmpl;
@@ -308,11 +326,7 @@ INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
     }
     INT_PTR result = state->result;
     state->ended = true;
-    if (state->disabledOwner) {
-        HWND o = state->disabledOwner;
-        state->disabledOwner = nullptr;
-        if (IsWindow(o)) EnableWindow(o, TRUE);
-    }
+    EnableOwners(state->disabledOwners);
     if (IsWindow(dlg)) DestroyWindow(dlg);
     return result;
 }
@@ -360,8 +374,7 @@ INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC 
     }
     if (!t) return -1;
     HWND owner = ModalOwnerOf(parent);
-    bool disabled = owner && IsWindowEnabled(owner);
-    if (disabled) EnableWindow(owner, FALSE);
+    std::vector<HWND> disabled = DisableOwners(owner);
     DialogParams p;
     p.instance = instance;
     p.tmpl = t;
@@ -370,12 +383,12 @@ INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC 
     p.param = param;
     p.templateId = id;
     p.modal = true;
-    p.prepare = [](HWND, DialogState& s, void* ctx) { s.disabledOwner = (HWND)ctx; };
-    p.prepareContext = disabled ? owner : nullptr;
+    p.prepare = [](HWND, DialogState& s, void* ctx) { s.disabledOwners = *(std::vector<HWND>*)ctx; };
+    p.prepareContext = &disabled;
     bool show = false;
     HWND dlg = CreateDialogFromTemplate(p, &show);
     if (!dlg) {
-        if (disabled) EnableWindow(owner, TRUE);
+        EnableOwners(disabled);
         return -1;
     }
     return RunModalDialog(dlg, owner, ModalKind::Dialog);
@@ -426,10 +439,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     if (!s->modal) return TRUE;
     // The owner comes back before the dialog goes, so that activation
     // returns to it.
-    if (HWND o = s->disabledOwner) {
-        s->disabledOwner = nullptr;
-        if (IsWindow(o)) EnableWindow(o, TRUE);
-    }
+    EnableOwners(s->disabledOwners);
     if (IsWindowVisible(hDlg)) ShowWindow(hDlg, SW_HIDE);
     PostMessageW(hDlg, WM_NULL, 0, 0); // wakes the modal loop
     return TRUE;

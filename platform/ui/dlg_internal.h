@@ -24,7 +24,7 @@ struct DialogState {
     bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
-    HWND disabledOwner = nullptr; // the owner a modal dialog disabled, until re-enabled
+    std::vector<HWND> disabledOwners; // the owners a modal dialog disabled, until enabled again
     HFONT font = nullptr;         // the template's font (owned)
     int baseX = 8, baseY = 16;    // dialog base units in pixels
     HWND savedFocus = nullptr;    // control to give the focus back to
@@ -86,6 +86,13 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit);
 INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind);
 // The owner a modal dialog or message box takes for hWndParent.
 HWND ModalOwnerOf(HWND parent);
+// A modal window stands in front of its owner and of that window's own
+// owners (the frame behind a tool window that opened a box): no key, click
+// or menu reaches them while it runs. DisableOwners disables those of this
+// thread that are enabled now and gives them; EnableOwners enables them
+// again and empties the list.
+std::vector<HWND> DisableOwners(HWND owner);
+void EnableOwners(std::vector<HWND>& owners);
 // While it exists, the dialogs made from templates on this thread are
 // placed as modal ones (centred over their owner) though made as modeless
 // ones: the class layer's modal dialogs.

@@ -154,6 +154,12 @@ void ActivateOtherWindow(HWND leaving, bool keepWhenAlone) {
         };
         Wnd* lw = Find(leaving);
         if (lw && usable(Find(lw->owner))) next = lw->owner;
+        // A modal window hidden while its owner is still disabled (the
+        // dialog ending) stays active: the activation goes back to that
+        // owner once it is enabled again, never to another window the user
+        // did not come from.
+        if (!next && keepWhenAlone && lw)
+            if (Wnd* o = Find(lw->owner); o && o->tid == ThisTid() && o->Visible() && !o->Enabled()) return;
         if (!next)
             for (Wnd* w : g.desktop->children)
                 if (usable(w)) {

@@ -200,17 +200,17 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     t.typeface = u"MS Sans Serif";
     t.pointSize = 8;
 
-    // Application modal: the owner is disabled (and enabled again before
-    // the box goes, so that activation returns to it); task modal without
+    // Application modal: the owner and its own owners are disabled (and
+    // enabled again before the box goes, so that activation returns to
+    // the owner); task modal without
     // an owner: every enabled top-level window of the thread.
     HWND realOwner = ModalOwnerOf(owner);
-    HWND disabledOwner = nullptr;
+    std::vector<HWND> disabledOwners;
     std::vector<HWND> disabled;
     HWND wasActive = GetActiveWindow();
-    if (realOwner && IsWindowEnabled(realOwner)) {
-        disabledOwner = realOwner;
-        EnableWindow(realOwner, FALSE);
-    } else if (!realOwner && (box.style & MB_TASKMODAL)) {
+    if (realOwner) {
+        disabledOwners = DisableOwners(realOwner);
+    } else if (box.style & MB_TASKMODAL) {
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND w, LPARAM lp) -> BOOL {
@@ -224,8 +224,8 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
 
     struct Prepare {
         Box* box;
-        HWND disabledOwner;
-    } prep{&box, disabledOwner};
+        std::vector<HWND>* disabledOwners;
+    } prep{&box, &disabledOwners};
     DialogParams p;
     p.tmpl = &t;
     p.parent = realOwner;
@@ -236,7 +236,7 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
         auto* pr = (Prepare*)ctx;
         s.msgBox = true;
         s.msgBoxStyle = pr->box->style;
-        s.disabledOwner = pr->disabledOwner;
+        s.disabledOwners = *pr->disabledOwners;
     };
     p.prepareContext = &prep;
     bool show = false;
@@ -245,8 +245,8 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     if (dlg) {
         if (box.style & MB_SETFOREGROUND) SetForegroundWindow(dlg);
         result = (int)RunModalDialog(dlg, realOwner, ModalKind::MessageBox);
-    } else if (disabledOwner) {
-        EnableWindow(disabledOwner, TRUE);
+    } else {
+        EnableOwners(disabledOwners);
     }
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);

@@ -626,3 +626,80 @@ TEST_F(WindowTest, ButtonsShowIconsAndTheirFontsAndHeadingsTheInfoColour) {
     // The window's icon static holds the tester icon.
     EXPECT_NE(SendMessageW(Control(IDC_CFG_ICON), STM_GETICON, 0, 0), 0);
 }
+
+namespace hxctrl_window_test {
+
+// A dialog or box the window opens, and the ways of closing it that it has.
+struct Opener {
+    const char* name;
+    int command;         // the window's button that opens it
+    int cancelId;        // the button that declines it
+    bool escapeAndClose; // it has a close button and Escape declines it
+};
+const Opener kOpeners[] = {
+    {"the received file's name", IDC_CFG_RECEIVE_CURRENT, IDCANCEL, true},
+    {"the rename dialog", IDC_CFG_RENAME, IDCANCEL, true},
+    {"the save-as dialog", IDC_CFG_SAVE_AS, IDCANCEL, true},
+    {"the folder dialog", IDC_CFG_DIRECTORY, IDCANCEL, true},
+    {"the question before writing to the tester", IDC_CFG_WRITE, IDCANCEL, true},
+    {"the question before deleting", IDC_CFG_DELETE, IDNO, false},
+};
+
+} // namespace hxctrl_window_test
+
+// Every dialog and box of the window, closed each way the user can: the
+// window behind it and its frame take no key meanwhile, and afterwards
+// the window has the activation and the next key.
+TEST_F(WindowTest, EveryDialogClosedAnyWayGivesTheKeysBackToTheWindow) {
+    using namespace hxctrl_window_test;
+    Touch("a.hcn");
+    ShowWindow(hostWnd, SW_SHOW);
+    OpenDialog();
+    TakeRemote();
+    ShowAndRouteKeys();
+    HWND window = dlg.load()->GetSafeHwnd();
+    std::vector<HWND> keysAt;
+    void* dialog = dlg.load();
+    HxCtrlApi* exports = &api;
+    qx::testkit::SetPreTranslate([&keysAt, window, dialog, exports](MSG& msg) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_F9) keysAt.push_back(msg.hwnd);
+        if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+        if (msg.hwnd != window && !IsChild(window, msg.hwnd)) return false;
+        return exports->PreTranslate(&msg, dialog) != FALSE;
+    });
+    const struct {
+        const char* name;
+        std::function<void(HWND modal, int cancelId)> close;
+        bool needsEscapeAndClose;
+    } closers[] = {
+        {"its cancel button", [](HWND modal, int id) { qx::testkit::Click(GetDlgItem(modal, id)); }, false},
+        {"Escape", [](HWND, int) { qx::testkit::PressKey(VK_ESCAPE); }, true},
+        {"Alt+F4", [](HWND, int) { qx::testkit::PressKey(VK_F4, qx::testkit::kAlt); }, true},
+        {"the close button", [](HWND modal, int) { PostMessageW(modal, WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
+    };
+    for (const Opener& o : kOpeners)
+        for (const auto& c : closers) {
+            if (c.needsEscapeAndClose && !o.escapeAndClose) continue;
+            SCOPED_TRACE(std::string(o.name) + ", closed by " + c.name);
+            Select("a.hcn");
+            SetFocus(Control(IDC_CFG_FILEGRID));
+            bool opened = false, locked = false;
+            qx::testkit::OnNextModal([&](HWND modal) {
+                opened = true;
+                locked = !IsWindowEnabled(window) && !IsWindowEnabled(hostWnd);
+                c.close(modal, o.cancelId);
+            });
+            Command(o.command);
+            qx::testkit::Pump();
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(locked) << "the window or its frame stayed enabled behind it";
+            EXPECT_TRUE(IsWindowEnabled(window) && IsWindowEnabled(hostWnd));
+            EXPECT_EQ(GetActiveWindow(), window) << "the activation went elsewhere";
+            keysAt.clear();
+            qx::testkit::PressKey(VK_F9);
+            ASSERT_EQ(keysAt.size(), 1u);
+            EXPECT_TRUE(keysAt[0] == window || IsChild(window, keysAt[0])) << "the next key went elsewhere";
+            EXPECT_EQ(qx::testkit::TakeProblems(), std::vector<std::string>{});
+        }
+    qx::testkit::SetPreTranslate(nullptr);
+}

@@ -98,6 +98,10 @@ TEST_F(FullDiskTest, EveryWriteTellsTheFileAndTheReasonInFrontAndKeepsTheOldFile
         {"export of a window set", "set.zws",
          [&](const std::u16string& path) {
              Answers() = {IDYES};
+             // The user chooses the frame's menu: the frame is active, not
+             // the log window shown before (the dialog belongs to the
+             // active window, and the keys go back there).
+             Frame()->SetActiveWindow();
              tk::OnNextModal([path](HWND dlg) {
                  ::SetDlgItemTextW(dlg, IDC_WINSET_FILE, path.c_str());
                  tk::Click(tk::FindControl(dlg, IDOK));

@@ -12,7 +12,9 @@
 
 #include <cctype>
 #include <string>
+#include <iterator>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #ifdef QX_HAVE_SDL2
@@ -25,6 +27,13 @@ using namespace startup_test;
 
 namespace sdl_menu_pace_test {
 namespace {
+
+// How long after Alt the bar item's letter follows.
+const int kPacesMs[] = {10, 80, 300, 1000};
+
+std::string PaceName(int pace) {
+    return std::to_string(kPacesMs[pace]) + "ms";
+}
 
 #ifdef QX_HAVE_SDL2
 namespace kit = qx::testkit;
@@ -58,7 +67,7 @@ bool Xdotool(const std::vector<std::string>& args) {
 } // namespace sdl_menu_pace_test
 
 namespace {
-class ZodovMDIMenuPaceChild : public StartupFixture {
+class ZodovMDIMenuPaceChild : public StartupFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
@@ -67,19 +76,27 @@ protected:
 };
 } // namespace
 
-TEST(ZodovMDIMenuPace, EveryMenuOpensAtAnyPaceOnABareDisplay) {
+// One test per pace and display, each running its child under xvfb-run.
+class ZodovMDIMenuPace : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(ZodovMDIMenuPace, EveryMenuOpensAtThisPace) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuPaceChild.*", {.timeoutSeconds = 150});
+    const auto [pace, managed] = GetParam();
+    const std::string filter =
+        "Paces/ZodovMDIMenuPaceChild.DISABLED_EveryBarMenu/" + sdl_menu_pace_test::PaceName(pace);
+    qx::testkit::ExpectPassesUnderXvfb(filter.c_str(), {.timeoutSeconds = 60, .withWindowManager = managed});
 }
 
-TEST(ZodovMDIMenuPace, EveryMenuOpensAtAnyPaceUnderOpenbox) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuPaceChild.*",
-                                       {.timeoutSeconds = 150, .withWindowManager = true});
-}
+INSTANTIATE_TEST_SUITE_P(Paces, ZodovMDIMenuPace,
+                         testing::Combine(testing::Range(0, (int)std::size(sdl_menu_pace_test::kPacesMs)),
+                                          testing::Values(false, true)),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return sdl_menu_pace_test::PaceName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "UnderOpenbox" : "OnABareDisplay");
+                         });
 
-// Run by the tests above inside xvfb-run.
-TEST_F(ZodovMDIMenuPaceChild, DISABLED_EveryBarMenu) {
+// Run by the tests above inside xvfb-run, one pace each.
+TEST_P(ZodovMDIMenuPaceChild, DISABLED_EveryBarMenu) {
 #ifndef QX_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2";
 #else
@@ -98,39 +115,45 @@ TEST_F(ZodovMDIMenuPaceChild, DISABLED_EveryBarMenu) {
     });
     HMENU bar = ::GetMenu(frame);
     ASSERT_NE(bar, nullptr);
-    for (int pace : {10, 80, 300, 1000})
-        for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
-            const char letter = Mnemonic(bar, i);
-            if (!letter) continue;
-            SCOPED_TRACE("Alt, then " + std::string(1, letter) + " " + std::to_string(pace) + " ms later");
-            commands.clear();
-            std::thread keys([letter, pace] {
-                const std::string key(1, letter);
-                Xdotool({"keydown", "alt", "sleep", Seconds(pace), "keydown", key, "sleep", "0.030", "keyup", key,
-                         "keyup", "alt"});
-            });
-            HMENU shown = nullptr;
-            bool open = false;
-            kit::OnNextModal([&](HWND popup) {
-                // Alt let go, the menu still open, then left with Escape.
-                keys.join();
-                shown = (HMENU)::SendMessageW(popup, MN_GETHMENU, 0, 0);
-                Xdotool({"key", "Escape", "Escape"});
-            });
-            kit::RunUntil([&] { return !keys.joinable() && qx::ui::ThreadModalLoops().empty(); }, 8000);
-            open = shown != nullptr;
-            if (keys.joinable()) {
-                kit::Reset();
-                keys.join();
-            }
-            EXPECT_TRUE(open) << "no menu opened";
-            EXPECT_EQ(shown, ::GetSubMenu(bar, i));
-            EXPECT_EQ(commands, std::vector<UINT>{});
-            ASSERT_TRUE(kit::RunUntil(
-                [&] { return qx::ui::ThreadModalLoops().empty() && GetAsyncKeyState(VK_MENU) >= 0; }, 3000));
+    const int pace = kPacesMs[GetParam()];
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        const char letter = Mnemonic(bar, i);
+        if (!letter) continue;
+        SCOPED_TRACE("Alt, then " + std::string(1, letter) + " " + std::to_string(pace) + " ms later");
+        commands.clear();
+        std::thread keys([letter, pace] {
+            const std::string key(1, letter);
+            Xdotool({"keydown", "alt", "sleep", Seconds(pace), "keydown", key, "sleep", "0.030", "keyup", key,
+                     "keyup", "alt"});
+        });
+        HMENU shown = nullptr;
+        bool open = false;
+        kit::OnNextModal([&](HWND popup) {
+            // Alt let go, the menu still open, then left with Escape.
+            keys.join();
+            shown = (HMENU)::SendMessageW(popup, MN_GETHMENU, 0, 0);
+            Xdotool({"key", "Escape", "Escape"});
+        });
+        kit::RunUntil([&] { return !keys.joinable() && qx::ui::ThreadModalLoops().empty(); }, 8000);
+        open = shown != nullptr;
+        if (keys.joinable()) {
             kit::Reset();
+            keys.join();
         }
+        EXPECT_TRUE(open) << "no menu opened";
+        EXPECT_EQ(shown, ::GetSubMenu(bar, i));
+        EXPECT_EQ(commands, std::vector<UINT>{});
+        ASSERT_TRUE(kit::RunUntil(
+            [&] { return qx::ui::ThreadModalLoops().empty() && GetAsyncKeyState(VK_MENU) >= 0; }, 3000));
+        kit::Reset();
+    }
     kit::SetPreTranslate(nullptr);
     qx::display::UninstallSdlBackend();
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, ZodovMDIMenuPaceChild,
+                         testing::Range(0, (int)std::size(sdl_menu_pace_test::kPacesMs)),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return sdl_menu_pace_test::PaceName(info.param);
+                         });

@@ -75,13 +75,13 @@ void RunCommands() {
 
 TEST(SdlCommandWindowKeys, AWindowACommandOpensGetsTheKeysOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlCommandWindowKeysChild.*", {.timeoutSeconds = 120});
+    qx::testkit::ExpectPassesUnderXvfb("SdlCommandWindowKeysChild.*", {.timeoutSeconds = 90});
 }
 
 TEST(SdlCommandWindowKeys, AWindowACommandOpensGetsTheKeysUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("SdlCommandWindowKeysChild.*",
-                                       {.timeoutSeconds = 120, .withWindowManager = true});
+                                       {.timeoutSeconds = 90, .withWindowManager = true});
 }
 
 // Run by the tests above inside xvfb-run.

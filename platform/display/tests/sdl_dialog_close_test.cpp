@@ -3,7 +3,9 @@
 // themselves again under xvfb-run): Alt+F4, the close button (the
 // manager's, or the window's own without a manager) and Escape, for a
 // template dialog and a message box; then Ctrl+N reaches the frame's
-// command, with no menu opened by the Alt that went with Alt+F4. Under
+// command, with no menu opened by the Alt that went with Alt+F4. A dialog
+// or box of a window the frame owns gives the keys back to that window,
+// also after it was minimised and the frame chosen again. Under
 // openbox, Alt with a drag that moves or sizes the frame leaves no menu
 // selected either, however the Alt and the button are let go.
 // Skipped without xvfb-run, openbox, xdotool, Xlib or SDL2.
@@ -48,10 +50,48 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, m, wp, lp);
 }
 
+// The window the modal windows are opened from: the frame, or a window the
+// frame owns (as the transfer window).
+HWND g_modalOwner = nullptr;
+
 // The modal window the frame's thread shows now (another thread asks).
 HWND ShownModal() {
+    const HWND owner = g_modalOwner ? g_modalOwner : g_frame;
     HWND fg = GetForegroundWindow();
-    return fg && fg != g_frame && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == g_frame ? fg : nullptr;
+    return fg && fg != owner && IsWindowVisible(fg) && GetWindow(fg, GW_OWNER) == owner ? fg : nullptr;
+}
+
+// The keys the window the frame owns gets.
+std::atomic<int> g_ownedKeys{0};
+LRESULT CALLBACK OwnedProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_KEYDOWN && wp == 'K') ++g_ownedKeys;
+    return DefWindowProcW(h, m, wp, lp);
+}
+
+// How the user closes a dialog: Alt+F4, the close button (the manager's,
+// or the window's own without a manager) and Escape.
+struct Way {
+    const char* name;
+    std::function<void(Display*, HWND)> close;
+};
+std::vector<Way> ClosingWays(bool managed) {
+    return {
+        {"Alt+F4",
+         [](Display*, HWND) {
+             Xdotool({"key", "alt+F4"});
+         }},
+        {"close button",
+         [managed](Display* x, HWND h) {
+             if (managed)
+                 SendDeleteWindow(x, h);
+             else
+                 ClickOwnCloseButton(h);
+         }},
+        {"Escape",
+         [](Display*, HWND) {
+             Xdotool({"key", "Escape"});
+         }},
+    };
 }
 
 HACCEL g_accel = nullptr;
@@ -106,9 +146,21 @@ TEST(SdlDialogClose, AShortcutWorksAfterEveryWayOfClosingADialogOnABareDisplay) 
     qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*CloseThenShortcut");
 }
 
+TEST(SdlDialogClose, TheKeysGoBackToTheWindowTheFrameOwnsUnderOpenbox) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*OwnedWindowCloseThenKey",
+                                       {.withWindowManager = true});
+}
+
+TEST(SdlDialogClose, TheKeysGoBackToTheWindowTheFrameOwnsOnABareDisplay) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*OwnedWindowCloseThenKey");
+}
+
 TEST(SdlDialogClose, AltWithADragOfTheManagerLeavesNoMenuSelectedUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*AltDragThenShortcut", {.withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogCloseChild.*AltDragThenShortcut",
+                                       {.withWindowManager = true});
 }
 
 // Run by the tests above inside xvfb-run.
@@ -131,30 +183,11 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
         {"message box",
          [] { MessageBoxW(g_frame, u"Fichier introuvable.", u"Quorix", MB_OK | MB_ICONWARNING); }},
     };
-    struct Way {
-        const char* name;
-        std::function<void(Display*, HWND)> close;
-    };
-    const Way ways[] = {
-        {"Alt+F4",
-         [](Display*, HWND) {
-             Xdotool({"key", "alt+F4"});
-         }},
-        {"close button",
-         [managed](Display* x, HWND h) {
-             if (managed)
-                 SendDeleteWindow(x, h);
-             else
-                 ClickOwnCloseButton(h);
-         }},
-        {"Escape",
-         [](Display*, HWND) {
-             Xdotool({"key", "Escape"});
-         }},
+    std::vector<Way> ways = ClosingWays(managed);
+    ways.push_back(
         // Minimised with the manager's button (the owner goes with it),
         // the program brought back, then Escape: the dialog has the keys.
-        {"Escape after minimising and restoring",
-         [managed](Display* x, HWND h) {
+        {"Escape after minimising and restoring", [managed](Display* x, HWND h) {
              if (!managed) {
                  Xdotool({"key", "Escape"});
                  return;
@@ -168,8 +201,7 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
                  return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
              })) << "the dialog did not come back with the keys";
              Xdotool({"key", "Escape"});
-         }},
-    };
+         }});
     for (const Kind& kind : kinds)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
@@ -178,6 +210,82 @@ TEST(SdlDialogCloseChild, DISABLED_CloseThenShortcut) {
             ASSERT_TRUE(closed.get()) << "the dialog did not close";
             ExpectCtrlNReachesTheFrame();
         }
+    CloseFrame();
+#endif
+}
+
+// A window the frame owns (as the transfer window) opens a dialog or a
+// box; closed each way, the keys go back to that window, never to the
+// frame. A box minimised and the frame chosen again (as Alt+Tab does)
+// comes back with the keys: Return answers it and no menu of the frame
+// opens.
+TEST(SdlDialogCloseChild, DISABLED_OwnedWindowCloseThenKey) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    using namespace sdl_dialog_close_test;
+    OpenFrame();
+    if (HasFatalFailure()) return;
+    const bool managed = kit::WindowManagerAsked();
+    RegisterWindowClass(u"DialogCloseOwned", OwnedProc);
+    HWND owned = CreateWindowExW(0, u"DialogCloseOwned", u"Gestión de Configuración",
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 120, 100,
+                                 420, 320, g_frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    g_modalOwner = owned;
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    ASSERT_TRUE(kit::SoonTrue([&] { return XFocusOf(x) == XWindowOf(owned) && GetActiveWindow() == owned; }));
+
+    struct Kind {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Kind kinds[] = {
+        {"dialog",
+         [owned] { DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, owned, EndingDialogProc, 0); }},
+        {"message box",
+         [owned] { MessageBoxW(owned, u"¿Sobrescribir?", u"Enviar", MB_OKCANCEL | MB_ICONWARNING); }},
+    };
+    std::vector<Way> ways = ClosingWays(managed);
+    ways.push_back({"Return after the frame was chosen again", [managed](Display* x, HWND h) {
+                        // Minimised by the desktop where a manager runs; either way
+                        // the user then chooses the frame.
+                        if (managed) {
+                            Xdotool({"windowminimize", std::to_string(XWindowOf(h))});
+                            XSoon([&] { return !Viewable(x, XWindowOf(h)); }, 3000);
+                            Xdotool({"windowactivate", std::to_string(XWindowOf(g_frame))});
+                        } else {
+                            RECT r{};
+                            GetWindowRect(g_frame, &r);
+                            Xdotool({"mousemove", std::to_string(r.left + 30), std::to_string(r.bottom - 20),
+                                     "click", "1"});
+                        }
+                        EXPECT_TRUE(XSoon([&] {
+                            return !IsIconic(h) && XFocusOf(x) == XWindowOf(h) && GetForegroundWindow() == h;
+                        })) << "the box did not come back with the keys";
+                        Xdotool({"key", "Return"});
+                    }});
+    for (const Kind& kind : kinds)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
+            g_keyMenus = 0;
+            auto closed = std::async(std::launch::async, CloseWhenFocused, ShownModal, std::cref(way.close));
+            kind.run();
+            ASSERT_TRUE(closed.get()) << "the dialog did not close";
+            EXPECT_EQ(g_keyMenus.load(), 0) << "the frame's menu opened";
+            EXPECT_TRUE(kit::SoonTrue([&] {
+                return XFocusOf(x) == XWindowOf(owned) && GetActiveWindow() == owned;
+            })) << "the keys did not go back to the window the dialog came from";
+            kit::RunUntil([] { return GetAsyncKeyState(VK_MENU) >= 0; }, 3000);
+            g_ownedKeys = 0;
+            ASSERT_TRUE(Xdotool({"key", "k"}));
+            EXPECT_TRUE(kit::RunUntil([] { return g_ownedKeys > 0; }, 10000))
+                << "the next key went elsewhere";
+        }
+    g_modalOwner = nullptr;
+    DestroyWindow(owned);
+    XCloseDisplay(x);
     CloseFrame();
 #endif
 }
@@ -236,8 +344,9 @@ TEST(SdlDialogCloseChild, DISABLED_AltDragThenShortcut) {
                 // The program reads its events while the hand moves, as
                 // it would under a user's.
                 auto gesture = std::async(std::launch::async, [&steps] { return Xdotool(steps); });
-                kit::SoonTrue([&] { return gesture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                              30000);
+                kit::SoonTrue(
+                    [&] { return gesture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                    30000);
                 ASSERT_TRUE(gesture.get());
                 EXPECT_TRUE(kit::SoonTrue([&] {
                     RECT now{};

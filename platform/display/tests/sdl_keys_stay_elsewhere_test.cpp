@@ -102,13 +102,13 @@ void RunKeysStay() {
 
 TEST(SdlKeysStayElsewhere, AnotherProgramKeepsItsKeysOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlKeysStayElsewhereChild.*", {.timeoutSeconds = 120});
+    qx::testkit::ExpectPassesUnderXvfb("SdlKeysStayElsewhereChild.*", {.timeoutSeconds = 90});
 }
 
 TEST(SdlKeysStayElsewhere, AnotherProgramKeepsItsKeysUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("SdlKeysStayElsewhereChild.*",
-                                       {.timeoutSeconds = 120, .withWindowManager = true});
+                                       {.timeoutSeconds = 90, .withWindowManager = true});
 }
 
 // Run by the tests above inside xvfb-run.

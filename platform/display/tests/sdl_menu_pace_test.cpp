@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <iterator>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
@@ -25,6 +27,17 @@
 
 namespace sdl_menu_pace_test {
 namespace {
+
+// The letter after Alt: quick, at a typist's pace, slow, after Alt
+// repeated; tapped, or held until it repeats.
+struct Pace {
+    const char* name;
+    int altMs, holdMs;
+};
+const Pace kPaces[] = {
+    {"quick", 10, 30},       {"typist", 80, 30}, {"slow", 300, 60}, {"afterAltRepeats", 1000, 30},
+    {"letterHeld", 80, 900},
+};
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 namespace kit = qx::testkit;
@@ -51,7 +64,9 @@ struct BarItem {
 
 const std::vector<BarItem>& Bar() {
     static const std::vector<BarItem> bar{
-        {u"&Fichier", "f", {{201, u"&Ouvrir trace", "o"}, {202, u"Enregistrer &sous", "s"}, {203, u"Con&figuration", "f"}}},
+        {u"&Fichier",
+         "f",
+         {{201, u"&Ouvrir trace", "o"}, {202, u"Enregistrer &sous", "s"}, {203, u"Con&figuration", "f"}}},
         {u"&Options", "o", {{301, u"Sauvegarde &automatique", "a"}, {302, u"&Répertoires", "r"}}},
         {u"&Aide", "a", {{401, u"À &propos", "p"}}},
     };
@@ -67,8 +82,8 @@ HWND MakeFrame() {
             AppendMenuW(popup, MF_STRING, it.id, it.text);
         AppendMenuW(bar, MF_POPUP, (UINT_PTR)popup, b.text);
     }
-    return CreateWindowExW(0, u"MenuPaceFrame", u"Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 500, 340,
-                           nullptr, bar, nullptr, nullptr);
+    return CreateWindowExW(0, u"MenuPaceFrame", u"Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 500,
+                           340, nullptr, bar, nullptr, nullptr);
 }
 
 std::string Seconds(int ms) {
@@ -82,8 +97,8 @@ std::string Seconds(int ms) {
 UINT TypeAtPace(HWND frame, const BarItem& b, const MenuItem& it, int altMs, int holdMs) {
     g_commands.clear();
     std::thread keys([&] {
-        Xdotool({"keydown", "alt", "sleep", Seconds(altMs), "keydown", b.key, "sleep", Seconds(holdMs), "keyup",
-                 b.key, "keyup", "alt"});
+        Xdotool({"keydown", "alt", "sleep", Seconds(altMs), "keydown", b.key, "sleep", Seconds(holdMs),
+                 "keyup", b.key, "keyup", "alt"});
     });
     bool answered = false;
     kit::OnNextModal([&](HWND) {
@@ -107,7 +122,8 @@ UINT TypeAtPace(HWND frame, const BarItem& b, const MenuItem& it, int altMs, int
     return g_commands.empty() ? 0 : g_commands.front();
 }
 
-void RunTable() {
+// Every item of every menu of the bar at one pace.
+void RunPace(const Pace& p) {
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     Display* d = XOpenDisplay(nullptr);
@@ -116,19 +132,13 @@ void RunTable() {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(kit::SoonTrue([&] { return GetFocus() == frame && XFocusOf(d) == XWindowOf(frame); }))
         << "the frame did not get the keys";
-    // The letter after Alt: quick, at a typist's pace, slow, after Alt
-    // repeated; tapped, or held until it repeats.
-    const struct {
-        int altMs, holdMs;
-    } paces[] = {{10, 30}, {80, 30}, {300, 60}, {1000, 30}, {80, 900}};
-    for (const auto& p : paces)
-        for (const BarItem& b : Bar())
-            for (const MenuItem& it : b.items) {
-                SCOPED_TRACE("letter " + std::to_string(p.altMs) + " ms after Alt, held " +
-                             std::to_string(p.holdMs) + " ms: " + b.key + " then " + it.key);
-                EXPECT_EQ(TypeAtPace(frame, b, it, p.altMs, p.holdMs), it.id);
-                ASSERT_TRUE(kit::SoonTrue([&] { return XFocusOf(d) == XWindowOf(frame); }));
-            }
+    for (const BarItem& b : Bar())
+        for (const MenuItem& it : b.items) {
+            SCOPED_TRACE("letter " + std::to_string(p.altMs) + " ms after Alt, held " +
+                         std::to_string(p.holdMs) + " ms: " + b.key + " then " + it.key);
+            EXPECT_EQ(TypeAtPace(frame, b, it, p.altMs, p.holdMs), it.id);
+            ASSERT_TRUE(kit::SoonTrue([&] { return XFocusOf(d) == XWindowOf(frame); }));
+        }
     DestroyWindow(frame);
     XCloseDisplay(d);
     qx::display::UninstallSdlBackend();
@@ -138,21 +148,38 @@ void RunTable() {
 } // namespace
 } // namespace sdl_menu_pace_test
 
-TEST(SdlMenuPace, MenuKeysAtAnyPaceOnABareDisplay) {
+// One test per pace and display, each running its child under xvfb-run.
+class SdlMenuPace : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(SdlMenuPace, MenuKeysAtThisPace) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlMenuPaceChild.*", {.timeoutSeconds = 200});
+    const auto [pace, managed] = GetParam();
+    const std::string filter =
+        std::string("Paces/SdlMenuPaceChild.DISABLED_EveryItem/") + sdl_menu_pace_test::kPaces[pace].name;
+    qx::testkit::ExpectPassesUnderXvfb(filter.c_str(), {.timeoutSeconds = 60, .withWindowManager = managed});
 }
 
-TEST(SdlMenuPace, MenuKeysAtAnyPaceUnderOpenbox) {
-    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlMenuPaceChild.*", {.timeoutSeconds = 200, .withWindowManager = true});
-}
+INSTANTIATE_TEST_SUITE_P(Paces, SdlMenuPace,
+                         testing::Combine(testing::Range(0, (int)std::size(sdl_menu_pace_test::kPaces)),
+                                          testing::Values(false, true)),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return std::string(sdl_menu_pace_test::kPaces[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) ? "UnderOpenbox" : "OnABareDisplay");
+                         });
 
-// Run by the tests above inside xvfb-run.
-TEST(SdlMenuPaceChild, DISABLED_EveryItemAtEveryPace) {
+// Run by the tests above inside xvfb-run, one pace each.
+class SdlMenuPaceChild : public testing::TestWithParam<int> {};
+
+TEST_P(SdlMenuPaceChild, DISABLED_EveryItem) {
 #if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
     GTEST_SKIP() << "built without SDL2 or Xlib";
 #else
-    sdl_menu_pace_test::RunTable();
+    sdl_menu_pace_test::RunPace(sdl_menu_pace_test::kPaces[GetParam()]);
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, SdlMenuPaceChild,
+                         testing::Range(0, (int)std::size(sdl_menu_pace_test::kPaces)),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sdl_menu_pace_test::kPaces[info.param].name);
+                         });

@@ -160,7 +160,7 @@ void RunBoxes() {
 
 TEST(SdlModalBox, FixedBoxesKeepTheirOwnCaptionAndComeBackWithTheKeysUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlModalBoxChild.*", {.timeoutSeconds = 120, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlModalBoxChild.*", {.timeoutSeconds = 90, .withWindowManager = true});
 }
 
 // Run by the test above inside xvfb-run with openbox.

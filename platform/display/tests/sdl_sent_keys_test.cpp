@@ -71,8 +71,8 @@ struct Peer {
         const Window box = FocusAwayFrom(d, frame);
         if (!box) return XCloseDisplay(d), void();
         std::string output;
-        qx::testkit::RunProgram({"xdotool", "key", "--delay", "150", "--window", std::to_string(box), "Return"},
-                                output);
+        qx::testkit::RunProgram(
+            {"xdotool", "key", "--delay", "150", "--window", std::to_string(box), "Return"}, output);
         // The box gone, the dialog gets the keys.
         for (int i = 0; i < 500 && XFocusOf(d) == box; ++i)
             usleep(20000);
@@ -103,6 +103,15 @@ struct Peer {
     }
 };
 
+// The dialog after the box: counts the OK commands it gets (a Return that
+// reached it) without ending on them, and ends on Cancel (Escape).
+int g_oksAfterBox = 0;
+INT_PTR CALLBACK CountingDialogProc(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_COMMAND && LOWORD(wp) == IDOK) ++g_oksAfterBox;
+    if (m == WM_COMMAND && LOWORD(wp) == IDCANCEL) EndDialog(h, IDCANCEL);
+    return m == WM_INITDIALOG || m == WM_COMMAND;
+}
+
 void RunSentReturn() {
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
@@ -120,14 +129,18 @@ void RunSentReturn() {
         EXPECT_EQ(MessageBoxW(frame, u"Configuration chargée.", u"Cargar configuración", MB_OKCANCEL), IDOK);
         EXPECT_TRUE(kit::RunUntil([] { return GetAsyncKeyState(VK_RETURN) >= 0; }, 3000))
             << "Return stays held after the box";
-        EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, frame, EndingDialogProc, 0), IDCANCEL);
+        g_oksAfterBox = 0;
+        EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, frame, CountingDialogProc, 0), IDCANCEL);
         other.join();
-        EXPECT_TRUE(peer.outlasted) << "the dialog ended on the Return X holds (repeats " << peer.repeats << ")";
+        // Whether X reported Return held or not, none of it reached the dialog.
+        EXPECT_EQ(g_oksAfterBox, 0) << "a repeat of the box's Return reached the next dialog";
+        EXPECT_TRUE(peer.outlasted) << "the dialog ended on the Return X holds (repeats " << peer.repeats
+                                    << ")";
         if (peer.returnHeld) {
             EXPECT_GE(peer.repeats, 3);
         }
-        EXPECT_TRUE(kit::RunUntil([] { return GetAsyncKeyState(VK_RETURN) >= 0 && GetAsyncKeyState(VK_ESCAPE) >= 0; },
-                                  3000))
+        EXPECT_TRUE(kit::RunUntil(
+            [] { return GetAsyncKeyState(VK_RETURN) >= 0 && GetAsyncKeyState(VK_ESCAPE) >= 0; }, 3000))
             << "a key stays held after the dialog";
         ASSERT_TRUE(kit::SoonTrue([&] { return XFocusOf(d) == XWindowOf(frame); }));
     }
@@ -147,7 +160,8 @@ TEST(SdlSentKeys, ASentReturnIsLetGoOnABareDisplay) {
 
 TEST(SdlSentKeys, ASentReturnIsLetGoUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*", {.timeoutSeconds = 60, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*",
+                                       {.timeoutSeconds = 60, .withWindowManager = true});
 }
 
 // Run by the tests above inside xvfb-run.

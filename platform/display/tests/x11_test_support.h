@@ -277,9 +277,13 @@ public:
         hints.flags = InputHint;
         hints.input = True;
         XSetWMHints(display_, window_, &hints);
-        XMapRaised(display_, window_);
-        XSync(display_, False);
-        return XSoon([&] { return Viewable(display_, window_); });
+        // A manager that is still starting may miss the first request.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            XMapRaised(display_, window_);
+            XSync(display_, False);
+            if (XSoon([&] { return Viewable(display_, window_); }, 3000)) return true;
+        }
+        return false;
     }
     // Asks the window manager to activate the window, as a task bar would,
     // and takes the focus and the top of the stack itself where none runs.

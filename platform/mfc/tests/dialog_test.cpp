@@ -9,6 +9,7 @@
 #include "testkit/testkit.h"
 
 #include <functional>
+#include <string>
 
 using namespace mfctest;
 namespace tk = qx::testkit;
@@ -326,6 +327,89 @@ TEST_F(DialogTest, FrameIsActiveAndFocusedAfterEachModalWindow) {
         EXPECT_TRUE(frame->IsWindowEnabled());
         frame->DestroyWindow();
     }
+}
+
+namespace dialog_test {
+
+// A window the frame owns, as a tool window the user works in (the
+// transfer window): it counts the keys that reach it.
+int g_ownedKeys = 0;
+LRESULT CALLBACK OwnedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_KEYDOWN && w == 'K') ++g_ownedKeys;
+    return DefWindowProcW(h, m, w, l);
+}
+
+HWND MakeOwnedWindow(HWND frame) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = OwnedProc;
+    wc.lpszClassName = u"DialogTestOwned";
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, u"DialogTestOwned", u"Gestion", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                           40, 40, 300, 200, frame, nullptr, nullptr, nullptr);
+}
+
+} // namespace dialog_test
+
+TEST_F(DialogTest, EachModalWindowOfAnOwnedWindowLocksTheOwnersAndGivesTheKeysBack) {
+    using namespace dialog_test;
+    // The modal windows an owned window opens.
+    struct Opener {
+        const char* name;
+        std::function<void(HWND owned)> run;
+    };
+    const Opener openers[] = {
+        {"CDialog::DoModal",
+         [](HWND owned) {
+             CLineSettingsDlg dlg(CWnd::FromHandle(owned));
+             dlg.DoModal();
+         }},
+        {"message box", [](HWND owned) { MessageBoxW(owned, u"Envoyer ?", u"Gestion", MB_OKCANCEL); }},
+        {"file dialog",
+         [](HWND owned) {
+             CFileDialog dlg(TRUE, nullptr, nullptr, OFN_NOCHANGEDIR, nullptr, CWnd::FromHandle(owned));
+             dlg.DoModal();
+         }},
+    };
+    // The ways a user closes one.
+    struct Closer {
+        const char* name;
+        std::function<void(HWND modal)> close;
+    };
+    const Closer closers[] = {
+        {"Cancel", [](HWND modal) { tk::Click(tk::FindControl(modal, IDCANCEL)); }},
+        {"Escape", [](HWND) { tk::PressKey(VK_ESCAPE); }},
+        {"Alt+F4", [](HWND) { tk::PressKey(VK_F4, tk::kAlt); }},
+        {"close button", [](HWND modal) { PostMessageW(modal, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const Opener& o : openers)
+        for (const Closer& c : closers) {
+            SCOPED_TRACE(std::string(o.name) + ", closed by " + c.name);
+            auto* frame = new CFrameWnd;
+            ASSERT_TRUE(frame->Create(nullptr, u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+            frame->ShowWindow(SW_SHOW);
+            HWND owned = MakeOwnedWindow(frame->m_hWnd);
+            ASSERT_NE(owned, nullptr);
+            SetFocus(owned);
+            ASSERT_EQ(GetActiveWindow(), owned);
+            bool locked = false;
+            tk::OnNextModal([&](HWND modal) {
+                // No key, click or menu reaches a window behind it.
+                locked = !IsWindowEnabled(owned) && !frame->IsWindowEnabled();
+                c.close(modal);
+            });
+            o.run(owned);
+            EXPECT_TRUE(locked) << "the owner or the frame stayed enabled behind the modal window";
+            EXPECT_TRUE(IsWindowEnabled(owned));
+            EXPECT_TRUE(frame->IsWindowEnabled());
+            EXPECT_EQ(GetActiveWindow(), owned) << "the activation did not go back to the owner";
+            // The next key, once the keys of the closing are through.
+            tk::RunUntil([] { return GetKeyState(VK_MENU) >= 0; });
+            g_ownedKeys = 0;
+            tk::PressKey('K');
+            EXPECT_EQ(g_ownedKeys, 1) << "the next key did not reach the owner";
+            frame->DestroyWindow();
+        }
 }
 
 // A page: a child dialog in a window, routing its commands to the owner.
