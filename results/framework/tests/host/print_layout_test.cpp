@@ -10,8 +10,11 @@
 
 #include "family_protocols.h"
 
+#include "hmp5.h"
+#include "measprotview.h"
 #include "mppaircontainers.h"
 #include "mptypes.h"
+#include "print/mpprintparts.h"
 #include "print/printcapture.h"
 
 #include "gdi/gdi_record.h"
@@ -226,6 +229,7 @@ struct Printout {
     std::vector<viewerhost::PdfPageBox> pages;
     DrawnPages cells;
     std::vector<std::string> cut;
+    std::vector<WORD> partless; // the types of the records that had no part of their own
 };
 
 class PrintLayout : public viewerhost::ResultPages {
@@ -245,6 +249,13 @@ protected:
         qx::gdi::RecordDrawCalls(&calls);
         const bool printedOut = PrintView(pdf);
         qx::gdi::RecordDrawCalls(nullptr);
+        for (BYTE* r = doc->m_pContainer ? doc->m_pContainer->NextRecord(nullptr) : nullptr; r;
+             r = doc->m_pContainer->NextRecord(r)) {
+            const auto* record = reinterpret_cast<tagMpRecord*>(r);
+            if (std::none_of(view->m_vecPrintParts.begin(), view->m_vecPrintParts.end(),
+                             [&](const tagPrintPart& part) { return part.pRecord == record; }))
+                out.partless.push_back(WORD(record->wType & MP_TYPE_MASK));
+        }
         doc->OnCloseDocument();
         doc = nullptr;
         view = nullptr;
@@ -272,30 +283,83 @@ protected:
     int printed = 0;
 };
 
-TEST_F(PrintLayout, EveryFamilysSeedsPrintApartOnTheirPagesAboveTheFooter) {
-    for (const SeedFamily& family : Families())
-        for (const auto& [version, records] : SeedRecords(family)) {
-            SCOPED_TRACE(std::string(family.folder) + " version " + std::to_string(version));
-            const Printout out = Print(version, records);
-            ASSERT_FALSE(out.pages.empty());
-            for (const std::string& fault : Faults(out))
-                ADD_FAILURE() << fault;
-        }
+// The seeds of one family.
+class PrintLayoutSeeds : public PrintLayout, public testing::WithParamInterface<size_t> {};
+
+TEST_P(PrintLayoutSeeds, PrintApartOnTheirPagesAboveTheFooter) {
+    const SeedFamily& family = Families()[GetParam()];
+    for (const auto& [version, records] : SeedRecords(family)) {
+        SCOPED_TRACE(std::string(family.folder) + " version " + std::to_string(version));
+        const Printout out = Print(version, records);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : Faults(out))
+            ADD_FAILURE() << fault;
+    }
 }
 
-TEST_F(PrintLayout, EveryRecordTypeOfEveryFamilyPrintsWholeApartAndAboveTheFooter) {
-    for (const SeedFamily& family : Families())
-        for (size_t t = 0; t < family.count; ++t)
-            for (size_t size : {size_t(64), size_t(1400)}) {
-                const WORD type = family.types[t];
-                SCOPED_TRACE(std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                             std::to_string(size) + " bytes");
-                const Printout out = Print(6, {Rec(6, type, PatternBody(type, size))});
-                ASSERT_FALSE(out.pages.empty());
-                for (const std::string& fault : Faults(out))
-                    ADD_FAILURE() << fault;
-            }
+std::string FamilyName(size_t family) {
+    const std::string folder = Families()[family].folder;
+    return folder.substr(0, folder.find('_'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, PrintLayoutSeeds, testing::Range(size_t(0), Families().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return FamilyName(info.param); });
+
+// A share of one family's record types, [from, to): the walk over every
+// record type is split so that each test prints a few dozen records.
+struct TypeShare {
+    size_t family, from, to;
+    int nth, of;
+};
+
+constexpr size_t kTypesPerShare = 16;
+
+std::vector<TypeShare> TypeShares() {
+    std::vector<TypeShare> shares;
+    for (size_t f = 0; f < Families().size(); ++f) {
+        const size_t count = Families()[f].count;
+        const size_t parts = (count + kTypesPerShare - 1) / kTypesPerShare;
+        for (size_t k = 0; k < parts; ++k)
+            shares.push_back({f, count * k / parts, count * (k + 1) / parts, int(k + 1), int(parts)});
+    }
+    return shares;
+}
+
+std::string ShareName(const testing::TestParamInfo<TypeShare>& info) {
+    return FamilyName(info.param.family) + "_" + std::to_string(info.param.nth) + "of" + std::to_string(info.param.of);
+}
+
+void PrintTo(const TypeShare& share, std::ostream* os) {
+    *os << FamilyName(share.family) << " types " << share.from << " to " << share.to;
+}
+
+class PrintLayoutTypes : public PrintLayout, public testing::WithParamInterface<TypeShare> {};
+
+TEST_P(PrintLayoutTypes, EveryRecordTypePrintsWholeApartAndAboveTheFooter) {
+    const SeedFamily& family = Families()[GetParam().family];
+    for (size_t t = GetParam().from; t < GetParam().to; ++t) {
+        const WORD type = family.types[t];
+        // A record of 64 and one of 1400 bytes in one printout; a type
+        // whose records do not print as parts of their own prints them one
+        // by one.
+        const std::vector<Bytes> records = {Rec(6, type, PatternBody(type, 64)), Rec(6, type, PatternBody(type, 1400))};
+        SCOPED_TRACE(std::string(family.folder) + " type " + std::to_string(type) + " of 64 and 1400 bytes");
+        const Printout out = Print(6, records);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : Faults(out))
+            ADD_FAILURE() << fault;
+        if (std::find(out.partless.begin(), out.partless.end(), type) == out.partless.end()) continue;
+        for (const Bytes& record : records) {
+            SCOPED_TRACE(std::to_string(record.size()) + " bytes alone");
+            const Printout alone = Print(6, {record});
+            ASSERT_FALSE(alone.pages.empty());
+            for (const std::string& fault : Faults(alone))
+                ADD_FAILURE() << fault;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PrintLayoutTypes, testing::ValuesIn(TypeShares()), ShareName);
 
 TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
     const struct {
