@@ -523,6 +523,13 @@ TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
         {"G.fast line result of 8 pairs", GfastPairs(8), nullptr},
         {"PoE test without voltage and power", {Rec(6, 421, PoeWithoutPower())}, nullptr},
         {"PPP trace with its notice", {Rec(6, 142, PppTraceWithNotice())}, nullptr},
+        {"WLAN scan of three networks",
+         {Rec(6, 615, viewerhost::WlanScanBody(3))},
+         [](const Printout& p) {
+             EXPECT_LE(p.pages.size(), 2u);
+             for (int i = 0; i < 3; ++i)
+                 EXPECT_GE(viewerhost::PdfPhraseCount(p.words, viewerhost::NetworkName(i)), 1) << i;
+         }},
         {"download rate graph of 436 samples",
          {Rec(6, 469, DownloadGraph(436))},
          [](const Printout& p) {
