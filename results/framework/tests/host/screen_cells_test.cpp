@@ -153,16 +153,25 @@ protected:
     }
 };
 
-TEST_F(ScreenCells, EveryRecordTypeOfEveryFamilyShowsItsCellsWhole) {
-    for (const SeedFamily& family : Families())
-        for (size_t t = 0; t < family.count; ++t)
-            for (size_t size : {size_t(64), size_t(1400)}) {
-                const WORD type = family.types[t];
-                CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
-                              std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                                  std::to_string(size) + " bytes");
-            }
+// Each family's record types on their own.
+class ScreenCellsOfFamily : public ScreenCells, public testing::WithParamInterface<size_t> {};
+
+TEST_P(ScreenCellsOfFamily, EveryRecordTypeShowsItsCellsWhole) {
+    const SeedFamily& family = Families()[GetParam()];
+    for (size_t t = 0; t < family.count; ++t)
+        for (size_t size : {size_t(64), size_t(1400)}) {
+            const WORD type = family.types[t];
+            CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
+                          std::string(family.folder) + " type " + std::to_string(type) + " of " +
+                              std::to_string(size) + " bytes");
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, ScreenCellsOfFamily, testing::Range(size_t(0), Families().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             const std::string folder = Families()[info.param].folder;
+                             return folder.substr(0, folder.find('_'));
+                         });
 
 TEST_F(ScreenCells, EveryFamilysSeedsShowTheirCellsWhole) {
     for (const SeedFamily& family : Families())
