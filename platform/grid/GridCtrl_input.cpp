@@ -704,6 +704,10 @@ void CGridCtrl::ShowTitleTip(int nRow, int nCol, CPoint) {
     if (!m_TitleTip.GetSafeHwnd() && !m_TitleTip.Create(this)) return;
     CRect text(rect);
     cell->GetTextRect(&text);
+    // A cell the grid's edge cuts is cut as one its column cuts.
+    CRect client;
+    GetClientRect(&client);
+    text.right = std::min(text.right, client.right);
     COLORREF bk = cell->GetBackClr();
     if (bk == CLR_DEFAULT) bk = GetDefaultCell(nRow < m_nFixedRows, nCol < m_nFixedCols)->GetBackClr();
     if (bk == CLR_DEFAULT) bk = GetSysColor(IsCellFixed(nRow, nCol) ? COLOR_BTNFACE : COLOR_WINDOW);

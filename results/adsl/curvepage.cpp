@@ -3,6 +3,7 @@
 #include "adslresource.h"
 #include "bandgraph.h"
 #include "hmp5.h"
+#include "pages/mpcolourkeys.h"
 #include "pages/mpcursorsteps.h"
 #include "tonegrid_data.h"
 
@@ -181,37 +182,36 @@ void CAdslCurvePage::OnShowMinimum() {
     ShowSeries(m_wndShowMin, kAdslCurveMin);
 }
 
-void CAdslCurvePage::OnPaint() {
-    CPaintDC dc(this);
-    auto square = [&dc](int left, int bottom, COLORREF colour) {
-        CPen pen(PS_SOLID, 4, colour);
-        CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(left, bottom - 5);
-        dc.LineTo(left + 5, bottom - 5);
-        dc.LineTo(left + 5, bottom - 10);
-        dc.LineTo(left, bottom - 10);
-        dc.LineTo(left, bottom - 5);
-        dc.SelectObject(old);
+std::vector<MpColourKey> CAdslCurvePage::GetColourKeys() const {
+    // A square of 9 pixels left of a check box's label, as a line as thick
+    // as it is long; the minimum curve's key is a thin line.
+    auto square = [](int left, int bottom, COLORREF colour, int nameId) {
+        return MpColourKey{{left - 2, bottom - 8}, {left + 7, bottom - 8}, colour, 9, nameId};
     };
     const CRect& cur = m_rcCheck[0];
     const CRect& max = m_rcCheck[1];
     const CRect& min = m_rcCheck[2];
+    std::vector<MpColourKey> keys;
     if (m_bSnr) {
+        // The receive range's box beside its name.
         const CRect rx = ClientRectOf(IDC_ADSL_BAND_RECEIVE);
-        const CRect box(rx.left - 20, rx.top, rx.left - 20 + rx.Height(), rx.bottom);
-        dc.FillSolidRect(&box, kAdslReceiveBlue);
-        square(cur.right + 14, cur.bottom, kAdslReceiveBlue);
+        const LONG middle = (rx.top + rx.bottom) / 2;
+        keys.push_back({{rx.left - 20, middle}, {rx.left - 20 + rx.Height(), middle}, kAdslReceiveBlue,
+                        int(rx.Height()), IDC_ADSL_BAND_RECEIVE});
+        keys.push_back(square(cur.right + 14, cur.bottom, kAdslReceiveBlue, IDC_ADSL_CURVES_CUR_LABEL));
     } else {
-        square(cur.right + 8, cur.bottom, kAdslTransmissionGreen);
-        square(cur.right + 20, cur.bottom, kAdslReceiveBlue);
+        keys.push_back(square(cur.right + 8, cur.bottom, kAdslTransmissionGreen, IDC_ADSL_CURVES_CUR_LABEL));
+        keys.push_back(square(cur.right + 20, cur.bottom, kAdslReceiveBlue, IDC_ADSL_CURVES_CUR_LABEL));
     }
-    square(max.right + 14, max.bottom, kMaximumColour);
-    CPen pen(PS_SOLID, 2, kMinimumColour);
-    CPen* old = dc.SelectObject(&pen);
+    keys.push_back(square(max.right + 14, max.bottom, kMaximumColour, IDC_ADSL_CURVES_MAX_LABEL));
     const int y = min.bottom - (m_bSnr ? 8 : 7);
-    dc.MoveTo(min.right + 5, y);
-    dc.LineTo(min.right + 28, y);
-    dc.SelectObject(old);
+    keys.push_back({{min.right + 5, y}, {min.right + 28, y}, kMinimumColour, 2, IDC_ADSL_CURVES_MIN_LABEL});
+    return keys;
+}
+
+void CAdslCurvePage::OnPaint() {
+    CPaintDC dc(this);
+    MpPaintColourKeys(dc, GetColourKeys());
 }
 
 BOOL CAdslBits::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {

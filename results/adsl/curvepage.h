@@ -22,6 +22,9 @@ public:
     // The readouts of tone t (1 to the tone count).
     void ShowToneValues(UINT tone);
     int ToneCount() const { return m_bTone512 ? 512 : 256; }
+    // The series' squares beside their labels and, on the SNR page, the
+    // receive range's box: printing prints them with their names.
+    std::vector<MpColourKey> GetColourKeys() const override;
 
     CRect m_rcGraph;
     UINT m_nCursor = 0;

@@ -212,8 +212,10 @@ void CSpreadSheet::OnDraw(CDC* pDC) {
     // A grid within its window shares the window out to its texts; one that
     // scrolls keeps the widths its page chose and shows cut texts in the
     // title tip.
+    // Columns fit when the texts or the window change, not at every paint,
+    // so a width the user set stays.
     const FitState state = CurrentFitState();
-    if (!(state == m_fitted)) {
+    if (state.cells != m_fitted.cells || state.client != m_fitted.client) {
         long widths = 0;
         for (const int w : state.widths)
             widths += w;

@@ -1,6 +1,7 @@
 #include "printrender.h"
 
 #include "graph_scaling.h"
+#include "printfit.h"
 
 #include "adslgraphic.h"
 #include "bargraph.h"
@@ -94,15 +95,6 @@ int RoomRightOf(const CPrintList& list, const CPrintObject& text) {
     return std::max(room, static_cast<int>(t.right));
 }
 
-// A font like the one selected, at `factor` of its height.
-void ScaledFont(CDC* dc, double factor, CFont& font) {
-    LOGFONTW lf{};
-    if (CFont* current = dc->GetCurrentFont()) current->GetLogFont(&lf);
-    lf.lfHeight = TruncCoord(lf.lfHeight * factor);
-    lf.lfWidth = TruncCoord(lf.lfWidth * factor);
-    font.CreateFontIndirect(&lf);
-}
-
 } // namespace
 } // namespace printrender
 
@@ -161,9 +153,27 @@ int CMpPrinter::GetPrintLineHeight(CDC* pDC) {
     return pDC->GetTextExtent(CString(u"Wg")).cy;
 }
 
+double CMpPrinter::MinFontScale(CDC* pDC) const {
+    LOGFONTW lf{};
+    if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
+    const double height = std::abs(lf.lfHeight ? lf.lfHeight : m_nBaseFontHeight);
+    return height > 0 ? kMinPrintPoints * std::abs(m_nBaseFontHeight) / m_nRefPointSize / height : 1.0;
+}
+
 void CMpPrinter::AdjustPrintArea(CDC* pDC, CRect& draw) {
     draw.left += pDC->GetDeviceCaps(PHYSICALOFFSETX) + kLeftMargin;
     draw.bottom -= kPrintTopMargin + pDC->GetDeviceCaps(PHYSICALOFFSETY) + FooterLineHeight(pDC);
+}
+
+LOGFONTW CMpPrinter::FontOf(const CPrintObject& object) const {
+    LOGFONTW lf = m_logFont;
+    lf.lfWeight = (object.m_nFlags & MP_PRINT_BOLD) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (object.m_nFlags & MP_PRINT_ITALIC) ? 1 : 0;
+    lf.lfUnderline = (object.m_nFlags & MP_PRINT_UNDERLINE) ? 1 : 0;
+    if (object.m_nPointSize)
+        lf.lfHeight = TruncCoord(static_cast<float>(object.m_nPointSize) / static_cast<float>(m_nRefPointSize) *
+                                 static_cast<float>(m_nBaseFontHeight));
+    return lf;
 }
 
 int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
@@ -178,41 +188,64 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
     // it, and nothing beside it.
     std::vector<FlowedObject> flowed;
     flowed.reserve(list.m_objects.size());
+    // A group box grows with what it holds: its frame is drawn once all
+    // objects are placed, as low as its lowest object needs.
+    struct PlacedGroup {
+        size_t index, placed;
+        CRect position;
+    };
+    std::vector<PlacedGroup> groups;
     int lowestBottom = 0;
-    for (auto& object : list.m_objects) {
-        LOGFONTW lf = m_logFont;
-        lf.lfWeight = (object->m_nFlags & MP_PRINT_BOLD) ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = (object->m_nFlags & MP_PRINT_ITALIC) ? 1 : 0;
-        lf.lfUnderline = (object->m_nFlags & MP_PRINT_UNDERLINE) ? 1 : 0;
-        if (object->m_nPointSize)
-            lf.lfHeight =
-                TruncCoord(static_cast<float>(object->m_nPointSize) / static_cast<float>(m_nRefPointSize) *
-                           static_cast<float>(m_nBaseFontHeight));
-        FontScope font(pDC, lf);
-        CRect position(object->m_rect);
+    for (size_t i = 0; i < list.m_objects.size(); ++i) {
+        CPrintObject& object = *list.m_objects[i];
+        FontScope font(pDC, FontOf(object));
+        CRect position(object.m_rect);
         position.OffsetRect(0, FlowShift(position, flowed));
         int bottom = position.bottom;
-        const int roomRight = object->m_nType == MP_PRINT_TEXT ? RoomRightOf(list, *object) : 0;
-        DrawObject(pDC, *object, position, measure, &bottom, roomRight);
+        const bool group = object.m_nType == MP_PRINT_GROUPBOX;
+        const int roomRight = object.m_nType == MP_PRINT_TEXT ? RoomRightOf(list, object) : 0;
+        if (!group) DrawObject(pDC, object, position, measure, &bottom, roomRight);
         if (m_pPlaced) {
             RECT device{0, position.top, 0, bottom};
             PageToDevice(device);
             bool cut = false;
             for (const tagGridResume& s : m_resume.slots)
-                cut =
-                    cut || (object->m_nType == MP_PRINT_GRID && s.bUsed && s.hGrid == object->m_window.hWnd);
-            m_pPlaced->push_back({static_cast<int>(device.bottom), object->m_nType == MP_PRINT_GRID, cut});
+                cut = cut || (object.m_nType == MP_PRINT_GRID && s.bUsed && s.hGrid == object.m_window.hWnd);
+            m_pPlaced->push_back({static_cast<int>(device.bottom), object.m_nType == MP_PRINT_GRID, cut});
         }
+        if (group) groups.push_back({i, m_pPlaced ? m_pPlaced->size() - 1 : 0, position});
         lowestBottom = std::max(lowestBottom, bottom);
-        flowed.push_back({static_cast<int>(object->m_rect.bottom), bottom});
+        flowed.push_back({static_cast<int>(object.m_rect.bottom), bottom});
+        // The groups that hold it keep their room below it.
+        const CRect captured(object.m_rect);
+        for (PlacedGroup& g : groups) {
+            const CRect frame(list.m_objects[g.index]->m_rect);
+            if (g.index == i || captured.left < frame.left || captured.right > frame.right ||
+                captured.top < frame.top || captured.bottom > frame.bottom)
+                continue;
+            const int needed = bottom + (frame.bottom - captured.bottom);
+            if (needed <= g.position.bottom) continue;
+            g.position.bottom = needed;
+            flowed[g.index].bottom = needed;
+            lowestBottom = std::max(lowestBottom, needed);
+            if (m_pPlaced) {
+                RECT device{0, g.position.top, 0, needed};
+                PageToDevice(device);
+                (*m_pPlaced)[g.placed].bottom = static_cast<int>(device.bottom);
+            }
+        }
+    }
+    for (const PlacedGroup& g : groups) {
+        FontScope font(pDC, FontOf(*list.m_objects[g.index]));
+        int bottom = g.position.bottom;
+        DrawObject(pDC, *list.m_objects[g.index], g.position, measure, &bottom, 0);
     }
     return TruncCoord((lowestBottom + 20) * m_dPrintScale);
 }
 
-CRect CMpPrinter::FittedText(CDC* pDC, const CString& text, const CRect& box, int roomRight, UINT* format,
-                             double* scale) {
-    *format = 0;
-    if (scale) *scale = 1.0;
+CRect CMpPrinter::FittedText(CDC* pDC, const CString& text, const CRect& box, int roomRight, double minScale,
+                             MpFittedText* fit) {
+    *fit = MpFittedText{text};
     if (text.IsEmpty()) return box;
     CRect need(0, 0, 0, 0);
     pDC->DrawText(text, &need, DT_CALCRECT);
@@ -220,19 +253,18 @@ CRect CMpPrinter::FittedText(CDC* pDC, const CString& text, const CRect& box, in
     CRect fitted = box;
     fitted.right = std::max(box.right, std::min<LONG>(roomRight, box.left + need.Width()));
     if (need.Width() <= fitted.Width()) return fitted;
-    // Wrapped at blanks; a word wider than the box prints smaller.
-    *format = DT_WORDBREAK;
-    CRect wrapped(0, 0, fitted.Width(), 0);
-    pDC->DrawText(text, &wrapped, DT_CALCRECT | *format);
-    if (wrapped.Width() > fitted.Width() && scale) {
-        *scale = static_cast<double>(fitted.Width()) / wrapped.Width();
-        CFont smaller;
-        ScaledFont(pDC, *scale, smaller);
-        CFont* before = pDC->SelectObject(&smaller);
-        wrapped = CRect(0, 0, fitted.Width(), 0);
-        pDC->DrawText(text, &wrapped, DT_CALCRECT | *format);
-        pDC->SelectObject(before);
+    // More lines, broken at blanks and separators, at a smaller font only
+    // as far as the floor.
+    *fit = MpFitText(pDC, text, fitted.Width(), minScale);
+    CFont smaller;
+    CFont* before = nullptr;
+    if (fit->scale < 1.0) {
+        MpScaledFont(pDC, fit->scale, smaller);
+        before = pDC->SelectObject(&smaller);
     }
+    CRect wrapped(0, 0, fitted.Width(), 0);
+    pDC->DrawText(fit->text, &wrapped, DT_CALCRECT);
+    if (before) pDC->SelectObject(before);
     fitted.bottom += std::max(0, wrapped.Height() - need.Height());
     return fitted;
 }
@@ -248,20 +280,19 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         PageToDevice(device);
         RECT room{roomRight, 0, roomRight, 0};
         PageToDevice(room);
-        UINT format = 0;
-        double fontScale = 1.0;
-        const CRect fitted = FittedText(pDC, object.m_strText, CRect(device), room.right, &format, &fontScale);
+        MpFittedText fit;
+        const CRect fitted = FittedText(pDC, object.m_strText, CRect(device), room.right, MinFontScale(pDC), &fit);
         const int grown = fitted.bottom - device.bottom;
         if (grown > 0 && m_dPrintScale > 0) *bottom += static_cast<int>(std::ceil(grown / m_dPrintScale));
         if (!output) break;
         RECT drawn = fitted;
         CFont smaller;
         CFont* before = nullptr;
-        if (fontScale < 1.0) {
-            ScaledFont(pDC, fontScale, smaller);
+        if (fit.scale < 1.0) {
+            MpScaledFont(pDC, fit.scale, smaller);
             before = pDC->SelectObject(&smaller);
         }
-        pDC->DrawText(object.m_strText, &drawn, format);
+        pDC->DrawText(fit.text, &drawn, 0);
         if (before) pDC->SelectObject(before);
         break;
     }
@@ -378,6 +409,7 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
     CFont italic;
     italic.CreateFontIndirect(&italicFace);
     CFont* upright = pDC->GetCurrentFont();
+    std::vector<int> natural(size_t(std::max(columns, 0)));
     for (int c = 0; c < columns; ++c) {
         int widest = 0;
         for (int r = 0; r < rows; ++r) {
@@ -386,7 +418,7 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
             widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(grid->GetItemText(r, c)).cx));
             if (heading && upright) pDC->SelectObject(upright);
         }
-        layout.width[c] = TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5);
+        layout.width[c] = natural[size_t(c)] = TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5);
     }
     // The columns that name the rows (the fixed ones, else the first) start
     // every band, where they take no more than half of it.
@@ -410,6 +442,36 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
         layout.band[c] = layout.bands - 1;
         x += layout.width[c];
     }
+    // A text wider than its column (one narrowed to a band) goes on more
+    // lines, and its row grows with them.
+    const int rowHeight = TruncCoord(wi.cy / m_dPrintScale + 1.0);
+    std::vector<int> heights(size_t(std::max(rows, 0)), rowHeight);
+    const double minScale = MinFontScale(pDC);
+    for (int c = 0; c < columns; ++c) {
+        if (layout.width[c] >= natural[size_t(c)]) continue;
+        const int box = TruncCoord((layout.left[c] + layout.width[c]) * m_dPrintScale) -
+                        TruncCoord(layout.left[c] * m_dPrintScale) - (c != 0 ? 20 : 10);
+        for (int r = 0; r < rows; ++r) {
+            const bool heading = r < fixedRows || c < fixedColumns;
+            if (heading) pDC->SelectObject(&italic);
+            const CString text = grid->GetItemText(r, c);
+            if (pDC->GetTextExtent(text).cx > box) {
+                MpFittedText fit = MpFitText(pDC, text, box, minScale);
+                CFont smaller;
+                MpScaledFont(pDC, fit.scale, smaller);
+                CFont* before = pDC->SelectObject(&smaller);
+                CRect need(0, 0, std::max(box, 1), 0);
+                pDC->DrawText(fit.text, &need, DT_CALCRECT);
+                pDC->SelectObject(before);
+                heights[size_t(r)] = std::max(heights[size_t(r)], TruncCoord(need.Height() / m_dPrintScale + 1.0));
+                layout.fitted.emplace(std::make_pair(r, c), std::move(fit));
+            }
+            if (heading && upright) pDC->SelectObject(upright);
+        }
+    }
+    layout.rowTop.assign(heights.size() + 1, 0);
+    for (size_t r = 0; r < heights.size(); ++r)
+        layout.rowTop[r + 1] = layout.rowTop[r] + heights[r];
     return m_gridLayouts.emplace(key, std::move(layout)).first->second;
 }
 
@@ -418,15 +480,17 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
     const CSize wi = pDC->GetTextExtent(CString(u"Wi"));
     const int rowHeight = TruncCoord(wi.cy / m_dPrintScale + 1.0);
     const int firstTop = rect.top + rowHeight / 4;
-    // Column widths and bands; measured once per grid, scale and font in a job.
+    // Column widths, bands and row heights; measured once per grid, scale
+    // and font in a job.
     const GridLayout& layout = LayoutOf(pDC, grid, rect, wi);
     const std::vector<int>& left = layout.left;
     const std::vector<int>& width = layout.width;
     const std::vector<int>& band = layout.band;
     const int bands = layout.bands;
+    auto rowsHigh = [&](int from, int to) { return layout.Height(from, to); };
     if (measure) {
-        *measured = (rows + 2) * rowHeight * bands;
-        return firstTop + (rows + 2) * rowHeight * bands;
+        *measured = (rowsHigh(0, rows) + 2 * rowHeight) * bands;
+        return firstTop + *measured;
     }
     const bool output = !m_bNoOutput;
     CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
@@ -453,14 +517,17 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
     const int fixedRows = grid->GetFixedRowCount(), fixedColumns = grid->GetFixedColumnCount();
     // A row fits where its top is not past page pixel 800 and its bottom
     // not past the printed page.
-    auto fitsAt = [&](int top) {
-        RECT cell{0, top, 0, top + rowHeight};
+    auto fitsAt = [&](int top, int height) {
+        RECT cell{0, top, 0, top + height};
         PageToDevice(cell);
         return top <= kGridCutPixel && cell.bottom <= m_rectDraw.bottom;
     };
+    auto rowFitsAt = [&](int top, int row) { return fitsAt(top, rowsHigh(row, row + 1)); };
     // Rows the page must take with a heading: the heading rows and the first
     // row under them, so that no heading stands apart from its rows.
     auto opening = [&](int from) { return from < fixedRows ? std::min(rows, fixedRows + 1) - from : 1; };
+    // Rows that go on from an earlier page print under the headings again.
+    auto headsOver = [&](int from) { return from > 0 && from >= fixedRows ? std::min(fixedRows, rows) : 0; };
     // Near the top of a page a grid prints what it can even when that is
     // less: a later page would not give it more room.
     RECT firstCell{0, firstTop, 0, firstTop};
@@ -473,15 +540,21 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
     // Row by row: every band shows the same rows, the bands one under the
     // other, each 10 pixels under the one before; the last band's last row
     // decides how many rows the page takes.
-    auto bandTopOf = [&](int b, int count) { return firstTop + b * (count * rowHeight + 10); };
-    auto rowsFit = [&](int count) { return fitsAt(bandTopOf(bands - 1, count) + (count - 1) * rowHeight); };
+    const int heads = headsOver(startRow);
+    auto blockHigh = [&](int count) { return rowsHigh(0, heads) + rowsHigh(startRow, startRow + count); };
+    auto bandTopOf = [&](int b, int count) { return firstTop + b * (blockHigh(count) + 10); };
+    auto rowsFit = [&](int count) {
+        const int last = startRow + count - 1;
+        return fitsAt(bandTopOf(bands - 1, count) + blockHigh(count) - rowsHigh(last, last + 1),
+                      rowsHigh(last, last + 1));
+    };
     const int rowsLeft = rows - startRow;
     if (rowsLeft > 0 && startBand == 0 && rowsFit(std::min(rowsLeft, opening(startRow)))) {
         int count = std::min(rowsLeft, opening(startRow));
         while (count < rowsLeft && rowsFit(count + 1))
             ++count;
         for (int b = 0; b < bands; ++b)
-            blocks.push_back({b, startRow, startRow + count, bandTopOf(b, count)});
+            blocks.push_back({b, startRow, startRow + count, bandTopOf(b, count), heads});
         cut = startRow + count < rows;
         resumeRow = startRow + count;
     } else if (rowsLeft > 0) {
@@ -492,15 +565,18 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
         int b = startBand, r = startRow;
         // A band of a few rows (no more than a quarter page) stays whole.
         const bool wholeBands =
-            rows * rowHeight * m_dPrintScale <= (m_rectDraw.bottom - kPrintTopMargin) / 4.0;
+            rowsHigh(0, rows) * m_dPrintScale <= (m_rectDraw.bottom - kPrintTopMargin) / 4.0;
         while (b < bands) {
             const int need = r == 0 ? (wholeBands ? rows : opening(0)) : 1;
+            const int over = headsOver(r);
             const bool nothingYet = blocks.empty();
-            if (!fitsAt(top + (need - 1) * rowHeight) && !(nothingYet && pageTop)) break;
-            GridBlock block{b, r, r, top};
-            while (block.to < rows && (fitsAt(top) || (nothingYet && block.to == r))) {
+            const int needTop = top + rowsHigh(0, over) + rowsHigh(r, r + need - 1);
+            if (!rowFitsAt(needTop, r + need - 1) && !(nothingYet && pageTop)) break;
+            GridBlock block{b, r, r, top, over};
+            top += rowsHigh(0, over);
+            while (block.to < rows && (rowFitsAt(top, block.to) || (nothingYet && block.to == r))) {
+                top += rowsHigh(block.to, block.to + 1);
                 ++block.to;
-                top += rowHeight;
             }
             blocks.push_back(block);
             r = block.to;
@@ -514,36 +590,43 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
         resumeBand = b;
     }
     // Cells column by column, each in the blocks of its band.
+    const UINT kOneLineOnly = DT_SINGLELINE | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_END_ELLIPSIS |
+                              DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS | DT_MODIFYSTRING;
     for (int c = 0; c < columns && output; ++c) {
         const bool lastColumn = c == columns - 1;
         const bool rowLabel = c < layout.labelColumns;
         for (const GridBlock& block : blocks) {
             if (block.band != band[c] && !(rowLabel && block.band > 0)) continue;
-            for (int r = block.from; r < block.to; ++r) {
-                RECT cellRect{left[c], block.top + (r - block.from) * rowHeight, left[c] + width[c],
-                              block.top + (r - block.from + 1) * rowHeight};
+            int y = block.top;
+            for (int k = 0; k < block.heads + block.to - block.from; ++k) {
+                const int r = k < block.heads ? k : block.from + k - block.heads;
+                const int high = rowsHigh(r, r + 1);
+                RECT cellRect{left[c], y, left[c] + width[c], y + high};
+                y += high;
                 PageToDevice(cellRect);
                 RECT textRect = cellRect;
                 textRect.right -= 10;
                 if (c != 0) textRect.left += 10;
                 pDC->SelectObject(r < fixedRows || c < fixedColumns ? &italic : &upright);
-                const CString text = grid->GetItemText(r, c);
-                const int textWidth = pDC->GetTextExtent(text).cx, boxWidth = textRect.right - textRect.left;
-                if (textWidth > boxWidth && boxWidth > 0) {
-                    // A text wider than a whole band prints smaller, whole.
+                // Every text prints whole: one wider than its column on the
+                // lines its row was laid out for.
+                const UINT format = grid->GetItemFormat(r, c);
+                auto fit = layout.fitted.find({r, c});
+                if (fit != layout.fitted.end()) {
                     CFont smaller;
-                    ScaledFont(pDC, static_cast<double>(boxWidth) / textWidth, smaller);
+                    MpScaledFont(pDC, fit->second.scale, smaller);
                     CFont* before = pDC->SelectObject(&smaller);
-                    pDC->DrawText(text, &textRect, grid->GetItemFormat(r, c));
+                    pDC->DrawText(fit->second.text, &textRect, format & ~kOneLineOnly);
                     pDC->SelectObject(before);
                 } else {
-                    pDC->DrawText(text, &textRect, grid->GetItemFormat(r, c));
+                    pDC->DrawText(grid->GetItemText(r, c), &textRect,
+                                  format & ~(DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));
                 }
                 if (!lastColumn) {
                     pDC->MoveTo(cellRect.right, cellRect.top);
                     pDC->LineTo(cellRect.right, cellRect.bottom);
                 }
-                if (r == fixedRows) {
+                if (r == fixedRows || (block.heads > 0 && k == block.heads)) {
                     pDC->MoveTo(cellRect.left, cellRect.top);
                     pDC->LineTo(cellRect.right, cellRect.top);
                 }
@@ -563,7 +646,8 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
     int lastBottom = firstTop;
     if (!blocks.empty()) {
         const GridBlock& last = blocks.back();
-        lastBottom = last.top + (last.to - last.from + (cut ? 1 : 0)) * rowHeight;
+        lastBottom = last.top + rowsHigh(0, last.heads) + rowsHigh(last.from, last.to) +
+                     (cut && last.to < rows ? rowsHigh(last.to, last.to + 1) : 0);
     }
     if (output) {
         pDC->SelectObject(oldFont);

@@ -8,6 +8,7 @@
 // any number of times and in any order (the print preview does so).
 #pragma once
 
+#include "printfit.h"
 #include "printobject.h"
 
 #include <map>
@@ -22,6 +23,10 @@ class CGridCtrl;
 // Printer units between the drawing area's top and a page's first line: the
 // drawing places objects below it and the division of pages leaves it free.
 constexpr int kPrintTopMargin = 180;
+
+// The smallest font a text shrinks to on paper, in points: a text wider
+// still goes on more lines.
+constexpr double kMinPrintPoints = 6.0;
 
 // A grid that continues on a later printed page.
 struct tagGridResume {
@@ -119,17 +124,23 @@ private:
                     int roomRight);
     // Where a text prints whole: its box (printer units), widened to the
     // right up to roomRight (printer units) as far as the text needs, and
-    // where even that is too narrow, as high as its lines wrapped in it
-    // need, at a smaller font (scale) where a word is wider than the box;
-    // the DrawText format to print it with.
-    static CRect FittedText(CDC* pDC, const CString& text, const CRect& box, int roomRight, UINT* format,
-                            double* scale);
+    // where even that is too narrow, as high as its lines fitted into it
+    // need (MpFitText, no smaller than minScale of the font); the lines and
+    // their font's factor into fit.
+    static CRect FittedText(CDC* pDC, const CString& text, const CRect& box, int roomRight, double minScale,
+                            MpFittedText* fit);
+    // The font an object prints in.
+    LOGFONTW FontOf(const CPrintObject& object) const;
+    // The factor of the selected font that prints kMinPrintPoints.
+    double MinFontScale(CDC* pDC) const;
     void DrawLogo(CDC* pDC, const RECT& rect);
     void DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page);
 
-    // Rows [from, to) of one band of a grid, printed from `top` (page pixels).
+    // Rows [from, to) of one band of a grid, printed from `top` (page
+    // pixels) under its first `heads` rows (the headings, repeated where the
+    // band goes on from an earlier page).
     struct GridBlock {
-        int band, from, to, top;
+        int band, from, to, top, heads;
     };
     struct GridLayout {
         std::vector<int> left, width, band;
@@ -137,6 +148,14 @@ private:
         // Columns that name the rows: every band after the first repeats
         // them at its left edge.
         int labelColumns = 0;
+        // Where each row starts below the grid's first (page pixels), one
+        // more for the bottom of the last: a row of a text wider than its
+        // column is as high as the text's lines.
+        std::vector<int> rowTop;
+        // The texts wider than their columns, by row and column, fitted.
+        std::map<std::pair<int, int>, MpFittedText> fitted;
+
+        int Height(int from, int to) const { return rowTop[size_t(to)] - rowTop[size_t(from)]; }
     };
     using GridLayoutKey = std::tuple<HWND, double, LONG, LONG, LONG, LONG>;
     const GridLayout& LayoutOf(CDC* pDC, CGridCtrl* grid, const RECT& rect, CSize wi);

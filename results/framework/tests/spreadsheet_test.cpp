@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -232,6 +233,41 @@ TEST_F(SpreadSheetTest, FitColumnsToTextsWidensCutColumnsFromTheRoomOfOthers) {
         }
         EXPECT_EQ(after, total) << "the grid's width";
         grid.DestroyWindow();
+    }
+}
+
+// A grid within its window fits its columns when its texts or its window
+// change; a column the user narrows keeps its width over any paint.
+TEST_F(SpreadSheetTest, AColumnTheUserNarrowsStaysUntilTheTextsOrTheWindowChange) {
+    MakeGrid(300);
+    host.ShowWindow(SW_SHOWNA);
+    grid.SetItemText(1, 1, u"U->N");
+    grid.SetItemText(1, 2, u"Response: 200  [OK]");
+    for (int col = 0; col < 3; ++col)
+        grid.SetColWidth(col, 60);
+    auto paint = [&] { grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+    paint();
+    const int fitted = grid.GetColumnWidth(2);
+    ASSERT_GT(fitted, 60) << "the cut column was not fitted";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool refits;
+    } steps[] = {
+        {"a paint", [] {}, false},
+        {"a click elsewhere", [&] { grid.SetFocusCell(1, 1); }, false},
+        {"new texts", [&] { grid.SetItemText(2, 2, u"Response: 404  [Not Found]"); }, true},
+        {"a wider window", [&] { grid.MoveWindow(0, 0, 380, 200); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        grid.SetColumnWidth(2, 40); // as the user's drag of the column's edge leaves it
+        step.change();
+        paint();
+        if (step.refits)
+            EXPECT_GE(grid.GetColumnWidth(2), fitted);
+        else
+            EXPECT_EQ(grid.GetColumnWidth(2), 40);
     }
 }
 

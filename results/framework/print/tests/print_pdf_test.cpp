@@ -3,12 +3,15 @@
 // that print the same whatever order they are drawn in.
 #include "print_test_support.h"
 
+#include "gdi/gdi_record.h"
+
 #include <sstream>
 
 #include "adslgraphic.h"
 #include "pages/mpdiagram.h"
 #include "zoomgraph.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -115,7 +118,27 @@ TEST_F(PrintPdfTest, TheFooterIsPrintedWholeBelowTheListsAndOnThePaper) {
     EXPECT_LT(below.back(), height - 1) << "the footer runs off the paper";
 }
 
-TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage) {
+// How many printed pages hold a cell of column c of a TestPage grid, and
+// whether each of them shows the column's heading above its first such cell.
+int PagesOfColumn(const std::vector<std::string>& pages, const std::string& prefix, int c, int rows,
+                  bool* headed) {
+    int holding = 0;
+    *headed = true;
+    for (const std::string& page : pages) {
+        size_t first = std::string::npos;
+        for (int r = 1; r < rows; ++r) {
+            const std::string cell = prefix + "r" + std::to_string(r) + "c" + std::to_string(c);
+            const size_t at = page.find(cell);
+            if (at != std::string::npos && (first == std::string::npos || at < first)) first = at;
+        }
+        if (first == std::string::npos) continue;
+        ++holding;
+        *headed = *headed && page.find(prefix + "H" + std::to_string(c)) < first;
+    }
+    return holding;
+}
+
+TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowUnderItsHeadingsOnEveryPage) {
     TestPage header;
     header.Text(u"Header form", 1001, CRect(10, 10, 300, 30));
     Add(header.wnd);
@@ -126,8 +149,10 @@ TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage
     const auto pages = PrintAll("long");
     ASSERT_GE(pages.size(), 3u);
     const std::string all = JoinPages(pages);
-    // Every row exactly once, in order, the heading once.
-    EXPECT_EQ(Count(all, "tH0"), 1);
+    // Every row exactly once, in order, the heading over it on every page.
+    bool headed = false;
+    EXPECT_EQ(Count(all, "tH0"), PagesOfColumn(pages, "t", 0, 200, &headed));
+    EXPECT_TRUE(headed);
     // The grid's page is taller than a printed page: it begins below the
     // header form and goes on over the next pages.
     EXPECT_NE(pages[0].find("Header form"), std::string::npos);
@@ -261,31 +286,91 @@ TEST_F(PrintPdfTest, EveryBandOfAWideGridCarriesItsRowLabels) {
     }
 }
 
+// The texts a drawing put into rectangles (DrawText), in drawing order.
+struct DrawnText {
+    std::string text;
+    RECT rect;
+    LONG height; // of the font
+};
+std::vector<DrawnText> TextsOf(const std::vector<qx::gdi::DrawCall>& calls) {
+    std::vector<DrawnText> out;
+    for (const qx::gdi::DrawCall& c : calls)
+        if (c.op == qx::gdi::DrawOp::TextInRect && c.points.size() >= 2 && !c.text.empty())
+            out.push_back({qx::ToUtf8(c.text), RECT{c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y},
+                           std::abs(c.font.lfHeight)});
+    return out;
+}
+const DrawnText* Drawn(const std::vector<DrawnText>& texts, const std::string& start) {
+    for (const DrawnText& t : texts)
+        if (t.text.rfind(start, 0) == 0) return &t;
+    return nullptr;
+}
+// The lowest y of the horizontal lines drawn.
+LONG LowestLine(const std::vector<qx::gdi::DrawCall>& calls) {
+    LONG lowest = 0;
+    for (const qx::gdi::DrawCall& c : calls)
+        if (c.op == qx::gdi::DrawOp::LineTo && c.points.size() == 2 && c.points[0].y == c.points[1].y)
+            lowest = std::max(lowest, c.points[0].y);
+    return lowest;
+}
+
 // A text wider than its box prints whole: beside it where the page is free,
-// on more lines where it is not, and what lies below moves down.
+// on more lines where it is not (at blanks and separators; between
+// characters at no less than 6 points where a piece is wider still), and
+// what lies below moves down, a group box around it growing with it.
 TEST_F(PrintPdfTest, ATextWiderThanItsBoxPrintsWhole) {
     const std::string number = "No.: 1234567890123456789012345";
     const std::string rate = "2000000000 (3.05e+001)";
+    const std::string ports = "80,443,5260,8080,8443,9000,10000,20000,30000,40000,50000,60000";
+    const std::string hex = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
     TestPage page(600, 200);
     page.Text(qx::FromUtf8(number).c_str(), 1001, CRect(300, 10, 340, 22));
-    page.Text(qx::FromUtf8(rate).c_str(), 1002, CRect(10, 40, 40, 52));
-    page.Text(u"Next", 1003, CRect(45, 40, 100, 52));
+    page.Text(qx::FromUtf8(rate).c_str(), 1002, CRect(10, 40, 55, 52));
+    page.Text(u"Next", 1003, CRect(60, 40, 100, 52));
     page.Text(u"Below", 1004, CRect(10, 56, 100, 68));
-    page.Text(u"The page's width", 1005, CRect(10, 100, 590, 112));
+    page.GroupBox(u"Group", 1005, CRect(200, 35, 300, 90));
+    page.Text(qx::FromUtf8(ports).c_str(), 1006, CRect(205, 50, 240, 62));
+    page.Text(qx::FromUtf8(hex).c_str(), 1007, CRect(245, 50, 295, 62));
+    page.Text(u"Under the group", 1008, CRect(200, 95, 300, 107));
+    page.Text(u"The page's width", 1009, CRect(10, 150, 590, 162));
     Add(page.wnd);
+    std::vector<qx::gdi::DrawCall> calls;
+    qx::gdi::RecordDrawCalls(&calls);
     const auto pages = PrintAll("wholetexts");
+    qx::gdi::RecordDrawCalls(nullptr);
     ASSERT_EQ(pages.size(), 1u);
     const std::string& text = pages[0];
     EXPECT_NE(text.find(number), std::string::npos) << text;
     for (const char* part : {"2000000000", "(3.05e+001)", "Next", "Below"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
-    // The wrapped value keeps left of its neighbour, and above what was below.
-    EXPECT_LT(text.find("(3.05e+001)"), text.find("Below"));
+    const std::vector<DrawnText> texts = TextsOf(calls);
+    const DrawnText *wrapped = Drawn(texts, "2000000000"), *below = Drawn(texts, "Below"),
+                    *portList = Drawn(texts, "80,"), *hexDigits = Drawn(texts, "0123"),
+                    *under = Drawn(texts, "Under the group"), *footer = nullptr;
+    for (const DrawnText& t : texts)
+        if (t.text.find("Protocol1") == 0) footer = &t;
+    ASSERT_TRUE(wrapped && below && portList && hexDigits && under && footer);
+    // On more lines, and what was below it is below them.
+    EXPECT_NE(wrapped->text.find('\n'), std::string::npos) << wrapped->text;
+    EXPECT_GE(below->rect.top, wrapped->rect.bottom);
+    // Every character of the lists, in order, none cut short.
+    for (const auto& [drawn, whole] : {std::pair{portList, ports}, std::pair{hexDigits, hex}}) {
+        std::string joined = drawn->text;
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        EXPECT_EQ(joined, whole);
+        EXPECT_NE(drawn->text.find('\n'), std::string::npos) << drawn->text;
+        // At 6 points at least: the footer prints at 8.
+        EXPECT_GE(drawn->height * 8, footer->height * 6 - 8) << drawn->text;
+    }
+    // The group box reaches below its texts, and what was under it is below it.
+    const LONG frameBottom = LowestLine(calls);
+    EXPECT_GE(frameBottom, std::max(portList->rect.bottom, hexDigits->rect.bottom));
+    EXPECT_GT(under->rect.top, frameBottom);
 }
 
 // Long grids on an ordinary page, one in bands and one after it, below a
-// header: every cell prints once, in order, on pages that hold nothing over
-// one another.
+// header: every cell prints once, in order, under its column's heading on
+// every page, on pages that hold nothing over one another.
 TEST_F(PrintPdfTest, LongGridsInBandsPrintEveryCellOnce) {
     TestPage header;
     header.Text(u"Header form", 1001, CRect(10, 10, 300, 30));
@@ -305,7 +390,11 @@ TEST_F(PrintPdfTest, LongGridsInBandsPrintEveryCellOnce) {
         const int columns = *prefix == 'b' ? 10 : 3, rows = *prefix == 'b' ? 150 : 120;
         // The first column names the rows: every band repeats it.
         for (int c = *prefix == 'b' ? 1 : 0; c < columns; ++c) {
-            EXPECT_EQ(Count(all, prefix + std::string("H") + std::to_string(c)), 1) << c;
+            bool headed = false;
+            EXPECT_EQ(Count(all, prefix + std::string("H") + std::to_string(c)),
+                      PagesOfColumn(pages, prefix, c, rows, &headed))
+                << c;
+            EXPECT_TRUE(headed) << c;
             for (int r = 2; r < rows; ++r) {
                 const std::string cell =
                     prefix + std::string("r") + std::to_string(r) + "c" + std::to_string(c);

@@ -14,6 +14,8 @@
 #include "testkit/testkit_layout.h"
 #include "ui/cdlg_print.h"
 
+#include <algorithm>
+#include <regex>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -149,7 +151,11 @@ TEST_F(PrintView, AProtocolPrintsHeaderPagesWarningSignatureAndFooter) {
     const std::string all = All(pages);
     EXPECT_NE(pages[0].find("Customer Street 1"), std::string::npos) << pages[0]; // the header form
     EXPECT_NE(all.find("grid page 337"), std::string::npos) << all;
-    EXPECT_EQ(printtest::Count(all, "Size"), 1);
+    // The grid's heading over its rows on every page that holds some.
+    static const std::regex row("fr[0-9]+");
+    const auto holding = std::count_if(pages.begin(), pages.end(),
+                                       [](const std::string& page) { return std::regex_search(page, row); });
+    EXPECT_EQ(printtest::Count(all, "Size"), holding);
     for (int r = 1; r < 200; ++r)
         EXPECT_EQ(printtest::Count(all, "fr" + std::to_string(r)), 1) << r;
     EXPECT_NE(all.find("Warning"), std::string::npos);

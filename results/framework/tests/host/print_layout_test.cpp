@@ -10,8 +10,13 @@
 
 #include "family_protocols.h"
 
+#include "hmp5.h"
+#include "measprotview.h"
 #include "mppaircontainers.h"
+#include "mpresource.h"
 #include "mptypes.h"
+#include "print/mpprintparts.h"
+#include "pages/parcontainers.h"
 #include "print/printcapture.h"
 
 #include "gdi/gdi_record.h"
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -131,8 +137,13 @@ Bytes L1WithLongCounts() {
 struct DrawnCell {
     RECT rect;
     bool heading;
+    std::u16string text;
 };
-using DrawnPages = std::vector<std::vector<DrawnCell>>;
+struct DrawnPage {
+    std::vector<DrawnCell> cells;
+    LONG firstText = LONG_MAX; // the top of the highest text that is no cell
+};
+using DrawnPages = std::vector<DrawnPage>;
 
 DrawnPages CellsByPage(const std::vector<qx::gdi::DrawCall>& calls) {
     DrawnPages pages(1);
@@ -142,12 +153,66 @@ DrawnPages CellsByPage(const std::vector<qx::gdi::DrawCall>& calls) {
             if (call.flags & DT_CENTER) pages.emplace_back();
             continue;
         }
-        if (call.flags == 0 || call.font.lfUnderline) continue;
         const RECT r{call.points[0].x, call.points[0].y, call.points[1].x, call.points[1].y};
-        pages.back().push_back({r, call.font.lfItalic != 0});
+        if (call.flags == 0 || call.font.lfUnderline) {
+            if (!call.text.empty()) pages.back().firstText = std::min(pages.back().firstText, r.top);
+            continue;
+        }
+        pages.back().cells.push_back({r, call.font.lfItalic != 0, call.text});
     }
     pages.pop_back(); // after the last footer
     return pages;
+}
+
+// The top or the lowest line of cells on a page.
+std::vector<DrawnCell> CellLine(const std::vector<DrawnCell>& cells, bool lowest) {
+    std::vector<DrawnCell> out;
+    if (cells.empty()) return out;
+    LONG at = cells[0].rect.top;
+    for (const DrawnCell& c : cells)
+        at = lowest ? std::max(at, c.rect.top) : std::min(at, c.rect.top);
+    for (const DrawnCell& c : cells)
+        if (c.rect.top == at) out.push_back(c);
+    return out;
+}
+
+bool AllHeadings(const std::vector<DrawnCell>& line) {
+    return std::all_of(line.begin(), line.end(), [](const DrawnCell& c) { return c.heading; });
+}
+
+// Whether every cell of a line has a cell in the same column in the other.
+bool InColumnsOf(const std::vector<DrawnCell>& line, const std::vector<DrawnCell>& other) {
+    return std::all_of(line.begin(), line.end(), [&](const DrawnCell& c) {
+        return std::any_of(other.begin(), other.end(), [&](const DrawnCell& o) { return o.rect.left == c.rect.left; });
+    });
+}
+
+// A page that goes on with the rows of a grid from the page before (the
+// page starts with a line of cells in the columns of that page's lowest
+// line of rows) without the heading that grid had there; a page of cells
+// with nothing written in them.
+std::vector<std::string> ContinuedWithoutHeadings(const DrawnPages& pages) {
+    std::vector<std::string> faults;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<DrawnCell>& cells = pages[p].cells;
+        if (!cells.empty() && pages[p].firstText == LONG_MAX &&
+            std::all_of(cells.begin(), cells.end(), [](const DrawnCell& c) { return c.text.empty(); }))
+            faults.push_back("page " + std::to_string(p + 1) + " prints only empty grid rows");
+        if (p == 0) continue;
+        const std::vector<DrawnCell> last = CellLine(pages[p - 1].cells, true), first = CellLine(cells, false);
+        if (last.empty() || first.empty() || AllHeadings(first) || AllHeadings(last)) continue;
+        if (pages[p].firstText < first[0].rect.top || !InColumnsOf(first, last)) continue;
+        // The grid had a heading in these columns on the page before.
+        std::map<LONG, std::vector<DrawnCell>> lines;
+        for (const DrawnCell& c : pages[p - 1].cells)
+            lines[c.rect.top].push_back(c);
+        const bool hadHeading = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+            return AllHeadings(line.second) && InColumnsOf(first, line.second);
+        });
+        if (hadHeading)
+            faults.push_back("page " + std::to_string(p + 1) + " goes on with a grid's rows without its headings");
+    }
+    return faults;
 }
 
 // A grid's heading that ends a page while its rows begin the next one: the
@@ -155,43 +220,30 @@ DrawnPages CellsByPage(const std::vector<qx::gdi::DrawCall>& calls) {
 // next page is all rows in the same columns.
 std::vector<std::string> HeadingsApart(const DrawnPages& pages) {
     std::vector<std::string> faults;
-    auto line = [](const std::vector<DrawnCell>& cells, bool lowest) {
-        std::vector<DrawnCell> out;
-        if (cells.empty()) return out;
-        LONG at = cells[0].rect.top;
-        for (const DrawnCell& c : cells)
-            at = lowest ? std::max(at, c.rect.top) : std::min(at, c.rect.top);
-        for (const DrawnCell& c : cells)
-            if (c.rect.top == at) out.push_back(c);
-        return out;
-    };
     for (size_t p = 0; p + 1 < pages.size(); ++p) {
-        const std::vector<DrawnCell> last = line(pages[p], true), first = line(pages[p + 1], false);
+        const std::vector<DrawnCell> last = CellLine(pages[p].cells, true),
+                                     first = CellLine(pages[p + 1].cells, false);
         if (last.empty() || first.empty()) continue;
-        if (!std::all_of(last.begin(), last.end(), [](const DrawnCell& c) { return c.heading; })) continue;
+        if (!AllHeadings(last)) continue;
         if (std::any_of(first.begin(), first.end(), [](const DrawnCell& c) { return c.heading; })) continue;
-        const bool sameColumns = std::all_of(first.begin(), first.end(), [&](const DrawnCell& c) {
-            return std::any_of(last.begin(), last.end(),
-                               [&](const DrawnCell& h) { return h.rect.left == c.rect.left; });
-        });
-        if (sameColumns)
+        if (InColumnsOf(first, last))
             faults.push_back("page " + std::to_string(p + 1) +
                              " ends with a grid heading, its rows on page " + std::to_string(p + 2));
     }
     return faults;
 }
 
-// Texts the print drew into a box too narrow for them, clipped at its edge:
-// a line of a text without line breaking whose width in the font it was
-// drawn in exceeds its box.
+// Texts the print drew into a box too narrow for them: a line of a text
+// without line breaking whose width in the font it was drawn in exceeds its
+// box is clipped at its edge, or ends in "..." where the format says so.
 std::vector<std::string> CutTexts(const std::vector<qx::gdi::DrawCall>& calls) {
     std::vector<std::string> faults;
     CDC measure;
     measure.CreateCompatibleDC(nullptr);
     for (const qx::gdi::DrawCall& call : calls) {
         if (call.op != qx::gdi::DrawOp::TextInRect || call.points.size() < 2 || call.text.empty()) continue;
-        if (call.flags & (DT_NOCLIP | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
-            continue;
+        if (call.flags & (DT_NOCLIP | DT_WORDBREAK)) continue;
+        const bool dots = call.flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
         CFont font;
         font.CreateFontIndirect(&call.font);
         CFont* old = measure.SelectObject(&font);
@@ -202,12 +254,45 @@ std::vector<std::string> CutTexts(const std::vector<qx::gdi::DrawCall>& calls) {
             if (to == std::u16string::npos) to = call.text.size();
             const std::u16string line = call.text.substr(from, to - from);
             const LONG needed = line.empty() ? 0 : measure.GetTextExtent(CString(line.c_str())).cx;
-            if (needed > width + 2)
-                faults.push_back("\"" + qx::ToUtf8(line) + "\" cut: " + std::to_string(needed) + " units in a box of " +
-                                 std::to_string(width));
+            if (needed > width + (dots ? 0 : 2))
+                faults.push_back("\"" + qx::ToUtf8(line) + "\" " + (dots ? "ends in \"...\"" : "cut") + ": " +
+                                 std::to_string(needed) + " units in a box of " + std::to_string(width));
             from = to + 1;
         }
         measure.SelectObject(old);
+    }
+    return faults;
+}
+
+// Texts printed smaller than 6 points, measured against the footer's font
+// (8 points, the light one).
+std::vector<std::string> SmallTexts(const std::vector<qx::gdi::DrawCall>& calls) {
+    std::vector<std::string> faults;
+    LONG footer = 0;
+    for (const qx::gdi::DrawCall& call : calls)
+        if (call.op == qx::gdi::DrawOp::TextInRect && call.font.lfWeight == 300) footer = std::abs(call.font.lfHeight);
+    if (footer == 0) return {"no footer printed"};
+    for (const qx::gdi::DrawCall& call : calls) {
+        if ((call.op != qx::gdi::DrawOp::TextInRect && call.op != qx::gdi::DrawOp::Text) || call.text.empty() ||
+            call.font.lfHeight == 0)
+            continue;
+        const double points = 8.0 * std::abs(call.font.lfHeight) / footer;
+        if (points < 5.9)
+            faults.push_back("\"" + qx::ToUtf8(call.text) + "\" printed at " + std::to_string(points) + " points");
+    }
+    return faults;
+}
+
+// Printed words that end in "..." where the text drawn did not.
+std::vector<std::string> DottedWords(const std::vector<PdfWord>& words,
+                                     const std::vector<qx::gdi::DrawCall>& calls) {
+    std::vector<std::string> faults;
+    for (const PdfWord& w : words) {
+        if (w.text.size() < 3 || w.text.compare(w.text.size() - 3, 3, "...") != 0) continue;
+        const bool drawn = std::any_of(calls.begin(), calls.end(), [&](const qx::gdi::DrawCall& c) {
+            return !c.text.empty() && qx::ToUtf8(c.text).find(w.text) != std::string::npos;
+        });
+        if (!drawn) faults.push_back("page " + std::to_string(w.page) + ": \"" + w.text + "\" is cut short");
     }
     return faults;
 }
@@ -225,8 +310,33 @@ struct Printout {
     std::vector<PdfWord> words;
     std::vector<viewerhost::PdfPageBox> pages;
     DrawnPages cells;
-    std::vector<std::string> cut;
+    std::vector<std::string> cut; // what the drawing calls tell is wrong
+    std::vector<std::string> keys; // the names of the keys the screen shows
+    std::vector<WORD> partless; // the types of the records that had no part of their own
 };
+
+// The names of the keys a shown page (and each of its group pages) shows.
+void ShownKeyNames(CMDlgView* page, std::vector<std::string>& names) {
+    if (!page) return;
+    if (auto* container = dynamic_cast<CMpTabContainer*>(page))
+        for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
+            CRect item;
+            if (!container->m_wndTabs.GetItemRect(i, &item)) continue;
+            tk::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
+            tk::Pump();
+            if (container->m_pActivePage && container->m_pActivePage != page)
+                ShownKeyNames(container->m_pActivePage, names);
+        }
+    for (const MpColourKey& key : page->GetColourKeys()) {
+        CWnd* label = key.nameId ? page->GetDlgItem(key.nameId) : nullptr;
+        if (!label || !label->IsWindowVisible()) continue;
+        CString shown;
+        label->GetWindowText(shown);
+        shown.Remove(u'&');
+        shown.Trim();
+        if (!shown.IsEmpty()) names.push_back(qx::ToUtf8(shown.GetString()));
+    }
+}
 
 class PrintLayout : public viewerhost::ResultPages {
 protected:
@@ -237,22 +347,50 @@ protected:
     }
     // Prints the protocol and reads the printout back; no pages when it
     // did not open or print.
-    Printout Print(int version, const std::vector<Bytes>& records) {
+    // With keys, the names of the keys every tab shows first.
+    Printout Print(int version, const std::vector<Bytes>& records, bool keys = false) {
         Printout out;
         if (!OpenProtocol(version, records)) return out;
+        const std::vector<std::u16string> tabs = keys ? TabTexts(view) : std::vector<std::u16string>{};
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            view->m_wndTabs.SetCurSel(int(i));
+            NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
+            view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
+            tk::Pump();
+            ShownKeyNames(view->m_pPage, out.keys);
+        }
         const fs::path pdf = tmp / ("layout" + std::to_string(++printed) + ".pdf");
         std::vector<qx::gdi::DrawCall> calls;
         qx::gdi::RecordDrawCalls(&calls);
         const bool printedOut = PrintView(pdf);
         qx::gdi::RecordDrawCalls(nullptr);
+        for (BYTE* r = doc->m_pContainer ? doc->m_pContainer->NextRecord(nullptr) : nullptr; r;
+             r = doc->m_pContainer->NextRecord(r)) {
+            const auto* record = reinterpret_cast<tagMpRecord*>(r);
+            if (std::none_of(view->m_vecPrintParts.begin(), view->m_vecPrintParts.end(),
+                             [&](const tagPrintPart& part) { return part.pRecord == record; }))
+                out.partless.push_back(WORD(record->wType & MP_TYPE_MASK));
+        }
         doc->OnCloseDocument();
         doc = nullptr;
         view = nullptr;
         if (!printedOut) return out;
         out.pdf = pdf;
         out.words = viewerhost::PdfWords(out.pdf, &out.pages);
+        // The printer's drawing only: the device context of the footers.
+        const auto footer = std::find_if(calls.begin(), calls.end(), [](const qx::gdi::DrawCall& c) {
+            return c.op == qx::gdi::DrawOp::TextInRect && c.font.lfWeight == 300;
+        });
+        const HDC printer = footer != calls.end() ? footer->dc : nullptr;
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [&](const qx::gdi::DrawCall& c) { return c.dc != printer; }),
+                    calls.end());
         out.cells = CellsByPage(calls);
         out.cut = CutTexts(calls);
+        for (const std::string& f : SmallTexts(calls))
+            out.cut.push_back(f);
+        for (const std::string& f : DottedWords(out.words, calls))
+            out.cut.push_back(f);
         return out;
     }
     // Every fault of a printout, one line each.
@@ -262,8 +400,13 @@ protected:
             faults.push_back(f);
         for (const std::string& f : HeadingsApart(p.cells))
             faults.push_back(f);
+        for (const std::string& f : ContinuedWithoutHeadings(p.cells))
+            faults.push_back(f);
         for (const std::string& f : p.cut)
             faults.push_back(f);
+        for (const std::string& name : p.keys)
+            if (viewerhost::PdfPhraseCount(p.words, name) == 0)
+                faults.push_back("the key named \"" + name + "\" prints without its name");
         if (p.cells.size() != p.pages.size())
             faults.push_back("drawn " + std::to_string(p.cells.size()) + " pages, the PDF holds " +
                              std::to_string(p.pages.size()));
@@ -272,30 +415,83 @@ protected:
     int printed = 0;
 };
 
-TEST_F(PrintLayout, EveryFamilysSeedsPrintApartOnTheirPagesAboveTheFooter) {
-    for (const SeedFamily& family : Families())
-        for (const auto& [version, records] : SeedRecords(family)) {
-            SCOPED_TRACE(std::string(family.folder) + " version " + std::to_string(version));
-            const Printout out = Print(version, records);
-            ASSERT_FALSE(out.pages.empty());
-            for (const std::string& fault : Faults(out))
-                ADD_FAILURE() << fault;
-        }
+// The seeds of one family.
+class PrintLayoutSeeds : public PrintLayout, public testing::WithParamInterface<size_t> {};
+
+TEST_P(PrintLayoutSeeds, PrintApartOnTheirPagesAboveTheFooter) {
+    const SeedFamily& family = Families()[GetParam()];
+    for (const auto& [version, records] : SeedRecords(family)) {
+        SCOPED_TRACE(std::string(family.folder) + " version " + std::to_string(version));
+        const Printout out = Print(version, records);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : Faults(out))
+            ADD_FAILURE() << fault;
+    }
 }
 
-TEST_F(PrintLayout, EveryRecordTypeOfEveryFamilyPrintsWholeApartAndAboveTheFooter) {
-    for (const SeedFamily& family : Families())
-        for (size_t t = 0; t < family.count; ++t)
-            for (size_t size : {size_t(64), size_t(1400)}) {
-                const WORD type = family.types[t];
-                SCOPED_TRACE(std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                             std::to_string(size) + " bytes");
-                const Printout out = Print(6, {Rec(6, type, PatternBody(type, size))});
-                ASSERT_FALSE(out.pages.empty());
-                for (const std::string& fault : Faults(out))
-                    ADD_FAILURE() << fault;
-            }
+std::string FamilyName(size_t family) {
+    const std::string folder = Families()[family].folder;
+    return folder.substr(0, folder.find('_'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, PrintLayoutSeeds, testing::Range(size_t(0), Families().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return FamilyName(info.param); });
+
+// A share of one family's record types, [from, to): the walk over every
+// record type is split so that each test prints a few dozen records.
+struct TypeShare {
+    size_t family, from, to;
+    int nth, of;
+};
+
+constexpr size_t kTypesPerShare = 16;
+
+std::vector<TypeShare> TypeShares() {
+    std::vector<TypeShare> shares;
+    for (size_t f = 0; f < Families().size(); ++f) {
+        const size_t count = Families()[f].count;
+        const size_t parts = (count + kTypesPerShare - 1) / kTypesPerShare;
+        for (size_t k = 0; k < parts; ++k)
+            shares.push_back({f, count * k / parts, count * (k + 1) / parts, int(k + 1), int(parts)});
+    }
+    return shares;
+}
+
+std::string ShareName(const testing::TestParamInfo<TypeShare>& info) {
+    return FamilyName(info.param.family) + "_" + std::to_string(info.param.nth) + "of" + std::to_string(info.param.of);
+}
+
+void PrintTo(const TypeShare& share, std::ostream* os) {
+    *os << FamilyName(share.family) << " types " << share.from << " to " << share.to;
+}
+
+class PrintLayoutTypes : public PrintLayout, public testing::WithParamInterface<TypeShare> {};
+
+TEST_P(PrintLayoutTypes, EveryRecordTypePrintsWholeApartAndAboveTheFooter) {
+    const SeedFamily& family = Families()[GetParam().family];
+    for (size_t t = GetParam().from; t < GetParam().to; ++t) {
+        const WORD type = family.types[t];
+        // A record of 64 and one of 1400 bytes in one printout; a type
+        // whose records do not print as parts of their own prints them one
+        // by one.
+        const std::vector<Bytes> records = {Rec(6, type, PatternBody(type, 64)), Rec(6, type, PatternBody(type, 1400))};
+        SCOPED_TRACE(std::string(family.folder) + " type " + std::to_string(type) + " of 64 and 1400 bytes");
+        const Printout out = Print(6, records, true);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : Faults(out))
+            ADD_FAILURE() << fault;
+        if (std::find(out.partless.begin(), out.partless.end(), type) == out.partless.end()) continue;
+        for (const Bytes& record : records) {
+            SCOPED_TRACE(std::to_string(record.size()) + " bytes alone");
+            const Printout alone = Print(6, {record}, true);
+            ASSERT_FALSE(alone.pages.empty());
+            for (const std::string& fault : Faults(alone))
+                ADD_FAILURE() << fault;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PrintLayoutTypes, testing::ValuesIn(TypeShares()), ShareName);
 
 TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
     const struct {
@@ -327,6 +523,13 @@ TEST_F(PrintLayout, PagesThatGrowOnPaperPrintApartOnTheirPagesAboveTheFooter) {
         {"G.fast line result of 8 pairs", GfastPairs(8), nullptr},
         {"PoE test without voltage and power", {Rec(6, 421, PoeWithoutPower())}, nullptr},
         {"PPP trace with its notice", {Rec(6, 142, PppTraceWithNotice())}, nullptr},
+        {"WLAN scan of three networks",
+         {Rec(6, 615, viewerhost::WlanScanBody(3))},
+         [](const Printout& p) {
+             EXPECT_LE(p.pages.size(), 2u);
+             for (int i = 0; i < 3; ++i)
+                 EXPECT_GE(viewerhost::PdfPhraseCount(p.words, viewerhost::NetworkName(i)), 1) << i;
+         }},
         {"download rate graph of 436 samples",
          {Rec(6, 469, DownloadGraph(436))},
          [](const Printout& p) {
@@ -372,15 +575,54 @@ std::vector<CString> CapturedTexts(CMDlgView* page) {
     return texts;
 }
 
+// Where a page paints in colour itself, with its controls hidden: the
+// points of its rendering that are neither grey nor covered by one of the
+// keys it reports (each key's line widened by its half width and a pixel).
+std::vector<POINT> UnreportedColour(CMDlgView* page) {
+    std::vector<HWND> hidden;
+    for (HWND h = ::GetWindow(page->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::IsWindowVisible(h)) {
+            ::ShowWindow(h, SW_HIDE);
+            hidden.push_back(h);
+        }
+    const tk::PixelImage image(page->GetSafeHwnd());
+    for (HWND h : hidden)
+        ::ShowWindow(h, SW_SHOWNA);
+    std::vector<CRect> keys;
+    for (const MpColourKey& key : page->GetColourKeys()) {
+        CRect box(key.from.x, key.from.y, key.to.x, key.to.y);
+        box.NormalizeRect();
+        const int half = key.width / 2 + 2;
+        box.InflateRect(half, half);
+        keys.push_back(box);
+    }
+    std::vector<POINT> out;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const COLORREF c = image.At(x, y);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (std::max({r, g, b}) - std::min({r, g, b}) <= 24) continue;
+            if (std::none_of(keys.begin(), keys.end(), [&](const CRect& k) { return k.PtInRect(CPoint(x, y)); }))
+                out.push_back({x, y});
+        }
+    return out;
+}
+
 // Every colour key of every page class, shown in the view, prints with the
-// label that names it on screen.
+// label that names it on screen, and every mark a page paints in colour
+// beside its controls is a key it reports.
 TEST_F(PrintLayout, EveryKeyOfEveryPageCapturesTheNameItShowsOnScreen) {
     ASSERT_NE(OpenProtocol(6, {Rec(6, 9999, {1})}), nullptr);
-    int named = 0;
+    int named = 0, painted = 0;
     for (const auto& [cls, create] : PageClasses()) {
         CMDlgView* page = create(view, nullptr, nullptr, nullptr);
         if (!page) continue;
         if (!view->SetCurrentPage(page)) continue; // the view deleted it
+        painted += !page->GetColourKeys().empty();
+        const std::vector<POINT> stray = UnreportedColour(page);
+        if (!stray.empty())
+            ADD_FAILURE() << cls << ": " << stray.size() << " pixels painted in colour outside its keys, the first at ("
+                          << stray[0].x << ", " << stray[0].y << ")";
         const std::vector<CString> texts = CapturedTexts(page);
         for (const MpColourKey& key : page->GetColourKeys()) {
             EXPECT_NE(key.nameId, 0) << cls << ": a key without its name";
@@ -397,6 +639,8 @@ TEST_F(PrintLayout, EveryKeyOfEveryPageCapturesTheNameItShowsOnScreen) {
     }
     // At least the keys of the line scope, TDR, DMT scope and WLAN spectrum.
     EXPECT_GE(named, 13);
+    // Their pages and both curve pages.
+    EXPECT_GE(painted, 5);
 }
 
 // The pages whose keys tell traces apart print every key's name beside it,

@@ -10,6 +10,7 @@
 #include "mpresource.h"
 #include "pages/parcontainers.h"
 
+#include "grid/TitleTip.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,40 @@ void VisibleGrids(HWND parent, std::vector<CSpreadSheet*>& out) {
     }
 }
 
-// The cells of a shown grid that cut their text, one line each, where the
-// grid leaves that to the title tip only when its window has no room for
-// every column's widest text.
+// Whether the grid shows its title tip over the cell, as when the mouse
+// moves over the part of the cell that shows.
+bool TipShows(CSpreadSheet& grid, int r, int c) {
+    grid.EnsureVisible(r, c);
+    CRect cell, client;
+    grid.GetClientRect(&client);
+    if (!grid.GetCellRect(r, c, &cell)) return false;
+    cell.right = std::min(cell.right, client.right);
+    cell.bottom = std::min(cell.bottom, client.bottom);
+    if (cell.IsRectEmpty()) return false;
+    const CPoint at = cell.CenterPoint();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    CTitleTip* tip = grid.GetTitleTip();
+    const bool shown = tip && tip->GetSafeHwnd() && tip->IsWindowVisible();
+    if (tip) tip->Hide();
+    return shown;
+}
+
+// The cells of a shown grid that cut their text (at their column's edge or
+// at the grid's), one line each: a fault where the grid lies within its
+// window and the window has room for every column's widest text, or where
+// no title tip shows the text when the mouse is over the cell.
 std::vector<std::string> CutCells(CSpreadSheet& grid) {
     std::vector<std::string> faults;
     const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
     const int line = (grid.GetGridLines() & GVL_VERT) ? 1 : 0;
+    CRect client;
+    grid.GetClientRect(&client);
     std::vector<int> need(size_t(std::max(cols, 0)), 0);
     std::vector<std::pair<int, int>> cut;
-    for (int c = 0; c < cols; ++c) {
+    // How wide a column can show at most: the client's width less the fixed
+    // columns left of it (that stay when the grid scrolls).
+    int fixedLeft = 0;
+    for (int c = 0; c < cols; fixedLeft += c < grid.GetFixedColumnCount() ? std::max(grid.GetColumnWidth(c), 0) : 0, ++c) {
         if (grid.GetColumnWidth(c) <= 0) continue; // a hidden column
         for (int r = 0; r < rows; ++r) {
             CGridCellBase* cell = grid.GetCell(r, c);
@@ -61,12 +86,11 @@ std::vector<std::string> CutCells(CSpreadSheet& grid) {
             if (cell->GetFormat() & DT_WORDBREAK) continue; // wraps instead
             const int width = int(cell->GetTextExtent(text, nullptr).cx) + 2 * int(cell->GetMargin()) + line;
             need[size_t(c)] = std::max(need[size_t(c)], width);
-            if (width > grid.GetColumnWidth(c)) cut.emplace_back(r, c);
+            const bool byEdge = std::min(width, grid.GetColumnWidth(c)) > client.Width() - fixedLeft;
+            if (width > grid.GetColumnWidth(c) || byEdge) cut.emplace_back(r, c);
         }
     }
     if (cut.empty()) return faults;
-    CRect client;
-    grid.GetClientRect(&client);
     long widths = 0, needed = 0;
     for (int c = 0; c < cols; ++c) {
         widths += grid.GetColumnWidth(c);
@@ -76,7 +100,7 @@ std::vector<std::string> CutCells(CSpreadSheet& grid) {
     // has room when every column's widest text fits in the window.
     const bool room = widths <= client.Width() && needed <= client.Width();
     for (const auto& [r, c] : cut) {
-        if (!room && grid.GetTitleTips()) continue;
+        if (!room && TipShows(grid, r, c)) continue;
         faults.push_back("grid " + std::to_string(grid.GetDlgCtrlID()) + " cell (" + std::to_string(r) + ", " +
                          std::to_string(c) + ") \"" + Utf8(grid.GetItemText(r, c)) + "\" cut to " +
                          std::to_string(grid.GetColumnWidth(c)) + " pixels" +
@@ -129,16 +153,25 @@ protected:
     }
 };
 
-TEST_F(ScreenCells, EveryRecordTypeOfEveryFamilyShowsItsCellsWhole) {
-    for (const SeedFamily& family : Families())
-        for (size_t t = 0; t < family.count; ++t)
-            for (size_t size : {size_t(64), size_t(1400)}) {
-                const WORD type = family.types[t];
-                CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
-                              std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                                  std::to_string(size) + " bytes");
-            }
+// Each family's record types on their own.
+class ScreenCellsOfFamily : public ScreenCells, public testing::WithParamInterface<size_t> {};
+
+TEST_P(ScreenCellsOfFamily, EveryRecordTypeShowsItsCellsWhole) {
+    const SeedFamily& family = Families()[GetParam()];
+    for (size_t t = 0; t < family.count; ++t)
+        for (size_t size : {size_t(64), size_t(1400)}) {
+            const WORD type = family.types[t];
+            CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
+                          std::string(family.folder) + " type " + std::to_string(type) + " of " +
+                              std::to_string(size) + " bytes");
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, ScreenCellsOfFamily, testing::Range(size_t(0), Families().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             const std::string folder = Families()[info.param].folder;
+                             return folder.substr(0, folder.find('_'));
+                         });
 
 TEST_F(ScreenCells, EveryFamilysSeedsShowTheirCellsWhole) {
     for (const SeedFamily& family : Families())
