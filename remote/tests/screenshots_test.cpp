@@ -82,7 +82,10 @@ TEST_F(ScreenFolders, FoldersThatCannotBeCreatedAreListedInOneMessageWithTheReas
     EXPECT_EQ(0u, seen.text.find(u"Check your access rigth to\n\t"));
     EXPECT_EQ(17, std::count(seen.text.begin(), seen.text.end(), u'\t'));
     EXPECT_NE(std::u16string::npos, seen.text.find(u"Bmps/cyr (")) << "shown with /";
-    EXPECT_EQ(17, std::count(seen.text.begin(), seen.text.end(), u')')) << "each with its reason";
+    size_t reasons = 0;
+    for (size_t at = seen.text.find(u" ("); at != std::u16string::npos; at = seen.text.find(u" (", at + 1))
+        ++reasons;
+    EXPECT_EQ(17u, reasons) << "each with its reason";
     EXPECT_EQ(0u, tk::PendingAnswers());
 }
 
