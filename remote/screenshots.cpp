@@ -39,6 +39,35 @@ bool Exists(const CString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsFolder(const CString& path) {
+    const DWORD a = GetFileAttributesW(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Makes the folder and every missing folder above it: ERROR_SUCCESS, or the
+// error of the first folder that could not be made.
+DWORD MakeFolder(CString path) {
+    path.TrimRight(u"\\/");
+    if (path.IsEmpty()) return ERROR_PATH_NOT_FOUND;
+    if (CreateDirectoryW(path, nullptr)) return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) return IsFolder(path) ? ERROR_SUCCESS : ERROR_DIRECTORY;
+    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+    if (error != ERROR_PATH_NOT_FOUND || slash <= 0) return error;
+    if (const DWORD above = MakeFolder(path.Left(slash))) return above;
+    return CreateDirectoryW(path, nullptr) ? ERROR_SUCCESS : GetLastError();
+}
+
+CString SystemText(DWORD error) {
+    LPWSTR system = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, (LPWSTR)&system, 0, nullptr);
+    CString text(system ? system : u"");
+    if (system) LocalFree(system);
+    text.TrimRight(u"\r\n. ");
+    return text;
+}
+
 } // namespace
 
 BOOL GetProgramFolder(CString& folder) {
@@ -83,12 +112,15 @@ void CreateScreenFolders(const CString& folder) {
 }
 
 BOOL CreateFolders(const CString* paths, int count) {
+    // Missing folders above a path are made too; each one that cannot be
+    // made is listed with the reason.
     CString failed;
     for (int i = 0; i < count; ++i) {
         if (Exists(paths[i])) continue;
-        const bool denied = GetLastError() == ERROR_ACCESS_DENIED;
-        if (denied || !CreateDirectoryW(paths[i], nullptr))
-            failed += u"\t" + CString(qx::ShownPath(paths[i].GetString()).c_str()) + u"\n";
+        const DWORD error = GetLastError() == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : MakeFolder(paths[i]);
+        if (error != ERROR_SUCCESS)
+            failed += u"\t" + CString(qx::ShownPath(paths[i].GetString()).c_str()) + u" (" + SystemText(error) +
+                      u")\n";
     }
     if (failed.IsEmpty()) return TRUE;
     CString text;

@@ -26,8 +26,9 @@ void LoadScreenSettings(CRegStorage& store, ScreenSettings& settings);
 void SaveScreenSettings(CRegStorage& store, const ScreenSettings& settings);
 // The folder and its sixteen language subfolders.
 void CreateScreenFolders(const CString& folder);
-// Creates every missing folder; those that cannot be created are listed in
-// one message. FALSE when there were any.
+// Creates every missing folder, with the missing folders above it; those
+// that cannot be created are listed in one message, each with the reason.
+// FALSE when there were any.
 BOOL CreateFolders(const CString* paths, int count);
 // The drive and directory of the running program, ending in a separator.
 BOOL GetProgramFolder(CString& folder);

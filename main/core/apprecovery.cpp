@@ -20,8 +20,8 @@ BOOL IsRecordingTempName(const CString& path);
 namespace {
 
 // Tells a recording's file that could not be opened, with the system's text
-// for the error (message nId: path, code, text).
-void TellOpenFailure(UINT nId, const CString& path, DWORD error) {
+// for the error (message nId: path, code, text); the answer.
+int TellOpenFailure(UINT nId, const CString& path, DWORD error, UINT buttons = MB_OK) {
     LPWSTR system = nullptr;
     ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                          FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -30,7 +30,19 @@ void TellOpenFailure(UINT nId, const CString& path, DWORD error) {
     format.LoadString(nId);
     text.Format(format, ShownPath(path).GetString(), (int)error, system ? system : u"");
     if (system) ::LocalFree(system);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return AfxMessageBox(text, buttons | MB_ICONEXCLAMATION);
+}
+
+// The folder of a path, without its last separator.
+CString FolderOf(const CString& path) {
+    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+    return slash > 0 ? path.Left(slash) : CString();
+}
+
+// A folder's path without the separators it ends in.
+CString Trimmed(CString folder) {
+    folder.TrimRight(u"\\/");
+    return folder;
 }
 
 // Only a recording that is missing, or whose content no longer reads as a
@@ -76,9 +88,14 @@ std::vector<CString> RecordingsIn(CString folder) {
     return found;
 }
 
-// A file left by a recording that did not end: there, and not held by the
-// recording of another running instance.
+// A file left by a recording that did not end: there, not held by the
+// recording of another running instance, and not empty (a running
+// instance's name made, its recording not yet opened in it).
 bool IsLeftBehind(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data) ||
+        (data.nFileSizeLow == 0 && data.nFileSizeHigh == 0))
+        return false;
     HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         ::CloseHandle(h);
@@ -112,7 +129,11 @@ std::vector<CString> CZodovMDIApp::ReportSetAsideSettings() {
 
 void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores) {
     const std::u16string version = QX_REG_VERSION_KEY;
+    // The automatic-save folder, and the system's temporary folder, where a
+    // recording goes when that folder takes no file.
     std::vector<CString> found, folders{m_strAutoSavePath};
+    WCHAR temp[MAX_PATH] = {};
+    if (::GetTempPathW(MAX_PATH, temp)) folders.push_back(temp);
     for (const CString& store : stores) {
         const std::u16string file = store.GetString();
         for (const auto& [name, value] : qx::ReadSetAsideStrings(file, version + u"\\TmpFile"))
@@ -175,12 +196,19 @@ void CZodovMDIApp::RecoverTmpFiles() {
             error = CTraceMDIDoc::ProbeRecording(path);
         }
         if (error == ERROR_SHARING_VIOLATION) continue; // another instance records into it
+        // Its folder was not there when this start began: not there now.
+        if (error == ERROR_FILE_NOT_FOUND && !m_strAutoSaveMadeNow.IsEmpty() &&
+            Normal(FolderOf(path)).CompareNoCase(Normal(Trimmed(m_strAutoSaveMadeNow))) == 0)
+            error = ERROR_PATH_NOT_FOUND;
         if (error != ERROR_SUCCESS) {
             if (IsLost(error)) {
                 TellOpenFailure(IDS_TMPFILE_DAMAGED, path, error);
                 Forget(reg, name, path);
-            } else {
-                TellOpenFailure(IDS_TMPFILE_KEPT, path, error);
+            } else if (TellOpenFailure(IDS_TMPFILE_KEPT, path, error, MB_YESNO) == IDNO) {
+                // Let go at the user's word: the value only; the file, if
+                // it ever comes back, stays where it is.
+                reg.OpenSubKey(u"TmpFile");
+                reg.m_key.DeleteValue(name);
             }
             continue;
         }

@@ -106,7 +106,10 @@ BOOL CZodovMDIApp::ReadSettings(CRegStorage& reg, BOOL bFirstStart) {
         m_strAutoSavePath = m_strBaseDir + u"AutoSave\\";
         reg.WriteString(u"AutoSavePath", m_strAutoSavePath);
     }
-    if (!IsDirectory(m_strAutoSavePath)) ::CreateDirectoryW(m_strAutoSavePath, nullptr);
+    // A folder made now held no recording: recovery tells the files it was
+    // to hold as not there now, not as damaged.
+    if (!IsDirectory(m_strAutoSavePath) && ::CreateDirectoryW(m_strAutoSavePath, nullptr))
+        m_strAutoSaveMadeNow = m_strAutoSavePath;
 
     // 10.
     const REG_DWORD_ROW autoSave[] = {

@@ -9,9 +9,11 @@
 namespace {
 
 // The name a document is saved under: the type's extension is appended when
-// the chosen name does not contain it.
+// the chosen name does not end in it, in any case ("DAY.QTF" stays as it is,
+// a folder "x.qtf.d" does not count).
 CString WithTypeExtension(const CString& name, const CString& ext) {
-    return ext.IsEmpty() || name.Find(ext) >= 0 ? name : name + ext;
+    const bool ends = name.GetLength() >= ext.GetLength() && name.Right(ext.GetLength()).CompareNoCase(ext) == 0;
+    return ext.IsEmpty() || ends ? name : name + ext;
 }
 
 // The save dialog of a document type. The type's extension is appended to

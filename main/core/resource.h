@@ -26,6 +26,8 @@
 #define IDS_TESTER_LOST 40127
 #define IDS_SETTINGS_SET_ASIDE 40087
 #define IDS_SETTINGS_NOT_SET_ASIDE 40088
+#define IDS_SETTINGS_NOT_WRITTEN 40092
+#define IDS_RECORDING_ELSEWHERE 40093
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342

@@ -184,7 +184,8 @@ const qx::StringTableEntry kStrings[] = {
      u"file.\n\nError message: [%d] %s"},
     {IDS_TMPFILE_KEPT,
      u"The file \"%s\" wasn't closed during the last program run correctly!\nIt can not be opened "
-     u"now; it is kept and offered again at the next program start.\n\nError message: [%d] %s"},
+     u"now; it is kept and offered again at the next program start.\n\nError message: [%d] %s\n\n"
+     u"Keep offering it? (No: it is not offered again; the file is left where it is.)"},
     {IDS_FILTER_ALL_TYPES, u"Types de fichier ZODOV(*.qtf,*.hmp)\n*.qtf;*.hmp\n"},
     {IDS_SET_STANDARD, u"Standard"},
     {IDS_SET_USER_DEFINED, u"User defined %d"},
@@ -200,6 +201,10 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_SETTINGS_NOT_SET_ASIDE,
      u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s) et n'ont "
      u"pas pu être mis de côté.\nLe programme démarre avec les réglages par défaut."},
+    {IDS_SETTINGS_NOT_WRITTEN, u"Les réglages n'ont pas pu être enregistrés dans\n%s\n(%s).\nLes changements ne "
+                               u"sont pas conservés."},
+    {IDS_RECORDING_ELSEWHERE, u"Le dossier de sauvegarde automatique\n%s\nne peut recevoir l'enregistrement "
+                              u"(%s).\nL'enregistrement est écrit dans\n%s"},
     {IDS_HOST_VERSION_PATH, u"\\StringFileInfo\\040704b0\\"},
     {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
     {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},

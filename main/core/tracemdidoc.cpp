@@ -47,6 +47,7 @@ CTraceMDIDoc::CTraceMDIDoc() {
 }
 
 CTraceMDIDoc::~CTraceMDIDoc() {
+    DropHeldRecords();
     m_devices.DeleteAll();
     delete m_pHxCtrl;
 }
@@ -82,15 +83,31 @@ DWORD CTraceMDIDoc::ProbeRecording(const CString& path) {
 // ---- reading ----------------------------------------------------------------------------------
 
 BOOL CTraceMDIDoc::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
-    return m_file.ReadRecord(nRecord, pBuffer, dwBufferSize);
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    const DWORD inFile = m_file.GetRecordCount();
+    if (nRecord < inFile || m_held.empty()) return m_file.ReadRecord(nRecord, pBuffer, dwBufferSize);
+    // A record the file has not taken yet is read from memory.
+    const DWORD at = nRecord - inFile;
+    if (at >= m_held.size()) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::vector<BYTE>& rec = m_held[at];
+    if (!pBuffer || dwBufferSize < rec.size()) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    memcpy(pBuffer, rec.data(), rec.size());
+    return TRUE;
 }
 
 BOOL CTraceMDIDoc::ReadRecord(UINT nRecord, _STRACE* pRecord, UINT nBufferSize) {
-    return m_file.ReadRecord(nRecord, pRecord, nBufferSize);
+    return ReadRecord(DWORD(nRecord), static_cast<void*>(pRecord), DWORD(nBufferSize));
 }
 
 DWORD CTraceMDIDoc::GetRecordCount() {
-    return m_file.GetRecordCount();
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    return m_file.GetRecordCount() + DWORD(m_held.size());
 }
 
 // ---- devices ----------------------------------------------------------------------------------
@@ -206,7 +223,12 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
     if (len < rec->wLen && copy->bFlag == 0) copy->bFlag = 255;
     if (app && app->m_dwAutoSaveFrameEnable && m_file.GetRecordCount() >= app->m_dwAutoSaveFrameNo)
         AutoSave();
-    if (!m_file.AppendRecord(copy.get())) return FALSE;
+    {
+        // A record the file cannot take now is held, after any held before
+        // it, and still shown: none is lost while the program runs.
+        CSingleLock lock(&m_file.GetLock(), TRUE);
+        if (!AppendHeldRecords() || !m_file.AppendRecord(copy.get())) HoldRecord(copy.get(), ::GetLastError());
+    }
     for (CTraceMDIView* view : m_tableViews.Locked())
         view->OnNewRecord(copy.get());
     m_bRecordedUnsaved = true;
@@ -334,8 +356,9 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
 }
 
 BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
-    // The trace file writes a complete copy itself, also while recording.
-    if (!m_file.SaveCopy(lpszPathName)) {
+    // The trace file writes a complete copy itself, also while recording;
+    // the records it has not taken yet follow them in the copy.
+    if (!SaveCopyWithHeld(lpszPathName)) {
         const LONG error = (LONG)::GetLastError();
         CFileException e(CFileException::OsErrorToException(error), error, lpszPathName);
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
@@ -414,6 +437,7 @@ void CTraceMDIDoc::OnCloseDocument() {
         CSingleLock lock(&m_file.GetLock(), TRUE);
         const BOOL temporary = m_file.IsOpen() && m_file.IsTemporary();
         const CString path = m_file.GetPath();
+        DropHeldRecords();
         m_file.Close();
         if (temporary) {
             ::DeleteFileW(path);

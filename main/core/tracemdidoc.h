@@ -21,6 +21,7 @@
 #include <afxwin.h>
 
 #include <atomic>
+#include <deque>
 #include <vector>
 
 class CTraceMDIView;
@@ -53,8 +54,15 @@ public:
     // a fresh file. Errors are shown at once on the user-interface thread
     // and collected on any other (ReportAutoSaveErrors shows them later).
     BOOL AutoSave();
-    // Shows the errors an automatic save on a link thread collected.
+    // Shows the errors an automatic save on a link thread collected, and
+    // that the file stopped taking records.
     void ReportAutoSaveErrors();
+    // Records the file could not take are held in memory, in order, and
+    // count and read as the trace's own; they are written before any later
+    // record, by the next record or by a timer, as soon as the file takes
+    // them. TRUE when none is held (any held were written now).
+    BOOL WriteHeldRecords();
+    DWORD HeldRecordCount();
     BOOL StopDevice(DEVICE_ID id);
     BOOL IsRecording() const { return m_lRecording.load() != 0; }
     // The device, opened anew, records into this trace again: the trace
@@ -148,8 +156,10 @@ private:
     void ForgetPathName();
     void RegisterTmpFile(const CString& path);
     void UnregisterTmpFile(const CString& path);
-    // A new temporary trace file name ("qtf*.tmp"); empty when none.
-    CString MakeTempName();
+    // A new temporary trace file name ("qtf*.tmp"); empty when none. The
+    // error of the automatic-save folder when it took none and the name is
+    // in the system's temporary folder.
+    CString MakeTempName(DWORD* pFolderError = nullptr);
     BOOL OpenRecordingFile(const CString& path);
     // The devices as the trace file takes them (pointers into descs).
     static std::vector<_STraceDevice*> DevicePointers(std::vector<_STraceDevice>& descs);
@@ -162,6 +172,16 @@ private:
     std::vector<std::vector<BYTE>> FetchSavedInfo();
     void ResetTableViews();
     void ReportError(LPCWSTR context, DWORD code, const CString& path);
+    // Under the file's lock: appends the held records in order; TRUE when
+    // none is left.
+    BOOL AppendHeldRecords();
+    // Under the file's lock: keeps rec after the held ones, numbered on from
+    // them; the first of a failure is told once.
+    void HoldRecord(const _STRACE* rec, DWORD error);
+    // A complete copy of the trace with its held records at path; a failed
+    // copy leaves a file there as it was.
+    BOOL SaveCopyWithHeld(const CString& path);
+    void DropHeldRecords();
 
     CTraceFile m_file;
     CDevNameArray m_devices;
@@ -179,7 +199,15 @@ private:
     struct PendingError {
         CString context;
         DWORD code;
-        CString path; // the file or folder concerned
+        CString path;            // the file or folder concerned
+        DWORD heldFrom = DWORD(-1); // the file stopped taking records at this one
     };
+    // Records the file did not take, each 20 + wLen bytes (under the file's lock).
+    std::deque<std::vector<BYTE>> m_held;
+    bool m_bHoldTold = false;
+    // The recording's file that an automatic save could not start anew
+    // (the disk refused it), and why: made again before the held records.
+    CString m_strReopen;
+    DWORD m_dwReopenError = 0;
     std::vector<PendingError> m_pendingErrors;
 };

@@ -2,6 +2,7 @@
 // "TmpFile" registration, automatic saving, and close and new.
 #include "filenotwritten.h"
 #include "mainfrm.h"
+#include "pathtext.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
@@ -10,7 +11,12 @@
 
 #include <afxdlgs.h>
 
+#include "mfc/file_failure.h"
+#include "mfc/message_box_for.h"
+
+#include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -32,6 +38,29 @@ CString AutoSaveFolder() {
 
 CTraceMDIDoc::PFN_AUTOSAVE_NAME g_autoSaveName = nullptr;
 
+// The documents holding records their file did not take, and the
+// user-interface thread's timer that offers those records to the file
+// again (touched on that thread only).
+constexpr UINT kHeldRetryMs = 500;
+std::set<CTraceMDIDoc*> g_holding;
+UINT_PTR g_heldTimer = 0;
+
+void CALLBACK RetryHeldRecords(HWND, UINT, UINT_PTR, DWORD) {
+    const std::set<CTraceMDIDoc*> docs = g_holding;
+    CMainFrame* frame = CMainFrame::Instance();
+    for (CTraceMDIDoc* doc : docs)
+        if (!frame || !frame->IsInIntake(doc) || doc->WriteHeldRecords()) g_holding.erase(doc);
+    if (g_holding.empty() && g_heldTimer) {
+        ::KillTimer(nullptr, g_heldTimer);
+        g_heldTimer = 0;
+    }
+}
+
+void RetryLater(CTraceMDIDoc* doc) {
+    g_holding.insert(doc);
+    if (!g_heldTimer) g_heldTimer = ::SetTimer(nullptr, 0, kHeldRetryMs, RetryHeldRecords);
+}
+
 bool OnUiThread() {
     CWnd* main = AfxGetMainWnd();
     return main && main->m_hWnd &&
@@ -47,11 +76,12 @@ BOOL IsRecordingTempName(const CString& path) {
            name.Right(4).CompareNoCase(u".tmp") == 0;
 }
 
-CString CTraceMDIDoc::MakeTempName() {
+CString CTraceMDIDoc::MakeTempName(DWORD* pFolderError) {
     WCHAR name[MAX_PATH] = {};
     // No folder set: the system's temporary folder, never the current one.
     const CString folder = AutoSaveFolder();
     if (!folder.IsEmpty() && ::GetTempFileNameW(folder, u"qtf", 0, name)) return name;
+    if (pFolderError) *pFolderError = folder.IsEmpty() ? ERROR_SUCCESS : ::GetLastError();
     if (::GetTempFileNameW(TempFolder(), u"qtf", 0, name)) return name;
     return CString();
 }
@@ -69,7 +99,8 @@ BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
 BOOL CTraceMDIDoc::CreateTempTraceFile() {
     // A recording without its file is told, with the file or folder and
     // the reason.
-    const CString path = MakeTempName();
+    DWORD folderError = ERROR_SUCCESS;
+    const CString path = MakeTempName(&folderError);
     if (path.IsEmpty()) {
         const LONG error = LONG(::GetLastError());
         const CString folder = AutoSaveFolder();
@@ -85,6 +116,16 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
         return FALSE;
     }
     RegisterTmpFile(path);
+    lock.Unlock();
+    // The automatic-save folder took no file: the user learns where the
+    // recording goes instead.
+    if (folderError != ERROR_SUCCESS) {
+        CString format, text;
+        format.LoadString(IDS_RECORDING_ELSEWHERE);
+        text.Format(format, ShownPath(AutoSaveFolder()).GetString(), SystemErrorText(folderError).GetString(),
+                    ShownPath(path).GetString());
+        qx::MessageBoxFor(AfxGetMainWnd(), text, MB_OK | MB_ICONEXCLAMATION);
+    }
     return TRUE;
 }
 
@@ -131,8 +172,117 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
         CSingleLock lock(&m_errorLock, TRUE);
         errors.swap(m_pendingErrors);
     }
-    for (const PendingError& error : errors)
-        ShowLastError(error.context, error.code, error.path);
+    if (HeldRecordCount()) RetryLater(this);
+    for (const PendingError& error : errors) {
+        if (error.heldFrom == DWORD(-1)) {
+            ShowLastError(error.context, error.code, error.path);
+            continue;
+        }
+        CString text = FileFailureText(LONG(error.code), error.path), more;
+        more.Format(u"\nRecord %u and those after it are kept and shown in the trace. They are written to "
+                    u"this file as soon as it can take them, and with the trace when you save it elsewhere.",
+                    error.heldFrom + 1); // as the table numbers its rows
+        qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+// ---- records the file did not take ------------------------------------------------------------
+
+BOOL CTraceMDIDoc::AppendHeldRecords() {
+    if (!m_strReopen.IsEmpty()) {
+        if (!OpenRecordingFile(m_strReopen)) {
+            m_dwReopenError = ::GetLastError();
+            return FALSE;
+        }
+        m_strReopen.Empty();
+    }
+    while (!m_held.empty()) {
+        auto* rec = reinterpret_cast<_STRACE*>(m_held.front().data());
+        if (!m_file.AppendRecord(rec)) return FALSE;
+        m_held.pop_front();
+    }
+    // Taken up again: a later failure is told anew.
+    m_bHoldTold = false;
+    return TRUE;
+}
+
+void CTraceMDIDoc::HoldRecord(const _STRACE* rec, DWORD error) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(rec);
+    std::vector<BYTE> copy(bytes, bytes + STRACE_HEADER_SIZE + rec->wLen);
+    const DWORD number = m_file.GetRecordCount() + DWORD(m_held.size());
+    reinterpret_cast<_STRACE*>(copy.data())->dwNr = number;
+    m_held.push_back(std::move(copy));
+    if (m_bHoldTold) return;
+    m_bHoldTold = true;
+    {
+        CSingleLock lock(&m_errorLock, TRUE);
+        const bool reopen = !m_strReopen.IsEmpty();
+        if (reopen) error = m_dwReopenError;
+        PendingError told{CString(), error ? error : DWORD(ERROR_WRITE_FAULT),
+                          reopen ? m_strReopen : m_file.GetPath()};
+        told.heldFrom = number;
+        m_pendingErrors.push_back(told);
+    }
+    // Told on the user-interface thread, after the locks.
+    if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
+}
+
+BOOL CTraceMDIDoc::WriteHeldRecords() {
+    CSingleLock intake(&RecordIntakeLock(), TRUE);
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    return AppendHeldRecords();
+}
+
+DWORD CTraceMDIDoc::HeldRecordCount() {
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    return DWORD(m_held.size());
+}
+
+void CTraceMDIDoc::DropHeldRecords() {
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    // A file never made again holds nothing to recover.
+    if (!m_strReopen.IsEmpty()) UnregisterTmpFile(m_strReopen);
+    m_strReopen.Empty();
+    m_held.clear();
+    m_bHoldTold = false;
+    g_holding.erase(this);
+}
+
+BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
+    CSingleLock intake(&RecordIntakeLock(), TRUE);
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    if (AppendHeldRecords()) {
+        // The usual case: the file copies itself, without holding up the
+        // intake for the copy's length.
+        lock.Unlock();
+        intake.Unlock();
+        return m_file.SaveCopy(path);
+    }
+    // The file as it stands and the held records behind it, completed in a
+    // new file beside the target that then takes the target's place.
+    const int slash = path.ReverseFind(u'\\');
+    WCHAR part[MAX_PATH] = {};
+    if (!::GetTempFileNameW(slash >= 0 ? path.Left(slash + 1) : CString(u"."), u"qtf", 0, part)) return FALSE;
+    BOOL ok;
+    DWORD error = 0;
+    {
+        CTraceFile copy(m_file, part);
+        ok = copy.IsOpen();
+        for (auto& held : m_held) {
+            if (!ok) break;
+            std::vector<BYTE> rec = held;
+            ok = copy.AppendRecord(reinterpret_cast<_STRACE*>(rec.data()));
+        }
+        ok = ok && copy.Close();
+        if (!ok) error = ::GetLastError();
+    }
+    ok = ok && ::MoveFileExW(part, path, MOVEFILE_REPLACE_EXISTING);
+    if (!ok) {
+        if (!error) error = ::GetLastError();
+        ::DeleteFileW(part);
+        ::SetLastError(error);
+    }
+    return ok;
 }
 
 void CTraceMDIDoc::SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn) {
@@ -140,6 +290,9 @@ void CTraceMDIDoc::SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn) {
 }
 
 BOOL CTraceMDIDoc::AutoSave() {
+    // While the file cannot take the records held for it, it is not cut:
+    // the automatic save waits for them.
+    if (!WriteHeldRecords()) return FALSE;
     if (CTraceMDIView* view = FirstTableView()) view->StopRepaintTimer();
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     CSingleLock lock(&m_file.GetLock(), TRUE);
@@ -180,6 +333,11 @@ BOOL CTraceMDIDoc::AutoSave() {
     BOOL ok;
     if (moved) {
         ok = OpenRecordingFile(temp);
+        if (!ok) {
+            // Made again as soon as the disk takes it; the records wait.
+            m_dwReopenError = ::GetLastError();
+            m_strReopen = temp;
+        }
     } else {
         // The closed recording stays where it is, still registered, for the
         // next start to offer; recording goes on in a new temporary file.
@@ -245,13 +403,17 @@ void CTraceMDIDoc::CloseAndNew() {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         CSingleLock lock(&m_file.GetLock(), TRUE);
         const CString path = m_file.GetPath();
-        if (!target.IsEmpty() && !m_file.SaveCopy(target)) {
+        if (!target.IsEmpty() && !SaveCopyWithHeld(target)) {
             failure = LONG(::GetLastError());
             failedPath = target;
         } else if (!m_file.Close() || !OpenRecordingFile(path)) {
             failure = LONG(::GetLastError());
             failedPath = path;
         } else {
+            // Records held for the old trace went with its copy, or were
+            // not wanted; the file is open again.
+            m_strReopen.Empty();
+            DropHeldRecords();
             SetModifiedFlag(FALSE);
             for (const auto& rec : saved)
                 OnTraceSignal(reinterpret_cast<const _STRACE*>(rec.data()));

@@ -81,6 +81,16 @@ void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
     g_errorBox = pfn ? pfn : kDefaultBox;
 }
 
+CString SystemErrorText(DWORD dwError) {
+    LPWSTR system = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);
+    CString text(system ? system : u"");
+    if (system) LocalFree(system);
+    text.TrimRight(u"\r\n. ");
+    return text;
+}
+
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath) {
     if (dwError == 0) dwError = GetLastError();
     LPWSTR system = nullptr;

@@ -31,6 +31,9 @@ template <class... A> BOOL DebugOutput(LPCWSTR lpszFormat, const A&... args) {
 // line with the file or folder concerned when one is given.
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath = nullptr);
 
+// The system's text for an error, without its closing full stop and line end.
+CString SystemErrorText(DWORD dwError);
+
 // How ShowLastError shows its box; null restores the default: MessageBox
 // with MB_OK and the information icon where the platform has message boxes,
 // else a line with caption and text on the debugger output.

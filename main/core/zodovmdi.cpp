@@ -229,7 +229,13 @@ void CZodovMDIApp::ShowSplash(BOOL bShow) {
 
 // ---- shut-down ----------------------------------------------------------------------------
 
+BOOL CZodovMDIApp::OnIdle(LONG lCount) {
+    TellSettingsNotWritten();
+    return CWinApp::OnIdle(lCount);
+}
+
 int CZodovMDIApp::ExitInstance() {
+    TellSettingsNotWritten();
     delete m_pMessDll;
     m_pMessDll = nullptr;
     return CWinApp::ExitInstance();

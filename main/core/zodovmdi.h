@@ -31,6 +31,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Tells the settings not written since the last time.
+    BOOL OnIdle(LONG lCount) override;
 
     BOOL ReadSettings(CRegStorage& reg, BOOL bFirstStart);
     void ReadWindowSets(CRegStorage& reg);
@@ -61,6 +63,9 @@ public:
     // folder now set (a store deleted or emptied forgot them), and those the
     // set-aside stores name or keep in their automatic-save folders.
     void RegisterUnnamedRecordings(const std::vector<CString>& stores);
+    // Tells each settings file that a change could not be written to (once
+    // per failure, with the file and the reason); TRUE when there was none.
+    BOOL TellSettingsNotWritten();
 
     // ---- result documents ----
     CDocTemplate* GetResultTemplate() const { return m_pMessDll ? m_pResultTemplate : nullptr; }
@@ -90,6 +95,8 @@ public:
     CString m_strSetNames[kMaxWindowSets];
     CString m_strOpenFile, m_strHmpDir, m_strHcnDir, m_strQtfDir, m_strFltDir;
     CString m_strAutoSavePath;
+    // The automatic-save folder when this start had to make it (else empty).
+    CString m_strAutoSaveMadeNow;
     DWORD m_dwAutoSaveFrameEnable = 0;
     DWORD m_dwAutoSaveFrameNo = 100000;
     DWORD m_dwAutoSaveFrameFlush = 25;

@@ -333,6 +333,16 @@ std::vector<RegistrySetAside> TakeRegistrySetAsides() {
     return qx::reg::TakeSetAsides();
 }
 
+std::vector<RegistryWriteFailure> TakeRegistryWriteFailures() {
+    auto lock = LockStore();
+    return qx::reg::TakeWriteFailures();
+}
+
+void RearmRegistryWriteFailures() {
+    auto lock = LockStore();
+    qx::reg::RearmWriteFailures();
+}
+
 std::vector<std::pair<std::u16string, std::u16string>> ReadSetAsideStrings(const std::u16string& file,
                                                                            const std::u16string& keyPath) {
     std::vector<std::pair<std::u16string, std::u16string>> out;

@@ -427,6 +427,7 @@ DWORD Hive::EndWrite(DWORD changeResult) {
         else {
             err = WriteFile();
             if (err != ERROR_SUCCESS) Invalidate(); // the tree holds what could not be written
+            NoteWrite(err);
         }
     }
     if (pending_) return err;
@@ -440,9 +441,20 @@ DWORD Hive::Flush() {
     pending_ = false;
     DWORD err = WriteFile();
     if (err != ERROR_SUCCESS) Invalidate();
+    NoteWrite(err);
     close(lockFd_);
     lockFd_ = -1;
     return err;
+}
+
+void Hive::NoteWrite(DWORD err) {
+    if (err == ERROR_SUCCESS) {
+        failing_ = false;
+        return;
+    }
+    if (failing_) return;
+    failing_ = true;
+    NoteWriteFailure(path_, err);
 }
 
 DWORD Hive::WriteFile() {
@@ -476,6 +488,7 @@ struct StoreState {
     std::unique_ptr<Hive> hives[kHiveCount];
     int batchDepth = 0;
     std::vector<RegistrySetAside> setAside; // not yet taken
+    std::vector<RegistryWriteFailure> writeFailures; // not yet taken
 };
 
 StoreState& State() {
@@ -509,6 +522,7 @@ void ResetHives() {
     s.dir.clear();
     s.batchDepth = 0;
     s.setAside.clear();
+    s.writeFailures.clear();
     for (auto& h : s.hives)
         h.reset();
 }
@@ -519,6 +533,19 @@ void NoteSetAside(const std::string& file, const std::string& aside, const std::
 
 std::vector<RegistrySetAside> TakeSetAsides() {
     return std::exchange(State().setAside, {});
+}
+
+void NoteWriteFailure(const std::string& file, DWORD error) {
+    State().writeFailures.push_back({qx::FromUtf8(file), error});
+}
+
+std::vector<RegistryWriteFailure> TakeWriteFailures() {
+    return std::exchange(State().writeFailures, {});
+}
+
+void RearmWriteFailures() {
+    for (auto& h : State().hives)
+        if (h) h->Rearm();
 }
 
 bool BatchOpen() {

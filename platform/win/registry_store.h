@@ -17,6 +17,7 @@
 #pragma GCC visibility push(default)
 
 #include "win/registry.h"
+#include "win/registry_failures.h"
 #include "win/types.h"
 
 #include <cstdint>
@@ -122,7 +123,10 @@ public:
     // change is kept, with the file lock, until the batch ends (Flush).
     template <class F> DWORD Modify(F&& change) {
         DWORD err = BeginWrite();
-        if (err != 0) return err;
+        if (err != 0) {
+            NoteWrite(err);
+            return err;
+        }
         err = change(data_);
         return EndWrite(err);
     }
@@ -149,6 +153,15 @@ private:
     DWORD EndWrite(DWORD changeResult);
     DWORD WriteFile();
     int OpenLockFile();
+    // Notes how a write of the file went: the first failure after a write
+    // that succeeded is kept for TakeRegistryWriteFailures.
+    void NoteWrite(DWORD err);
+
+public:
+    // The next failure is noted even when the last write failed too.
+    void Rearm() { failing_ = false; }
+
+private:
 
     HiveId id_;
     std::string dir_;
@@ -161,12 +174,18 @@ private:
     FILETIME lastWrite_{};
     int lockFd_ = -1;
     bool pending_ = false; // changes of a batch not yet written; lockFd_ is held
+    bool failing_ = false; // the last write of the file failed (and was noted)
 };
 
 // Notes a hive file set aside, for TakeRegistrySetAsides; forgotten by
 // ResetHives.
 void NoteSetAside(const std::string& file, const std::string& aside, const std::string& why);
 std::vector<RegistrySetAside> TakeSetAsides();
+// Notes a hive file that could not be written, for TakeRegistryWriteFailures;
+// forgotten by ResetHives.
+void NoteWriteFailure(const std::string& file, DWORD error);
+std::vector<RegistryWriteFailure> TakeWriteFailures();
+void RearmWriteFailures();
 
 // The hive for an id, in the registry folder the environment now names.
 Hive& GetHive(HiveId id);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -64,14 +65,27 @@ TEST_F(ScreenFolders, TheFolderAndItsSixteenLanguagesAreCreated) {
                                 std::filesystem::recursive_directory_iterator()));
 }
 
-TEST_F(ScreenFolders, FoldersThatCannotBeCreatedAreListedInOneMessage) {
+TEST_F(ScreenFolders, MissingFoldersAboveAreMadeToo) {
+    CreateScreenFolders(Win(root / "Documents" / "Quorix(Plovex)" / "Bmps") + u"\\");
+    for (const char* sub : {"ger", "eng", "nl", "cyr"})
+        EXPECT_TRUE(std::filesystem::is_directory(root / "Documents" / "Quorix(Plovex)" / "Bmps" / sub)) << sub;
+    EXPECT_EQ(0u, tk::PendingAnswers());
+}
+
+TEST_F(ScreenFolders, FoldersThatCannotBeCreatedAreListedInOneMessageWithTheReason) {
+    // Not even root can make a folder below a plain file.
+    std::ofstream(root / "plain") << "x";
     tk::MessageBoxSeen seen;
     tk::AnswerMessageBox(IDOK, &seen);
-    CreateScreenFolders(Win(root / "missing" / "Bmps") + u"\\");
+    CreateScreenFolders(Win(root / "plain" / "Bmps") + u"\\");
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(0u, seen.text.find(u"Check your access rigth to\n\t"));
     EXPECT_EQ(17, std::count(seen.text.begin(), seen.text.end(), u'\t'));
-    EXPECT_NE(std::u16string::npos, seen.text.find(u"Bmps/cyr\n")) << "shown with /";
+    EXPECT_NE(std::u16string::npos, seen.text.find(u"Bmps/cyr (")) << "shown with /";
+    size_t reasons = 0;
+    for (size_t at = seen.text.find(u" ("); at != std::u16string::npos; at = seen.text.find(u" (", at + 1))
+        ++reasons;
+    EXPECT_EQ(17u, reasons) << "each with its reason";
     EXPECT_EQ(0u, tk::PendingAnswers());
 }
 

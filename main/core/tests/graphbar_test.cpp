@@ -19,6 +19,17 @@ namespace graphbar_test {
 
 namespace {
 
+// The frame's menu has the command, and it is greyed when the user opens
+// the menus to choose it.
+::testing::AssertionResult Greyed(HWND frame, UINT id) {
+    if (::GetMenuState(::GetMenu(frame), id, MF_BYCOMMAND) == UINT(-1))
+        return ::testing::AssertionFailure() << "the menu has no such item";
+    if (qx::testkit::ChooseMenu(frame, id)) return ::testing::AssertionFailure() << "it was chosen";
+    if (!(::GetMenuState(::GetMenu(frame), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)))
+        return ::testing::AssertionFailure() << "the item itself is not greyed";
+    return ::testing::AssertionSuccess();
+}
+
 class GraphBarTest : public TraceFixture {
 protected:
     CTraceMDIDoc* OpenTrace(const char* name, const std::vector<trace_files::Rec>& records) {
@@ -100,7 +111,7 @@ TEST_F(GraphBarTest, TheCsvCommandExportsTheShownGraphWhileTheBarIsVisible) {
     if (Frame()->GraphBar().IsVisible()) {
         ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
     }
-    EXPECT_FALSE(qx::testkit::ChooseMenu(frame, ID_EXPORT_GRAPH_CSV)) << "greyed with the bar hidden";
+    EXPECT_TRUE(Greyed(frame, ID_EXPORT_GRAPH_CSV)) << "with the bar hidden";
     ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
 
     const fs::path csv = root_ / "bert.csv";
@@ -133,7 +144,7 @@ TEST_F(GraphBarTest, TheCsvCommandIsGreyedWhileTheGraphHoldsNoSamples) {
         ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
     }
     ASSERT_TRUE(Frame()->GraphBar().IsVisible());
-    EXPECT_FALSE(qx::testkit::ChooseMenu(frame, ID_EXPORT_GRAPH_CSV)) << "greyed without samples";
+    EXPECT_TRUE(Greyed(frame, ID_EXPORT_GRAPH_CSV)) << "without samples";
 }
 
 TEST_F(GraphBarTest, TheTraceTableFeedsTheVisibleBarAndItsResetRestartsTheGraph) {

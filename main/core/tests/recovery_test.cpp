@@ -6,6 +6,7 @@
 #include "resource.h"
 
 #include "ui/commdlg.h"
+#include "win/shown_path.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -277,103 +278,178 @@ TEST_F(RecoveryTest, TooManyOpenFilesKeepsTheRecording) {
 // A file another instance is recording into is left alone.
 // Whatever became of the settings store (cut, garbled, emptied, deleted or
 // kept without the recording's value), the recording is offered whole.
-TEST_F(RecoveryTest, NoStateOfTheStoreHidesARecording) {
+enum class Store { Cut, Garbled, Emptied, Deleted, Kept };
+enum class Folder { AutoSave, Elsewhere, SystemTemp };
+struct StoreCase {
+    const char* name;
+    Folder folder;
+    bool named;       // its value is in the store
+    bool folderNamed; // the store names the folder as "AutoSavePath"
+    Store store;
+};
+const StoreCase kStoreCases[] = {
+    {"NamedInTheAutoSaveFolder_StoreCut", Folder::AutoSave, true, false, Store::Cut},
+    {"NamedInAFolderTheStoreNames_StoreCut", Folder::Elsewhere, true, true, Store::Cut},
+    {"InAFolderTheStoreNamesNotNamed_StoreCut", Folder::Elsewhere, false, true, Store::Cut},
+    {"InTheAutoSaveFolder_StoreGarbled", Folder::AutoSave, true, false, Store::Garbled},
+    {"InTheAutoSaveFolder_StoreEmptied", Folder::AutoSave, true, false, Store::Emptied},
+    {"InTheAutoSaveFolder_StoreDeleted", Folder::AutoSave, true, false, Store::Deleted},
+    {"InTheAutoSaveFolder_ValueGoneFromTheStore", Folder::AutoSave, false, false, Store::Kept},
+    {"InTheSystemsTemporaryFolder_StoreDeleted", Folder::SystemTemp, false, false, Store::Deleted},
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoreStateTest : public AnsweredFixture, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
+    const StoreCase& c = GetParam();
     const fs::path autoSave = docs_ / "Quorix(Plovex)" / "AutoSave";
     const fs::path elsewhere = root_ / "elsewhere";
-    enum class Store { Cut, Garbled, Emptied, Deleted, Kept };
-    struct Case {
-        const char* what;
-        fs::path folder;
-        bool named;       // its value is in the store
-        bool folderNamed; // the store names the folder as "AutoSavePath"
-        Store store;
-    };
-    const Case cases[] = {
-        {"named, in the automatic-save folder", autoSave, true, false, Store::Cut},
-        {"named, in a folder the store names", elsewhere, true, true, Store::Cut},
-        {"in a folder the store names, not named", elsewhere, false, true, Store::Cut},
-        {"in the automatic-save folder, the store unreadable", autoSave, true, false, Store::Garbled},
-        {"in the automatic-save folder, the store emptied", autoSave, true, false, Store::Emptied},
-        {"in the automatic-save folder, the store deleted", autoSave, true, false, Store::Deleted},
-        {"in the automatic-save folder, its value gone from the store", autoSave, false, false, Store::Kept},
-    };
+    const fs::path folder = c.folder == Folder::AutoSave    ? autoSave
+                            : c.folder == Folder::Elsewhere ? elsewhere
+                                                            : root_ / "systemp";
     const fs::path hive = root_ / "reg" / "current-user.hive";
     qx::testkit::SetUnansweredTimeout(20000);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Start());
-        Stop();
-        fs::create_directories(c.folder);
-        const fs::path temp = LeaveRecording(c.folder, "qtfS1.TMP", 5003);
-        ASSERT_FALSE(temp.empty());
-        // Another instance's recording beside it.
-        const fs::path busy = LeaveRecording(c.folder, "qtfB2.TMP", 2);
-        HANDLE holder = ::CreateFileW(WinPath(busy).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-        if (c.named) PutString(kTmpKey, u"TmpFile1", WinPath(temp));
-        if (c.folderNamed)
-            PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(elsewhere) + u"\\");
-        qx::ResetRegistryStoreForTests();
-        // The store damaged: its last line taken away, or all of it but a
-        // few lines garbled.
-        std::string text;
-        {
-            std::ifstream in(hive, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        ASSERT_GT(text.size(), 2u);
-        if (c.store == Store::Cut) text.erase(text.rfind('\n', text.size() - 2) + 1);
-        if (c.store == Store::Garbled) text = "not a hive\n[\n\"x\n";
-        if (c.store == Store::Emptied) text.clear();
-        if (c.store == Store::Deleted)
-            fs::remove(hive);
-        else
-            std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
-        qx::ResetRegistryStoreForTests();
-
-        startup_test::Boxes().clear();
-        // The recording is opened; any other box (a store set aside) is
-        // acknowledged.
-        qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
-            startup_test::Boxes().push_back(text ? text : u"");
-            return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
-        });
-        std::function<void(HWND)> answer = [&](HWND dlg) {
-            if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
-            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
-        };
-        qx::testkit::OnNextModal(answer);
-        ASSERT_TRUE(Start());
-        ::CloseHandle(holder);
-        ASSERT_GE(startup_test::Boxes().size(), 1u);
-        if (c.store == Store::Cut || c.store == Store::Garbled)
-            EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut"))
-                << qx::ToUtf8(startup_test::Boxes()[0]);
-        const auto asked = BoxesOf(temp);
-        ASSERT_EQ(asked.size(), 1u) << "offered once";
-        EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);
-        EXPECT_TRUE(BoxesOf(busy).empty());
-        auto traces = Traces();
-        ASSERT_EQ(traces.size(), 1u);
-        EXPECT_EQ(traces[0]->GetRecordCount(), 5003u);
-        const auto recs = DocRecords(traces[0]);
-        ASSERT_EQ(recs.size(), 5003u);
-        EXPECT_EQ(recs.back().data, (std::vector<BYTE>{BYTE(5002), BYTE(5002 >> 8)}));
-        EXPECT_TRUE(traces[0]->IsModified());
-        // The busy one is not registered for this instance to delete.
-        for (int n = 1; n <= 4; ++n)
-            EXPECT_NE(TmpValue(n), WinPath(busy));
-
-        Stop();
-        std::error_code ec;
-        fs::remove_all(c.folder, ec);
-        fs::remove_all(root_ / "reg", ec);
-        fs::create_directories(root_ / "reg");
-        qx::ResetRegistryStoreForTests();
-        PutDword(startup_test::kVersionKey, u"StartUpDelay", 0);
-        PutString(startup_test::kVersionKey + u"\\Installer", u"Installer0", u"Installateur");
+    ASSERT_TRUE(Start());
+    Stop();
+    fs::create_directories(folder);
+    const fs::path temp = LeaveRecording(folder, "qtfS1.TMP", 5003);
+    ASSERT_FALSE(temp.empty());
+    // Another instance's recording beside it.
+    const fs::path busy = LeaveRecording(folder, "qtfB2.TMP", 2);
+    HANDLE holder = ::CreateFileW(WinPath(busy).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    // And one whose name another instance has just made, before its
+    // recording opened it: still empty.
+    const fs::path fresh = folder / "qtfN3.TMP";
+    std::ofstream(fresh).close();
+    if (c.named) PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+    if (c.folderNamed)
+        PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(elsewhere) + u"\\");
+    qx::ResetRegistryStoreForTests();
+    // The store damaged: its last line taken away, or all of it but a few
+    // lines garbled.
+    std::string text;
+    {
+        std::ifstream in(hive, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
     }
+    ASSERT_GT(text.size(), 2u);
+    if (c.store == Store::Cut) text.erase(text.rfind('\n', text.size() - 2) + 1);
+    if (c.store == Store::Garbled) text = "not a hive\n[\n\"x\n";
+    if (c.store == Store::Emptied) text.clear();
+    if (c.store == Store::Deleted)
+        fs::remove(hive);
+    else
+        std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
+    qx::ResetRegistryStoreForTests();
+
+    startup_test::Boxes().clear();
+    // The recording is opened; any other box (a store set aside) is
+    // acknowledged.
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        startup_test::Boxes().push_back(text ? text : u"");
+        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
+    });
+    std::function<void(HWND)> answer = [&](HWND dlg) {
+        if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
+        qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+    };
+    qx::testkit::OnNextModal(answer);
+    ASSERT_TRUE(Start());
+    ::CloseHandle(holder);
+    ASSERT_GE(startup_test::Boxes().size(), 1u);
+    if (c.store == Store::Cut || c.store == Store::Garbled)
+        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut")) << qx::ToUtf8(startup_test::Boxes()[0]);
+    const auto asked = BoxesOf(temp);
+    ASSERT_EQ(asked.size(), 1u) << "offered once";
+    EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);
+    EXPECT_TRUE(BoxesOf(busy).empty());
+    EXPECT_TRUE(BoxesOf(fresh).empty());
+    EXPECT_TRUE(fs::exists(fresh)) << "left alone";
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0]->GetRecordCount(), 5003u);
+    const auto recs = DocRecords(traces[0]);
+    ASSERT_EQ(recs.size(), 5003u);
+    EXPECT_EQ(recs.back().data, (std::vector<BYTE>{BYTE(5002), BYTE(5002 >> 8)}));
+    EXPECT_TRUE(traces[0]->IsModified());
+    // The busy one is not registered for this instance to delete.
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NE(TmpValue(n), WinPath(busy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreStateTest, ::testing::ValuesIn(kStoreCases),
+                         [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+// A recording whose folder is not there at the start (a medium away) is
+// kept and told as not there now, never as damaged, although the start makes
+// the automatic-save folder again; the user may let it go, and the folder
+// scan still finds the file once it is back.
+TEST_F(RecoveryTest, ARecordingsFolderNotThereIsKeptUntilTheUserLetsItGo) {
+    const fs::path autoSave = docs_ / "Quorix(Plovex)" / "AutoSave";
+    const fs::path away = root_ / "away";
+    ASSERT_TRUE(Start());
+    Stop();
+    const fs::path temp = LeaveRecording(autoSave, "qtfM1.TMP", 30);
+    ASSERT_FALSE(temp.empty());
+    PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+    fs::rename(autoSave, away);
+    struct Step {
+        const char* what;
+        int answer;        // to the box that names the file
+        bool back;         // the folder is back
+        bool keptAfter;    // the value is still there afterwards
+        const char* told;  // what the box says
+    };
+    const Step steps[] = {
+        {"not there, kept", IDOK, false, true, "it is kept"},
+        {"not there, let go", IDNO, false, false, "it is kept"},
+        {"back, offered again", IDYES, true, true, "Would you like to open"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::error_code ec;
+        fs::remove(autoSave, ec); // the empty folder the last start made
+        if (step.back) fs::rename(away, autoSave);
+        startup_test::Boxes().clear();
+        Answers() = {step.answer};
+        ASSERT_TRUE(Start());
+        const auto told = BoxesOf(temp);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(Has(told[0], qx::FromUtf8(step.told))) << qx::ToUtf8(told[0]);
+        EXPECT_FALSE(Has(told[0], u"damaged")) << qx::ToUtf8(told[0]);
+        if (!step.back) EXPECT_TRUE(Has(told[0], u"[3] ")) << qx::ToUtf8(told[0]);
+        EXPECT_EQ(TmpValue(1) == WinPath(temp), step.keptAfter);
+        EXPECT_TRUE(fs::exists(step.back ? temp : away / temp.filename()));
+        if (step.back) {
+            auto traces = Traces();
+            ASSERT_EQ(traces.size(), 1u);
+            EXPECT_EQ(traces[0]->GetRecordCount(), 30u);
+        }
+        Stop();
+    }
+}
+
+// An automatic-save folder that takes no file: the recording goes to the
+// system's temporary folder, and the user is told where.
+TEST_F(RecoveryTest, ARecordingOutsideTheAutoSaveFolderIsTold) {
+    std::ofstream(root_ / "plain") << "x";
+    const fs::path folder = root_ / "plain" / "AutoSave";
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(folder) + u"\\");
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const std::u16string path = doc->TraceFile().GetPath().GetString();
+    EXPECT_EQ(path.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(path);
+    size_t told = 0;
+    for (const auto& box : startup_test::Boxes())
+        told += Has(box, u"sauvegarde automatique") && Has(box, qx::ShownPath(WinPath(folder))) &&
+                Has(box, qx::ShownPath(path));
+    EXPECT_EQ(told, 1u);
 }
 
 // Two recovered traces do not hide each other.

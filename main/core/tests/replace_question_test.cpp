@@ -55,12 +55,21 @@ TEST_F(ReplaceQuestionTest, SavingATraceOverAnExistingTraceAsks) {
     const Case cases[] = {
         {"name alone, No", u"quit3", folder / "quit3.qtf", IDNO},
         {"name with extension, No", u"quit3.qtf", folder / "quit3.qtf", IDNO},
+        {"a folder named like a trace, No", WinPath(folder / "x.qtf.d" / "day"), folder / "x.qtf.d" / "day.qtf",
+         IDNO},
+        {"a folder named like a trace, Yes", WinPath(folder / "x.qtf.d" / "day"), folder / "x.qtf.d" / "day.qtf",
+         IDYES},
+        // A save remembers its folder: the next names typed alone go here again.
+        {"full path without extension, Yes", WinPath(folder / "quit3"), folder / "quit3.qtf", IDYES},
         {"full path without extension, No", WinPath(folder / "quit3"), folder / "quit3.qtf", IDNO},
         {"full path with extension, No", WinPath(folder / "quit3.qtf"), folder / "quit3.qtf", IDNO},
         {"another extension, the trace's appended, No", u"day.one", folder / "day.one.qtf", IDNO},
         {"name alone, Yes", u"quit3", folder / "quit3.qtf", IDYES},
         {"another extension, Yes", u"day.one", folder / "day.one.qtf", IDYES},
+        {"the extension in capitals, No", u"DAY.QTF", folder / "DAY.QTF", IDNO},
+        {"the extension in capitals, Yes", u"DAY.QTF", folder / "DAY.QTF", IDYES},
     };
+    fs::create_directories(folder / "x.qtf.d");
     PutString(kVersionKey + u"\\Directory", u"QtfDir", WinPath(folder));
     ASSERT_TRUE(Start({open.string()}));
     ASSERT_EQ(app_->GetOpenDocumentCount(), 1);
@@ -70,6 +79,8 @@ TEST_F(ReplaceQuestionTest, SavingATraceOverAnExistingTraceAsks) {
     }
     EXPECT_EQ(protocol_files::ReadFile(folder / "quit3.qtf"), protocol_files::ReadFile(open));
     EXPECT_FALSE(fs::exists(folder / "day.one")) << "only the name with the trace's extension is written";
+    EXPECT_FALSE(fs::exists(folder / "DAY.QTF.qtf"));
+    EXPECT_FALSE(fs::exists(folder / "x.qtf.d" / "day")) << "the folder's name gives no extension";
 
     // The file typed exists as well: the one question is about the file
     // written, and the file typed is left alone.

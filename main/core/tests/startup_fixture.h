@@ -95,6 +95,10 @@ protected:
         setenv("XDG_DOCUMENTS_DIR", docs_.c_str(), 1);
         setenv("QX_DLL_PATH", QX_TEST_BIN_DIR, 1);
         setenv("QX_DISPLAY", "headless", 1);
+        // A system temporary folder of the test's own: start-up looks for
+        // recordings left there.
+        fs::create_directories(root_ / "systemp");
+        setenv("TMPDIR", (root_ / "systemp").c_str(), 1);
         qx::ResetRegistryStoreForTests();
         qx::testkit::Reset();
         Boxes().clear();
@@ -112,6 +116,7 @@ protected:
             ADD_FAILURE() << problem;
         unsetenv("QX_DLL_PATH");
         unsetenv("XDG_DOCUMENTS_DIR");
+        unsetenv("TMPDIR");
         qx::ResetRegistryStoreForTests();
         std::error_code ec;
         fs::current_path(cwd_, ec);

@@ -4,6 +4,7 @@
 #include "win/registry_store.h"
 
 #include "child_process.h"
+#include "testkit/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -715,6 +716,49 @@ TEST_F(RegistryStore, HiveFolderThatCannotBeMadeRefusesChanges) {
     DWORD v;
     EXPECT_EQ(GetDword(k, u"v", v), ERROR_FILE_NOT_FOUND);
     RegCloseKey(k);
+}
+
+// A change the hive file cannot take is refused with the reason, is not
+// kept, and is noted once per failure: the failures after it are not noted
+// until a write of the file succeeds again.
+TEST_F(RegistryStore, AWriteTheFileCannotTakeIsNotedOncePerFailure) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    setenv("QX_REGISTRY_DIR", disk.Path().c_str(), 1);
+    qx::ResetRegistryStoreForTests();
+    const fs::path hive = fs::path(disk.Path()) / "current-user.hive";
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Full", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"kept", 1), ERROR_SUCCESS);
+    EXPECT_TRUE(qx::TakeRegistryWriteFailures().empty());
+    const std::string before = ReadText(hive);
+
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_EQ(SetDword(k, u"lost", 2), ERROR_DISK_FULL);
+    EXPECT_EQ(SetDword(k, u"lost too", 3), ERROR_DISK_FULL);
+    {
+        qx::RegistryWriteBatch batch;
+        EXPECT_EQ(SetDword(k, u"lost in a batch", 4), ERROR_SUCCESS);
+    }
+    auto failures = qx::TakeRegistryWriteFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, qx::FromUtf8(hive.string()));
+    EXPECT_EQ(failures[0].error, DWORD(ERROR_DISK_FULL));
+    EXPECT_EQ(ReadText(hive), before);
+    DWORD v = 0;
+    EXPECT_EQ(GetDword(k, u"lost", v), ERROR_FILE_NOT_FOUND) << "not kept, not shown as kept";
+    EXPECT_EQ(GetDword(k, u"kept", v), ERROR_SUCCESS);
+
+    disk.Unfill();
+    EXPECT_EQ(SetDword(k, u"again", 5), ERROR_SUCCESS);
+    EXPECT_TRUE(qx::TakeRegistryWriteFailures().empty());
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_EQ(SetDword(k, u"lost again", 6), ERROR_DISK_FULL);
+    EXPECT_EQ(qx::TakeRegistryWriteFailures().size(), 1u) << "a new failure is noted anew";
+    RegCloseKey(k);
+    qx::ResetRegistryStoreForTests();
 }
 
 } // namespace

@@ -1,0 +1,205 @@
+// A recording whose file cannot grow: every record the testers send stays
+// in the trace, in order, the user is told once per failure with the file
+// and the reason, and the records reach the file as soon as it has room, or
+// the copy when the trace is saved elsewhere.
+#include "recovery_fixture.h"
+
+#include "testkit/small_disk.h"
+#include "testkit/testkit_filedialog.h"
+#include "win/shown_path.h"
+
+#include <thread>
+
+using namespace trace_test;
+
+namespace held_records_test {
+namespace {
+
+namespace tk = qx::testkit;
+
+constexpr DEVICE_ID kCard = CardId(0, 0, 1);
+
+struct Box {
+    HWND owner;
+    std::u16string text;
+};
+std::vector<Box>& Told() {
+    static std::vector<Box> boxes;
+    return boxes;
+}
+// Answered from the fixture's queue (IDOK when it is empty).
+int RecordBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
+    Told().push_back({owner, text ? text : u""});
+    if (Answers().empty()) return IDOK;
+    const int answer = Answers().front();
+    Answers().pop_front();
+    return answer;
+}
+
+// Record k carries k in its two data bytes.
+bool Numbered(const trace_files::Rec& r, int k) {
+    return r.type == STRACE_DCH_TN && r.data == std::vector<BYTE>{BYTE(k), BYTE(k >> 8)};
+}
+
+class HeldRecordsTest : public AnsweredFixture {
+protected:
+    void SetUp() override {
+        AnsweredFixture::SetUp();
+        Told().clear();
+        qx::SetMessageBoxHandler(RecordBox);
+    }
+    // The numbered records 'from' to 'to' - 1 as a link's thread delivers them.
+    void Send(int from, int to) {
+        std::thread link([&] {
+            for (int k = from; k < to; ++k)
+                Deliver(Record(kCard, STRACE_DCH_TN, {BYTE(k), BYTE(k >> 8)}));
+        });
+        link.join();
+        qx::testkit::Pump();
+    }
+    // The boxes that name path.
+    static std::vector<Box> BoxesNaming(const std::u16string& path) {
+        std::vector<Box> out;
+        for (const Box& b : Told())
+            if (b.text.find(path) != std::u16string::npos) out.push_back(b);
+        return out;
+    }
+    // Whether records holds, from 'at' on, the numbered records 0 to n - 1.
+    static ::testing::AssertionResult HoldsNumbered(const std::vector<trace_files::Rec>& records, size_t at,
+                                                    int n) {
+        if (records.size() != at + size_t(n))
+            return ::testing::AssertionFailure() << records.size() << " records, not " << at + n;
+        for (int k = 0; k < n; ++k)
+            if (!Numbered(records[at + size_t(k)], k))
+                return ::testing::AssertionFailure() << "record " << at + k << " is not number " << k;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    const std::u16string shown = qx::ShownPath(file);
+    ASSERT_EQ(file.rfind(WinPath(disk.Path()), 0), 0u) << qx::ToUtf8(file);
+    const size_t before = doc->GetRecordCount();
+    const size_t all = before + 3002;
+
+    ASSERT_TRUE(disk.Fill());
+    Send(0, 3002);
+    // Shown and read as the trace's own, though the file holds fewer.
+    EXPECT_LT(doc->TraceFile().GetRecordCount(), all);
+    EXPECT_TRUE(HoldsNumbered(DocRecords(doc), before, 3002));
+    // Told once, with the file and the reason, in front of the program.
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(BoxesNaming(shown).size(), 1u) << qx::ToUtf8(Told()[0].text);
+    EXPECT_NE(Told()[0].text.find(u"Disk full"), std::u16string::npos) << qx::ToUtf8(Told()[0].text);
+    EXPECT_EQ(Told()[0].owner, Frame()->m_hWnd);
+
+    // Saved elsewhere while the file cannot take them: the copy has them all.
+    const fs::path saved = root_ / "saved.qtf";
+    std::ofstream(saved) << "old";
+    ASSERT_TRUE(doc->OnSaveDocument(WinPath(saved).c_str()));
+    EXPECT_TRUE(HoldsNumbered(trace_files::Read(saved), before, 3002));
+    EXPECT_EQ(Told().size(), 1u);
+
+    // Room again: the held records reach the file, in order, by themselves.
+    disk.Unfill();
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    EXPECT_EQ(doc->TraceFile().GetRecordCount(), all);
+    std::vector<trace_files::Rec> inFile;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    for (DWORD i = 0; i < all && doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
+        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
+        EXPECT_EQ(rec->dwNr, i);
+        inFile.push_back({rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen)});
+    }
+    EXPECT_TRUE(HoldsNumbered(inFile, before, 3002));
+
+    // A new failure is told anew, once; the next records follow in order.
+    ASSERT_TRUE(disk.Fill());
+    Send(3002, 4000);
+    EXPECT_EQ(BoxesNaming(shown).size(), 2u);
+    EXPECT_TRUE(HoldsNumbered(DocRecords(doc), before, 4000));
+}
+
+// Close and new with the file full: the records held go with the saved
+// copy, and the new trace starts empty of them.
+TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const size_t before = doc->GetRecordCount();
+    ASSERT_TRUE(disk.Fill());
+    Send(0, 3002);
+    ASSERT_GT(doc->HeldRecordCount(), 0u);
+    const fs::path saved = root_ / "closed.qtf";
+    Answers() = {IDYES};
+    tk::AnswerFileDialogAndQuestion(WinPath(saved), IDYES, nullptr);
+    disk.Unfill();
+    doc->CloseAndNew();
+    EXPECT_TRUE(HoldsNumbered(trace_files::Read(saved), before, 3002));
+    EXPECT_EQ(doc->HeldRecordCount(), 0u);
+    EXPECT_LT(doc->GetRecordCount(), 3002u);
+}
+
+// Automatic saves every 200 records onto a disk that fills: the records of
+// the saved files and of the trace are every record sent, in order, once
+// the disk has room again.
+int g_saves = 0;
+CString NextSaveName() {
+    CString name;
+    name.Format(u"save%04d.qtf", ++g_saves);
+    return name;
+}
+
+TEST_F(HeldRecordsTest, AutomaticSavesOntoAFullDiskLoseNoRecord) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::u16string folder = WinPath(disk.Path());
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", folder + u"\\");
+    PutDword(startup_test::kVersionKey + u"\\AutoSave", u"AutoSaveFrameEnable", 1);
+    PutDword(startup_test::kVersionKey + u"\\AutoSave", u"AutoSaveFrameNo", 200);
+    g_saves = 0;
+    CTraceMDIDoc::SetAutoSaveNameSource(NextSaveName);
+    struct Restore {
+        ~Restore() { CTraceMDIDoc::SetAutoSaveNameSource(nullptr); }
+    } restore;
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    Send(0, 190);
+    ASSERT_TRUE(disk.Fill());
+    Send(190, 3002);
+    disk.Unfill();
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+
+    std::vector<trace_files::Rec> all;
+    for (int n = 1; n <= g_saves; ++n) {
+        const fs::path saved = fs::path(disk.Path()) / ("save" + std::string(4 - std::to_string(n).size(), '0') +
+                                                        std::to_string(n) + ".qtf");
+        if (!fs::exists(saved)) continue; // a save that did not happen
+        for (const auto& r : trace_files::Read(saved))
+            all.push_back(r);
+    }
+    for (const auto& r : DocRecords(doc))
+        all.push_back(r);
+    std::vector<trace_files::Rec> numbered;
+    for (const auto& r : all)
+        if (r.type == STRACE_DCH_TN) numbered.push_back(r);
+    EXPECT_TRUE(HoldsNumbered(numbered, 0, 3002));
+    EXPECT_GE(g_saves, 1);
+    size_t held = 0;
+    for (const Box& b : Told()) {
+        held += b.text.find(u"kept and shown in the trace") != std::u16string::npos;
+        EXPECT_NE(b.text.find(qx::ShownPath(folder)), std::u16string::npos) << qx::ToUtf8(b.text);
+    }
+    EXPECT_EQ(held, 1u) << "told once";
+}
+
+} // namespace
+} // namespace held_records_test
