@@ -273,7 +273,7 @@ void CADSLGraphic::OnPaint() {
 
     dc->SelectObject(&black);
     ScreenLabels labels(dc, this);
-    labels.In(R - 150, T - 14, R - 50, T, m_strCaption);
+    labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
     const UINT d = (m_nYMax - m_nYMin) / 5;
     for (int i = 0; i <= 5; ++i) {
@@ -283,7 +283,7 @@ void CADSLGraphic::OnPaint() {
         labels.In(L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, v));
     }
     dc->SelectObject(&font6);
-    labels.At(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
+    labels.ClearAt(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit, T - 1);
     dc->SelectObject(&font7);
 
     DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,

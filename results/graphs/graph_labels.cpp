@@ -80,6 +80,59 @@ void ScreenLabels::In(int left, int top, int right, int bottom, const CString& t
     dc_->DrawText(text, &rect, format);
 }
 
+CRect ScreenLabels::Clear(CRect box, int plotTop) const {
+    if (box.bottom > plotTop) box.OffsetRect(0, plotTop - box.bottom);
+    // Each step moves the box up, over the label it met.
+    for (size_t step = 0; step <= placed_.size(); ++step) {
+        const CRect* met = nullptr;
+        for (const CRect& other : placed_) {
+            CRect both;
+            if (both.IntersectRect(&box, &other)) met = &other;
+        }
+        if (!met) break;
+        box.OffsetRect(0, met->top - box.bottom);
+    }
+    const CRect inside = Inside(box);
+    if (inside == box) return box;
+    box = inside;
+    // No room above: beside the labels it meets, left of them where the
+    // widget has room, else right of them.
+    for (const CRect& other : placed_) {
+        CRect both;
+        if (!both.IntersectRect(&box, &other)) continue;
+        if (other.left - 2 - box.Width() >= client_.left || client_.IsRectEmpty())
+            box.OffsetRect(other.left - 2 - box.right, 0);
+        else
+            box.OffsetRect(other.right + 2 - box.left, 0);
+    }
+    return box;
+}
+
+void ScreenLabels::DrawClear(const CRect& box, int plotTop, const CString& text) {
+    const CRect clear = Clear(box, plotTop);
+    placed_.push_back(clear);
+    const UINT align = dc_->SetTextAlign(TA_LEFT | TA_TOP);
+    dc_->TextOut(clear.left, clear.top, text);
+    dc_->SetTextAlign(align);
+}
+
+void ScreenLabels::ClearAt(int x, int y, const CString& text, int plotTop) {
+    if (text.IsEmpty()) return;
+    DrawClear(Box(x, y, text, dc_->GetTextAlign()), plotTop, text);
+}
+
+void ScreenLabels::ClearIn(int left, int top, int right, const CString& text, int plotTop,
+                           UINT format) {
+    if (text.IsEmpty()) return;
+    const CSize size = dc_->GetTextExtent(text);
+    int textLeft = left;
+    if (format & DT_RIGHT)
+        textLeft = right - size.cx;
+    else if (format & DT_CENTER)
+        textLeft = (left + right - size.cx) / 2;
+    DrawClear(CRect(textLeft, top, textLeft + size.cx, top + size.cy), plotTop, text);
+}
+
 void ScreenLabels::AddAxis(int row, int index, int x, int y, const CString& text) {
     if (text.IsEmpty()) return;
     const UINT align = dc_->GetTextAlign();

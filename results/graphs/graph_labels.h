@@ -24,6 +24,13 @@ public:
     // Text placed in the rectangle as DrawText places it (DT_RIGHT: at the
     // right end, at the top), moved inside the widget.
     void In(int left, int top, int right, int bottom, const CString& text, UINT format = DT_RIGHT);
+    // A unit or caption placed as At and In place it, then moved up until
+    // it ends above row `plotTop` (the plot's first drawn row, where curves
+    // and bars may reach) and overlaps no label drawn before; where the
+    // widget's top stops it, moved beside the labels it would stand over.
+    void ClearAt(int x, int y, const CString& text, int plotTop);
+    void ClearIn(int left, int top, int right, const CString& text, int plotTop,
+                 UINT format = DT_RIGHT);
     // Label `index` of an x axis row (index 0 at the axis start), drawn by
     // DrawAxis with the DC's text alignment now in effect.
     void AddAxis(int row, int index, int x, int y, const CString& text);
@@ -41,6 +48,8 @@ private:
     };
     CRect Box(int x, int y, const CString& text, UINT align) const;
     CRect Inside(CRect box) const;
+    CRect Clear(CRect box, int plotTop) const;
+    void DrawClear(const CRect& box, int plotTop, const CString& text);
     bool Separate(int every) const;
 
     CDC* dc_;

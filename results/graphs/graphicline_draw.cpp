@@ -280,7 +280,7 @@ void CGraphicLine::OnPaint() {
 
     dc->SelectObject(&black);
     ScreenLabels labels(dc, this);
-    labels.In(R - 150, T - 14, R - 50, T, m_strCaption);
+    labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 4, L, T);
 
     int y0 = B;
@@ -305,7 +305,7 @@ void CGraphicLine::OnPaint() {
     const float factor = ValueFactor(*this, f.kind);
 
     dc->SelectObject(&font6);
-    labels.At(L - 30, T - 17, GraphUnitText(m_axisY.nUnit));
+    labels.ClearAt(L - 30, T - 17, GraphUnitText(m_axisY.nUnit), T - 1);
     dc->SelectObject(&font7);
     dc->SetTextAlign(TA_CENTER);
 

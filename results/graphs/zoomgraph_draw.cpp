@@ -174,7 +174,7 @@ void CZoomGraph::OnPaint() {
     DrawZoomSwatchesScreen(dc, m_rcLegend);
     dc->SelectObject(&black);
     ScreenLabels labels(dc, this);
-    labels.In(Ri - 150, To - 14, Ri - 50, To, m_strCaption);
+    labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
     for (UINT i = 0; i <= 5; ++i) {
         const UINT v = (m_nYMax / 5) * i;
@@ -183,7 +183,7 @@ void CZoomGraph::OnPaint() {
         labels.In(P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
     }
     dc->SelectObject(&font6);
-    labels.At(P - 15, To - kZoomUnitRoom, m_strUnit);
+    labels.ClearAt(P - 15, To - kZoomUnitRoom, m_strUnit, To - 1);
     dc->SelectObject(&font7);
 
     DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,

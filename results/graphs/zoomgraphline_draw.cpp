@@ -185,7 +185,7 @@ void CZoomGraphLine::OnPaint() {
     if (m_bLegend) DrawZoomSwatchesScreen(dc, m_rcLegend);
     dc->SelectObject(&black);
     ScreenLabels labels(dc, this);
-    labels.In(Ri - 150, To - 14, Ri - 50, To, m_strCaption);
+    labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + (m_axisY.nMin < 0 ? 0 : 4), P - 1, To);
 
     int Z = Bo;
@@ -208,7 +208,7 @@ void CZoomGraphLine::OnPaint() {
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
-        labels.At(P - 15, To - kZoomUnitRoom, GraphUnitText(m_axisY.nUnit));
+        labels.ClearAt(P - 15, To - kZoomUnitRoom, GraphUnitText(m_axisY.nUnit), To - 1);
         dc->SelectObject(&font7);
     }
     dc->SetTextAlign(TA_CENTER);

@@ -3,6 +3,7 @@
 // labels of a row overlap (a crowded axis shows every second, fifth...).
 #include "graph_test_support.h"
 
+#include "graph_resources.h"
 #include "graph_types.h"
 
 namespace graph_labels_test {
@@ -115,6 +116,46 @@ TEST_F(GraphLabels, TdrDistanceLabelsAreThinnedNotOverlapped) {
     const auto texts = Texts(tk::RecordPaint(page.m_line.m_hWnd));
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"0"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"200.00"), texts.end());
+}
+
+// The y unit of a zoom line graph stands clear of every other label: above
+// the top label where the widget has room, else beside it.
+TEST_F(GraphLabels, ZoomUnitStandsClearOfTheLabels) {
+    struct Case {
+        const char* name;
+        UINT span;
+        int labelMin, labelMax;
+        UINT kind;
+        tagScopeAxis y;
+        int height; // of the placeholder, dialog units
+    };
+    const Case cases[] = {
+        {"lcl", 100, 0, 100, 1, tagScopeAxis{0, 100, 20, 1, 13}, 80},
+        {"lcl-low", 100, 0, 100, 1, tagScopeAxis{0, 100, 20, 1, 13}, 30},
+        {"tdr", 256, -128, 127, 6, tagScopeAxis{-128, 128, 32, 1, 5}, 80},
+        {"tdr-low", 256, -128, 127, 6, tagScopeAxis{-128, 128, 32, 1, 5}, 30},
+    };
+    for (const Case& c : cases) {
+        page.m_zoomLine.SetWindowPos(nullptr, 0, 0, 540, c.height * 2, SWP_NOMOVE | SWP_NOZORDER);
+        RECT rc = PageRect(page.m_zoomLine);
+        page.m_zoomLine.SetScale(0, c.span, c.labelMin, c.labelMax, 1, &rc);
+        page.m_zoomLine.m_axisY = c.y;
+        page.m_zoomLine.m_bScopeYLabels = TRUE;
+        page.m_zoomLine.SetXAxis(512, 256, c.kind, 4.3125f);
+        for (UINT t = 0; t < 512; ++t)
+            page.m_zoomLine.AddLineValue(t % c.span, kGraphAttrDownstream, 0);
+        const auto labels = LabelBoxes(tk::RecordPaint(page.m_zoomLine.m_hWnd));
+        const std::u16string unit = GraphUnitText(c.y.nUnit).GetString();
+        const auto u = std::find_if(labels.begin(), labels.end(), [&](const Label& l) { return l.text == unit; });
+        ASSERT_NE(u, labels.end()) << c.name;
+        for (const Label& l : labels) {
+            CRect both;
+            if (&l != &*u)
+                EXPECT_FALSE(both.IntersectRect(&u->box, &l.box))
+                    << c.name << ": \"" << qx::ToUtf8(unit) << "\" over \"" << qx::ToUtf8(l.text) << "\"";
+        }
+        ExpectLabelsFit(page.m_zoomLine, c.name);
+    }
 }
 
 } // namespace
