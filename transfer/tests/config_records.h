@@ -45,6 +45,22 @@ inline std::vector<Bytes> RecordsOf(const CStructFile& config) {
         out.emplace_back(rec, rec + LeWord(rec));
     return out;
 }
+// Six blocks of 200 bytes, ids 100 to 105: the configuration the tester
+// pause and loss tests move.
+inline std::vector<Bytes> SixBlocks() {
+    std::vector<Bytes> records;
+    for (int i = 0; i < 6; ++i)
+        records.push_back(Record(WORD(100 + i), 0, 200));
+    return records;
+}
+// A configuration file of the six blocks and the closing packet's block.
+inline bool SaveSixBlocks(const std::u16string& path) {
+    CHxcfgConfigWrap file;
+    std::vector<Bytes> records = SixBlocks();
+    records.push_back(Record(255, 0, 12));
+    Fill(file, records);
+    return file.Save(path.c_str());
+}
 inline std::vector<Bytes> Sorted(std::vector<Bytes> records) {
     std::sort(records.begin(), records.end());
     return records;

@@ -42,13 +42,6 @@ const GoneCase kCases[] = {
     {"WriteGoneAwaitingItsConfirmation", Transfer::kWrite, Moment::kAwaitingConfirm},
 };
 
-std::vector<Bytes> SixBlocks() {
-    std::vector<Bytes> records;
-    for (int i = 0; i < 6; ++i)
-        records.push_back(Record(WORD(100 + i), 0, 200));
-    return records;
-}
-
 class TesterGoneTest : public HostTest, public ::testing::WithParamInterface<GoneCase> {
 protected:
     void SetUp() override {
@@ -66,12 +59,8 @@ protected:
         ::SendMessageW(dlg.load()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
     std::u16string WrittenFile() {
-        CHxcfgConfigWrap file;
-        std::vector<Bytes> records = SixBlocks();
-        records.push_back(Record(255, 0, 12)); // the closing packet's block
-        Fill(file, records);
         const std::u16string path = File("down.hcn");
-        EXPECT_TRUE(file.Save(path.c_str()));
+        EXPECT_TRUE(SaveSixBlocks(path));
         return path;
     }
 

@@ -45,13 +45,6 @@ const PauseCase kCases[] = {
     {"WriteCancelledWhileItIsPaused", true, Moment::kAwaitingConfirm, true},
 };
 
-std::vector<Bytes> SixBlocks() {
-    std::vector<Bytes> records;
-    for (int i = 0; i < 6; ++i)
-        records.push_back(Record(WORD(100 + i), 0, 200));
-    return records;
-}
-
 class TesterPauseTest : public HostTest, public ::testing::WithParamInterface<PauseCase> {
 protected:
     void SetUp() override {
@@ -91,12 +84,8 @@ protected:
         return false;
     }
     std::u16string WrittenFile() {
-        CHxcfgConfigWrap file;
-        std::vector<Bytes> records = SixBlocks();
-        records.push_back(Record(255, 0, 12)); // the closing packet's block
-        Fill(file, records);
         const std::u16string path = File("down.hcn");
-        EXPECT_TRUE(file.Save(path.c_str()));
+        EXPECT_TRUE(SaveSixBlocks(path));
         return path;
     }
 

@@ -37,6 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -273,11 +276,16 @@ struct HcfgPageFixture : ::testing::Test {
     // page (grid or not) is shown and applied without an edit: after each
     // Apply the file must keep every byte, and after Save too. Returns how
     // many pages were applied.
-    size_t ExpectEveryPageAppliesUnchanged(const std::vector<HcfgRawBlock>& blocks) {
+    // Only the pages of blocks[first, end) are walked; the file holds every
+    // block, so each page meets the same neighbours whichever share walks it.
+    size_t ExpectEveryPageAppliesUnchanged(const std::vector<HcfgRawBlock>& blocks, size_t first = 0,
+                                           size_t end = SIZE_MAX) {
         WriteEveryBlock(blocks);
         const Bytes before = FileBytes();
         size_t applied = 0;
-        for (const HcfgRawBlock& block : blocks) {
+        end = std::min(end, blocks.size());
+        for (size_t i = first; i < end; ++i) {
+            const HcfgRawBlock& block = blocks[i];
             SCOPED_TRACE(block.cls);
             OpenBlockPage(block);
             if (!item || !tree.m_pCurPage) {
@@ -299,8 +307,8 @@ struct HcfgPageFixture : ::testing::Test {
                 WriteEveryBlock(blocks); // the next page starts from the file as it was
             }
         }
-        if (!blocks.empty()) {
-            OpenBlockPage(blocks.front());
+        if (first < end) {
+            OpenBlockPage(blocks[first]);
             Save();
             EXPECT_EQ(FileBytes(), before);
         }

@@ -54,22 +54,45 @@ std::vector<HcfgRawBlock> Blocks(const Fill& fill, unsigned seed) {
     return blocks;
 }
 
-struct UntouchedPages : HcfgPageFixture, ::testing::WithParamInterface<size_t> {};
+// A fill and the share of the pages walked: every page of a fill takes too
+// long for one test, so each fill is walked in kShares tests.
+constexpr size_t kShares = 3;
+struct Part {
+    size_t fill;
+    size_t share;
+};
 
-TEST_P(UntouchedPages, ApplyWithoutAnEditKeepsEveryByte) {
-    const Fill& fill = kFills[GetParam()];
-    SCOPED_TRACE(fill.name);
-    const std::vector<HcfgRawBlock> blocks = Blocks(fill, 101 + unsigned(GetParam()));
-    ASSERT_GT(blocks.size(), 400u);
-    EXPECT_EQ(ExpectEveryPageAppliesUnchanged(blocks), blocks.size());
+std::vector<Part> Parts() {
+    std::vector<Part> parts;
+    for (size_t fill = 0; fill < std::size(kFills); ++fill)
+        for (size_t share = 0; share < kShares; ++share)
+            parts.push_back({fill, share});
+    return parts;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, UntouchedPages, ::testing::Range<size_t>(0, std::size(kFills)),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = kFills[info.param].name;
+void PrintTo(const Part& part, std::ostream* os) {
+    *os << kFills[part.fill].name << ", share " << part.share + 1;
+}
+
+struct UntouchedPages : HcfgPageFixture, ::testing::WithParamInterface<Part> {};
+
+TEST_P(UntouchedPages, ApplyWithoutAnEditKeepsEveryByte) {
+    const Fill& fill = kFills[GetParam().fill];
+    SCOPED_TRACE(fill.name);
+    const std::vector<HcfgRawBlock> blocks = Blocks(fill, 101 + unsigned(GetParam().fill));
+    ASSERT_GT(blocks.size(), 400u);
+    const size_t first = blocks.size() * GetParam().share / kShares;
+    const size_t end = blocks.size() * (GetParam().share + 1) / kShares;
+    EXPECT_EQ(ExpectEveryPageAppliesUnchanged(blocks, first, end), end - first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, UntouchedPages, ::testing::ValuesIn(Parts()),
+                         [](const ::testing::TestParamInfo<Part>& info) {
+                             std::string name = kFills[info.param.fill].name;
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
+                             return name + "_" + std::to_string(info.param.share + 1) + "of" +
+                                    std::to_string(kShares);
                          });
 
 } // namespace untouchedpages_test

@@ -26,23 +26,6 @@ namespace tk = qx::testkit;
 
 constexpr DEVICE_ID kCard = CardId(0, 0, 1);
 
-struct Box {
-    HWND owner;
-    std::u16string text;
-};
-std::vector<Box>& Told() {
-    static std::vector<Box> boxes;
-    return boxes;
-}
-// Answered from the fixture's queue (IDOK when it is empty).
-int RecordOwnedBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
-    Told().push_back({owner, text ? text : u""});
-    if (Answers().empty()) return IDOK;
-    const int answer = Answers().front();
-    Answers().pop_front();
-    return answer;
-}
-
 std::string BytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -120,14 +103,14 @@ TEST_F(FullDiskTest, EveryWriteTellsTheFileAndTheReasonInFrontAndKeepsTheOldFile
         SCOPED_TRACE(w.what);
         const fs::path file = full / w.name;
         const std::string before = BytesOf(file);
-        Told().clear();
+        OwnedBoxes().clear();
         w.run(WinPath(file));
         tk::Pump();
-        std::vector<Box> failures;
-        for (const Box& box : Told())
+        std::vector<OwnedBox> failures;
+        for (const OwnedBox& box : OwnedBoxes())
             if (box.text.find(qx::FromUtf8(file.string())) != std::u16string::npos) failures.push_back(box);
         std::string all;
-        for (const Box& box : Told())
+        for (const OwnedBox& box : OwnedBoxes())
             all += qx::ToUtf8(box.text) + "\n";
         ASSERT_EQ(failures.size(), 1u) << all;
         EXPECT_NE(failures[0].text.find(u"Disk full"), std::u16string::npos) << qx::ToUtf8(failures[0].text);

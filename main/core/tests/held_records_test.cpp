@@ -19,23 +19,6 @@ namespace tk = qx::testkit;
 
 constexpr DEVICE_ID kCard = CardId(0, 0, 1);
 
-struct Box {
-    HWND owner;
-    std::u16string text;
-};
-std::vector<Box>& Told() {
-    static std::vector<Box> boxes;
-    return boxes;
-}
-// Answered from the fixture's queue (IDOK when it is empty).
-int RecordBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
-    Told().push_back({owner, text ? text : u""});
-    if (Answers().empty()) return IDOK;
-    const int answer = Answers().front();
-    Answers().pop_front();
-    return answer;
-}
-
 // Record k carries k in its two data bytes.
 bool Numbered(const trace_files::Rec& r, int k) {
     return r.type == STRACE_DCH_TN && r.data == std::vector<BYTE>{BYTE(k), BYTE(k >> 8)};
@@ -45,8 +28,8 @@ class HeldRecordsTest : public AnsweredFixture {
 protected:
     void SetUp() override {
         AnsweredFixture::SetUp();
-        Told().clear();
-        qx::SetMessageBoxHandler(RecordBox);
+        OwnedBoxes().clear();
+        qx::SetMessageBoxHandler(RecordOwnedBox);
     }
     // The numbered records 'from' to 'to' - 1 as a link's thread delivers them.
     void Send(int from, int to) {
@@ -58,9 +41,9 @@ protected:
         qx::testkit::Pump();
     }
     // The boxes that name path.
-    static std::vector<Box> BoxesNaming(const std::u16string& path) {
-        std::vector<Box> out;
-        for (const Box& b : Told())
+    static std::vector<OwnedBox> BoxesNaming(const std::u16string& path) {
+        std::vector<OwnedBox> out;
+        for (const OwnedBox& b : OwnedBoxes())
             if (b.text.find(path) != std::u16string::npos) out.push_back(b);
         return out;
     }
@@ -94,17 +77,17 @@ TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     EXPECT_LT(doc->TraceFile().GetRecordCount(), all);
     EXPECT_TRUE(HoldsNumbered(DocRecords(doc), before, 3002));
     // Told once, with the file and the reason, in front of the program.
-    ASSERT_EQ(Told().size(), 1u);
-    EXPECT_EQ(BoxesNaming(shown).size(), 1u) << qx::ToUtf8(Told()[0].text);
-    EXPECT_NE(Told()[0].text.find(u"Disk full"), std::u16string::npos) << qx::ToUtf8(Told()[0].text);
-    EXPECT_EQ(Told()[0].owner, Frame()->m_hWnd);
+    ASSERT_EQ(OwnedBoxes().size(), 1u);
+    EXPECT_EQ(BoxesNaming(shown).size(), 1u) << qx::ToUtf8(OwnedBoxes()[0].text);
+    EXPECT_NE(OwnedBoxes()[0].text.find(u"Disk full"), std::u16string::npos) << qx::ToUtf8(OwnedBoxes()[0].text);
+    EXPECT_EQ(OwnedBoxes()[0].owner, Frame()->m_hWnd);
 
     // Saved elsewhere while the file cannot take them: the copy has them all.
     const fs::path saved = root_ / "saved.qtf";
     std::ofstream(saved) << "old";
     ASSERT_TRUE(doc->OnSaveDocument(WinPath(saved).c_str()));
     EXPECT_TRUE(HoldsNumbered(trace_files::Read(saved), before, 3002));
-    EXPECT_EQ(Told().size(), 1u);
+    EXPECT_EQ(OwnedBoxes().size(), 1u);
 
     // Room again: the held records reach the file, in order, by themselves.
     disk.Unfill();
@@ -194,7 +177,7 @@ TEST_F(HeldRecordsTest, AutomaticSavesOntoAFullDiskLoseNoRecord) {
     EXPECT_TRUE(HoldsNumbered(numbered, 0, 3002));
     EXPECT_GE(g_saves, 1);
     size_t held = 0;
-    for (const Box& b : Told()) {
+    for (const OwnedBox& b : OwnedBoxes()) {
         held += b.text.find(u"kept and shown in the trace") != std::u16string::npos;
         EXPECT_NE(b.text.find(qx::ShownPath(folder)), std::u16string::npos) << qx::ToUtf8(b.text);
     }

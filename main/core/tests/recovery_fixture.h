@@ -24,6 +24,24 @@ inline int AnswerFromQueue(HWND, LPCWSTR text, LPCWSTR, UINT) {
     return a;
 }
 
+// Message boxes kept with the window that owns them (so the one in front),
+// answered from the same queue.
+struct OwnedBox {
+    HWND owner;
+    std::u16string text;
+};
+inline std::vector<OwnedBox>& OwnedBoxes() {
+    static std::vector<OwnedBox> boxes;
+    return boxes;
+}
+inline int RecordOwnedBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
+    OwnedBoxes().push_back({owner, text ? text : u""});
+    if (Answers().empty()) return IDOK;
+    const int a = Answers().front();
+    Answers().pop_front();
+    return a;
+}
+
 class AnsweredFixture : public TraceFixture {
 protected:
     void SetUp() override {

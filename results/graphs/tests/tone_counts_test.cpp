@@ -199,35 +199,48 @@ protected:
     }
 };
 
-TEST_F(ToneCounts, GraphsAndPrintoutsKeepCurvesInTheirPlotAndLabelsApart) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        Fill(c);
-        ExpectScreen(page.m_overview, page.m_overview.m_nPlotLeft, page.m_overview.m_nPlotTop,
-                     page.m_overview.m_nPlotBottom, std::string(c.name) + ", overview");
-        ExpectScreen(page.m_zoom, page.m_zoom.m_nPlotLeft, page.m_zoom.m_nPlotTop, page.m_zoom.m_nPlotBottom,
-                     std::string(c.name) + ", zoom");
-        ExpectScreen(page.m_line, page.m_line.m_nPlotLeft, page.m_line.m_nPlotTop, page.m_line.m_nPlotBottom,
-                     std::string(c.name) + ", line");
-        ExpectScreen(page.m_zoomLine, page.m_zoomLine.m_nPlotLeft, page.m_zoomLine.m_nPlotTop,
-                     page.m_zoomLine.m_nPlotBottom, std::string(c.name) + ", zoom line");
-
-        const UINT first = page.m_zoom.m_nZoomFirst, last = page.m_zoom.m_nZoomLast;
-        ExpectPrint([&](CDC* dc) { return page.m_overview.Print(dc, &kPrintRect, kScale, FALSE); },
-                    std::string(c.name) + ", overview printed");
-        ExpectPrint([&](CDC* dc) { return page.m_zoom.Print(dc, &kPrintRect, first, last, kScale, FALSE); },
-                    std::string(c.name) + ", zoom printed");
-        ExpectPrint([&](CDC* dc) { return page.m_line.Print(dc, &kPrintRect, kScale, FALSE); },
-                    std::string(c.name) + ", line printed");
-        // The zoom line graph's printout shows its curves' colours in a
-        // legend below the plot: strokes 100 units long from its left.
-        const CRect legend(kPrintRect.left + 90, kPrintRect.bottom - 200 + PrintLen(kScale, 35),
-                           kPrintRect.left + 210, kPrintRect.bottom - 200 + PrintLen(kScale, 75));
-        ExpectPrint(
-            [&](CDC* dc) { return page.m_zoomLine.Print(dc, &kPrintRect, first, last, kScale, FALSE); },
-            std::string(c.name) + ", zoom line printed", legend);
-    }
+// One test per tone count: each renders and reads back four printouts.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
+class ToneCountCases : public ToneCounts, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ToneCountCases, GraphsAndPrintoutsKeepCurvesInTheirPlotAndLabelsApart) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Fill(c);
+    ExpectScreen(page.m_overview, page.m_overview.m_nPlotLeft, page.m_overview.m_nPlotTop,
+                 page.m_overview.m_nPlotBottom, std::string(c.name) + ", overview");
+    ExpectScreen(page.m_zoom, page.m_zoom.m_nPlotLeft, page.m_zoom.m_nPlotTop, page.m_zoom.m_nPlotBottom,
+                 std::string(c.name) + ", zoom");
+    ExpectScreen(page.m_line, page.m_line.m_nPlotLeft, page.m_line.m_nPlotTop, page.m_line.m_nPlotBottom,
+                 std::string(c.name) + ", line");
+    ExpectScreen(page.m_zoomLine, page.m_zoomLine.m_nPlotLeft, page.m_zoomLine.m_nPlotTop,
+                 page.m_zoomLine.m_nPlotBottom, std::string(c.name) + ", zoom line");
+
+    const UINT first = page.m_zoom.m_nZoomFirst, last = page.m_zoom.m_nZoomLast;
+    ExpectPrint([&](CDC* dc) { return page.m_overview.Print(dc, &kPrintRect, kScale, FALSE); },
+                std::string(c.name) + ", overview printed");
+    ExpectPrint([&](CDC* dc) { return page.m_zoom.Print(dc, &kPrintRect, first, last, kScale, FALSE); },
+                std::string(c.name) + ", zoom printed");
+    ExpectPrint([&](CDC* dc) { return page.m_line.Print(dc, &kPrintRect, kScale, FALSE); },
+                std::string(c.name) + ", line printed");
+    // The zoom line graph's printout shows its curves' colours in a
+    // legend below the plot: strokes 100 units long from its left.
+    const CRect legend(kPrintRect.left + 90, kPrintRect.bottom - 200 + PrintLen(kScale, 35),
+                       kPrintRect.left + 210, kPrintRect.bottom - 200 + PrintLen(kScale, 75));
+    ExpectPrint(
+        [&](CDC* dc) { return page.m_zoomLine.Print(dc, &kPrintRect, first, last, kScale, FALSE); },
+        std::string(c.name) + ", zoom line printed", legend);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ToneCountCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace tone_counts_test
