@@ -157,6 +157,11 @@ public:
     void RemoveDeviceDLLs(int index, int count);
     static void WINAPI TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* rec);
     static void WINAPI MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* block);
+    // A download of the device was told failed while the tester may still
+    // hold the request: the protocol it sends for it later is dropped, up to
+    // the tester's next answer to a request (it answers them in order).
+    void DropLateDownload(DEVICE_ID id);
+    void TesterAnswered(DEVICE_ID id);
     // (Re)arms the auto-save timer from the settings.
     void ArmAutoSaveTimer();
     // The period of the first auto-save expiry, in ms, from the settings and
@@ -349,6 +354,7 @@ private:
     CIntakeList<CTraceMDIDoc> m_intakeDocs;
     std::mutex m_resultLock;
     std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
+    std::vector<DEVICE_ID> m_lateDownloads; // DropLateDownload's devices
     // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.
     UINT64 m_qwAutoSaveDue = 0;
     struct LaterBox {

@@ -416,9 +416,23 @@ void WINAPI CMainFrame::MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRAC
     const BYTE* p = reinterpret_cast<const BYTE*>(block);
     {
         std::lock_guard<std::mutex> lock(frame->m_resultLock);
+        for (DEVICE_ID late : frame->m_lateDownloads)
+            if (IsSameDevice(late, id)) return;
         frame->m_results.emplace_back(id, std::vector<BYTE>(p, p + STRACE_HEADER_SIZE + block->wLen));
     }
     ::PostMessageW(frame->m_hWnd, WM_MEASPROT_SIGNAL, 0, 0);
+}
+
+void CMainFrame::DropLateDownload(DEVICE_ID id) {
+    std::lock_guard<std::mutex> lock(m_resultLock);
+    if (std::none_of(m_lateDownloads.begin(), m_lateDownloads.end(),
+                     [id](DEVICE_ID late) { return IsSameDevice(late, id); }))
+        m_lateDownloads.push_back(id);
+}
+
+void CMainFrame::TesterAnswered(DEVICE_ID id) {
+    std::lock_guard<std::mutex> lock(m_resultLock);
+    std::erase_if(m_lateDownloads, [id](DEVICE_ID late) { return IsSameDevice(late, id); });
 }
 
 void CMainFrame::DrainResultBlocks() {

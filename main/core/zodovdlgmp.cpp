@@ -90,9 +90,8 @@ void CZodovDlgMP::OnDestroy() {
     KillTimer(kTimeoutTimer);
     // The tab goes while a request waits for its answer (the tester left or
     // stopped answering): the frame tells that it failed, as the time-out
-    // would have, since this dialog is gone. In the middle of a series a
-    // protocol that still comes is no longer saved, and the files written
-    // so far are told too.
+    // would have, since this dialog is gone. A protocol that still comes
+    // for it is dropped, and the files written so far are told too.
     CMainFrame* frame = CMainFrame::Instance();
     switch (m_nState) {
     case kShowing:
@@ -100,6 +99,7 @@ void CZodovDlgMP::OnDestroy() {
     case kExporting:
         if (!frame) break;
         frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
+        frame->DropLateDownload(m_dwDevId);
         frame->TellLater(LoadText(IDS_MP_LOAD_FAILED), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONEXCLAMATION);
         if (!m_saved.empty())
             frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
@@ -162,6 +162,8 @@ BOOL CZodovDlgMP::OnDeviceRecord(const _STRACE* rec) {
     if (!rec || rec->bType != STRACE_REMOTE) return FALSE;
     MpListReply reply;
     if (ParseMpListReply(rec->abData, std::min<WORD>(rec->wLen, STRACE_MAX_DATA), &reply)) {
+        // Answered in order: whatever it still owed a failed download came before.
+        if (CMainFrame* frame = CMainFrame::Instance()) frame->TesterAnswered(m_dwDevId);
         std::lock_guard<std::mutex> lock(m_replyLock);
         if (m_replies.size() < kMaxQueuedReplies) m_replies.push_back(reply);
         if (!m_bWakePosted && m_hWnd)
@@ -282,15 +284,18 @@ void CZodovDlgMP::GiveUp() {
         RequestList();
         return;
     }
+    // A protocol that still comes for a failed download is dropped (marked
+    // before the list is asked for, whose answer ends the drop).
+    CMainFrame* frame = CMainFrame::Instance();
+    const bool download = state == kShowing || state == kSaving || state == kExporting;
+    if (download && frame) frame->DropLateDownload(m_dwDevId);
     SetState(kReady);
     RequestList();
     switch (state) {
     case kShowing:
     case kSaving:
     case kExporting:
-        // A protocol that still comes is no longer saved or exported.
-        if (CMainFrame* frame = CMainFrame::Instance())
-            frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
+        if (frame) frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
         Box(IDS_MP_LOAD_FAILED, IDS_MP_LOAD_CAPTION, MB_ICONEXCLAMATION);
         PostMessage(WM_MPLIST_TELL_SAVED);
         break;

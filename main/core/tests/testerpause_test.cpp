@@ -2,7 +2,9 @@
 // sends nothing, its port stays open): whatever the kind of download, the
 // user is told that it failed within the bound, the status bar tells of the
 // silence, and once the tester answers again its tab comes back and the
-// loss text goes. The serial link's T1 and T3 are shortened through
+// loss text goes. A tester that heard the request before it paused answers
+// it when it comes back: that late protocol is dropped, neither shown nor
+// saved, since the user was told it did not come. The serial link's T1 and T3 are shortened through
 // QX_LINK_T1_MS and QX_LINK_T3_MS, so that the silence is found within
 // seconds (the link's own lengths would take a case past 20 s).
 #include "mplist_fixture.h"
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 namespace testerpause_test {
 namespace {
@@ -53,10 +56,16 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     ASSERT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
     Select(dlg, {0});
 
-    sim.SetMute(true);
+    // The tester hears the request, then pauses before it answers.
+    store.Update([](testersim::ProtocolStore& s) { s.faults.silent = true; });
+    const size_t heard = store.Requests().size();
     auto reason = AnswerBox();
     const auto asked = std::chrono::steady_clock::now();
     Click(dlg, GetParam().button);
+    ASSERT_TRUE(store.WaitRequests(heard + 1, 5000));
+    sim.SetMute(true);
+    const std::vector<Bytes> downloads = RequestsOf(5);
+    ASSERT_EQ(downloads.size(), 1u);
     ASSERT_TRUE(WaitUntil([&] { return reason->seen; }, 40000)) << "the failed download is told";
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(35));
     EXPECT_EQ(reason->caption, u"Récevoir résultats de test");
@@ -70,9 +79,13 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     ASSERT_TRUE(WaitUntil([&] { return StatusText().find(lossText) != std::u16string::npos; }, 20000))
         << "the status bar tells of the silence: " << qx::ToUtf8(StatusText());
 
-    // The tester answers again: its tab and its list come back.
+    // The tester answers again, first the request it heard before it
+    // paused; then its tab and its list come back.
+    store.Update([](testersim::ProtocolStore& s) { s.faults.silent = false; });
     sim.SetMute(false);
     ASSERT_TRUE(sim.Connect());
+    for (const testersim::SimRecord& r : store.Download(NumberOf(downloads[0])))
+        sim.Send(r);
     CZodovDlgMP* back = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (back = Dialog()) != nullptr && back->m_hWnd; }, 15000))
         << "the tab comes back with the link";
@@ -91,6 +104,15 @@ TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
            }();
     EXPECT_TRUE(WaitUntil([&] { return StatusText().find(lossText) == std::u16string::npos; }))
         << "the loss text goes: " << qx::ToUtf8(StatusText());
+    // The late protocol came before the list: it was taken in by now.
+    EXPECT_EQ(protocol_files::OpenDocuments(app_->GetResultTemplate()), 0u) << "the late protocol is not shown";
+    EXPECT_TRUE(std::filesystem::is_empty(hmpDir_)) << "the late protocol is not saved";
+
+    // What the tester sends after it answered the list request is taken in.
+    for (const testersim::SimRecord& r : store.Download(NumberOf(downloads[0])))
+        sim.Send(r);
+    EXPECT_TRUE(WaitUntil([&] { return protocol_files::OpenDocuments(app_->GetResultTemplate()) == 1; }, 15000))
+        << "a protocol sent after the list opens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DownloadToAPausedTesterTest,
