@@ -4,9 +4,8 @@
 // the keyboard focus, the program bringing its frame forward (a tester's
 // protocol arriving) or showing a new window leaves the focus there and
 // marks its window as wanting attention (the urgency hint), its caption
-// drawn inactive; the user's own
-// click on the frame then gives it the keys. Skipped without xvfb-run,
-// openbox, xdotool, Xlib or SDL2.
+// drawn inactive; the user's own click on the frame then gives it the
+// keys. Skipped without xvfb-run, openbox, xdotool, Xlib or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
