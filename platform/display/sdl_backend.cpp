@@ -222,6 +222,10 @@ public:
         }
         if (!userAction_.UserActsHere()) {
             SDL_FlashWindow(win, SDL_FLASH_UNTIL_FOCUSED);
+            // The window was activated in the program while the keys stay
+            // with the other program: the activation is withdrawn as when
+            // the focus leaves, so that no caption of ours shows active.
+            if (!SDL_GetKeyboardFocus()) focusLeftAt_ = std::max<Uint64>(1, SDL_GetTicks64());
             return false;
         }
         // Another program has the keys and the user asked for this window:

@@ -3,9 +3,9 @@
 // tests run themselves again under xvfb-run): while another program has
 // the keyboard focus, the program bringing its frame forward (a tester's
 // protocol arriving) or showing a new window leaves the focus there and
-// marks its window as wanting attention (the urgency hint); the user's own
-// click on the frame then gives it the keys. Skipped without xvfb-run,
-// openbox, xdotool, Xlib or SDL2.
+// marks its window as wanting attention (the urgency hint), its caption
+// drawn inactive; the user's own click on the frame then gives it the
+// keys. Skipped without xvfb-run, openbox, xdotool, Xlib or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -86,6 +86,11 @@ void RunKeysStay() {
         EXPECT_TRUE(kit::SoonTrue([&] { return WantsAttention(d, XWindowOf(asking)); }))
             << "the window does not ask for attention";
         EXPECT_EQ(other.Focus(), elsewhere) << "the program took the keys";
+        // No caption of the program stays drawn active (FlashWindow answers
+        // whether it was).
+        EXPECT_TRUE(kit::SoonTrue([&] { return !FlashWindow(frame, FALSE) && !FlashWindow(asking, FALSE); }))
+            << "a caption is drawn active while another program has the keys";
+        EXPECT_EQ(GetActiveWindow(), nullptr);
         if (asking != frame) DestroyWindow(asking);
     }
 
