@@ -10,6 +10,17 @@ namespace {
 // Room left between two neighbouring axis labels.
 constexpr int kAxisLabelGap = 4;
 
+// Where a text of size stands between left and right, aligned by format
+// (DT_RIGHT, DT_CENTER, else left).
+CRect BoxIn(int left, int top, int right, CSize size, UINT format) {
+    int textLeft = left;
+    if (format & DT_RIGHT)
+        textLeft = right - size.cx;
+    else if (format & DT_CENTER)
+        textLeft = (left + right - size.cx) / 2;
+    return CRect(textLeft, top, textLeft + size.cx, top + size.cy);
+}
+
 } // namespace
 
 ScreenLabels::ScreenLabels(CDC* dc, CWnd* widget) : dc_(dc) {
@@ -63,13 +74,7 @@ void ScreenLabels::At(int x, int y, const CString& text) {
 void ScreenLabels::In(int left, int top, int right, int bottom, const CString& text, UINT format) {
     if (text.IsEmpty()) return;
     CRect rect(left, top, right, bottom);
-    const CSize size = dc_->GetTextExtent(text);
-    int textLeft = left;
-    if (format & DT_RIGHT)
-        textLeft = right - size.cx;
-    else if (format & DT_CENTER)
-        textLeft = (left + right - size.cx) / 2;
-    const CRect box(textLeft, top, textLeft + size.cx, top + size.cy);
+    const CRect box = BoxIn(left, top, right, dc_->GetTextExtent(text), format);
     const CRect moved = Inside(box);
     rect.OffsetRect(moved.left - box.left, moved.top - box.top);
     // The rectangle grows to hold the text where it was narrower.
@@ -124,13 +129,7 @@ void ScreenLabels::ClearAt(int x, int y, const CString& text, int plotTop) {
 void ScreenLabels::ClearIn(int left, int top, int right, const CString& text, int plotTop,
                            UINT format) {
     if (text.IsEmpty()) return;
-    const CSize size = dc_->GetTextExtent(text);
-    int textLeft = left;
-    if (format & DT_RIGHT)
-        textLeft = right - size.cx;
-    else if (format & DT_CENTER)
-        textLeft = (left + right - size.cx) / 2;
-    DrawClear(CRect(textLeft, top, textLeft + size.cx, top + size.cy), plotTop, text);
+    DrawClear(BoxIn(left, top, right, dc_->GetTextExtent(text), format), plotTop, text);
 }
 
 void ScreenLabels::AddAxis(int row, int index, int x, int y, const CString& text) {
