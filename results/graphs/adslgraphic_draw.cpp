@@ -276,7 +276,8 @@ void CADSLGraphic::OnPaint() {
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
     const UINT d = (m_nYMax - m_nYMin) / 5;
-    for (int i = 0; i <= 5; ++i) {
+    // A span under five rows draws its one label once, not six over each other.
+    for (int i = 0; i <= (d ? 5 : 0); ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 4, y, sc.X(n + 1), y);
