@@ -273,6 +273,9 @@ void CGraphicLine::OnPaint() {
         m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
 
     FillBox(dc, L - 10, T, R, B + 28, background);
+    // Without room for a plot (never laid out, or laid out in a rectangle
+    // narrower than the margins) every label would stand on the others.
+    if (R - L - 50 <= 0) return;
     // The window's points stand at positions first + 1 .. last + 1: the
     // shade reaches half a step beyond them on either side.
     if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst + 0.5), T, f.Xp(m_nZoomLast + 1.5), B, shade);

@@ -7,8 +7,6 @@
 #include "result_pages.h"
 
 #include "family_protocols.h"
-#include "mpresource.h"
-#include "pages/parcontainers.h"
 
 #include "adslgraphic.h"
 #include "bargraph.h"
@@ -221,53 +219,32 @@ std::vector<std::string> GraphFaults(const ShownGraph& g) {
 
 class ScreenGraphTexts : public ResultPages {
 protected:
-    void CheckPage(CMDlgView* page, const std::string& where) {
-        if (!page) return;
-        if (auto* container = dynamic_cast<CMpTabContainer*>(page)) {
-            for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
-                CRect item;
-                if (!container->m_wndTabs.GetItemRect(i, &item)) continue;
-                qx::testkit::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x,
-                                     item.CenterPoint().y);
-                qx::testkit::Pump();
-                if (container->m_pActivePage && container->m_pActivePage != page)
-                    CheckPage(container->m_pActivePage, where + " group page " + std::to_string(i));
-            }
-        }
-        std::vector<ShownGraph> graphs;
-        VisibleGraphs(page->GetSafeHwnd(), graphs);
-        for (const ShownGraph& g : graphs) {
-            ++graphsSeen;
-            for (const std::string& fault : GraphFaults(g))
-                if (reported.insert(fault).second) ADD_FAILURE() << where << ": " << fault;
-        }
-    }
     void CheckProtocol(int version, const std::vector<Bytes>& records, const std::string& where) {
-        if (!OpenProtocol(version, records)) return;
-        const std::vector<std::u16string> tabs = TabTexts(view);
-        for (size_t i = 0; i < tabs.size(); ++i) {
-            view->m_wndTabs.SetCurSel(int(i));
-            NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
-            view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
-            qx::testkit::Pump();
-            CheckPage(view->m_pPage, where + " tab " + std::to_string(i));
-        }
-        doc->OnCloseDocument();
-        doc = nullptr;
-        view = nullptr;
+        ForEveryShownPage(version, records, where, [this](CMDlgView* page, const std::string& at) {
+            std::vector<ShownGraph> graphs;
+            VisibleGraphs(page->GetSafeHwnd(), graphs);
+            for (const ShownGraph& g : graphs) {
+                ++graphsSeen;
+                for (const std::string& fault : GraphFaults(g))
+                    if (reported.insert(fault).second) ADD_FAILURE() << at << ": " << fault;
+            }
+        });
     }
     int graphsSeen = 0;
     std::set<std::string> reported; // each fault once per test, at its first place
 };
 
-// The families whose pages show graphs.
-std::vector<size_t> GraphFamilies() {
-    static const char* const kWithGraphs[] = {"adsl", "copper", "ethernet", "ipservice", "linequal", "media", "vdsl"};
+// The families whose pages show graphs; the seeds of the media family hold
+// none of its graph pages' records.
+std::vector<size_t> GraphFamilies(bool seeds) {
+    static const char* const kWithGraphs[] = {"adsl", "copper", "ethernet", "ipservice", "linequal", "vdsl"};
     std::vector<size_t> out;
     for (size_t i = 0; i < Families().size(); ++i) {
         const std::string folder = Families()[i].folder;
-        for (const char* name : kWithGraphs)
-            if (folder.substr(0, folder.find('_')) == name) out.push_back(i);
+        const std::string name = folder.substr(0, folder.find('_'));
+        for (const char* with : kWithGraphs)
+            if (name == with) out.push_back(i);
+        if (!seeds && name == "media") out.push_back(i);
     }
     return out;
 }
@@ -277,28 +254,23 @@ std::string FamilyName(size_t i) {
     return folder.substr(0, folder.find('_'));
 }
 
-// Each family's record types, in two shares so that each test stays short.
-class GraphTextsOfTypes : public ScreenGraphTexts,
-                          public testing::WithParamInterface<std::tuple<size_t, int>> {};
+// Each family's record types.
+class GraphTextsOfTypes : public ScreenGraphTexts, public testing::WithParamInterface<size_t> {};
 
 TEST_P(GraphTextsOfTypes, EveryGraphsTextsStandClear) {
-    const auto [f, share] = GetParam();
-    const SeedFamily& family = Families()[f];
-    for (size_t t = size_t(share); t < family.count; t += 2)
+    const SeedFamily& family = Families()[GetParam()];
+    for (size_t t = 0; t < family.count; ++t)
         for (size_t size : {size_t(64), size_t(1400)}) {
             const WORD type = family.types[t];
             CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
                           std::string(family.folder) + " type " + std::to_string(type) + " of " +
                               std::to_string(size) + " bytes");
         }
+    EXPECT_GT(graphsSeen, 0) << family.folder << ": no record type shows a graph";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, GraphTextsOfTypes,
-                         testing::Combine(testing::ValuesIn(GraphFamilies()), testing::Values(0, 1)),
-                         [](const testing::TestParamInfo<std::tuple<size_t, int>>& info) {
-                             return FamilyName(std::get<0>(info.param)) + "_" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Families, GraphTextsOfTypes, testing::ValuesIn(GraphFamilies(false)),
+                         [](const testing::TestParamInfo<size_t>& info) { return FamilyName(info.param); });
 
 // Each family's seeds: the graphs with the data the testers send.
 class GraphTextsOfSeeds : public ScreenGraphTexts, public testing::WithParamInterface<size_t> {};
@@ -310,7 +282,7 @@ TEST_P(GraphTextsOfSeeds, EveryGraphsTextsStandClear) {
     EXPECT_GT(graphsSeen, 0) << family.folder << ": no seed shows a graph";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, GraphTextsOfSeeds, testing::ValuesIn(GraphFamilies()),
+INSTANTIATE_TEST_SUITE_P(Families, GraphTextsOfSeeds, testing::ValuesIn(GraphFamilies(true)),
                          [](const testing::TestParamInfo<size_t>& info) { return FamilyName(info.param); });
 
 } // namespace
