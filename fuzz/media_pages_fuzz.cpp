@@ -4,8 +4,8 @@
 // exact heap copy of its bytes, so a read past its end is caught; it must
 // come out unchanged.
 //
-// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
-// (bits 2 to 7); the rest is the body.
+// Input: the version, the flag and the type as record_choice.h reads them;
+// the rest is the body.
 #include "page_record_types.h"
 #include "iptv/iptvinfo_data.h"
 #include "iptv/iptvmpeg_data.h"
@@ -14,6 +14,7 @@
 #include "iptv/iptvstats_data.h"
 #include "iptv/iptvtest_data.h"
 #include "null_output.h"
+#include "record_choice.h"
 #include "record_input.h"
 #include "vlan/vlan_data.h"
 #include "voip/voiplineconfig_data.h"
@@ -94,10 +95,10 @@ bool IsWlanType(WORD type) {
 }
 
 // The WLAN scan, scope and spectrum readers on the record retyped to each of
-// their types (byte 0 has no room left for them), flag kept: an exact copy
-// of the same length. Done for the records of a WLAN type only: on every
-// record these readers took two fifths of the time, and a WLAN type reaches
-// all of them as well.
+// their later types, flag kept: an exact copy of the same length, so that
+// every WLAN body is read in every later layout. Done for the records of a
+// WLAN type only: on every record these readers took two fifths of the
+// time, and a WLAN type reaches all of them as well.
 void WlanRetyped(const FuzzRecord& record) {
     if (record.bytes.size() < 4) return;
     const WORD stored = MpGetWord(record.bytes.data() + 2);
@@ -159,5 +160,10 @@ void DecodeAndExport(const FuzzRecord& record) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return RunOnFuzzRecord(data, size, kTypes, DecodeAndExport);
+    if (size == 0) return 0;
+    const FuzzRecordChoice c = ChooseFuzzRecord(data, size, sizeof kTypes / sizeof kTypes[0]);
+    const WORD type = kTypes[c.typeIndex];
+    FuzzRecord record;
+    MakeFuzzRecord(BYTE(c.version), c.flagged ? WORD(0x8000 | type) : type, c.body, c.bodySize, record);
+    return RunOnFuzzRecord(record, DecodeAndExport);
 }

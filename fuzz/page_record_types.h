@@ -51,10 +51,11 @@ inline constexpr WORD kMediaPageTypes[] = {312, 378, 379, 451, 452, 456, 501, 29
                                            // The virtual line: configuration, assigned IPv4, result.
                                            275, 307, 325, 346, 391, 397, 516, 420, 427, 449, 458, 467, 559,
                                            276, 305, 316, 464, 277, 521,
-                                           // VoIP line configuration; 232 (557 with one more byte) is left
-                                           // out: byte 0 picks one of at most 64 types.
+                                           // VoIP line configuration.
                                            77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374,
-                                           387, 514, 525, 418, 462, 482, 502, 508, 557};
+                                           387, 514, 525, 418, 462, 482, 502, 508, 557, 232,
+                                           // The later WLAN scans, the WLAN spectrum and scope.
+                                           570, 583, 615, 468, 471};
 
 inline constexpr WORD kOpticalPageTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382,
                                              417, 426, 445, 541, 545, 549, 568, 593, 603, 605, 416, 579, 219,

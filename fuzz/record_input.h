@@ -19,20 +19,33 @@ struct FuzzRecord {
     const tagMpRecord* Record() const { return reinterpret_cast<const tagMpRecord*>(bytes.data()); }
 };
 
+// The record of a type (its type word as stored) and a body.
+inline void MakeFuzzRecord(BYTE version, WORD stored, const uint8_t* body, size_t size, FuzzRecord& out) {
+    out.version = version;
+    const size_t head = MpBodyOffset(version);
+    const size_t length = std::min<size_t>(size, 0xFFFF - head);
+    out.bytes.assign(head + length, 0);
+    MpPutWord(out.bytes.data(), WORD(out.bytes.size()));
+    MpPutWord(out.bytes.data() + 2, stored);
+    std::copy(body, body + length, out.bytes.begin() + long(head));
+}
+
 // False for an empty input.
 template <size_t N>
 bool MakeFuzzRecord(const uint8_t* data, size_t size, const WORD (&types)[N], FuzzRecord& out) {
     if (size == 0) return false;
-    out.version = (data[0] & 1) ? 6 : 5;
     const WORD type = types[(data[0] >> 2) % N];
-    const WORD stored = (data[0] & 2) ? WORD(0x8000 | type) : type;
-    const size_t head = MpBodyOffset(out.version);
-    const size_t body = std::min<size_t>(size - 1, 0xFFFF - head);
-    out.bytes.assign(head + body, 0);
-    MpPutWord(out.bytes.data(), WORD(out.bytes.size()));
-    MpPutWord(out.bytes.data() + 2, stored);
-    std::copy(data + 1, data + 1 + body, out.bytes.begin() + long(head));
+    MakeFuzzRecord((data[0] & 1) ? 6 : 5, (data[0] & 2) ? WORD(0x8000 | type) : type, data + 1, size - 1, out);
     return true;
+}
+
+// Runs the target's readers on the record and stops the run when they
+// changed it.
+template <class Readers> int RunOnFuzzRecord(FuzzRecord& record, Readers readers) {
+    const std::vector<BYTE> before = record.bytes;
+    readers(record);
+    if (record.bytes != before) std::abort();
+    return 0;
 }
 
 // Makes the record, runs the target's readers on it and stops the run when
@@ -41,8 +54,5 @@ template <size_t N, class Readers>
 int RunOnFuzzRecord(const uint8_t* data, size_t size, const WORD (&types)[N], Readers readers) {
     FuzzRecord record;
     if (!MakeFuzzRecord(data, size, types, record)) return 0;
-    const std::vector<BYTE> before = record.bytes;
-    readers(record);
-    if (record.bytes != before) std::abort();
-    return 0;
+    return RunOnFuzzRecord(record, readers);
 }

@@ -11,9 +11,14 @@ void SetAdslGraphBands(CADSLGraphic& graph, const AdslBandPlan& plan) {
     }
 }
 
+namespace {
+
+const int kLegends[] = {IDC_ADSL_BAND_OPTIONAL, IDC_ADSL_BAND_TRANSMISSION, IDC_ADSL_BAND_RECEIVE,
+                        IDC_ADSL_BAND_HANDSHAKE};
+
+} // namespace
+
 void SetAdslGraphLegends(CWnd& page, CADSLGraphic& graph) {
-    static const int kLegends[] = {IDC_ADSL_BAND_OPTIONAL, IDC_ADSL_BAND_TRANSMISSION, IDC_ADSL_BAND_RECEIVE,
-                                   IDC_ADSL_BAND_HANDSHAKE};
     if (!graph.GetSafeHwnd()) return;
     for (int i = 0; i < 4; ++i)
         if (CWnd* legend = page.GetDlgItem(kLegends[i])) {
@@ -22,4 +27,19 @@ void SetAdslGraphLegends(CWnd& page, CADSLGraphic& graph) {
             graph.ScreenToClient(&rect);
             graph.m_rcLegend[i] = rect;
         }
+}
+
+void PaintAdslBandKeys(CWnd& page, CDC& dc, const CADSLGraphic& graph) {
+    if (!page.GetSafeHwnd() || !graph.GetSafeHwnd() || !AdslGraphShowsBands(graph)) return;
+    for (int i = 0; i < 4; ++i) {
+        CWnd* legend = page.GetDlgItem(kLegends[i]);
+        if (!legend || !legend->IsWindowVisible()) continue;
+        CString text;
+        legend->GetWindowText(text);
+        if (text.IsEmpty()) continue;
+        CRect rect;
+        legend->GetWindowRect(&rect);
+        page.ScreenToClient(&rect);
+        DrawAdslBandKey(&dc, i, rect.left, rect.top, rect.bottom, 1.0, ::GetSysColor(COLOR_BTNFACE));
+    }
 }

@@ -212,6 +212,7 @@ std::vector<MpColourKey> CAdslCurvePage::GetColourKeys() const {
 void CAdslCurvePage::OnPaint() {
     CPaintDC dc(this);
     MpPaintColourKeys(dc, GetColourKeys());
+    PaintAdslBandKeys(*this, dc, m_Graph);
 }
 
 BOOL CAdslBits::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {

@@ -135,6 +135,10 @@ void CGraphs::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CGraphs::OnPaint() {
     CMDlgView::OnPaint();
+    {
+        CClientDC dc(this);
+        PaintAdslBandKeys(*this, dc, m_BitsGraph);
+    }
     for (CADSLGraphic* graph : {&m_BitsGraph, &m_SnrGraph})
         if (graph->GetSafeHwnd())
             graph->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -2,6 +2,7 @@
 
 #include "adslgraphic.h"
 #include "adslresource.h"
+#include "bandgraph.h"
 #include "tonegrid_data.h"
 #include "pertone_data.h"
 #include "../isdn/isdnpage.h"
@@ -83,5 +84,9 @@ BOOL CAdslTonePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 void CAdslTonePage::OnPaint() {
     CMDlgView::OnPaint();
     CADSLGraphic& graph = Graph();
+    {
+        CClientDC dc(this);
+        PaintAdslBandKeys(*this, dc, graph);
+    }
     if (graph.GetSafeHwnd()) graph.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -34,7 +34,7 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
     m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     m_nPlotBottom = rc.bottom - rc.top - 28;
     UINT span = yMax - yMin;
-    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom), (double)span);
+    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);
     m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * span);
     m_fKHzPerTone = kHzPerTone;
     m_nPrevCursor = m_nCursor = tones + 1;

@@ -85,4 +85,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The band key left of a legend label, from top to bottom, at scale k (1 on
+// screen): the optional range's hatch (key 0), the transmission (1) and
+// receive (2) ranges' framed hatches, the handshake tones' red box (3); the
+// frames are filled with `ground` (the page's face on screen, white on
+// paper). The graph draws it beside the labels it was given, on screen and
+// in print; a page draws it so beside its own labels. The DC keeps its
+// objects.
+void DrawAdslBandKey(CDC* dc, int key, int x, int top, int bottom, double k, COLORREF ground);
+// Whether the graph draws a band (and with it the band key).
+bool AdslGraphShowsBands(const CADSLGraphic& graph);
+
 #pragma GCC visibility pop

@@ -193,11 +193,6 @@ void DrawLegendSymbol(CDC* dc, int j, int l, int t, double k, CPen& green1, CPen
     }
 }
 
-bool AnyBandDrawn(const CADSLGraphic& g) {
-    return std::any_of(std::begin(g.m_aBands), std::end(g.m_aBands),
-                       [](const tagGraphBand& b) { return b.nFirst != b.nLast; });
-}
-
 // Draws bands 0 to 15 with x1 = left + o1 + trunc(first x step) and
 // x2 = left + o2 + trunc((last + 1) x step); each band has its own pen.
 void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int o2, int top,
@@ -251,32 +246,17 @@ void CADSLGraphic::OnPaint() {
     if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst + 0.5), T, sc.X(m_nZoomLast + 1.5), B, zoomBrush);
 
     DrawBands(dc, *this, sc, 1, 0, T, 1.0, R);
-    if (AnyBandDrawn(*this)) {
-        for (int j = 0; j < 4; ++j) {
-            const RECT& r = m_rcLegend[j];
-            const int h = r.bottom - r.top;
-            if (j == 1 || j == 2) {
-                dc->SelectObject(j == 1 ? &green1 : &blue1);
-                dc->SelectObject(&background);
-                dc->Rectangle(r.left - 20, r.top, r.left - 20 + h, r.bottom);
-            }
-            if (j == 3) {
-                dc->SelectObject(&pens[0].red);
-                dc->SelectObject(&redBrush);
-                dc->Rectangle(r.left - 18, r.top + 2, r.left - 22 + h, r.bottom - 2);
-                dc->SelectObject(&background);
-            } else {
-                DrawLegendSymbol(dc, j, r.left, r.top, 1.0, green1, blue1);
-            }
-        }
-    }
+    if (AdslGraphShowsBands(*this))
+        for (int j = 0; j < 4; ++j)
+            DrawAdslBandKey(dc, j, m_rcLegend[j].left, m_rcLegend[j].top, m_rcLegend[j].bottom, 1.0, face);
 
     dc->SelectObject(&black);
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
     const UINT d = (m_nYMax - m_nYMin) / 5;
-    for (int i = 0; i <= 5; ++i) {
+    // A span under five rows draws its one label once, not six over each other.
+    for (int i = 0; i <= (d ? 5 : 0); ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 4, y, sc.X(n + 1), y);
@@ -368,22 +348,11 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
-    if (AnyBandDrawn(*this)) {
+    if (AdslGraphShowsBands(*this)) {
         const int top0 = m_rcLegend[0].top;
         for (int j = 0; j < 4; ++j) {
-            const int x = TruncCoord((m_rcLegend[j].left + 35.0) * S);
             const int y = TruncCoord(top0 * S) + H + 125 * j;
-            if (j == 1 || j == 2) {
-                dc->SelectObject(j == 1 ? &green1 : &blue1);
-                dc->Rectangle(x - t(20), y, x - TruncCoord(20 * S - 95), y + 96);
-            }
-            if (j == 3) {
-                dc->SelectObject(&pens[0].red);
-                dc->SelectObject(&redBrush);
-                dc->Rectangle(x - t(17), y + t(2), x - TruncCoord(21 * S - 90), y + 90 - t(2));
-            } else {
-                DrawLegendSymbol(dc, j, x, y, S, green1, blue1);
-            }
+            DrawAdslBandKey(dc, j, TruncCoord((m_rcLegend[j].left + 35.0) * S), y, y + 96, S, gp::kWhite);
         }
     }
     if (m_nUnitMode == 2 || m_nUnitMode == 3) {
@@ -441,4 +410,33 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         dc, *this, pens,
         SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest}});
     return rect->bottom;
+}
+
+void DrawAdslBandKey(CDC* dc, int key, int x, int top, int bottom, double k, COLORREF ground) {
+    if (!dc || !dc->GetSafeHdc()) return;
+    auto o = [k](int v) { return PrintLen(k, v); };
+    const int h = bottom - top;
+    CPen green1, blue1, red;
+    MakeSolidPen(green1, gp::kGreen, 1);
+    MakeSolidPen(blue1, gp::kBlue, 1);
+    MakeSolidPen(red, gp::kRed, std::max(1, o(1)));
+    CBrush background(ground), redBrush(gp::kRed);
+    DcObjectsRestorer restore(dc);
+    if (key == 1 || key == 2) {
+        dc->SelectObject(key == 1 ? &green1 : &blue1);
+        dc->SelectObject(&background);
+        dc->Rectangle(x - o(20), top, x - o(20) + h, bottom);
+    }
+    if (key == 3) {
+        dc->SelectObject(&red);
+        dc->SelectObject(&redBrush);
+        dc->Rectangle(x - o(18), top + o(2), x - o(22) + h, bottom - o(2));
+    } else {
+        DrawLegendSymbol(dc, key, x, top, k, green1, blue1);
+    }
+}
+
+bool AdslGraphShowsBands(const CADSLGraphic& graph) {
+    return std::any_of(std::begin(graph.m_aBands), std::end(graph.m_aBands),
+                       [](const tagGraphBand& b) { return b.nFirst != b.nLast; });
 }

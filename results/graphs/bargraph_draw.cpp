@@ -98,21 +98,21 @@ void CBarGraph::OnPaint() {
     const float w = m_fSlotWidth;
     const double k = m_dYScale;
     const int plotRight = SlotX(L, w, (double)m_nCount);
-    DrawTextIn(dc, R - 150, P - 14, R - 50, P, m_strTitle);
+    ScreenLabels labels(dc, this);
+    labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
     const float g = (m_fYMax - m_fYMin) / 5.0f;
     if (g < 1.0f) {
         DrawLine(dc, L - 4, P, plotRight, P);
-        DrawTextIn(dc, L - 25, P - 6, L - 5, P + 6, FormatWhole(m_fYMax));
+        labels.In(L - 25, P - 6, L - 5, P + 6, FormatWhole(m_fYMax));
     }
     for (int i = 0; i <= 5; ++i) {
         const float v = (float)i * g;
         const int y = H - TruncCoord(v * k);
         DrawLine(dc, L - 4, y, plotRight, y);
-        DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, FormatWhole(v));
+        labels.In(L - 25, y - 6, L - 5, y + 6, FormatWhole(v));
     }
-    DrawTextIn(dc, L - 35, H - TruncCoord(m_fYMax * 0.96 * k), L - 8, H - TruncCoord(m_fYMax * 0.86 * k),
-               m_strYUnit, DT_CENTER);
+    labels.ClearIn(L - 35, H - TruncCoord(m_fYMax * 0.96 * k), L - 8, m_strYUnit, P - 1, DT_CENTER);
     DrawTextAt(dc, plotRight, H + 5, m_strXUnit);
 
     dc->SelectObject(&o.blue);

@@ -132,6 +132,35 @@ void ScreenLabels::ClearIn(int left, int top, int right, const CString& text, in
     DrawClear(BoxIn(left, top, right, dc_->GetTextExtent(text), format), plotTop, text);
 }
 
+CRect ScreenLabels::Reserve(CRect box) {
+    auto met = [&](const CRect& b) -> const CRect* {
+        for (const CRect& other : placed_) {
+            CRect both;
+            if (both.IntersectRect(&b, &other)) return &other;
+        }
+        return nullptr;
+    };
+    box = Inside(box);
+    CRect down = box;
+    for (size_t step = 0; step <= placed_.size(); ++step) {
+        const CRect* other = met(down);
+        if (!other) break;
+        down.OffsetRect(0, other->bottom + 1 - down.top);
+    }
+    CRect place = down;
+    if (!client_.IsRectEmpty() && down.bottom > client_.bottom) {
+        CRect up = box;
+        for (size_t step = 0; step <= placed_.size(); ++step) {
+            const CRect* other = met(up);
+            if (!other) break;
+            up.OffsetRect(0, other->top - 1 - up.bottom);
+        }
+        place = up.top >= client_.top ? up : box;
+    }
+    placed_.push_back(place);
+    return place;
+}
+
 void ScreenLabels::AddAxis(int row, int index, int x, int y, const CString& text) {
     if (text.IsEmpty()) return;
     const UINT align = dc_->GetTextAlign();
@@ -169,6 +198,7 @@ void ScreenLabels::DrawAxis() {
         if (label.index % every != 0) continue;
         dc_->SetTextAlign(label.align);
         dc_->TextOut(label.x, label.y, label.text);
+        placed_.push_back(label.box);
     }
     dc_->SetTextAlign(align);
     axis_.clear();

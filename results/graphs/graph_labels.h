@@ -31,6 +31,11 @@ public:
     void ClearAt(int x, int y, const CString& text, int plotTop);
     void ClearIn(int left, int top, int right, const CString& text, int plotTop,
                  UINT format = DT_RIGHT);
+    // Where a mark (an icon, a marker with its text) of the box's size
+    // stands clear of every label drawn before: the box moved down below
+    // each label it meets while the widget has room, else up above them.
+    // The place is kept, so that later labels keep clear of it too.
+    CRect Reserve(CRect box);
     // Label `index` of an x axis row (index 0 at the axis start), drawn by
     // DrawAxis with the DC's text alignment now in effect.
     void AddAxis(int row, int index, int x, int y, const CString& text);

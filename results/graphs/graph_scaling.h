@@ -112,7 +112,7 @@ inline unsigned ToneLabelCount(unsigned count, unsigned step) {
 
 // The plot of the bar and point-line graphs in an area: left edge + 15, a
 // step of (width - 65) / count, baseline 28 above the area's height, y scale
-// baseline / span and the plot top that leaves. An area narrower or lower
+// (baseline - kPlotUnitRoom) / span and the plot top that leaves. An area narrower or lower
 // than the margins, a count of 0 or an empty span give step or scale 0.
 struct ValuePlotLayout {
     int left = 0, right = 0;
@@ -122,6 +122,11 @@ struct ValuePlotLayout {
     int top = 0;
 };
 
+// The rows a plot keeps free above its top value on screen: its y unit
+// and its caption stand there, over neither the top label nor the curve
+// nor the axis.
+inline constexpr int kPlotUnitRoom = 18;
+
 inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRight, int areaBottom,
                                            double count, double span) {
     ValuePlotLayout p;
@@ -130,7 +135,7 @@ inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRi
     const int width = p.right - p.left - 50;
     p.step = SafeRatioF(width > 0 ? (float)width : 0.0f, (float)count);
     p.height = areaBottom - areaTop - 28;
-    p.yScale = SafeRatio(p.height > 0 ? (double)p.height : 0.0, span);
+    p.yScale = SafeRatio(p.height > kPlotUnitRoom ? (double)(p.height - kPlotUnitRoom) : 0.0, span);
     p.top = p.height - TruncCoord(span * p.yScale);
     return p;
 }
@@ -177,8 +182,4 @@ inline long long PointAtX(int x, int left, float step, unsigned count, int barWi
     return best;
 }
 
-// The rows a zoom plot keeps free above its top value on screen: its y
-// unit stands there in the left margin, over neither the top label nor the
-// curve nor the axis.
-inline constexpr int kZoomUnitRoom = 18;
 

@@ -17,8 +17,9 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
         const long long value = st.min + offset;
         const int y = geo.bottom - TruncCoord((double)offset * geo.pixelsPerUnit);
         if (st.baseline) DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
-        // A label below the axis minimum would stand under the x axis.
-        if (offset < 0) continue;
+        // A label below the axis minimum (or below the plot, on an axis
+        // whose maximum lies under its minimum) would stand under the x axis.
+        if (offset < 0 || y > geo.bottom) continue;
         if ((value == 0 && st.barsFirstLine != 1) || (st.barsFirstLine == 1 && i == 0 && st.rem == 0)) {
             DrawLine(dc, geo.acrossLeft, y, geo.acrossRight, y);
             across = y;

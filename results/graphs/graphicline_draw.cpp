@@ -273,6 +273,9 @@ void CGraphicLine::OnPaint() {
         m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
 
     FillBox(dc, L - 10, T, R, B + 28, background);
+    // Without room for a plot (never laid out, or laid out in a rectangle
+    // narrower than the margins) every label would stand on the others.
+    if (R - L - 50 <= 0) return;
     // The window's points stand at positions first + 1 .. last + 1: the
     // shade reaches half a step beyond them on either side.
     if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst + 0.5), T, f.Xp(m_nZoomLast + 1.5), B, shade);
@@ -286,18 +289,19 @@ void CGraphicLine::OnPaint() {
     int y0 = B;
     if (f.kind < 5) {
         const UINT step = span / 5;
-        for (int i = 0; i <= 5; ++i) {
+        // A span under five rows draws its one label once, not six over each other.
+        for (int i = 0; i <= (step ? 5 : 0); ++i) {
             const UINT v = i * step;
             const int y = B - TruncCoord(v * m_dYScale);
             DrawLine(dc, L - 4, y, f.Xp((double)n + 1), y);
             labels.In(L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), (long long)m_nLabelMin + v));
         }
     } else if (!m_bScopeYLabels) {
-        y0 = m_bZeroAtBottom ? B : (B - T) / 2;
+        y0 = m_bZeroAtBottom ? B : (B + T) / 2;
         DrawLine(dc, L - 4, y0, R - 45, y0);
         labels.At(L - 10, y0 - 5, _T("0"));
     } else {
-        const double py = SafeRatio((double)B, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        const double py = SafeRatio((double)(B - T), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         y0 = DrawLineScopeYAxis(dc, *this, f,
                                 ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels},
                                 kScreenMaxSteps);
@@ -329,7 +333,8 @@ void CGraphicLine::OnPaint() {
                         : m_nProbe == 2 ? IDI_GRAPH_PROBE_OK
                                         : IDI_GRAPH_PROBE_RED;
         if (HICON icon = GraphLoadProbeIcon(id)) {
-            dc->DrawIcon(R - 48, T + 25, icon);
+            const CRect at = labels.Reserve(CRect(R - 48, T + 25, R - 16, T + 57));
+            dc->DrawIcon(at.left, at.top, icon);
             ::DestroyIcon(icon);
         }
     }
@@ -353,15 +358,20 @@ void CGraphicLine::OnPaint() {
     // The clip marker over the curves and grid lines, its text on its own
     // background.
     if (m_bClip) {
+        // The marker and its text stand as one, clear of the labels.
+        const CSize text = dc->GetTextExtent(_T("Clip"));
+        const CRect at = labels.Reserve(
+            CRect(R - 43, T - 5, R - 43 + std::max<int>(14, text.cx), T + 9 + text.cy));
+        const int x = at.left + 43 - R, y = at.top + 5 - T; // the shift from where it would stand
         dc->SelectObject(&redBrush);
         CPen* previous = dc->SelectObject(&red2);
-        const POINT triangle[] = {{R - 43, T + 8}, {R - 29, T + 8}, {R - 36, T - 5}};
+        const POINT triangle[] = {{R - 43 + x, T + 8 + y}, {R - 29 + x, T + 8 + y}, {R - 36 + x, T - 5 + y}};
         dc->Polygon(triangle, 3);
         dc->SelectObject(&white);
-        DrawLine(dc, R - 36, T - 1, R - 36, T + 4);
-        DrawLine(dc, R - 36, T + 6, R - 36, T + 7);
+        DrawLine(dc, R - 36 + x, T - 1 + y, R - 36 + x, T + 4 + y);
+        DrawLine(dc, R - 36 + x, T + 6 + y, R - 36 + x, T + 7 + y);
         dc->SelectObject(previous);
-        DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
+        DrawTextAt(dc, R - 43 + x, T + 9 + y, _T("Clip"));
     }
 }
 

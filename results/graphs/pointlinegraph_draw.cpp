@@ -56,7 +56,7 @@ void CPointLineGraph::OnPaint() {
     const double k = m_dYScale;
     const int plotRight = L + TruncCoord((double)((float)m_nXCount * w));
     ScreenLabels labels(dc, this);
-    labels.In(R - 150, P - 14, R - 50, P, m_strTitle);
+    labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
     const UINT g = (m_nYMax - m_nYMin) / 5;
     for (UINT j = 0; j <= 5; ++j) {
@@ -66,7 +66,7 @@ void CPointLineGraph::OnPaint() {
         labels.In(L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), v));
     }
     dc->SelectObject(&font6);
-    labels.At(L - 27, H - TruncCoord(m_nYMax * 0.96 * k), m_strYUnit);
+    labels.ClearAt(L - 27, H - TruncCoord(m_nYMax * 0.96 * k), m_strYUnit, P - 1);
     dc->SelectObject(&font7);
     const int dx = std::max(0, R - L - 50) / 5;
     const UINT dv = m_nXCount / 5;

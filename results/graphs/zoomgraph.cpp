@@ -36,7 +36,7 @@ void CZoomGraph::SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const R
     m_fXStep = SafeRatioF((float)std::max(0, rc.right - (rc.left + 15) - 50), (float)width);
     m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
-    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kZoomUnitRoom), (double)yMax);
+    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)yMax);
     m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * yMax);
 }
 

@@ -176,14 +176,15 @@ void CZoomGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
-    for (UINT i = 0; i <= 5; ++i) {
+    // A span under five rows draws its one label once, not six over each other.
+    for (UINT i = 0; i <= (m_nYMax / 5 ? 5u : 0u); ++i) {
         const UINT v = (m_nYMax / 5) * i;
         const int y = Bo - TruncCoord(v * m_dYScale);
         DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(m_nWindowWidth + 1ull) * X)), y);
         labels.In(P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
     }
     dc->SelectObject(&font6);
-    labels.ClearAt(P - 15, To - kZoomUnitRoom, m_strUnit, To - 1);
+    labels.ClearAt(P - 15, To - kPlotUnitRoom, m_strUnit, To - 1);
     dc->SelectObject(&font7);
 
     DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,

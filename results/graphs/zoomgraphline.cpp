@@ -38,7 +38,7 @@ void CZoomGraphLine::SetScale(UINT origin, UINT span, int labelMin, int labelMax
     m_nPlotLeft = rc.left + 15;
     m_nRight = rc.right;
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
-    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kZoomUnitRoom), (double)span);
+    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);
     m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * span);
 }
 

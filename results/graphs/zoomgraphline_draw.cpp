@@ -190,7 +190,8 @@ void CZoomGraphLine::OnPaint() {
 
     int Z = Bo;
     if (kind <= 2) {
-        for (UINT i = 0; i <= 5; ++i) {
+        // A span under five rows draws its one label once, not six over each other.
+        for (UINT i = 0; i <= (span / 5 ? 5u : 0u); ++i) {
             const int y = Bo - TruncCoord(((span / 5) * i) * m_dYScale);
             DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(W + 1ull) * X)), y);
             labels.In(P - 25, y - 6, P - 5, y + 6,
@@ -208,7 +209,7 @@ void CZoomGraphLine::OnPaint() {
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
-        labels.ClearAt(P - 15, To - kZoomUnitRoom, GraphUnitText(m_axisY.nUnit), To - 1);
+        labels.ClearAt(P - 15, To - kPlotUnitRoom, GraphUnitText(m_axisY.nUnit), To - 1);
         dc->SelectObject(&font7);
     }
     dc->SetTextAlign(TA_CENTER);

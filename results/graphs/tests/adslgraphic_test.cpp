@@ -16,7 +16,8 @@ namespace {
 class OverviewTest : public GraphPageTest {
 protected:
     CADSLGraphic& g() { return page.m_overview; }
-    // Plot left 25, plot bottom 90: 15 y units of 6 pixels.
+    // Plot left 25, plot bottom 90, the unit's room above: 15 y units of
+    // 4.8 pixels, plot top 18.
     void Layout(UINT tones, UINT yMax = 15, int unitMode = 0) {
         RECT rc{10, 20, 587, 138};
         g().SetScale(0, yMax, tones, &rc, &page, unitMode, 1, 4.3125f);
@@ -195,17 +196,17 @@ TEST_F(OverviewTest, ToneAxisReadsKilohertzOverTone) {
 }
 
 TEST_F(OverviewTest, BarsStandInTheirAttributeColourFromTheBaseline) {
-    Layout(256); // step 2, baseline 90, 6 pixels per unit
+    Layout(256); // step 2, baseline 90, 4.8 pixels per unit
     for (UINT k = 0; k < 20; ++k)
         g().AddValue(k == 4 ? 10 : 0, k < 10 ? 1 : 0, 0);
     HWND w = g().m_hWnd;
-    // Point 4 at x = 25 + 5 x 2 = 35 reaches 90 - 60 = 30.
+    // Point 4 at x = 25 + 5 x 2 = 35 reaches 90 - 48 = 42.
     EXPECT_EQ(PixelAt(w, 35, 60), gp::kBlue);
-    EXPECT_EQ(PixelAt(w, 35, 31), gp::kBlue);
-    EXPECT_NE(PixelAt(w, 35, 27), gp::kBlue);
+    EXPECT_EQ(PixelAt(w, 35, 43), gp::kBlue);
+    EXPECT_NE(PixelAt(w, 35, 39), gp::kBlue);
     const int bar = ColumnCount(w, 35, 0, 130, gp::kBlue);
-    EXPECT_GE(bar, 59);
-    EXPECT_LE(bar, 61);
+    EXPECT_GE(bar, 47);
+    EXPECT_LE(bar, 49);
 }
 
 TEST_F(OverviewTest, MarkerLinesAndCursorColours) {
@@ -216,21 +217,22 @@ TEST_F(OverviewTest, MarkerLinesAndCursorColours) {
     for (int k = 0; k < 6; ++k)
         g().AddValue(values[k], attrs[k], 0);
     HWND w = g().m_hWnd;
-    // Handshake: one full-height red line, at the first of the run (x 29).
-    EXPECT_GE(ColumnCount(w, 29, 5, 89, gp::kRed), 80);
+    // Handshake: one full-height red line (rows 18 to 90), at the first of
+    // the run (x 29).
+    EXPECT_GE(ColumnCount(w, 29, 5, 89, gp::kRed), 70);
     auto calls = Paint();
     EXPECT_EQ(VerticalLinesAt(LinesIn(calls, gp::kRed), 29).size(), 2u);     // line, then the bar
     EXPECT_TRUE(VerticalLinesAt(LinesIn(calls, gp::kRed), 31).size() == 1u); // only the bar
     // No value: grey over the full height.
-    EXPECT_GE(ColumnCount(w, 33, 5, 89, gp::kGrey), 80);
+    EXPECT_GE(ColumnCount(w, 33, 5, 89, gp::kGrey), 70);
     // The cursor on the zero value: a light full-height line.
     ASSERT_TRUE(g().SetCursorTone(5));
-    EXPECT_GE(ColumnCount(w, 35, 5, 89, gp::kLight), 80);
-    // On the value 7: a yellow bar of 42 pixels.
+    EXPECT_GE(ColumnCount(w, 35, 5, 89, gp::kLight), 70);
+    // On the value 7: a yellow bar of 33 pixels.
     ASSERT_TRUE(g().SetCursorTone(6));
     EXPECT_EQ(ColumnCount(w, 35, 5, 89, gp::kLight), 0);
-    EXPECT_GE(ColumnCount(w, 37, 0, 130, gp::kYellow), 41);
-    EXPECT_LE(ColumnCount(w, 37, 0, 130, gp::kYellow), 43);
+    EXPECT_GE(ColumnCount(w, 37, 0, 130, gp::kYellow), 32);
+    EXPECT_LE(ColumnCount(w, 37, 0, 130, gp::kYellow), 34);
 }
 
 TEST_F(OverviewTest, LineStyleBreaksAtMissingValues) {
@@ -276,14 +278,14 @@ TEST_F(OverviewTest, ThinnedColumnsReachTheirHighestValueAndTheLastToneIsDrawn) 
     EXPECT_EQ(*columns.begin(), 25);
     EXPECT_EQ(*columns.rbegin(), 537);
     EXPECT_TRUE(LinesIn(calls, gp::kGrey).empty()) << "a column of present values drawn as no value";
-    EXPECT_EQ(topAt(calls, gp::kBlue, 34), 90 - 14 * 6); // 14 among 12, 3 and a missing tone
-    EXPECT_EQ(topAt(calls, gp::kBlue, 537), 0);          // tone 4,096 at 15
-    EXPECT_EQ(topAt(calls, gp::kBlue, 100), 90 - 12 * 6);
+    EXPECT_EQ(topAt(calls, gp::kBlue, 34), 90 - 67); // 14 among 12, 3 and a missing tone
+    EXPECT_EQ(topAt(calls, gp::kBlue, 537), 18);     // tone 4,096 at 15, the plot's top
+    EXPECT_EQ(topAt(calls, gp::kBlue, 100), 90 - 57);
 
     // The cursor's column is drawn in the cursor's colour, at its highest value.
     ASSERT_TRUE(g().SetCursorTone(77)); // index 76, the 14
     calls = Paint();
-    EXPECT_EQ(topAt(calls, gp::kYellow, 34), 90 - 14 * 6);
+    EXPECT_EQ(topAt(calls, gp::kYellow, 34), 90 - 67);
     EXPECT_EQ(topAt(calls, gp::kBlue, 34), INT_MAX);
 }
 

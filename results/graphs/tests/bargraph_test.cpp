@@ -14,8 +14,9 @@ namespace {
 class BarTest : public WidgetsPageTest {
 protected:
     CBarGraph& g() { return page.m_bar; }
+    // Baseline 140, the unit's room above the plot: plot top 18.
     void Layout(float yMax, UINT count = 8) {
-        const RECT rc{0, 0, 400, 150};
+        const RECT rc{0, 0, 400, 168};
         g().SetScale(0.0f, yMax, count, &rc, &page);
     }
     std::vector<DrawCall> Bars(const std::vector<DrawCall>& calls) { return Calls(calls, DrawOp::Rectangle); }
@@ -30,13 +31,13 @@ TEST_F(BarTest, GridLabelsStepByAFifthOfTheRange) {
         {50.0f, 100.0f, {u"0", u"10", u"20", u"30", u"40", u"50"}},
         {0.0f, 3.0f, {u"3", u"0", u"1", u"1", u"2", u"2", u"3"}},
     };
-    const RECT rc{0, 0, 400, 150};
+    const RECT rc{0, 0, 400, 168};
     for (const Case& c : cases) {
         g().SetScale(c.yMin, c.yMax, 8, &rc, &page);
         auto texts = Texts(PaintChecked(g()));
         EXPECT_EQ(texts, c.labels) << c.yMax;
     }
-    EXPECT_EQ(g().m_nPlotTop, 0);
+    EXPECT_EQ(g().m_nPlotTop, 18);
 }
 
 TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
@@ -49,13 +50,13 @@ TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
     auto calls = PaintChecked(g());
     auto bars = Bars(calls);
     ASSERT_EQ(bars.size(), 3u);
-    // Slot 0: 15 + 10 to 15 + 41 - 10, up to 122 - 61.
-    EXPECT_TRUE(Same(bars[0].points[0], POINT{25, 122}));
-    EXPECT_TRUE(Same(bars[0].points[1], POINT{46, 61}));
+    // Slot 0: 15 + 10 to 15 + 41 - 10, up to 140 - 61.
+    EXPECT_TRUE(Same(bars[0].points[0], POINT{25, 140}));
+    EXPECT_TRUE(Same(bars[0].points[1], POINT{46, 79}));
     EXPECT_EQ(bars[0].brush.lbColor, gp::kGreen);
-    EXPECT_EQ(bars[1].points[1].y, 0);
+    EXPECT_EQ(bars[1].points[1].y, 18);
     EXPECT_EQ(bars[1].brush.lbColor, gp::kRed);
-    EXPECT_EQ(bars[2].points[1].y, 122 + 24);
+    EXPECT_EQ(bars[2].points[1].y, 140 + 24);
     EXPECT_EQ(bars[2].brush.lbColor, gp::kGrey);
     EXPECT_EQ(bars[2].pen.lopnColor, gp::kGrey);
     auto texts = Texts(calls);
@@ -63,9 +64,9 @@ TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
         EXPECT_EQ(Count(texts, t), 1);
     // Label of slot 1 at its centre 15 + 41 + 20 less 7; its tick below the baseline.
     const DrawCall* label = FindText(calls, u"128");
-    EXPECT_TRUE(Same(label->points[0], POINT{69, 127}));
+    EXPECT_TRUE(Same(label->points[0], POINT{69, 145}));
     EXPECT_EQ(VerticalLinesAt(calls, 76).size(), 1u);
-    EXPECT_EQ(PixelAt(g().m_hWnd, 35, 100), gp::kGreen);
+    EXPECT_EQ(PixelAt(g().m_hWnd, 35, 118), gp::kGreen);
 }
 
 TEST_F(BarTest, MoreBarsThanSlotsContinueRightOfThePlot) {
@@ -87,9 +88,9 @@ TEST_F(BarTest, SecondValueMarksByFlagOnScreen) {
     g().EnableSecondValue(TRUE);
     auto marks = LinesIn(PaintChecked(g()), gp::kOrange);
     ASSERT_EQ(marks.size(), 2u);
-    EXPECT_TRUE(Same(marks[0].points[0], POINT{15, 122 - 97}));
-    EXPECT_TRUE(Same(marks[0].points[1], POINT{56, 122 - 97}));
-    EXPECT_EQ(marks[1].points[0].y, 0);
+    EXPECT_TRUE(Same(marks[0].points[0], POINT{15, 140 - 97}));
+    EXPECT_TRUE(Same(marks[0].points[1], POINT{56, 140 - 97}));
+    EXPECT_EQ(marks[1].points[0].y, 18);
     EXPECT_EQ(marks[0].pen.lopnWidth.x, 2);
 }
 

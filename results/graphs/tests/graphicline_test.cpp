@@ -48,7 +48,7 @@ TEST_F(LineGraphTest, DefaultsAndLayout) {
     Layout(0, 105, -99, 1, 300);
     EXPECT_EQ(g().m_nPlotLeft, 25);
     EXPECT_EQ(g().m_nPlotBottom, 90);
-    EXPECT_DOUBLE_EQ(g().m_dYScale, 90.0 / 105.0);
+    EXPECT_DOUBLE_EQ(g().m_dYScale, (90.0 - kPlotUnitRoom) / 105.0); // the unit's room above the plot
     EXPECT_EQ(g().m_nCursor, 301u);
     g().AddLineValue(1000, 0, 0); // not clamped
     g().AddLineValue(5, 0, 4);    // ignored

@@ -36,8 +36,8 @@ TEST_F(ZoomTest, LayoutAndWindowRules) {
     EXPECT_FLOAT_EQ(z().m_fXStep, 535.0f / 256.0f);
     EXPECT_EQ(z().m_nPlotBottom, 92);
     // The rows above the top value hold the unit.
-    EXPECT_GE(z().m_nPlotTop, kZoomUnitRoom);
-    EXPECT_LE(z().m_nPlotTop, kZoomUnitRoom + 1);
+    EXPECT_GE(z().m_nPlotTop, kPlotUnitRoom);
+    EXPECT_LE(z().m_nPlotTop, kPlotUnitRoom + 1);
     EXPECT_EQ(z().m_nZoomFirst, 0u);
     EXPECT_EQ(z().m_nZoomLast, 255u);
     EXPECT_TRUE(z().ZoomToEnd());
@@ -196,7 +196,7 @@ TEST_F(ZoomTest, ZoomLineLayoutAndToneLabels) {
     zl().m_axisY.nUnit = 13;
     EXPECT_EQ(zl().m_nPlotLeft, 25);
     EXPECT_EQ(zl().m_nPlotBottom, 92);
-    EXPECT_DOUBLE_EQ(zl().m_dYScale, (92.0 - kZoomUnitRoom) / 105.0);
+    EXPECT_DOUBLE_EQ(zl().m_dYScale, (92.0 - kPlotUnitRoom) / 105.0);
     EXPECT_FLOAT_EQ(zl().m_fXStep, 535.0f / 256.0f);
     EXPECT_EQ(zl().m_nZoomLast, 255u);
     auto calls = Paint(zl());
@@ -262,7 +262,7 @@ TEST_F(ZoomTest, ZoomLineValuesCursorAndGaps) {
     // An 8-bit sample of 128 lies at 100 units: 92 - trunc(128 x 0.37 x 0.78125).
     auto blue = LinesIn(calls, gp::kBlue);
     ASSERT_FALSE(blue.empty());
-    EXPECT_EQ(blue.back().points[1].y, 92 - TruncCoord(64 * ((92.0 - kZoomUnitRoom) / 200.0) * 0.78125));
+    EXPECT_EQ(blue.back().points[1].y, 92 - TruncCoord(64 * ((92.0 - kPlotUnitRoom) / 200.0) * 0.78125));
     // The gap line in the current (blue) pen at point 1, position 2.
     const int x1 = 25 + TruncCoord(2 * 535.0f / 256.0f);
     EXPECT_EQ(VerticalLinesAt(blue, x1).size(), 1u);

@@ -26,7 +26,7 @@ const std::vector<SeedFamily>& Families() {
         Family("iptest_pages_fuzz", kIpTestPageTypes, true),
         Family("isdn_pages_fuzz", kIsdnPageTypes, true),
         Family("linequal_pages_fuzz", kLineQualPageTypes, false),
-        Family("media_pages_fuzz", kMediaPageTypes, false),
+        Family("media_pages_fuzz", kMediaPageTypes, true),
         Family("optical_pages_fuzz", kOpticalPageTypes, false),
         Family("vdsl_pages_fuzz", kVdslPageTypes, false),
     };

@@ -2,6 +2,7 @@
 
 #include "mpresource.h"
 #include "pages/parcontainers.h"
+#include "grid/TitleTip.h"
 #include "testkit/testkit.h"
 
 #include <algorithm>
@@ -140,6 +141,66 @@ std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std
         if (in) out.push_back(line);
     }
     return out;
+}
+
+namespace {
+
+void ShowGroupPages(CMDlgView* page, const std::string& where,
+                    const std::function<void(CMDlgView*, const std::string&)>& check) {
+    if (!page) return;
+    if (auto* container = dynamic_cast<CMpTabContainer*>(page)) {
+        for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
+            CRect item;
+            if (!container->m_wndTabs.GetItemRect(i, &item)) continue;
+            qx::testkit::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
+            qx::testkit::Pump();
+            if (container->m_pActivePage && container->m_pActivePage != page)
+                ShowGroupPages(container->m_pActivePage, where + " group page " + std::to_string(i), check);
+        }
+    }
+    check(page, where);
+}
+
+} // namespace
+
+void ResultPages::ForEveryShownPage(int version, const std::vector<Bytes>& records, const std::string& where,
+                                    const std::function<void(CMDlgView*, const std::string&)>& check) {
+    if (!OpenProtocol(version, records)) return;
+    const std::vector<std::u16string> tabs = TabTexts(view);
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        view->m_wndTabs.SetCurSel(int(i));
+        NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
+        view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
+        qx::testkit::Pump();
+        ShowGroupPages(view->m_pPage, where + " tab " + std::to_string(i), check);
+    }
+    doc->OnCloseDocument();
+    doc = nullptr;
+    view = nullptr;
+}
+
+bool GridTipShows(CSpreadSheet& grid, int row, int col) {
+    grid.EnsureVisible(row, col);
+    CRect cell, client;
+    grid.GetClientRect(&client);
+    if (!grid.GetCellRect(row, col, &cell)) return false;
+    cell.right = std::min(cell.right, client.right);
+    cell.bottom = std::min(cell.bottom, client.bottom);
+    if (cell.IsRectEmpty()) return false;
+    const CPoint at = cell.CenterPoint();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    CTitleTip* tip = grid.GetTitleTip();
+    const bool shown = tip && tip->GetSafeHwnd() && tip->IsWindowVisible();
+    if (tip) tip->Hide();
+    return shown;
+}
+
+bool GridCellCut(CSpreadSheet& grid, int row, int col) {
+    CGridCellBase* cell = grid.GetCell(row, col);
+    const CString text = grid.GetItemText(row, col);
+    if (!cell || text.IsEmpty() || (cell->GetFormat() & DT_WORDBREAK)) return false;
+    const int line = (grid.GetGridLines() & GVL_VERT) ? 1 : 0;
+    return int(cell->GetTextExtent(text, nullptr).cx) + 2 * int(cell->GetMargin()) + line > grid.GetColumnWidth(col);
 }
 
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid) {

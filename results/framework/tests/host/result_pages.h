@@ -10,6 +10,7 @@
 #include "spreadsheet.h"
 #include "testkit/testkit.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ std::string NetworkName(int i);
 
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
+// Whether the grid shows its title tip over the cell, as when the mouse
+// moves over the part of the cell that shows (scrolled into view first).
+bool GridTipShows(CSpreadSheet& grid, int row, int col);
+// Whether the cell's text is wider than its column.
+bool GridCellCut(CSpreadSheet& grid, int row, int col);
 
 // No printer system while it lives: the default printer is the file
 // print.pdf in a documents folder under the given folder (PATH gets an
@@ -147,6 +153,12 @@ protected:
     // Selects the tab with that text (the n-th of that text) as a click
     // does; the page shown, or null.
     CMDlgView* SelectTab(const std::u16string& title, int nth = 0);
+    // Opens the protocol, selects each tab as a click does and hands each
+    // page shown to `check` with where it stands ("<where> tab 2 group
+    // page 1"): a container's group pages first, each selected by a click
+    // on its tab, then the container itself. Closes the protocol.
+    void ForEveryShownPage(int version, const std::vector<Bytes>& records, const std::string& where,
+                           const std::function<void(CMDlgView*, const std::string&)>& check);
     CString Text(int id) const;
     bool Visible(int id) const;
     CSpreadSheet* Grid(int id) const;

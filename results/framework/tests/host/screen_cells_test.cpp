@@ -7,10 +7,7 @@
 #include "result_pages.h"
 
 #include "family_protocols.h"
-#include "mpresource.h"
-#include "pages/parcontainers.h"
 
-#include "grid/TitleTip.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +39,6 @@ void VisibleGrids(HWND parent, std::vector<CSpreadSheet*>& out) {
         if (auto* grid = dynamic_cast<CSpreadSheet*>(CWnd::FromHandlePermanent(child))) out.push_back(grid);
         else VisibleGrids(child, out);
     }
-}
-
-// Whether the grid shows its title tip over the cell, as when the mouse
-// moves over the part of the cell that shows.
-bool TipShows(CSpreadSheet& grid, int r, int c) {
-    grid.EnsureVisible(r, c);
-    CRect cell, client;
-    grid.GetClientRect(&client);
-    if (!grid.GetCellRect(r, c, &cell)) return false;
-    cell.right = std::min(cell.right, client.right);
-    cell.bottom = std::min(cell.bottom, client.bottom);
-    if (cell.IsRectEmpty()) return false;
-    const CPoint at = cell.CenterPoint();
-    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    CTitleTip* tip = grid.GetTitleTip();
-    const bool shown = tip && tip->GetSafeHwnd() && tip->IsWindowVisible();
-    if (tip) tip->Hide();
-    return shown;
 }
 
 // The cells of a shown grid that cut their text (at their column's edge or
@@ -100,7 +79,7 @@ std::vector<std::string> CutCells(CSpreadSheet& grid) {
     // has room when every column's widest text fits in the window.
     const bool room = widths <= client.Width() && needed <= client.Width();
     for (const auto& [r, c] : cut) {
-        if (!room && TipShows(grid, r, c)) continue;
+        if (!room && GridTipShows(grid, r, c)) continue;
         faults.push_back("grid " + std::to_string(grid.GetDlgCtrlID()) + " cell (" + std::to_string(r) + ", " +
                          std::to_string(c) + ") \"" + Utf8(grid.GetItemText(r, c)) + "\" cut to " +
                          std::to_string(grid.GetColumnWidth(c)) + " pixels" +
@@ -109,47 +88,24 @@ std::vector<std::string> CutCells(CSpreadSheet& grid) {
     return faults;
 }
 
+// The faults of every grid of a shown page.
+void CheckPage(CMDlgView* page, const std::string& where) {
+    std::vector<CSpreadSheet*> grids;
+    VisibleGrids(page->GetSafeHwnd(), grids);
+    for (CSpreadSheet* grid : grids) {
+        if (!grid->IsWindowVisible()) continue;
+        // What the screen shows: the grid as it paints.
+        grid->Invalidate();
+        grid->UpdateWindow();
+        for (const std::string& fault : CutCells(*grid))
+            ADD_FAILURE() << where << ": " << fault;
+    }
+}
+
 class ScreenCells : public ResultPages {
 protected:
-    // The faults of every grid of a shown page (of each of its group pages).
-    void CheckPage(CMDlgView* page, const std::string& where) {
-        if (!page) return;
-        if (auto* container = dynamic_cast<CMpTabContainer*>(page)) {
-            for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
-                CRect item;
-                if (!container->m_wndTabs.GetItemRect(i, &item)) continue;
-                qx::testkit::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x,
-                                     item.CenterPoint().y);
-                qx::testkit::Pump();
-                if (container->m_pActivePage && container->m_pActivePage != page)
-                    CheckPage(container->m_pActivePage, where + " group page " + std::to_string(i));
-            }
-        }
-        std::vector<CSpreadSheet*> grids;
-        VisibleGrids(page->GetSafeHwnd(), grids);
-        for (CSpreadSheet* grid : grids) {
-            if (!grid->IsWindowVisible()) continue;
-            // What the screen shows: the grid as it paints.
-            grid->Invalidate();
-            grid->UpdateWindow();
-            for (const std::string& fault : CutCells(*grid))
-                ADD_FAILURE() << where << ": " << fault;
-        }
-    }
-    // Opens the protocol and checks every tab's page.
     void CheckProtocol(int version, const std::vector<Bytes>& records, const std::string& where) {
-        if (!OpenProtocol(version, records)) return;
-        const std::vector<std::u16string> tabs = TabTexts(view);
-        for (size_t i = 0; i < tabs.size(); ++i) {
-            view->m_wndTabs.SetCurSel(int(i));
-            NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
-            view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
-            qx::testkit::Pump();
-            CheckPage(view->m_pPage, where + " tab " + std::to_string(i));
-        }
-        doc->OnCloseDocument();
-        doc = nullptr;
-        view = nullptr;
+        ForEveryShownPage(version, records, where, CheckPage);
     }
 };
 

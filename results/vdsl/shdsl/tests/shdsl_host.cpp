@@ -81,4 +81,17 @@ Rows ShdslPages::Eoc(int number) {
     return viewerhost::GridTexts(PageGrid(SelectPairPage(number, u"EOC"), IDC_SHDSL_PARAMS));
 }
 
+int ExpectCutCellsShowTheirTip(CSpreadSheet& grid) {
+    int cut = 0;
+    for (int r = 0; r < grid.GetRowCount(); ++r)
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            if (!viewerhost::GridCellCut(grid, r, c)) continue;
+            ++cut;
+            EXPECT_TRUE(viewerhost::GridTipShows(grid, r, c))
+                << "cell (" << r << ", " << c << ") \"" << qx::ToUtf8(grid.GetItemText(r, c).GetString())
+                << "\" cut without a tip";
+        }
+    return cut;
+}
+
 } // namespace shdsltest

@@ -31,6 +31,10 @@ size_t Alarm(const PairLayout& l, int entry, size_t field);
 using Rows = std::vector<std::vector<std::u16string>>;
 using Lines = std::vector<std::u16string>;
 
+// Every cell of the grid whose text is wider than its column shows its
+// text whole in the grid's tip; the number of such cells.
+int ExpectCutCellsShowTheirTip(CSpreadSheet& grid);
+
 class ShdslPages : public viewerhost::ResultPages {
 protected:
     // "Line Result", then its tab "Line Pair<n>".

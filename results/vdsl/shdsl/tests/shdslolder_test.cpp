@@ -101,6 +101,15 @@ TEST_F(ShdslOlder, UnitTableOfARepeatedLineBothWays) {
             }
 }
 
+// Eight repeaters give 19 columns: the repeaters' headings do not fit, and
+// each cut one shows whole in its tip.
+TEST_F(ShdslOlder, CutHeadingsShowTheirTip) {
+    ASSERT_NE(OpenProtocol(5, {Record(k58, Data(k58, 0, 8, false), false)}), nullptr);
+    CSHDSL* page = PageOfType(58);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(shdsltest::ExpectCutCellsShowTheirTip(page->m_gridUnits), 0) << "nothing is cut: the check shows nothing";
+}
+
 TEST_F(ShdslOlder, RecordsOf118AndOfTheFirstLayout) {
     Bytes d118 = Data(k118, 0, 9, false);
     d118[k118.state + 13] = 0x93;

@@ -217,6 +217,20 @@ TEST_F(ShdslPair, UnitColumnsShareTheGridWidthAboveTheirMinimums) {
         EXPECT_GE(grid->GetColumnWidth(c), 50);
 }
 
+// Eight units give 17 columns of at least 50 pixels: the repeaters'
+// headings and the longer values do not fit, and each cut one shows whole
+// in its tip.
+TEST_F(ShdslPair, CutHeadingsAndValuesShowTheirTip) {
+    Bytes body = PairBody(111, 0, 8, 0);
+    const auto& l = LayoutOf(111);
+    for (int k = 0; k < 18; ++k)
+        body[LineValue(l, k, 1)] = BYTE(0x80 + k % 5); // the sentinels' texts
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 111, body)}), nullptr);
+    auto* grid = PageGrid(SelectPairPage(1, u"Result"), IDC_SHDSL_UNITS);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GT(shdsltest::ExpectCutCellsShowTheirTip(*grid), 0) << "nothing is cut: the check shows nothing";
+}
+
 TEST_F(ShdslPair, ARowStandsOnTheTestersEntry) {
     // 111: the tester's margin absent: no margin nor SNR row; a repeater
     // side's absent attenuation leaves its cell empty.

@@ -1,0 +1,151 @@
+// Every colour key a result page shows on screen stands beside its name:
+// every page of every family (each record type with a body of a pattern,
+// and the fuzz targets' seeds) is shown tab by tab, group page by group
+// page, and rendered. A key the page reports (the ones that print) shows
+// its colour where it is reported; a per-tone graph that draws bands shows
+// its band key left of each range label it was given, which stand on the
+// page outside the graph's window.
+#include "result_pages.h"
+
+#include "family_protocols.h"
+
+#include "adslgraphic.h"
+#include "graph_palette.h"
+
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace screen_keys_test {
+namespace {
+
+using namespace viewerhost;
+using family_protocols::Families;
+using family_protocols::PatternBody;
+using family_protocols::SeedFamily;
+using family_protocols::SeedRecords;
+
+// The page rendered with its children, read in its client coordinates.
+class PageImage {
+public:
+    explicit PageImage(CWnd* page) : image_(page->GetSafeHwnd()) {
+        CRect window;
+        page->GetWindowRect(&window);
+        CPoint origin(0, 0);
+        page->ClientToScreen(&origin);
+        offset_ = origin - window.TopLeft();
+    }
+    bool Loaded() const { return image_.Loaded(); }
+    // Pixels of the colour inside the box (client coordinates).
+    int Count(const CRect& box, COLORREF colour) const {
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                n += image_.At(x + offset_.cx, y + offset_.cy) == colour;
+        return n;
+    }
+
+private:
+    qx::testkit::PixelImage image_;
+    CSize offset_;
+};
+
+void VisibleOverviews(HWND parent, std::vector<CADSLGraphic*>& out) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        // The zoom graphs derive from the per-tone graph but draw no bands.
+        if (auto* g = dynamic_cast<CADSLGraphic*>(CWnd::FromHandlePermanent(child)))
+            out.push_back(g);
+        else
+            VisibleOverviews(child, out);
+    }
+}
+
+void CheckPage(CMDlgView* page, const std::string& where, int& keys) {
+    const std::vector<MpColourKey> reported = page->GetColourKeys();
+    std::vector<CADSLGraphic*> graphs;
+    VisibleOverviews(page->GetSafeHwnd(), graphs);
+    bool bands = false;
+    for (CADSLGraphic* g : graphs)
+        bands |= AdslGraphShowsBands(*g);
+    if (reported.empty() && !bands) return;
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const PageImage image(page);
+    ASSERT_TRUE(image.Loaded()) << where;
+    for (const MpColourKey& key : reported) {
+        ++keys;
+        const CPoint middle((key.from.x + key.to.x) / 2, (key.from.y + key.to.y) / 2);
+        EXPECT_GT(image.Count(CRect(middle.x - 1, middle.y - 1, middle.x + 2, middle.y + 2), key.colour), 0)
+            << where << ": the key of label " << key.nameId << " does not show at (" << middle.x << ", "
+            << middle.y << ")";
+    }
+    // The band key: the optional and transmission ranges' hatches green,
+    // the receive range's blue, the handshake tones' box red.
+    const COLORREF colours[4] = {graph_palette::kGreen, graph_palette::kGreen, graph_palette::kBlue,
+                                 graph_palette::kRed};
+    for (CADSLGraphic* g : graphs) {
+        if (!AdslGraphShowsBands(*g)) continue;
+        for (int j = 0; j < 4; ++j) {
+            CRect label(g->m_rcLegend[j]);
+            if (label.IsRectEmpty()) continue;
+            g->ClientToScreen(&label);
+            page->ScreenToClient(&label);
+            ++keys;
+            const CRect key(label.left - 20, label.top, label.left, label.bottom);
+            EXPECT_GT(image.Count(key, colours[j]), 0)
+                << where << ": band key " << j << " does not show left of its label at (" << label.left << ", "
+                << label.top << ")";
+        }
+    }
+}
+
+class ScreenKeys : public ResultPages {
+protected:
+    void CheckProtocol(int version, const std::vector<Bytes>& records, const std::string& where) {
+        ForEveryShownPage(version, records, where,
+                          [this](CMDlgView* page, const std::string& at) { CheckPage(page, at, keys); });
+    }
+    int keys = 0;
+};
+
+std::string FamilyName(size_t i) {
+    const std::string folder = Families()[i].folder;
+    return folder.substr(0, folder.find('_'));
+}
+
+// The families whose pages draw keys: the ADSL curve and bits pages, the
+// line qualification trace graphs, the WLAN spectrum.
+std::vector<size_t> KeyFamilies() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < Families().size(); ++i) {
+        const std::string name = FamilyName(i);
+        if (name == "adsl" || name == "linequal" || name == "media") out.push_back(i);
+    }
+    return out;
+}
+
+// Each family's record types and seeds.
+class ScreenKeysOfFamily : public ScreenKeys, public testing::WithParamInterface<size_t> {};
+
+TEST_P(ScreenKeysOfFamily, EveryKeyShowsBesideItsName) {
+    const SeedFamily& family = Families()[GetParam()];
+    for (size_t t = 0; t < family.count; ++t)
+        for (size_t size : {size_t(64), size_t(1400)}) {
+            const WORD type = family.types[t];
+            CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
+                          std::string(family.folder) + " type " + std::to_string(type) + " of " +
+                              std::to_string(size) + " bytes");
+        }
+    for (const auto& [version, records] : SeedRecords(family))
+        CheckProtocol(version, records, std::string(family.folder) + " version " + std::to_string(version));
+    EXPECT_GT(keys, 0) << family.folder << ": no page shows a key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ScreenKeysOfFamily, testing::ValuesIn(KeyFamilies()),
+                         [](const testing::TestParamInfo<size_t>& info) { return FamilyName(info.param); });
+
+} // namespace
+} // namespace screen_keys_test
