@@ -144,6 +144,9 @@ private:
     void ReleaseAcked(BYTE nr);
     void InvokeRetransmission();
     void TransmitEnquiry();
+    // Tells the host once that the tester stopped answering; its next
+    // frame tells that it answers again.
+    void TellPeerSilent();
     void ClearExceptions();
     void FreeFifo(PROT_FIFO& fifo);
     void FreeSendQueues();
