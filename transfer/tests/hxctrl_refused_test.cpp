@@ -1,14 +1,15 @@
 // The serial link refuses a packet for a passing reason: its buffers are
 // nearly all taken by records the tester has not acknowledged yet (the
-// tester hears nothing for a moment). The transfer sends the request again
-// on its next pacing tick, once the tester acknowledged, and the transfer
-// ends well; nothing tells the user of a tester that is not
+// tester hears nothing for a moment). The transfer sends the request or
+// packet again on its next pacing tick, once the tester acknowledged, and
+// the transfer ends well; nothing tells the user of a tester that is not
 // ready. A link that refuses on 20 ticks in a row, or a tester found
 // silent meanwhile, ends the transfer with its one message, and nothing of
 // that transfer reaches the tester when it hears the PC again.
 #include "config_records.h"
 #include "hxctrl_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,41 @@ TEST_F(RefusedTest, ARefusedRequestGoesAgainAndTheReceiveEndsWell) {
     CHxcfgConfigWrap file;
     ASSERT_EQ(file.LoadFile(path.c_str()), 1) << "the configuration was received";
     EXPECT_EQ(Sorted(RecordsOf(file)), Sorted(config.records));
+}
+
+// Packets of a write refused while the tester hears nothing for a moment:
+// they wait and go once it acknowledges again; the tester has every
+// packet once, in order, and the write ends as ever.
+TEST_F(RefusedTest, RefusedPacketsGoAgainAndTheWriteEndsWell) {
+    OpenDialog();
+    TakeRemote();
+    qx::testkit::AnswerDialog(IDOK); // every block
+    const std::u16string path = File("down.hcn");
+    ASSERT_TRUE(SaveSixBlocks(path));
+    Window().WriteFile(path.c_str(), 1, FALSE);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto ops = config.Operations();
+        return std::count(ops.begin(), ops.end(), CFG_OP_DOWNLOAD) >= 1;
+    }));
+    FillTheLink();
+    const size_t waiting = Window().QueuedPackets();
+    ASSERT_GT(waiting, 0u) << "packets wait";
+    qx::testkit::RunUntil([] { return false; }, 1200);
+    EXPECT_EQ(Window().QueuedPackets(), waiting) << "no packet is taken while the link refuses";
+    EXPECT_EQ(Window().GetControlState(), CHxctrlConfigs::kControlsBusy);
+
+    sim.SetMute(false);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Window().QueuedPackets() == 0 && !qx::testkit::FindDialog(IDD_CONF_WAIT) &&
+                   Window().GetControlState() == CHxctrlConfigs::kControlsExtended;
+        },
+        15000))
+        << "the write ends";
+    const testersim::ConfigJoin join = testersim::JoinDownload(config.Downloaded());
+    EXPECT_FALSE(join.damaged) << "every packet once, in order";
+    EXPECT_EQ(Sorted(join.records), Sorted(SixBlocks()));
+    EXPECT_EQ(qx::testkit::TakeProblems(), std::vector<std::string>{});
 }
 
 // The link refuses the request on 20 ticks in a row (its tester hears
