@@ -5,12 +5,20 @@
 #include "win/system.h"
 #include "win/time.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 const BYTE kKeptTypes[] = {STRACE_TRACE_INFO};
+
+// Per COM number: its last opening was closed while set-up commands to the
+// tester went unanswered (a paused tester), as the number of the tester's
+// next record plus one (0: none). The tester reads them when it goes on and
+// answers the next opening, which takes the records the tester still sends
+// and then its answer as the link's set-up, so that no record is lost.
+std::atomic<int> g_setupLeftUnanswered[256];
 
 inline DWORD BE32(const BYTE* p) {
     return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
@@ -195,6 +203,11 @@ BOOL CSerialWrapper::Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cb
                             MeasProtSignalCallback cbMeasProt) {
     Attach(dwDevId, ctx, cbTrace, cbMeasProt);
     if (!StartStack()) return FALSE;
+    if (const int left = g_setupLeftUnanswered[DeviceIdByte(dwDevId, 1)].exchange(0)) {
+        Lock();
+        AwaitLateSetupAnswer(BYTE(left - 1));
+        Unlock();
+    }
     if (!Open(DeviceIdByte(dwDevId, 1), m_dwOpenBaud, 1)) return FALSE;
     Lock();
     ReportLinkState(TRUE, FALSE);
@@ -205,6 +218,7 @@ BOOL CSerialWrapper::Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cb
 void CSerialWrapper::CloseInstance() {
     Lock();
     if (m_bStackStarted) {
+        g_setupLeftUnanswered[DeviceIdByte(m_dwDevId, 1)] = SetupUnanswered() ? NextReceived() + 1 : 0;
         // Layer 2 sends its DISC.
         PROT_PRIMITIVE* p = AllocPrimitive();
         if (p) {

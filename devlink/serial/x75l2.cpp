@@ -793,6 +793,12 @@ void CX75_L2_Prot::TransmitEnquiry() {
     StartT1();
 }
 
+void CX75_L2_Prot::TellPeerSilent() {
+    if (m_link.bPeerSilent) return;
+    m_link.bPeerSilent = TRUE;
+    OnPeerSilent();
+}
+
 void CX75_L2_Prot::ClearExceptions() {
     X75_LINK& L = m_link;
     L.bPeerBusy = L.bOwnBusy = L.bAckPending = L.bSentSinceRetx = L.bRejectExc = FALSE;
@@ -864,7 +870,12 @@ void CX75_L2_Prot::OnTimerExpiry(PROT_PRIMITIVE* p) {
             break;
         case X75_ST_AWAIT_EST:
             if (L.RC >= X75_N2) {
+                // The tester left every set-up unanswered: records queued
+                // meanwhile are dropped, and their requests learn it as a
+                // silent tester (unless they were told so already).
+                const bool dropped = !L.send.IsEmpty() || !L.retx.IsEmpty();
                 FreeSendQueues();
+                if (dropped) TellPeerSilent();
                 SendUp(PRIM_RELEAS_I);
                 L.bState = X75_ST_RELEASED;
                 L.bSetupUnanswered = TRUE;
@@ -894,9 +905,8 @@ void CX75_L2_Prot::OnTimerExpiry(PROT_PRIMITIVE* p) {
                     // Told as the failure of every request that waits on the
                     // tester: what it has not taken of them is dropped, so
                     // that none of it reaches the tester when it answers again.
-                    L.bPeerSilent = TRUE;
                     FreeSendQueues();
-                    OnPeerSilent();
+                    TellPeerSilent();
                 }
                 ReEstablishLink();
             } else {

@@ -107,6 +107,21 @@ protected:
     // answers again. Called inside the dispatcher, with the port's lock held.
     virtual void OnPeerSilent() {}
     virtual void OnPeerAnswers() {}
+    // Whether set-up commands of this link went out unanswered (it is being
+    // set up again, or gave the set-up up): the tester may still answer them.
+    BOOL SetupUnanswered() const {
+        return m_link.bState == X75_ST_AWAIT_EST || m_link.bSetupUnanswered;
+    }
+    // The number of the tester's next record on this link.
+    BYTE NextReceived() const { return m_link.VR; }
+    // The port's previous opening left set-up commands unanswered, expecting
+    // the tester's record numbered vr next: the tester's records still sent
+    // under the old set-up are taken in sequence from vr, and its late answer
+    // brings this link up with fresh numbers.
+    void AwaitLateSetupAnswer(BYTE vr) {
+        m_link.bSetupUnanswered = TRUE;
+        m_link.VR = BYTE(vr & 0x7F);
+    }
 
 private:
     static BOOL OnPrimitiveProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);
@@ -144,6 +159,9 @@ private:
     void ReleaseAcked(BYTE nr);
     void InvokeRetransmission();
     void TransmitEnquiry();
+    // Tells the host once that the tester stopped answering; its next
+    // frame tells that it answers again.
+    void TellPeerSilent();
     void ClearExceptions();
     void FreeFifo(PROT_FIFO& fifo);
     void FreeSendQueues();

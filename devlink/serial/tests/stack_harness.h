@@ -144,6 +144,17 @@ public:
         return GetLinkState();
     }
 
+    // How often layer 2 told that the tester went silent, and that it
+    // answers again.
+    int SilentTold() {
+        std::lock_guard<std::mutex> g(m_obs);
+        return m_silent;
+    }
+    int AnswersTold() {
+        std::lock_guard<std::mutex> g(m_obs);
+        return m_answers;
+    }
+
     bool m_bSourceMapResult = false;
 
 protected:
@@ -162,6 +173,14 @@ protected:
         std::lock_guard<std::mutex> g(m_obs);
         m_bauds.push_back(baud);
         return TRUE;
+    }
+    void OnPeerSilent() override {
+        std::lock_guard<std::mutex> g(m_obs);
+        ++m_silent;
+    }
+    void OnPeerAnswers() override {
+        std::lock_guard<std::mutex> g(m_obs);
+        ++m_answers;
     }
     void ClearSourceMap() override {
         std::lock_guard<std::mutex> g(m_obs);
@@ -201,6 +220,7 @@ private:
     std::vector<DWORD> m_bauds;
     int m_timeRefs = 0;
     int m_clears = 0;
+    int m_silent = 0, m_answers = 0;
     bool m_bStarted = false;
 };
 

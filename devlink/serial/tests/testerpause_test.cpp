@@ -149,3 +149,102 @@ INSTANTIATE_TEST_SUITE_P(Pauses, TesterPauseTest,
 
 } // namespace
 } // namespace testerpause_test
+
+namespace testerpause_test {
+namespace {
+
+// The host closes the tester's device while the tester is paused and opens
+// it anew (a trace closed and a new one started by the automatic
+// connection), then the tester goes on: every numbered record reaches one
+// of the two openings, none twice, or the gap is told.
+enum class ClosedWhen {
+    Told,    // the silence was told, the link is being set up again
+    GivenUp, // the link gave its set-up up
+};
+
+struct ClosedCase {
+    const char* name;
+    DWORD com;
+    ClosedWhen when;
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClosedDuringPauseTest : public ::testing::TestWithParam<ClosedCase> {
+protected:
+    void SetUp() override {
+        setenv("QX_LINK_T1_MS", "500", 1);
+        setenv("QX_LINK_T3_MS", "1000", 1);
+    }
+    void TearDown() override {
+        if (dll.CloseDevice) dll.CloseDevice(DevId());
+        sim.Stop();
+        unsetenv("QX_LINK_T1_MS");
+        unsetenv("QX_LINK_T3_MS");
+    }
+    DWORD DevId() const { return 0x01000011u | GetParam().com << 8; }
+
+    SerialDll& dll = SerialDll::Get();
+    testersim::SimProcess sim;
+    Recorder before, after;
+};
+
+TEST_P(ClosedDuringPauseTest, EveryRecordIsInOneOfTheTwoOpenings) {
+    const ClosedCase& c = GetParam();
+    ASSERT_NE(dll.module, nullptr) << "QXSerial.dll not found";
+    constexpr int kCount = 80;
+    const std::string script = LogFolder() + "/closed" + std::to_string(c.com) + ".sim";
+    {
+        FILE* f = fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("connect 0\n", f);
+        for (int i = 0; i < kCount; ++i)
+            fprintf(f, "record 0x66 clock=%d %02x\nsleep 50\n", 100 + i * 10, i);
+        fputs("wait-ack 60000\n", f);
+        fclose(f);
+    }
+    ASSERT_TRUE(sim.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(c.com),
+                           "--script", script}));
+    EXPECT_EQ(sim.Line().rfind("port /dev/", 0), 0u);
+    ASSERT_EQ(sim.Line(), "COM" + std::to_string(c.com));
+    ASSERT_EQ(dll.CreateDevice(DevId(), before.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(c.com));
+
+    ASSERT_TRUE(before.WaitData(kPausedAfter, 20000));
+    ASSERT_TRUE(sim.Signal(SIGSTOP));
+    const std::string lost = "COM " + std::to_string(c.com) + " is lost\r\n";
+    ASSERT_TRUE(before.WaitText(lost, 15000)) << "the silence is told during the pause";
+    if (c.when == ClosedWhen::GivenUp) {
+        ASSERT_TRUE(before.WaitUntil(
+            [&] {
+                const std::vector<DWORD> s = before.Statuses();
+                return !s.empty() && s.back() == DWORD(LINK_STATUS_DOWN);
+            },
+            15000));
+    }
+    ASSERT_TRUE(dll.CloseDevice(DevId()));
+    ASSERT_EQ(dll.CreateDevice(DevId(), after.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(c.com));
+    ASSERT_TRUE(sim.Signal(SIGCONT));
+
+    EXPECT_EQ(sim.Wait(40000), 0) << sim.Rest(1000);
+    std::vector<int> seen;
+    for (Recorder* r : {&before, &after})
+        for (const SeenRecord& s : r->Data())
+            if (s.data.size() == 1) seen.push_back(s.data[0]);
+    std::vector<int> all(kCount);
+    for (int i = 0; i < kCount; ++i)
+        all[i] = i;
+    std::string got;
+    for (int n : seen)
+        got += std::to_string(n) + " ";
+    EXPECT_EQ(seen, all) << "every record once, in order: " << got << "(" << before.Data().size() << " before)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ClosedDuringPauseTest,
+                         ::testing::Values(ClosedCase{"whileTold", 87, ClosedWhen::Told},
+                                           ClosedCase{"afterGivenUp", 88, ClosedWhen::GivenUp}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace testerpause_test

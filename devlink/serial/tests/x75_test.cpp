@@ -251,6 +251,116 @@ TEST_F(X75Test, RetriesRunOutThenTheLinkIsGivenUp) {
     EXPECT_EQ(h.Bauds(), (std::vector<DWORD>{19200}));
 }
 
+// The link gives up: records the host queued that the tester never took are
+// dropped, and their requests learn it once, as a silent tester; a give-up
+// that drops nothing tells nothing. The tester's next frame tells its return.
+TEST_F(X75Test, RecordsDroppedAtTheGiveUpAreToldOnce) {
+    enum class Lead { Silence, NrErrorWithRecords, NrErrorEmpty };
+    const struct {
+        const char* name;
+        Lead lead;
+        int told;
+    } kCases[] = {
+        {"enquiries unanswered, a record outstanding", Lead::Silence, 1},
+        {"set-up after an N(R) error, records queued", Lead::NrErrorWithRecords, 1},
+        {"set-up after an N(R) error, nothing queued", Lead::NrErrorEmpty, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CStackHarness link;
+        ASSERT_TRUE(link.Start());
+        link.SendParams(BAUD_INITIAL_ROW, 7, 60, 60);
+        link.Receive(U(1, X75_CTL_SABME, true));
+        ASSERT_TRUE(link.WaitFrames(1));
+        link.TakeFrames();
+        int expiries = 7; // from state 5: three repeats of SABME, then the give-up
+        if (c.lead == Lead::Silence) {
+            ASSERT_TRUE(link.SendRecord(0xFD, {1, 0x55}));
+            ASSERT_TRUE(link.WaitFrames(1));
+            expiries = 8; // three enquiries first, then the set-up
+        } else {
+            link.Receive(S(3, X75_CTL_RR, 3, false)); // N(R) error: SABME, state 5
+            ASSERT_EQ(link.Link().bState, X75_ST_AWAIT_EST);
+            if (c.lead == Lead::NrErrorWithRecords) {
+                ASSERT_TRUE(link.SendRecord(0xFD, {1, 0x55}));
+                ASSERT_TRUE(link.SendRecord(0xFD, {2, 0x55}));
+            }
+            expiries = 4;
+        }
+        for (int i = 0; i < expiries; ++i)
+            link.Expire(X75_TIMER_T1, LAYER_X75);
+        EXPECT_EQ(link.Link().bState, X75_ST_RELEASED);
+        EXPECT_EQ(link.ManagerState(), L3_RELEASED);
+        EXPECT_EQ(link.SilentTold(), c.told);
+        EXPECT_EQ(link.FreeCount(), DWORD(PROT_POOL_SIZE)) << "nothing queued is kept";
+        for (const Bytes& f : link.TakeFrames())
+            if (c.lead != Lead::Silence) EXPECT_NE(f[1] & 1, 0) << "no queued record went out";
+
+        // The tester answers again: told once, and only after a silence.
+        link.Receive(U(1, X75_CTL_SABME, true));
+        link.Receive(S(1, X75_CTL_RR, 0, true));
+        EXPECT_EQ(link.AnswersTold(), c.told);
+        EXPECT_EQ(link.SilentTold(), c.told);
+        link.Stop();
+    }
+}
+
+// Records the tester sent before it saw the PC's set-up: the tester drops
+// what it has not seen acknowledged when the set-up reaches it (as this
+// side does with a SABME while frames are outstanding), so they never come
+// again. The PC takes them in sequence, once, acknowledges none (the set-up
+// starts the numbering afresh), drops one out of sequence, and counts the
+// records after the tester's answer from 0. A link never set up takes none.
+TEST_F(X75Test, RecordsSentBeforeTheTesterSawTheSetUpAreTakenOnceUnacknowledged) {
+    enum class When { BeingSetUp, SetUpGivenUp, NeverSetUp };
+    const struct {
+        const char* name;
+        When when;
+    } kCases[] = {
+        {"the link is being set up again", When::BeingSetUp},
+        {"the link gave its set-up up", When::SetUpGivenUp},
+        {"the link was never set up", When::NeverSetUp},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CStackHarness link;
+        ASSERT_TRUE(link.Start());
+        link.SendParams(BAUD_INITIAL_ROW, 7, 60, 60);
+        size_t before = 0;
+        if (c.when != When::NeverSetUp) {
+            link.Receive(U(1, X75_CTL_SABME, true));
+            link.Receive(I(0, 0, false, 0x50, {0}));
+            link.Receive(I(1, 0, false, 0x50, {1}));
+            before = 2;
+            ASSERT_EQ(link.Traces().size(), before);
+            link.Receive(S(3, X75_CTL_RR, 3, false)); // N(R) error: SABME, state 5
+            ASSERT_EQ(link.Link().bState, X75_ST_AWAIT_EST);
+            if (c.when == When::SetUpGivenUp)
+                for (int i = 0; i < 4; ++i)
+                    link.Expire(X75_TIMER_T1, LAYER_X75);
+        }
+        link.TakeFrames();
+        link.Receive(I(2, 0, true, 0x50, {2})); // sent before the tester saw the SABME
+        link.Receive(I(4, 0, true, 0x50, {4})); // out of sequence
+        const size_t late = c.when == When::NeverSetUp ? 0 : 1;
+        ASSERT_EQ(link.Traces().size(), before + late);
+        if (late) EXPECT_EQ(link.Traces().back().back(), 2);
+        EXPECT_FALSE(link.WaitFrames(1, 150)) << "no acknowledgement under the old numbering";
+
+        // The tester answers the set-up (a set-up of its own where this
+        // side sent none) and numbers its records from 0.
+        if (c.when == When::NeverSetUp)
+            link.Receive(U(1, X75_CTL_SABME, true));
+        else
+            link.Receive(U(3, X75_CTL_UA, true));
+        ASSERT_EQ(link.Link().bState, X75_ST_ESTABLISHED);
+        link.Receive(I(0, 0, true, 0x50, {5}));
+        ASSERT_EQ(link.Traces().size(), before + late + 1);
+        EXPECT_EQ(link.Traces().back().back(), 5);
+        link.Stop();
+    }
+}
+
 TEST_F(X75Test, NrErrorReestablishes) {
     Establish();
     SendRecords(2, 2);
