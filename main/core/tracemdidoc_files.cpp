@@ -3,6 +3,7 @@
 #include "filenotwritten.h"
 #include "mainfrm.h"
 #include "pathtext.h"
+#include "recordingfolders.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
@@ -130,6 +131,11 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
 }
 
 void CTraceMDIDoc::RegisterTmpFile(const CString& path) {
+    // The folder is kept outside the store too: a recording a crash leaves
+    // there is still found after the store was lost. The store's value is
+    // the recording's own record, and its failure is told; this is the
+    // second way to it.
+    recording_folders::RememberFolderOf(path.GetString());
     CRegStorage reg;
     if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
     for (int n = 1; n <= TMPFILE_VALUES; ++n) {
