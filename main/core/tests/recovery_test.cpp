@@ -271,6 +271,24 @@ TEST_F(RecoveryTest, TooManyOpenFilesKeepsTheRecording) {
     EXPECT_TRUE(told) << "some count of free descriptors fails the open";
 }
 
+// The installer's address, asked again once the store is gone, is not given.
+void CancelTheInstallerDialog(HWND dlg) {
+    if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(CancelTheInstallerDialog);
+    qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+}
+
+// A start after the store was damaged or deleted: the recording offered is
+// opened, any other box (a store set aside) acknowledged, the installer's
+// address not given.
+void AnswerTheStartAfterTheStore() {
+    startup_test::Boxes().clear();
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        startup_test::Boxes().push_back(text ? text : u"");
+        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
+    });
+    qx::testkit::OnNextModal(CancelTheInstallerDialog);
+}
+
 // A settings store that cannot be read whole is set aside; the recordings
 // that did not end are still offered, with every record: those the store
 // named (in its automatic-save folder, or in one that only the set-aside
@@ -348,18 +366,7 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
         std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
     qx::ResetRegistryStoreForTests();
 
-    startup_test::Boxes().clear();
-    // The recording is opened; any other box (a store set aside) is
-    // acknowledged.
-    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
-        startup_test::Boxes().push_back(text ? text : u"");
-        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
-    });
-    std::function<void(HWND)> answer = [&](HWND dlg) {
-        if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
-        qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
-    };
-    qx::testkit::OnNextModal(answer);
+    AnswerTheStartAfterTheStore();
     ASSERT_TRUE(Start());
     ::CloseHandle(holder);
     ASSERT_GE(startup_test::Boxes().size(), 1u);
@@ -434,16 +441,7 @@ TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
         setenv("TMPDIR", (root_ / "systemp2").c_str(), 1);
     }
 
-    startup_test::Boxes().clear();
-    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
-        startup_test::Boxes().push_back(text ? text : u"");
-        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
-    });
-    std::function<void(HWND)> answer = [&](HWND dlg) {
-        if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
-        qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
-    };
-    qx::testkit::OnNextModal(answer);
+    AnswerTheStartAfterTheStore();
     ASSERT_TRUE(Start());
     const auto asked = BoxesOf(left);
     ASSERT_EQ(asked.size(), 1u) << "offered once";
