@@ -98,8 +98,8 @@ std::vector<std::u16string> Parse(std::string_view text) {
         // A folder named again counts where it came last.
         std::erase(folders, folder);
         folders.push_back(std::move(folder));
+        if (folders.size() > kMaxFolders) folders.erase(folders.begin());
     }
-    if (folders.size() > kMaxFolders) folders.erase(folders.begin(), folders.end() - kMaxFolders);
     return folders;
 }
 
