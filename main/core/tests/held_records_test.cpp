@@ -25,6 +25,37 @@ bool Numbered(const trace_files::Rec& r, int k) {
     return r.type == STRACE_DCH_TN && r.data == std::vector<BYTE>{BYTE(k), BYTE(k >> 8)};
 }
 
+// The boxes that name path.
+std::vector<OwnedBox> BoxesNaming(const std::u16string& path) {
+    std::vector<OwnedBox> out;
+    for (const OwnedBox& b : OwnedBoxes())
+        if (b.text.find(path) != std::u16string::npos) out.push_back(b);
+    return out;
+}
+
+// Whether records holds, from 'at' on, the numbered records 0 to n - 1.
+::testing::AssertionResult HoldsNumbered(const std::vector<trace_files::Rec>& records, size_t at, int n) {
+    if (records.size() != at + size_t(n))
+        return ::testing::AssertionFailure() << records.size() << " records, not " << at + n;
+    for (int k = 0; k < n; ++k)
+        if (!Numbered(records[at + size_t(k)], k))
+            return ::testing::AssertionFailure() << "record " << at + k << " is not number " << k;
+    return ::testing::AssertionSuccess();
+}
+
+// The first n records of the recording's own file, each checked for the
+// number the file gives it.
+std::vector<trace_files::Rec> FileRecords(CTraceMDIDoc* doc, size_t n) {
+    std::vector<trace_files::Rec> out;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    for (DWORD i = 0; i < n && doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
+        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
+        EXPECT_EQ(rec->dwNr, i);
+        out.push_back({rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen)});
+    }
+    return out;
+}
+
 class HeldRecordsTest : public AnsweredFixture {
 protected:
     void SetUp() override {
@@ -40,23 +71,6 @@ protected:
         });
         link.join();
         qx::testkit::Pump();
-    }
-    // The boxes that name path.
-    static std::vector<OwnedBox> BoxesNaming(const std::u16string& path) {
-        std::vector<OwnedBox> out;
-        for (const OwnedBox& b : OwnedBoxes())
-            if (b.text.find(path) != std::u16string::npos) out.push_back(b);
-        return out;
-    }
-    // Whether records holds, from 'at' on, the numbered records 0 to n - 1.
-    static ::testing::AssertionResult HoldsNumbered(const std::vector<trace_files::Rec>& records, size_t at,
-                                                    int n) {
-        if (records.size() != at + size_t(n))
-            return ::testing::AssertionFailure() << records.size() << " records, not " << at + n;
-        for (int k = 0; k < n; ++k)
-            if (!Numbered(records[at + size_t(k)], k))
-                return ::testing::AssertionFailure() << "record " << at + k << " is not number " << k;
-        return ::testing::AssertionSuccess();
     }
 };
 
@@ -94,14 +108,7 @@ TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     disk.Unfill();
     ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
     EXPECT_EQ(doc->TraceFile().GetRecordCount(), all);
-    std::vector<trace_files::Rec> inFile;
-    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
-    for (DWORD i = 0; i < all && doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
-        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
-        EXPECT_EQ(rec->dwNr, i);
-        inFile.push_back({rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen)});
-    }
-    EXPECT_TRUE(HoldsNumbered(inFile, before, 3002));
+    EXPECT_TRUE(HoldsNumbered(FileRecords(doc, all), before, 3002));
 
     // A new failure is told anew, once; the next records follow in order.
     ASSERT_TRUE(disk.Fill());
@@ -301,6 +308,66 @@ TEST_F(HeldRecordsTest, AutomaticSavesOntoAFullDiskLoseNoRecord) {
         EXPECT_NE(b.text.find(qx::ShownPath(folder)), std::u16string::npos) << qx::ToUtf8(b.text);
     }
     EXPECT_EQ(held, 1u) << "told once";
+}
+
+// A tester on a serial port records onto a full disk: its link carries
+// every record without a failure while the user-interface thread tells the
+// disk and retries the file, and once the disk has room the file holds
+// every record the tester sent, in order.
+class HeldFromTesterTest : public SimulatorFixture {
+protected:
+    HeldFromTesterTest() : SimulatorFixture(kCom, u"Zodov Held Port") {}
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        OwnedBoxes().clear();
+        qx::SetMessageBoxHandler(RecordOwnedBox);
+    }
+    CTraceMDIDoc* OpenTrace() {
+        DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u, 0, 0};
+        CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
+        if (!doc) return nullptr;
+        Frame()->ConnectDevice(port.dwDevId);
+        doc->SetConnect(TRUE);
+        return doc;
+    }
+    static constexpr DWORD kCom = 45;
+};
+
+TEST_F(HeldFromTesterTest, EveryRecordIsAcknowledgedAndReachesTheFileInOrder) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
+    ASSERT_TRUE(Start());
+    CTraceMDIDoc* doc = OpenTrace();
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    ASSERT_EQ(file.rfind(WinPath(disk.Path()), 0), 0u) << qx::ToUtf8(file);
+    ASSERT_TRUE(sim.Connect());
+    ASSERT_TRUE(disk.Fill());
+
+    // In batches of 500, each acknowledged within the simulator's usual
+    // wait of 3 s (the link carries about 1,000 records a second); the
+    // message loop runs meanwhile, as the program's does.
+    constexpr int kRecords = 3002, kBatch = 500, kUsualWaitMs = 3000;
+    for (int from = 0; from < kRecords; from += kBatch) {
+        for (int k = from; k < std::min(from + kBatch, kRecords); ++k)
+            sim.SendRecord(STRACE_DCH_TN, {BYTE(k), BYTE(k >> 8)});
+        ASSERT_TRUE(WaitUntil([&] { return sim.WaitAcknowledged(0); }, kUsualWaitMs))
+            << "records " << from << " on not acknowledged in time";
+    }
+    EXPECT_EQ(sim.LinkUps(), 1u) << "the tester set its link up again";
+    EXPECT_GT(doc->HeldRecordCount(), 0u);
+    EXPECT_EQ(BoxesNaming(qx::ShownPath(file)).size(), 1u);
+    EXPECT_EQ(OwnedBoxes().size(), 1u);
+
+    disk.Unfill();
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    std::vector<trace_files::Rec> numbered;
+    for (const auto& r : FileRecords(doc, doc->TraceFile().GetRecordCount()))
+        if (r.type == STRACE_DCH_TN) numbered.push_back(r);
+    EXPECT_TRUE(HoldsNumbered(numbered, 0, kRecords));
+    EXPECT_EQ(OwnedBoxes().size(), 1u) << "told once";
+    doc->SetModifiedFlag(FALSE);
 }
 
 } // namespace
