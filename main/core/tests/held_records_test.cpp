@@ -322,14 +322,6 @@ protected:
         OwnedBoxes().clear();
         qx::SetMessageBoxHandler(RecordOwnedBox);
     }
-    CTraceMDIDoc* OpenTrace() {
-        DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u, 0, 0};
-        CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
-        if (!doc) return nullptr;
-        Frame()->ConnectDevice(port.dwDevId);
-        doc->SetConnect(TRUE);
-        return doc;
-    }
     static constexpr DWORD kCom = 45;
 };
 
@@ -338,7 +330,7 @@ TEST_F(HeldFromTesterTest, EveryRecordIsAcknowledgedAndReachesTheFileInOrder) {
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
     ASSERT_TRUE(Start());
-    CTraceMDIDoc* doc = OpenTrace();
+    CTraceMDIDoc* doc = OpenSimulatorTrace();
     ASSERT_NE(doc, nullptr);
     const std::u16string file = doc->TraceFile().GetPath().GetString();
     ASSERT_EQ(file.rfind(WinPath(disk.Path()), 0), 0u) << qx::ToUtf8(file);
@@ -346,7 +338,7 @@ TEST_F(HeldFromTesterTest, EveryRecordIsAcknowledgedAndReachesTheFileInOrder) {
     ASSERT_TRUE(disk.Fill());
 
     // In batches of 500, each acknowledged within the simulator's usual
-    // wait of 3 s (the link carries about 1,000 records a second); the
+    // wait of 3 s (the link carries about 950 records a second); the
     // message loop runs meanwhile, as the program's does.
     constexpr int kRecords = 3002, kBatch = 500, kUsualWaitMs = 3000;
     for (int from = 0; from < kRecords; from += kBatch) {
