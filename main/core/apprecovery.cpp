@@ -7,6 +7,7 @@
 // be opened now for a passing cause is told and kept for the next start.
 #include "mainfrm.h"
 #include "pathtext.h"
+#include "recordingfolders.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
@@ -134,6 +135,10 @@ void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores)
     std::vector<CString> found, folders{m_strAutoSavePath};
     WCHAR temp[MAX_PATH] = {};
     if (::GetTempPathW(MAX_PATH, temp)) folders.push_back(temp);
+    // Every folder a recording was put in, kept beside the store: found
+    // again when the store is lost.
+    for (const std::u16string& folder : recording_folders::Read())
+        folders.push_back(folder.c_str());
     for (const CString& store : stores) {
         const std::u16string file = store.GetString();
         for (const auto& [name, value] : qx::ReadSetAsideStrings(file, version + u"\\TmpFile"))

@@ -179,7 +179,9 @@ private:
     // them; the first of a failure is told once.
     void HoldRecord(const _STRACE* rec, DWORD error);
     // A complete copy of the trace with its held records at path; a failed
-    // copy leaves a file there as it was.
+    // copy leaves a file there as it was. When the file cannot be copied
+    // whole, the copy takes what reads of it and the held records, and the
+    // records it could not read are told.
     BOOL SaveCopyWithHeld(const CString& path);
     void DropHeldRecords();
 
@@ -201,6 +203,8 @@ private:
         DWORD code;
         CString path;            // the file or folder concerned
         DWORD heldFrom = DWORD(-1); // the file stopped taking records at this one
+        DWORD unread = 0;           // records of the file a copy could not read
+        CString copy;               // that copy
     };
     // Records the file did not take, each 20 + wLen bytes (under the file's lock).
     std::deque<std::vector<BYTE>> m_held;

@@ -3,6 +3,7 @@
 #include "filenotwritten.h"
 #include "mainfrm.h"
 #include "pathtext.h"
+#include "recordingfolders.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
@@ -130,6 +131,11 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
 }
 
 void CTraceMDIDoc::RegisterTmpFile(const CString& path) {
+    // The folder is kept outside the store too: a recording a crash leaves
+    // there is still found after the store was lost. The store's value is
+    // the recording's own record, and its failure is told; this is the
+    // second way to it.
+    recording_folders::RememberFolderOf(path.GetString());
     CRegStorage reg;
     if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
     for (int n = 1; n <= TMPFILE_VALUES; ++n) {
@@ -174,6 +180,14 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
     }
     if (HeldRecordCount()) RetryLater(this);
     for (const PendingError& error : errors) {
+        if (error.unread) {
+            CString text = FileFailureText(LONG(error.code), error.path), more;
+            more.Format(u"\n%u records of this file could not be read: the copy \"%s\" holds the others, "
+                        u"in order.",
+                        error.unread, ShownPath(error.copy).GetString());
+            qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         if (error.heldFrom == DWORD(-1)) {
             ShowLastError(error.context, error.code, error.path);
             continue;
@@ -264,10 +278,27 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
     WCHAR part[MAX_PATH] = {};
     if (!::GetTempFileNameW(slash >= 0 ? path.Left(slash + 1) : CString(u"."), u"qtf", 0, part)) return FALSE;
     BOOL ok;
-    DWORD error = 0;
+    DWORD error = 0, unread = 0, readError = 0;
     {
         CTraceFile copy(m_file, part);
         ok = copy.IsOpen();
+        if (!ok) {
+            // The file itself cannot be copied (never made again, or gone
+            // from its folder): a new file takes the records that still read
+            // from it, then the held ones; those that do not read are told.
+            std::vector<_STraceDevice> descs = DeviceDescriptions();
+            std::vector<_STraceDevice*> ptrs = DevicePointers(descs);
+            int n = int(descs.size());
+            ok = copy.Open(part, ptrs.data(), &n, FALSE, FALSE, FALSE);
+            std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+            for (DWORD i = 0, count = m_file.GetRecordCount(); ok && i < count; ++i) {
+                if (m_file.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE)) {
+                    ok = copy.AppendRecord(reinterpret_cast<_STRACE*>(buffer.data()));
+                } else if (unread++ == 0) {
+                    readError = ::GetLastError();
+                }
+            }
+        }
         for (auto& held : m_held) {
             if (!ok) break;
             std::vector<BYTE> rec = held;
@@ -281,8 +312,19 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
         if (!error) error = ::GetLastError();
         ::DeleteFileW(part);
         ::SetLastError(error);
+        return FALSE;
     }
-    return ok;
+    if (unread) {
+        {
+            CSingleLock errors(&m_errorLock, TRUE);
+            PendingError told{CString(), readError ? readError : DWORD(ERROR_READ_FAULT), m_file.GetPath()};
+            told.unread = unread;
+            told.copy = path;
+            m_pendingErrors.push_back(told);
+        }
+        if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
+    }
+    return TRUE;
 }
 
 void CTraceMDIDoc::SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn) {

@@ -66,10 +66,13 @@ TEST_F(ScreenFolders, TheFolderAndItsSixteenLanguagesAreCreated) {
 }
 
 TEST_F(ScreenFolders, MissingFoldersAboveAreMadeToo) {
+    tk::MessageBoxSeen seen;
+    tk::AnswerMessageBox(IDOK, &seen);
     CreateScreenFolders(Win(root / "Documents" / "Quorix(Plovex)" / "Bmps") + u"\\");
     for (const char* sub : {"ger", "eng", "nl", "cyr"})
         EXPECT_TRUE(std::filesystem::is_directory(root / "Documents" / "Quorix(Plovex)" / "Bmps" / sub)) << sub;
-    EXPECT_EQ(0u, tk::PendingAnswers());
+    EXPECT_FALSE(seen.seen) << qx::ToUtf8(seen.text);
+    tk::Reset();
 }
 
 TEST_F(ScreenFolders, FoldersThatCannotBeCreatedAreListedInOneMessageWithTheReason) {

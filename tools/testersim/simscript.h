@@ -21,7 +21,7 @@
 //   garbage N                        N bytes of line noise (no start byte)
 //   badblock TYPE HEX...             a block with a wrong checksum
 //   sleep MS
-//   wait-ack [MS]                    wait until every I-frame is acknowledged
+//   wait-ack [MS]                    wait until every I-frame queued is acknowledged (3000 ms)
 //   expect TYPE [count=N] [timeout=MS]        wait for records of the PC
 //   expect-frame KIND [count=N] [timeout=MS]  wait for frames of the PC (SABME, DISC, RR, REJ, ...)
 //   mute on|off                      ignore the PC's frames

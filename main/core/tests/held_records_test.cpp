@@ -8,6 +8,7 @@
 #include "testkit/testkit_filedialog.h"
 #include "win/shown_path.h"
 
+#include <sys/mount.h>
 #include <thread>
 
 using namespace trace_test;
@@ -22,6 +23,37 @@ constexpr DEVICE_ID kCard = CardId(0, 0, 1);
 // Record k carries k in its two data bytes.
 bool Numbered(const trace_files::Rec& r, int k) {
     return r.type == STRACE_DCH_TN && r.data == std::vector<BYTE>{BYTE(k), BYTE(k >> 8)};
+}
+
+// The boxes that name path.
+std::vector<OwnedBox> BoxesNaming(const std::u16string& path) {
+    std::vector<OwnedBox> out;
+    for (const OwnedBox& b : OwnedBoxes())
+        if (b.text.find(path) != std::u16string::npos) out.push_back(b);
+    return out;
+}
+
+// Whether records holds, from 'at' on, the numbered records 0 to n - 1.
+::testing::AssertionResult HoldsNumbered(const std::vector<trace_files::Rec>& records, size_t at, int n) {
+    if (records.size() != at + size_t(n))
+        return ::testing::AssertionFailure() << records.size() << " records, not " << at + n;
+    for (int k = 0; k < n; ++k)
+        if (!Numbered(records[at + size_t(k)], k))
+            return ::testing::AssertionFailure() << "record " << at + k << " is not number " << k;
+    return ::testing::AssertionSuccess();
+}
+
+// The first n records of the recording's own file, each checked for the
+// number the file gives it.
+std::vector<trace_files::Rec> FileRecords(CTraceMDIDoc* doc, size_t n) {
+    std::vector<trace_files::Rec> out;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    for (DWORD i = 0; i < n && doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
+        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
+        EXPECT_EQ(rec->dwNr, i);
+        out.push_back({rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen)});
+    }
+    return out;
 }
 
 class HeldRecordsTest : public AnsweredFixture {
@@ -39,23 +71,6 @@ protected:
         });
         link.join();
         qx::testkit::Pump();
-    }
-    // The boxes that name path.
-    static std::vector<OwnedBox> BoxesNaming(const std::u16string& path) {
-        std::vector<OwnedBox> out;
-        for (const OwnedBox& b : OwnedBoxes())
-            if (b.text.find(path) != std::u16string::npos) out.push_back(b);
-        return out;
-    }
-    // Whether records holds, from 'at' on, the numbered records 0 to n - 1.
-    static ::testing::AssertionResult HoldsNumbered(const std::vector<trace_files::Rec>& records, size_t at,
-                                                    int n) {
-        if (records.size() != at + size_t(n))
-            return ::testing::AssertionFailure() << records.size() << " records, not " << at + n;
-        for (int k = 0; k < n; ++k)
-            if (!Numbered(records[at + size_t(k)], k))
-                return ::testing::AssertionFailure() << "record " << at + k << " is not number " << k;
-        return ::testing::AssertionSuccess();
     }
 };
 
@@ -93,14 +108,7 @@ TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     disk.Unfill();
     ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
     EXPECT_EQ(doc->TraceFile().GetRecordCount(), all);
-    std::vector<trace_files::Rec> inFile;
-    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
-    for (DWORD i = 0; i < all && doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
-        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
-        EXPECT_EQ(rec->dwNr, i);
-        inFile.push_back({rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen)});
-    }
-    EXPECT_TRUE(HoldsNumbered(inFile, before, 3002));
+    EXPECT_TRUE(HoldsNumbered(FileRecords(doc, all), before, 3002));
 
     // A new failure is told anew, once; the next records follow in order.
     ASSERT_TRUE(disk.Fill());
@@ -130,6 +138,124 @@ TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
     EXPECT_EQ(doc->HeldRecordCount(), 0u);
     EXPECT_LT(doc->GetRecordCount(), 3002u);
 }
+
+// Saved elsewhere while the recording's own file cannot be copied whole: the
+// copy takes every record that still reads from it and then the held ones,
+// in order, and the records that did not read are told with their number.
+// How the file is lost: an automatic save moved it away and the full disk
+// takes no new one; the disk is gone from its folder (the open file still
+// reads); the same with the file cut short behind the recording's back.
+enum class Lost { NotMadeAgain, DiskGone, DiskGoneFileCut };
+struct LostCase {
+    const char* name;
+    Lost lost;
+};
+const LostCase kLostCases[] = {
+    {"NotMadeAgainAfterAnAutomaticSave", Lost::NotMadeAgain},
+    {"TheDiskGoneFromItsFolder", Lost::DiskGone},
+    {"TheDiskGoneAndTheFileCut", Lost::DiskGoneFileCut},
+};
+void PrintTo(const LostCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+int g_lostSaves = 0;
+CString NextLostSaveName() {
+    CString name;
+    name.Format(u"lost%04d.qtf", ++g_lostSaves);
+    return name;
+}
+
+class LostFileTest : public HeldRecordsTest, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(LostFileTest, SavedElsewhereTheCopyHoldsWhatCanBeWritten) {
+    const LostCase& c = GetParam();
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::u16string folder = WinPath(disk.Path());
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", folder + u"\\");
+    g_lostSaves = 0;
+    CTraceMDIDoc::SetAutoSaveNameSource(NextLostSaveName);
+    struct Restore {
+        ~Restore() { CTraceMDIDoc::SetAutoSaveNameSource(nullptr); }
+    } restore;
+    if (c.lost == Lost::NotMadeAgain) {
+        PutDword(startup_test::kVersionKey + u"\\AutoSave", u"AutoSaveFrameEnable", 1);
+        PutDword(startup_test::kVersionKey + u"\\AutoSave", u"AutoSaveFrameNo", 200);
+    }
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    const int before = int(doc->GetRecordCount());
+    // The automatic save comes with the record after the 200th.
+    const int first = c.lost == Lost::NotMadeAgain ? 200 - before : 100;
+    Send(0, first);
+    ASSERT_EQ(doc->HeldRecordCount(), 0u);
+    ASSERT_TRUE(disk.Fill());
+    Send(first, 1500);
+    ASSERT_GT(doc->HeldRecordCount(), 0u);
+    const int heldFrom = 1500 - int(doc->HeldRecordCount());
+    // The numbered records the copy takes from the file: from..readable - 1.
+    int from = 0, readable = heldFrom;
+    if (c.lost == Lost::NotMadeAgain) {
+        // The first held record came after the save; the file before it is
+        // the saved one, and no new one was made.
+        ASSERT_EQ(heldFrom, first);
+        ASSERT_EQ(g_lostSaves, 1);
+        ASSERT_TRUE(fs::exists(fs::path(disk.Path()) / "lost0001.qtf"));
+        ASSERT_FALSE(doc->TraceFile().IsOpen());
+        from = readable = first;
+    }
+    if (c.lost == Lost::DiskGoneFileCut) {
+        // The file cut after its 50th numbered record (each 20 + 2 bytes
+        // on disk); the room it gave back taken again before the
+        // recording can use it.
+        readable = 50;
+        std::error_code ec;
+        const fs::path onDisk = fs::path(disk.Path()) / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
+        const uintmax_t size = fs::file_size(onDisk, ec);
+        ASSERT_FALSE(ec);
+        fs::resize_file(onDisk, size - uintmax_t(heldFrom - readable) * (STRACE_HEADER_SIZE + 2), ec);
+        ASSERT_FALSE(ec);
+        ASSERT_TRUE(disk.Fill());
+    }
+    if (c.lost != Lost::NotMadeAgain) {
+        ASSERT_EQ(::umount2(disk.Path().c_str(), MNT_DETACH), 0) << strerror(errno);
+    }
+    const size_t boxes = OwnedBoxes().size();
+
+    const fs::path saved = root_ / "saved.qtf";
+    ASSERT_TRUE(doc->OnSaveDocument(WinPath(saved).c_str()));
+    qx::testkit::Pump();
+    std::vector<trace_files::Rec> copied;
+    for (const auto& r : trace_files::Read(saved))
+        if (r.type == STRACE_DCH_TN) copied.push_back(r);
+    // The numbered records that read, then the held ones, each once, in order.
+    std::vector<int> expected;
+    for (int k = from; k < readable; ++k)
+        expected.push_back(k);
+    for (int k = heldFrom; k < 1500; ++k)
+        expected.push_back(k);
+    ASSERT_EQ(copied.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_TRUE(Numbered(copied[i], expected[i])) << "copy record " << i << " is not number " << expected[i];
+    // What did not read is told once, with the file and the copy.
+    std::vector<std::u16string> told;
+    for (size_t i = boxes; i < OwnedBoxes().size(); ++i)
+        told.push_back(OwnedBoxes()[i].text);
+    if (readable == heldFrom) {
+        EXPECT_TRUE(told.empty()) << qx::ToUtf8(told[0]);
+    } else {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(qx::ShownPath(file)), std::u16string::npos) << qx::ToUtf8(told[0]);
+        EXPECT_NE(told[0].find(qx::ShownPath(WinPath(saved))), std::u16string::npos) << qx::ToUtf8(told[0]);
+        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " records")), std::u16string::npos)
+            << qx::ToUtf8(told[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lost, LostFileTest, ::testing::ValuesIn(kLostCases),
+                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
 
 // Automatic saves every 200 records onto a disk that fills: the records of
 // the saved files and of the trace are every record sent, in order, once
@@ -182,6 +308,58 @@ TEST_F(HeldRecordsTest, AutomaticSavesOntoAFullDiskLoseNoRecord) {
         EXPECT_NE(b.text.find(qx::ShownPath(folder)), std::u16string::npos) << qx::ToUtf8(b.text);
     }
     EXPECT_EQ(held, 1u) << "told once";
+}
+
+// A tester on a serial port records onto a full disk: its link carries
+// every record without a failure while the user-interface thread tells the
+// disk and retries the file, and once the disk has room the file holds
+// every record the tester sent, in order.
+class HeldFromTesterTest : public SimulatorFixture {
+protected:
+    HeldFromTesterTest() : SimulatorFixture(kCom, u"Zodov Held Port") {}
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        OwnedBoxes().clear();
+        qx::SetMessageBoxHandler(RecordOwnedBox);
+    }
+    static constexpr DWORD kCom = 45;
+};
+
+TEST_F(HeldFromTesterTest, EveryRecordIsAcknowledgedAndReachesTheFileInOrder) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
+    ASSERT_TRUE(Start());
+    CTraceMDIDoc* doc = OpenSimulatorTrace();
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    ASSERT_EQ(file.rfind(WinPath(disk.Path()), 0), 0u) << qx::ToUtf8(file);
+    ASSERT_TRUE(sim.Connect());
+    ASSERT_TRUE(disk.Fill());
+
+    // In batches of 500, each acknowledged within the simulator's usual
+    // wait of 3 s (the link carries about 950 records a second); the
+    // message loop runs meanwhile, as the program's does.
+    constexpr int kRecords = 3002, kBatch = 500, kUsualWaitMs = 3000;
+    for (int from = 0; from < kRecords; from += kBatch) {
+        for (int k = from; k < std::min(from + kBatch, kRecords); ++k)
+            sim.SendRecord(STRACE_DCH_TN, {BYTE(k), BYTE(k >> 8)});
+        ASSERT_TRUE(WaitUntil([&] { return sim.WaitAcknowledged(0); }, kUsualWaitMs))
+            << "records " << from << " on not acknowledged in time";
+    }
+    EXPECT_EQ(sim.LinkUps(), 1u) << "the tester set its link up again";
+    EXPECT_GT(doc->HeldRecordCount(), 0u);
+    EXPECT_EQ(BoxesNaming(qx::ShownPath(file)).size(), 1u);
+    EXPECT_EQ(OwnedBoxes().size(), 1u);
+
+    disk.Unfill();
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    std::vector<trace_files::Rec> numbered;
+    for (const auto& r : FileRecords(doc, doc->TraceFile().GetRecordCount()))
+        if (r.type == STRACE_DCH_TN) numbered.push_back(r);
+    EXPECT_TRUE(HoldsNumbered(numbered, 0, kRecords));
+    EXPECT_EQ(OwnedBoxes().size(), 1u) << "told once";
+    doc->SetModifiedFlag(FALSE);
 }
 
 } // namespace

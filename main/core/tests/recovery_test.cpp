@@ -271,6 +271,24 @@ TEST_F(RecoveryTest, TooManyOpenFilesKeepsTheRecording) {
     EXPECT_TRUE(told) << "some count of free descriptors fails the open";
 }
 
+// The installer's address, asked again once the store is gone, is not given.
+void CancelTheInstallerDialog(HWND dlg) {
+    if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(CancelTheInstallerDialog);
+    qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+}
+
+// A start after the store was damaged or deleted: the recording offered is
+// opened, any other box (a store set aside) acknowledged, the installer's
+// address not given.
+void AnswerTheStartAfterTheStore() {
+    startup_test::Boxes().clear();
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        startup_test::Boxes().push_back(text ? text : u"");
+        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
+    });
+    qx::testkit::OnNextModal(CancelTheInstallerDialog);
+}
+
 // A settings store that cannot be read whole is set aside; the recordings
 // that did not end are still offered, with every record: those the store
 // named (in its automatic-save folder, or in one that only the set-aside
@@ -348,18 +366,7 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
         std::ofstream(hive, std::ios::binary | std::ios::trunc) << text;
     qx::ResetRegistryStoreForTests();
 
-    startup_test::Boxes().clear();
-    // The recording is opened; any other box (a store set aside) is
-    // acknowledged.
-    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
-        startup_test::Boxes().push_back(text ? text : u"");
-        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
-    });
-    std::function<void(HWND)> answer = [&](HWND dlg) {
-        if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
-        qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
-    };
-    qx::testkit::OnNextModal(answer);
+    AnswerTheStartAfterTheStore();
     ASSERT_TRUE(Start());
     ::CloseHandle(holder);
     ASSERT_GE(startup_test::Boxes().size(), 1u);
@@ -385,6 +392,69 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreStateTest, ::testing::ValuesIn(kStoreCases),
                          [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+// A recording the program put in a folder of the user's choosing, or in the
+// system's temporary folder because the automatic-save folder took no file,
+// is offered with every record after a crash and the settings store's
+// deletion: the folders recordings went to are remembered outside the store.
+// The temporary folder may be another at the next start (another session).
+struct FolderCase {
+    const char* name;
+    bool custom;         // else the automatic-save folder takes no file
+    bool otherTempAfter; // the next start has another system temporary folder
+};
+const FolderCase kFolderCases[] = {
+    {"ACustomAutoSaveFolder", true, false},
+    {"TheFallbackTemporaryFolder", false, false},
+    {"TheFallbackTemporaryFolder_AnotherOneAtTheNextStart", false, true},
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecordingFolderTest : public AnsweredFixture, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
+    const FolderCase& c = GetParam();
+    qx::testkit::SetUnansweredTimeout(20000);
+    const fs::path custom = root_ / "custom";
+    fs::create_directories(custom);
+    std::ofstream(root_ / "plain") << "x";
+    const fs::path autoSave = c.custom ? custom : root_ / "plain" / "AutoSave";
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(autoSave) + u"\\");
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const std::u16string recording = doc->TraceFile().GetPath().GetString();
+    const fs::path folder = c.custom ? custom : root_ / "systemp";
+    ASSERT_EQ(recording.substr(0, recording.rfind(u'\\')), WinPath(folder));
+    Stop();
+    // What a crash of that recording leaves in its folder; then the store
+    // goes.
+    const fs::path left = LeaveRecording(folder, "qtfC1.TMP", 3003);
+    ASSERT_FALSE(left.empty());
+    qx::ResetRegistryStoreForTests();
+    fs::remove(root_ / "reg" / "current-user.hive");
+    qx::ResetRegistryStoreForTests();
+    if (c.otherTempAfter) {
+        fs::create_directories(root_ / "systemp2");
+        setenv("TMPDIR", (root_ / "systemp2").c_str(), 1);
+    }
+
+    AnswerTheStartAfterTheStore();
+    ASSERT_TRUE(Start());
+    const auto asked = BoxesOf(left);
+    ASSERT_EQ(asked.size(), 1u) << "offered once";
+    EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    const auto recs = DocRecords(traces[0]);
+    ASSERT_EQ(recs.size(), 3003u);
+    EXPECT_EQ(recs.back().data, (std::vector<BYTE>{BYTE(3002), BYTE(3002 >> 8)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RecordingFolderTest, ::testing::ValuesIn(kFolderCases),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // A recording whose folder is not there at the start (a medium away) is
 // kept and told as not there now, never as damaged, although the start makes

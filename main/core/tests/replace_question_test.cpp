@@ -76,6 +76,9 @@ TEST_F(ReplaceQuestionTest, SavingATraceOverAnExistingTraceAsks) {
     for (const Case& c : cases) {
         protocol_files::WriteFile(c.target, old);
         Check(c, ID_FILE_SAVE_AS, old);
+        // The answers a failed case left would each wait out the next
+        // cases' questions.
+        if (HasFailure()) return;
     }
     EXPECT_EQ(protocol_files::ReadFile(folder / "quit3.qtf"), protocol_files::ReadFile(open));
     EXPECT_FALSE(fs::exists(folder / "day.one")) << "only the name with the trace's extension is written";

@@ -21,20 +21,12 @@ namespace {
 class StressTest : public SimulatorFixture {
 protected:
     StressTest() : SimulatorFixture(kCom, u"Zodov Stress Port") {}
-    CTraceMDIDoc* OpenTrace() {
-        DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u, 0, 0};
-        CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
-        if (!doc) return nullptr;
-        Frame()->ConnectDevice(port.dwDevId);
-        doc->SetConnect(TRUE);
-        return doc;
-    }
     static constexpr DWORD kCom = 44;
 };
 
 TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
     ASSERT_TRUE(Start());
-    CTraceMDIDoc* doc = OpenTrace();
+    CTraceMDIDoc* doc = OpenSimulatorTrace();
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(sim.Connect());
 
@@ -94,7 +86,7 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
             doc->SetModifiedFlag(FALSE);
             doc->OnCloseDocument();
             qx::testkit::Pump();
-            doc = OpenTrace();
+            doc = OpenSimulatorTrace();
             ASSERT_NE(doc, nullptr);
             ++reopened;
         }

@@ -131,6 +131,15 @@ protected:
         qx::RemoveComPort(com_);
         sim.Close();
     }
+    // A new trace recording from the simulator's port, connected.
+    CTraceMDIDoc* OpenSimulatorTrace() {
+        DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | com_ << 8 | 0x01000000u, 0, 0};
+        CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
+        if (!doc) return nullptr;
+        Frame()->ConnectDevice(port.dwDevId);
+        doc->SetConnect(TRUE);
+        return doc;
+    }
     testersim::TesterSim sim;
 
 private:

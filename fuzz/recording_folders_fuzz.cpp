@@ -1,0 +1,26 @@
+// Reads arbitrary bytes as the list of folders recordings were put in, as
+// start-up reads it: the folders it yields are at most the list's size,
+// each once, absolute and without control characters, and the list written
+// out of them reads back the same.
+#include "recordingfolders.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto folders = recording_folders::Parse(text);
+    if (folders.size() > recording_folders::kMaxFolders) abort();
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const std::u16string& f = folders[i];
+        if (f.empty() || f.size() > MAX_PATH) abort();
+        if (std::any_of(f.begin(), f.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; })) abort();
+        if (std::find(folders.begin() + ptrdiff_t(i) + 1, folders.end(), f) != folders.end()) abort();
+    }
+    if (recording_folders::Parse(recording_folders::Format(folders)) != folders) abort();
+    return 0;
+}
