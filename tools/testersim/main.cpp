@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "testersim: cannot open %s\n", port.empty() ? "a pseudo-terminal" : port.c_str());
         return 1;
     }
-    printf("port %s\n", sim.PortPath().c_str());
+    printf("port %s\n", sim.DevicePath().c_str());
     fflush(stdout);
     if (com) {
         std::u16string wname(name.begin(), name.end());

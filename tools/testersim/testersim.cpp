@@ -108,7 +108,17 @@ bool TesterSim::OpenPty() {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fd_ = fd;
     isPty_ = true;
-    path_ = name;
+    device_ = path_ = name;
+    char dir[] = "/tmp/testersim.XXXXXX";
+    if (mkdtemp(dir)) {
+        const std::string link = std::string(dir) + "/tty";
+        if (symlink(name, link.c_str()) == 0) {
+            linkDir_ = dir;
+            path_ = link;
+        } else {
+            rmdir(dir);
+        }
+    }
     Start();
     return true;
 }
@@ -129,7 +139,7 @@ bool TesterSim::OpenPort(const std::string& path, uint32_t baud) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fd_ = fd;
     isPty_ = false;
-    path_ = path;
+    device_ = path_ = path;
     Start();
     return true;
 }
@@ -145,6 +155,11 @@ void TesterSim::Close() {
     if (fd_ >= 0) close(fd_);
     if (slaveFd_ >= 0) close(slaveFd_);
     fd_ = slaveFd_ = -1;
+    if (!linkDir_.empty()) {
+        unlink((linkDir_ + "/tty").c_str());
+        rmdir(linkDir_.c_str());
+        linkDir_.clear();
+    }
 }
 
 void TesterSim::ReaderLoop() {
