@@ -109,6 +109,7 @@ bool TesterSim::OpenPty() {
     fd_ = fd;
     isPty_ = true;
     device_ = path_ = name;
+    linkDir_.clear();
     char dir[] = "/tmp/testersim.XXXXXX";
     if (mkdtemp(dir)) {
         const std::string link = std::string(dir) + "/tty";
@@ -140,6 +141,7 @@ bool TesterSim::OpenPort(const std::string& path, uint32_t baud) {
     fd_ = fd;
     isPty_ = false;
     device_ = path_ = path;
+    linkDir_.clear();
     Start();
     return true;
 }
@@ -155,11 +157,15 @@ void TesterSim::Close() {
     if (fd_ >= 0) close(fd_);
     if (slaveFd_ >= 0) close(slaveFd_);
     fd_ = slaveFd_ = -1;
-    if (!linkDir_.empty()) {
-        unlink((linkDir_ + "/tty").c_str());
-        rmdir(linkDir_.c_str());
-        linkDir_.clear();
-    }
+    RemovePortName();
+}
+
+void TesterSim::RemovePortName() {
+    // Only reads what OpenPty set: a stopping program may call it while its
+    // main thread closes.
+    if (linkDir_.empty()) return;
+    unlink((linkDir_ + "/tty").c_str());
+    rmdir(linkDir_.c_str());
 }
 
 void TesterSim::ReaderLoop() {

@@ -86,6 +86,9 @@ public:
     const std::string& PortPath() const { return path_; }
     // The terminal's own name (/dev/pts/N); PortPath() for a real port.
     const std::string& DevicePath() const { return device_; }
+    // Takes away the name PortPath() gave a pseudo-terminal (Close does it
+    // too), for a program that ends without closing.
+    void RemovePortName();
     void Close();
 
     // ---- the link
