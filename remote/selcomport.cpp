@@ -8,7 +8,7 @@
 CSelComPort::CSelComPort(CWnd* pParent) : CDialog(IDD_SELCOMPORT, pParent) {}
 
 INT_PTR CSelComPort::DoModal(int* port) {
-    if (port) m_nComPort = *port;
+    if (port) m_nChosen = m_nComPort = *port;
     INT_PTR result = CDialog::DoModal();
     if (result == IDOK && port) *port = m_nComPort;
     return result;
@@ -50,16 +50,21 @@ void CSelComPort::OnDestroy() {
 void CSelComPort::FillPorts() {
     DEVICE_ENTRY found[SELCOMPORT_MAX_DEVICES + 1] = {};
     const QxSerialImport& dll = QxSerialImport::Get();
-    DWORD count = dll.IsBound() ? dll.GetDevices(found, SELCOMPORT_MAX_DEVICES) : 0;
-    if (count > SELCOMPORT_MAX_DEVICES) count = SELCOMPORT_MAX_DEVICES;
-    if (count == m_nDevices && memcmp(found, m_devices, count * sizeof(DEVICE_ENTRY)) == 0) return;
-    // The port chosen so far (or the one preselected) stays chosen.
-    int selected = m_nComPort;
+    // The list the user has open stays as it is; it follows the ports
+    // again once it closed.
+    if (m_portBox.GetDroppedState()) return;
+    // The port chosen so far (or the one preselected) stays chosen, also
+    // while it is gone from the list for a moment: it is chosen again when
+    // it comes back.
     const int item = m_portBox.GetCurSel();
     if (item >= 0) {
         const DWORD_PTR index = m_portBox.GetItemData(item);
-        if (index < m_nDevices) selected = DeviceIdByte(m_devices[index].dwDevId, 1);
+        if (index < m_nDevices) m_nChosen = DeviceIdByte(m_devices[index].dwDevId, 1);
     }
+    DWORD count = dll.IsBound() ? dll.GetDevices(found, SELCOMPORT_MAX_DEVICES) : 0;
+    if (count > SELCOMPORT_MAX_DEVICES) count = SELCOMPORT_MAX_DEVICES;
+    if (count == m_nDevices && memcmp(found, m_devices, count * sizeof(DEVICE_ENTRY)) == 0) return;
+    const int selected = m_nChosen;
     memcpy(m_devices, found, sizeof m_devices);
     m_nDevices = count;
     m_portBox.ResetContent();

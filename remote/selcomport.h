@@ -31,6 +31,8 @@ protected:
 
     CComboBox m_portBox;
     int m_nComPort = 0;
+    // The port of the selection the user made last, or the preselected one.
+    int m_nChosen = 0;
     DEVICE_ENTRY m_devices[SELCOMPORT_MAX_DEVICES + 1] = {};
     DWORD m_nDevices = 0;
 

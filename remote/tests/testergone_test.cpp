@@ -15,10 +15,14 @@
 #include "win/comm_map.h"
 #include "win/paths.h"
 
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <sys/types.h>
 #include <thread>
 
@@ -37,6 +41,35 @@ bool Await(const std::function<bool()>& pred, int ms) {
     }
     return true;
 }
+
+// Ends the test program with a message when a run outlasts its limit: a
+// window left waiting for an answer that never comes says which run hung
+// instead of running into the test runner's own limit.
+class RunLimit {
+public:
+    RunLimit(std::string what, std::chrono::seconds limit)
+        : watcher_([this, what = std::move(what), limit] {
+              std::unique_lock<std::mutex> lock(m_);
+              if (cv_.wait_for(lock, limit, [this] { return done_; })) return;
+              fprintf(stderr, "%s did not end within %lld s\n", what.c_str(), (long long)limit.count());
+              fflush(stderr);
+              std::_Exit(1);
+          }) {}
+    ~RunLimit() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        watcher_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread watcher_;
+};
 
 // Steps run one after the other, each in the first idle modal loop it is
 // meant for: a loop that goes idle before the awaited one (the start dialog
@@ -220,6 +253,8 @@ TEST(TesterGone, EveryLossIsToldOnceWhateverMomentTheKeyIsPressed) {
     int told = 0;
     for (int run = 0; run < kRuns; ++run) {
         const auto& moment = moments[run % std::size(moments)];
+        // A run takes a second or two; a busy machine may make it several.
+        RunLimit limit("TesterGone loop run " + std::to_string(run), 40s);
         SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(moment.afterMs) + " ms after the end" +
                      (moment.before ? " and before it" : ""));
         testersim::TesterSim sim;

@@ -64,6 +64,8 @@
 
 namespace {
 std::atomic<bool> g_stop{false};
+// The simulator whose port name goes when the program is stopped.
+std::atomic<testersim::TesterSim*> g_sim{nullptr};
 
 const char kUsage[] =
     "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS] [--verbose]\n"
@@ -155,6 +157,7 @@ void EndOnStopSignals(ComRegistration& registration, const std::atomic<int>& sta
         }
         g_stop = true;
         registration.Remove();
+        if (testersim::TesterSim* sim = g_sim.load()) sim->RemovePortName();
         fflush(stdout);
         _exit(statusWhenStopped.load());
     }).detach();
@@ -266,7 +269,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "testersim: cannot open %s\n", port.empty() ? "a pseudo-terminal" : port.c_str());
         return 1;
     }
-    printf("port %s\n", sim.PortPath().c_str());
+    g_sim = &sim;
+    printf("port %s\n", sim.DevicePath().c_str());
     fflush(stdout);
     if (com) {
         std::u16string wname(name.begin(), name.end());

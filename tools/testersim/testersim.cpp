@@ -108,7 +108,18 @@ bool TesterSim::OpenPty() {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fd_ = fd;
     isPty_ = true;
-    path_ = name;
+    device_ = path_ = name;
+    linkDir_.clear();
+    char dir[] = "/tmp/testersim.XXXXXX";
+    if (mkdtemp(dir)) {
+        const std::string link = std::string(dir) + "/tty";
+        if (symlink(name, link.c_str()) == 0) {
+            linkDir_ = dir;
+            path_ = link;
+        } else {
+            rmdir(dir);
+        }
+    }
     Start();
     return true;
 }
@@ -129,7 +140,8 @@ bool TesterSim::OpenPort(const std::string& path, uint32_t baud) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fd_ = fd;
     isPty_ = false;
-    path_ = path;
+    device_ = path_ = path;
+    linkDir_.clear();
     Start();
     return true;
 }
@@ -145,6 +157,15 @@ void TesterSim::Close() {
     if (fd_ >= 0) close(fd_);
     if (slaveFd_ >= 0) close(slaveFd_);
     fd_ = slaveFd_ = -1;
+    RemovePortName();
+}
+
+void TesterSim::RemovePortName() {
+    // Only reads what OpenPty set: a stopping program may call it while its
+    // main thread closes.
+    if (linkDir_.empty()) return;
+    unlink((linkDir_ + "/tty").c_str());
+    rmdir(linkDir_.c_str());
 }
 
 void TesterSim::ReaderLoop() {

@@ -74,11 +74,21 @@ public:
     TesterSim(const TesterSim&) = delete;
     TesterSim& operator=(const TesterSim&) = delete;
 
-    // A new pseudo-terminal; PortPath() is the end the PC opens.
+    // A new pseudo-terminal; PortPath() is the end the PC opens: a name of
+    // this simulator's own that leads to the terminal and goes with Close.
+    // Terminal numbers come back for the next terminal of any process, so
+    // a port registered by the terminal's own name would, once this one
+    // closed, lead whoever opens it anew (a program waiting for its tester
+    // to return) into another simulator's line.
     bool OpenPty();
     // A real port (or any tty) at the rate.
     bool OpenPort(const std::string& path, uint32_t baud);
     const std::string& PortPath() const { return path_; }
+    // The terminal's own name (/dev/pts/N); PortPath() for a real port.
+    const std::string& DevicePath() const { return device_; }
+    // Takes away the name PortPath() gave a pseudo-terminal (Close does it
+    // too), for a program that ends without closing.
+    void RemovePortName();
     void Close();
 
     // ---- the link
@@ -168,6 +178,8 @@ private:
     int slaveFd_ = -1; // held open so that the master never sees a hang-up
     bool isPty_ = false;
     std::string path_;
+    std::string device_;
+    std::string linkDir_; // holds the name PortPath() gives a pseudo-terminal
     std::thread reader_;
     std::atomic<bool> stop_{false};
 

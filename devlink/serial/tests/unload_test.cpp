@@ -71,7 +71,7 @@ void RunCase(const UnloadCase& c) {
         sims[i] = std::make_unique<testersim::TesterSim>();
         ASSERT_TRUE(sims[i]->OpenPty());
         ASSERT_TRUE(qx::AddComPort(kComs[i], sims[i]->PortPath().c_str(), u"Zodov Test Port"));
-        ASSERT_EQ(OpenDescriptors(sims[i]->PortPath()), 1) << "only the simulator's own end";
+        ASSERT_EQ(OpenDescriptors(sims[i]->DevicePath()), 1) << "only the simulator's own end";
         ids[i] = 0x01000011u | kComs[i] << 8;
     }
 
@@ -84,7 +84,7 @@ void RunCase(const UnloadCase& c) {
     for (size_t i = 0; i < std::size(kComs); ++i) {
         ASSERT_EQ(create(ids[i], 0, Count, Count), int(kComs[i]));
         ASSERT_TRUE(sims[i]->Connect());
-        EXPECT_EQ(OpenDescriptors(sims[i]->PortPath()), 2) << "the port is open";
+        EXPECT_EQ(OpenDescriptors(sims[i]->DevicePath()), 2) << "the port is open";
         sims[i]->SendRecord(0x50, {1});
         ASSERT_TRUE(WaitRecords(int(i) + 1));
     }
@@ -99,7 +99,7 @@ void RunCase(const UnloadCase& c) {
     EXPECT_EQ(GetModuleHandleW(u"QXSerial.dll"), nullptr);
     for (auto& sim : sims) {
         EXPECT_TRUE(sim->WaitFromPc(testersim::FrameKind::DISC, 1, 3000)) << "no DISC on " << sim->PortPath();
-        EXPECT_EQ(OpenDescriptors(sim->PortPath()), 1) << "the port is still open";
+        EXPECT_EQ(OpenDescriptors(sim->DevicePath()), 1) << "the port is still open";
         for (int k = 0; k < 20; ++k)
             sim->SendRecord(0x50, {BYTE(k)});
     }

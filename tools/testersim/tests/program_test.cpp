@@ -154,7 +154,10 @@ TEST_F(ProgramTest, ASecondSimulatorIsRefusedTheNumberTheFirstHolds) {
     ASSERT_TRUE(second.Start(Command({"--remote", "--com", std::to_string(com)})));
     EXPECT_EQ(second.Line(), "testersim: COM" + std::to_string(com) + " is held by another running simulator");
     EXPECT_EQ(second.Wait(5000), 1);
-    EXPECT_EQ(qx::ComPortPath(com), port.substr(5)) << "the first simulator keeps its number";
+    // The number names the simulator's own name of its terminal.
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::canonical(qx::ComPortPath(com), ec).string(), port.substr(5))
+        << "the first simulator keeps its number";
 
     EXPECT_EQ(first.Stop(), 0);
     EXPECT_EQ(qx::ComPortPath(com), "");

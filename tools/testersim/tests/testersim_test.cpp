@@ -1,7 +1,12 @@
-// The simulator's own block codec and its script checker.
+// The simulator's own block codec, its script checker and the name of its
+// pseudo-terminal.
 #include "simscript.h"
+#include "testersim.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace testersim {
 namespace {
@@ -59,6 +64,29 @@ TEST(SimScript, ChecksEveryLineBeforeRunning) {
         EXPECT_FALSE(runner.Run(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// The name a port is registered under leads to this simulator's terminal
+// and to nothing once it closed, even when the next terminal (of this or
+// any process) takes the same number.
+TEST(SimPty, TheRegisteredNameGoesWithItsTerminal) {
+    TesterSim first;
+    ASSERT_TRUE(first.OpenPty());
+    const std::string name = first.PortPath();
+    const std::string device = first.DevicePath();
+    EXPECT_EQ(device.rfind("/dev/pts/", 0), 0u);
+    EXPECT_NE(name, device);
+    char target[256] = {};
+    ASSERT_GT(readlink(name.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), device);
+    first.Close();
+
+    TesterSim next;
+    ASSERT_TRUE(next.OpenPty());
+    const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_LT(fd, 0) << name << " still leads to " << next.DevicePath();
+    if (fd >= 0) close(fd);
+    EXPECT_NE(next.PortPath(), name);
 }
 
 } // namespace
