@@ -23,6 +23,24 @@ namespace {
 constexpr int kRecords = 50;
 constexpr int kPausedAfter = 15; // records before the pause
 
+// Starts the simulator on COM com with a script that connects and sends
+// records numbered 0 to count - 1, gapMs apart, then waits for them to be
+// acknowledged; true once it names its port.
+bool StartNumberedStream(testersim::SimProcess& sim, DWORD com, int count, int gapMs, const char* name) {
+    const std::string script = LogFolder() + "/" + name + std::to_string(com) + ".sim";
+    FILE* f = fopen(script.c_str(), "w");
+    if (!f) return false;
+    fputs("connect 0\n", f);
+    for (int i = 0; i < count; ++i)
+        fprintf(f, "record 0x66 clock=%d %02x\nsleep %d\n", 100 + i * 10, i, gapMs);
+    fputs("wait-ack 60000\n", f);
+    fclose(f);
+    if (!sim.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(com), "--script", script}))
+        return false;
+    EXPECT_EQ(sim.Line().rfind("port /dev/", 0), 0u);
+    return sim.Line() == "COM" + std::to_string(com);
+}
+
 // How long the tester stays paused.
 enum class Until {
     FiveSeconds, // shorter than the link's own silence time
@@ -78,21 +96,7 @@ protected:
 TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
     const Pause& pause = GetParam();
     ASSERT_NE(dll.module, nullptr) << "QXSerial.dll not found";
-    // Records numbered 0 to kRecords - 1, 100 ms apart.
-    const std::string script = LogFolder() + "/pause" + std::to_string(pause.com) + ".sim";
-    {
-        FILE* f = fopen(script.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs("connect 0\n", f);
-        for (int i = 0; i < kRecords; ++i)
-            fprintf(f, "record 0x66 clock=%d %02x\nsleep 100\n", 100 + i * 10, i);
-        fputs("wait-ack 60000\n", f);
-        fclose(f);
-    }
-    ASSERT_TRUE(sim.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(pause.com),
-                           "--script", script}));
-    EXPECT_EQ(sim.Line().rfind("port /dev/", 0), 0u);
-    ASSERT_EQ(sim.Line(), "COM" + std::to_string(pause.com));
+    ASSERT_TRUE(StartNumberedStream(sim, pause.com, kRecords, 100, "pause"));
     ASSERT_EQ(dll.CreateDevice(DevId(), rec.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(pause.com));
 
     ASSERT_TRUE(rec.WaitData(kPausedAfter, 20000));
@@ -195,20 +199,7 @@ TEST_P(ClosedDuringPauseTest, EveryRecordIsInOneOfTheTwoOpenings) {
     const ClosedCase& c = GetParam();
     ASSERT_NE(dll.module, nullptr) << "QXSerial.dll not found";
     constexpr int kCount = 80;
-    const std::string script = LogFolder() + "/closed" + std::to_string(c.com) + ".sim";
-    {
-        FILE* f = fopen(script.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs("connect 0\n", f);
-        for (int i = 0; i < kCount; ++i)
-            fprintf(f, "record 0x66 clock=%d %02x\nsleep 50\n", 100 + i * 10, i);
-        fputs("wait-ack 60000\n", f);
-        fclose(f);
-    }
-    ASSERT_TRUE(sim.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(c.com),
-                           "--script", script}));
-    EXPECT_EQ(sim.Line().rfind("port /dev/", 0), 0u);
-    ASSERT_EQ(sim.Line(), "COM" + std::to_string(c.com));
+    ASSERT_TRUE(StartNumberedStream(sim, c.com, kCount, 50, "closed"));
     ASSERT_EQ(dll.CreateDevice(DevId(), before.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(c.com));
 
     ASSERT_TRUE(before.WaitData(kPausedAfter, 20000));
