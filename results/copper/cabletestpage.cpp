@@ -18,10 +18,12 @@ void CCableTest::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCableTest::OnInitDialog() {
     CMDlgGraphView::OnInitDialog();
+    // The map is laid out in its control whatever the record holds, so an
+    // empty map shows its labels and pin rows inside it.
+    const RECT area = CopperControlArea(m_wndGraph);
+    m_wndGraph.SetArea(&area, kCablePins);
     const CableMap map = DecodeCableTest(CopperPageRecord(*this));
     if (map.filled) {
-        const RECT area = CopperControlArea(m_wndGraph);
-        m_wndGraph.SetArea(&area, kCablePins);
         if (map.hasFarLabel) m_wndGraph.m_strFarLabel = map.farLabel;
         for (const CableWire& w : map.wires)
             m_wndGraph.AddWire(w.nearPin, w.farPin);

@@ -22,9 +22,11 @@ BOOL CPoeTest::OnInitDialog() {
     CMDlgGraphView::OnInitDialog();
     const PoeView view = DecodePoeTest(CopperPageRecord(*this));
     FillIsdnGrid(m_wndGrid, view.grid);
+    // The drawing is laid out in its control whatever the record holds, so
+    // an empty one shows its labels and wires inside it.
+    const RECT area = CopperControlArea(m_wndGraph);
+    m_wndGraph.SetArea(&area, kPoeWires);
     if (view.filled) {
-        const RECT area = CopperControlArea(m_wndGraph);
-        m_wndGraph.SetArea(&area, kPoeWires);
         const auto set = [](CString& label, const CString& text) {
             if (!text.IsEmpty()) label = text;
         };

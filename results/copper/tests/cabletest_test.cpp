@@ -123,6 +123,8 @@ TEST_P(CableTest, MultiCableShowsItsDateAndIsTitledByItsName) {
     EXPECT_EQ(g->m_aWires.GetSize(), 0);
 }
 
+// The empty map is laid out in its control all the same: its labels and pin
+// rows stand inside it.
 TEST_P(CableTest, AFlaggedRecordGetsItsTabButTheMapKeepsItsDefaults) {
     ASSERT_NE(Open({{kFlagged | 419, CableBlock(7, kStraight, kNone, 2)},
                     {kFlagged | 455,
@@ -133,6 +135,10 @@ TEST_P(CableTest, AFlaggedRecordGetsItsTabButTheMapKeepsItsDefaults) {
         const CCableTestGraph* g = Show(0, title);
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->m_strFarLabel, CString(u"Remote"));
+        CRect client;
+        ::GetClientRect(g->GetSafeHwnd(), &client);
+        EXPECT_EQ(CRect(g->m_rcArea), client) << "the map's area";
+        EXPECT_EQ(g->m_nPins, 9u);
         EXPECT_TRUE(g->m_strDate.IsEmpty());
         EXPECT_EQ(g->m_aWires.GetSize(), 0);
         EXPECT_FALSE(g->m_bError);

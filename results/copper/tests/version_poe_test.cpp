@@ -127,9 +127,13 @@ TEST_P(VersionAndPoe, PoeSettingResultWiresAndError) {
         for (int n = 0; n < 8; ++n)
             EXPECT_EQ(g->m_aWires[n].nState, BYTE(n % 4)) << n;
     }
-    // A flagged record: the drawing as constructed.
+    // A flagged record: the drawing as constructed, laid out in its control.
     const CPoeTestGraph* g = ShowPoe(3);
     ASSERT_NE(g, nullptr);
+    CRect client;
+    ::GetClientRect(g->GetSafeHwnd(), &client);
+    EXPECT_EQ(CRect(g->m_rcArea), client) << "the drawing's area";
+    EXPECT_EQ(g->m_nWires, 8u);
     EXPECT_EQ(GridTexts(Grid(IDC_POE_GRID)), (Rows{{u"Configuration", u"Value"}}));
     EXPECT_EQ(g->m_strClass, CString(u"---"));
     EXPECT_EQ(g->m_aWires[0].nState, 3);

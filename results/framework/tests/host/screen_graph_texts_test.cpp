@@ -1,9 +1,10 @@
 // The texts of every result graph stand clear on screen: every page of every
 // family (each record type of each family with a body of a pattern, and the
 // fuzz targets' seeds) is shown tab by tab, group page by group page, and
-// each graph widget that shows is painted and read back. No text (nor the
-// probe icon, whose word is drawn in it) overlaps another, and no caption
-// or unit stands over a pixel of a drawn curve or bar.
+// each graph widget that shows is painted and read back. Every text lies
+// whole inside its widget's client area, no text (nor the probe icon, whose
+// word is drawn in it) overlaps another, and no caption or unit stands over
+// a pixel of a drawn curve or bar.
 #include "result_pages.h"
 
 #include "family_protocols.h"
@@ -189,6 +190,19 @@ std::vector<std::string> GraphFaults(const ShownGraph& g) {
     const std::vector<DrawCall> calls = OnWidget(qx::testkit::RecordPaint(hwnd));
     const std::vector<Box> boxes = TextBoxes(calls);
     const std::string name = g.widget->GetRuntimeClass()->m_lpszClassName;
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    for (const Box& b : boxes) {
+        if (b.text == u"(icon)") continue;
+        CRect inside;
+        inside.IntersectRect(&b.rect, &client);
+        if (inside != b.rect)
+            faults.push_back(name + ": \"" + Utf8(b.text) + "\" at (" + std::to_string(b.rect.left) + ", " +
+                             std::to_string(b.rect.top) + ")-(" + std::to_string(b.rect.right) + ", " +
+                             std::to_string(b.rect.bottom) + ") leaves the widget's " +
+                             std::to_string(client.Width()) + "x" + std::to_string(client.Height()) +
+                             " client area");
+    }
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             CRect both;
