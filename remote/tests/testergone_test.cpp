@@ -4,6 +4,8 @@
 // notices the loss, remote mode ends, the panel with its keys goes, "Zodov
 // Info" greys and a message tells the user. The start dialog then waits for
 // the tester, and takes it back when it starts again under the same number.
+// A tester that pauses (stopped, then let go on) runs none of the keys that
+// waited behind the one on the line when the loss was told.
 #include "menudlg.h"
 #include "remote_fixture.h"
 #include "remotekey.h"
