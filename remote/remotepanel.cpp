@@ -402,7 +402,6 @@ BOOL CZodovRemotePanel::OnRemoteState(const LINK_EVENT* event) {
     CSingleLock lock(&m_info.m_lock, TRUE);
     if (event->dwParam == LINK_STATE_OFF || event->dwParam == LINK_STATE_ON)
         m_info.SetRemoteState(BOOL(event->dwParam));
-    if (event->dwParam != LINK_STATE_ON) DropWaitingKeys();
     PostRepaintIfChanged();
     return TRUE;
 }
@@ -425,6 +424,9 @@ LRESULT CZodovRemotePanel::OnRepaint(WPARAM, LPARAM) {
         });
     if (stateChanged && m_keys[kPowerKey].GetSafeHwnd()) m_keys[kPowerKey].Flash(REMOTE_FLASH_MS);
     KeepBlinkTimer(*this, m_nBlinkTimer, blinking);
+    // Keys waiting for a remote operation that ended go with it; the queue
+    // is only touched on this thread.
+    if (m_info.m_lRemoteOn == 0) DropWaitingKeys();
     return 0;
 }
 
