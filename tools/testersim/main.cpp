@@ -380,6 +380,10 @@ int main(int argc, char** argv) {
             fflush(stdout);
         }
     }
+    // A stop signal ends the program on its own thread, which is removing
+    // the port's names now: the simulator stays whole until it exits.
+    while (g_stop)
+        pause();
     registration.Remove();
     sim.Close();
     return status;

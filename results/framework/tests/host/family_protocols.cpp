@@ -68,4 +68,14 @@ Bytes PatternBody(WORD type, size_t size) {
     return b;
 }
 
+void ForEveryTypeRecord(const SeedFamily& family, const ProtocolCheck& check) {
+    for (size_t t = 0; t < family.count; ++t)
+        for (size_t size : {size_t(64), size_t(1400)}) {
+            const WORD type = family.types[t];
+            check(6, {viewerhost::Rec(6, type, PatternBody(type, size))},
+                  std::string(family.folder) + " type " + std::to_string(type) + " of " + std::to_string(size) +
+                      " bytes");
+        }
+}
+
 } // namespace family_protocols

@@ -8,7 +8,9 @@
 
 #include "afx.h"
 
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace family_protocols {
@@ -33,5 +35,12 @@ std::map<int, std::vector<viewerhost::Bytes>> SeedRecords(const SeedFamily& fami
 // A body for a record type: bytes of a pattern that gives counts, long
 // numbers and texts of many digits.
 viewerhost::Bytes PatternBody(WORD type, size_t size);
+
+// Calls check with a protocol of one record of each of the family's types,
+// its body of the pattern at a short and at a long size, and a name for the
+// messages.
+using ProtocolCheck =
+    std::function<void(int version, const std::vector<viewerhost::Bytes>& records, const std::string& where)>;
+void ForEveryTypeRecord(const SeedFamily& family, const ProtocolCheck& check);
 
 } // namespace family_protocols

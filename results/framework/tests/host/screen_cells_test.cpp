@@ -21,8 +21,8 @@ namespace {
 
 using namespace viewerhost;
 using family_protocols::Families;
-using family_protocols::PatternBody;
 using family_protocols::SeedFamily;
+using family_protocols::ForEveryTypeRecord;
 using family_protocols::SeedRecords;
 
 std::string Utf8(const CString& text) {
@@ -114,13 +114,9 @@ class ScreenCellsOfFamily : public ScreenCells, public testing::WithParamInterfa
 
 TEST_P(ScreenCellsOfFamily, EveryRecordTypeShowsItsCellsWhole) {
     const SeedFamily& family = Families()[GetParam()];
-    for (size_t t = 0; t < family.count; ++t)
-        for (size_t size : {size_t(64), size_t(1400)}) {
-            const WORD type = family.types[t];
-            CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
-                          std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                              std::to_string(size) + " bytes");
-        }
+    ForEveryTypeRecord(family, [&](int version, const std::vector<Bytes>& records, const std::string& where) {
+        CheckProtocol(version, records, where);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ScreenCellsOfFamily, testing::Range(size_t(0), Families().size()),

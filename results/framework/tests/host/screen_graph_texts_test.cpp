@@ -37,8 +37,8 @@ namespace {
 
 using namespace viewerhost;
 using family_protocols::Families;
-using family_protocols::PatternBody;
 using family_protocols::SeedFamily;
+using family_protocols::ForEveryTypeRecord;
 using family_protocols::SeedRecords;
 using qx::gdi::DrawCall;
 using qx::gdi::DrawOp;
@@ -273,13 +273,9 @@ class GraphTextsOfTypes : public ScreenGraphTexts, public testing::WithParamInte
 
 TEST_P(GraphTextsOfTypes, EveryGraphsTextsStandClear) {
     const SeedFamily& family = Families()[GetParam()];
-    for (size_t t = 0; t < family.count; ++t)
-        for (size_t size : {size_t(64), size_t(1400)}) {
-            const WORD type = family.types[t];
-            CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
-                          std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                              std::to_string(size) + " bytes");
-        }
+    ForEveryTypeRecord(family, [&](int version, const std::vector<Bytes>& records, const std::string& where) {
+        CheckProtocol(version, records, where);
+    });
     EXPECT_GT(graphsSeen, 0) << family.folder << ": no record type shows a graph";
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 using namespace viewerhost;
 using family_protocols::Families;
-using family_protocols::PatternBody;
 using family_protocols::SeedFamily;
+using family_protocols::ForEveryTypeRecord;
 using family_protocols::SeedRecords;
 
 // The page rendered with its children, read in its client coordinates.
@@ -132,13 +132,9 @@ class ScreenKeysOfFamily : public ScreenKeys, public testing::WithParamInterface
 
 TEST_P(ScreenKeysOfFamily, EveryKeyShowsBesideItsName) {
     const SeedFamily& family = Families()[GetParam()];
-    for (size_t t = 0; t < family.count; ++t)
-        for (size_t size : {size_t(64), size_t(1400)}) {
-            const WORD type = family.types[t];
-            CheckProtocol(6, {Rec(6, type, PatternBody(type, size))},
-                          std::string(family.folder) + " type " + std::to_string(type) + " of " +
-                              std::to_string(size) + " bytes");
-        }
+    ForEveryTypeRecord(family, [&](int version, const std::vector<Bytes>& records, const std::string& where) {
+        CheckProtocol(version, records, where);
+    });
     for (const auto& [version, records] : SeedRecords(family))
         CheckProtocol(version, records, std::string(family.folder) + " version " + std::to_string(version));
     EXPECT_GT(keys, 0) << family.folder << ": no page shows a key";
