@@ -54,6 +54,7 @@ typedef void(WINAPI* MeasProtSignalCallback)(DWORD_PTR ctx, DWORD devId, const _
 #define DEVLINK_ORD_QXDLLINIT 10
 #define DEVLINK_ORD_GETSAVEDSIGNAL 12
 #define DEVLINK_ORD_SNDSIGNAL 14
+#define DEVLINK_ORD_SIGNALSPENDING 15
 
 // The exports' types, for binding with GetProcAddress.
 typedef DWORD(WINAPI* PFN_Version)();
@@ -69,3 +70,5 @@ typedef DWORD(WINAPI* PFN_ProcessDevData)();
 typedef BOOL(WINAPI* PFN_QxDllInit)(const DWORD* info, DWORD infoSize);
 typedef BOOL(WINAPI* PFN_GetSavedSignal)(DWORD devId, BYTE type, void* buf, DWORD size);
 typedef BOOL(WINAPI* PFN_SndSignal)(const _STRACE* rec);
+// TRUE while a record SndSignal took for the device is not acknowledged.
+typedef BOOL(WINAPI* PFN_SignalsPending)(DWORD devId);

@@ -15,6 +15,7 @@ QxSerialImport Bind() {
     BindOrdinal(dll.hModule, DEVLINK_ORD_CREATEDEVICE, dll.CreateDevice);
     BindOrdinal(dll.hModule, DEVLINK_ORD_CLOSEDEVICE, dll.CloseDevice);
     BindOrdinal(dll.hModule, DEVLINK_ORD_SNDSIGNAL, dll.SndSignal);
+    BindOrdinal(dll.hModule, DEVLINK_ORD_SIGNALSPENDING, dll.SignalsPending);
     return dll;
 }
 

@@ -15,6 +15,8 @@ struct QxSerialImport {
     PFN_CreateDevice CreateDevice = nullptr;
     PFN_CloseDevice CloseDevice = nullptr;
     PFN_SndSignal SndSignal = nullptr;
+    // Optional: without it a record counts as acknowledged once handed over.
+    PFN_SignalsPending SignalsPending = nullptr;
 
     // Every export bound.
     bool IsBound() const {

@@ -228,6 +228,11 @@ BOOL CZodovComm_Common::SendRecord(BYTE type, const BYTE* data, WORD length, BOO
     return TRUE;
 }
 
+BOOL CZodovComm_Common::HasPendingRecords() const {
+    const QxSerialImport& dll = QxSerialImport::Get();
+    return dll.SignalsPending && m_dwDevId && dll.SignalsPending(m_dwDevId);
+}
+
 void CZodovComm_Common::SendRemoteOnOff(BOOL on) {
     BYTE data[4] = {0, 0x87, 0, 0};
     WORD length = 3;

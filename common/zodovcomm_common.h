@@ -99,6 +99,9 @@ public:
     BOOL GetIdentity(BYTE out[LINK_IDENTITY_SIZE]) const;
     BOOL IsRemoteOn() const { return m_bRemoteOn.load(); }
     BOOL IsLinkUp() const { return m_bLinkUp.load(); }
+    // A record sent to the tester is not acknowledged by it yet (FALSE when
+    // the serial link cannot tell).
+    BOOL HasPendingRecords() const;
     DEVICE_ID GetDeviceId() const { return m_dwDevId; }
 
     // The configuration transfer's sequence number and state (7 idle, 6

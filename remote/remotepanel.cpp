@@ -424,11 +424,15 @@ LRESULT CZodovRemotePanel::OnRepaint(WPARAM, LPARAM) {
         });
     if (stateChanged && m_keys[kPowerKey].GetSafeHwnd()) m_keys[kPowerKey].Flash(REMOTE_FLASH_MS);
     KeepBlinkTimer(*this, m_nBlinkTimer, blinking);
+    // Keys waiting for a remote operation that ended go with it; the queue
+    // is only touched on this thread.
+    if (m_info.m_lRemoteOn == 0) DropWaitingKeys();
     return 0;
 }
 
 void CZodovRemotePanel::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == REMOTE_BLINK_TIMER) TickBlinkingLeds(m_leds, LedCount());
+    if (nIDEvent == REMOTE_KEY_TIMER) SendWaitingKeys();
     CDialog::OnTimer(nIDEvent);
 }
 
@@ -453,10 +457,36 @@ BOOL CZodovRemotePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CZodovRemotePanel::SendKey(BYTE code, CAButtonST* button, BOOL fromDisplay) {
     if (m_info.m_lRemoteOn == 0 || !m_pLink) return;
-    const BYTE data[3] = {0, 5, code};
-    m_pLink->SendRecord(0xFD, data, 3);
+    m_waitingKeys.push_back(code);
+    SendWaitingKeys();
     if ((m_bFromAccelerator || fromDisplay) && button && button->GetSafeHwnd())
         button->Flash(REMOTE_FLASH_MS);
+}
+
+void CZodovRemotePanel::SendWaitingKeys() {
+    if (m_info.m_lRemoteOn == 0 || !m_pLink) {
+        DropWaitingKeys();
+        return;
+    }
+    // One key on the line at a time: a key sent to a tester that stopped
+    // reading stays in the line and would run when it reads again.
+    while (!m_waitingKeys.empty() && !m_pLink->HasPendingRecords()) {
+        const BYTE data[3] = {0, 5, m_waitingKeys.front()};
+        m_waitingKeys.pop_front();
+        m_pLink->SendRecord(0xFD, data, 3);
+    }
+    if (m_waitingKeys.empty()) {
+        if (m_nKeyTimer) KillTimer(m_nKeyTimer);
+        m_nKeyTimer = 0;
+    } else if (!m_nKeyTimer && GetSafeHwnd()) {
+        m_nKeyTimer = SetTimer(REMOTE_KEY_TIMER, REMOTE_KEY_POLL_MS, nullptr);
+    }
+}
+
+void CZodovRemotePanel::DropWaitingKeys() {
+    m_waitingKeys.clear();
+    if (m_nKeyTimer && GetSafeHwnd()) KillTimer(m_nKeyTimer);
+    m_nKeyTimer = 0;
 }
 
 void CZodovRemotePanel::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -494,6 +524,7 @@ void CZodovRemotePanel::OnDestroy() {
         InterlockedExchange(&m_info.m_lRemoteOn, 0);
     }
     KeepBlinkTimer(*this, m_nBlinkTimer, false);
+    DropWaitingKeys();
     CDialog::OnDestroy();
     m_keyFont.DeleteObject();
     if (m_tooltips.GetSafeHwnd()) m_tooltips.DestroyWindow();

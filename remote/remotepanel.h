@@ -35,6 +35,10 @@ const DISPLAY_PARAMS& FamilyDisplayParams(RemoteFamily family);
 #define REMOTE_BLINK_TIMER 1
 #define REMOTE_BLINK_MS 100
 #define REMOTE_FLASH_MS 100
+// Keys pressed while the tester has not acknowledged the last one wait; the
+// panel looks again this often.
+#define REMOTE_KEY_TIMER 2
+#define REMOTE_KEY_POLL_MS 10
 
 // A finished full-screen colour picture, as the colour panel hands it to the
 // main window with WM_LANGUAGE_SCREEN.
@@ -60,7 +64,13 @@ public:
     BOOL OnLinkEvent(const LINK_EVENT* event);
     // Event 1; always TRUE.
     BOOL OnRemoteState(const LINK_EVENT* event);
+    // Sends the key at once when the tester has acknowledged everything
+    // sent to it; otherwise the key waits behind the keys pressed before it
+    // and goes when the tester has acknowledged those. Waiting keys are
+    // dropped when remote mode ends, so none reaches the tester after the
+    // user was told that it was lost.
     void SendKey(BYTE code, CAButtonST* button, BOOL fromDisplay);
+    size_t WaitingKeys() const { return m_waitingKeys.size(); }
     void SetRemote(BOOL on);
 
     // The oldest finished language screen not taken yet (false: none).
@@ -115,6 +125,10 @@ private:
     BOOL m_bFromAccelerator = FALSE;
     CToolTipCtrl m_tooltips;
     std::deque<LanguageScreen> m_screens; // under m_info.m_lock
+    std::deque<BYTE> m_waitingKeys;
+    UINT_PTR m_nKeyTimer = 0;
+    void SendWaitingKeys();
+    void DropWaitingKeys();
 };
 
 class CZodovLedRemoteDlg : public CZodovRemotePanel {

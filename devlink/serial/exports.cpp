@@ -360,6 +360,12 @@ QX_EXPORT BOOL WINAPI SndSignal(const _STRACE* rec) {
     return call.Get() ? call.Get()->SendSignal(rec) : FALSE;
 }
 
+QX_EXPORT BOOL WINAPI SignalsPending(DWORD devId) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CInstanceArray::CCall call(g_instances, DeviceIdByte(devId, 1));
+    return call.Get() ? call.Get()->HasPendingSignals() : FALSE;
+}
+
 } // extern "C"
 
 QX_DECLARE_ORDINALS({DEVLINK_ORD_VERSION, "Version"}, {DEVLINK_ORD_GETDEVICES, "GetDevices"},
@@ -367,7 +373,8 @@ QX_DECLARE_ORDINALS({DEVLINK_ORD_VERSION, "Version"}, {DEVLINK_ORD_GETDEVICES, "
                     {DEVLINK_ORD_GETBITMAP, "GetBitmap"}, {DEVLINK_ORD_CREATEDEVICE, "CreateDevice"},
                     {DEVLINK_ORD_CLOSEDEVICE, "CloseDevice"}, {DEVLINK_ORD_ENABLETRACING, "EnableTracing"},
                     {DEVLINK_ORD_PROCESSDEVDATA, "ProcessDevData"}, {DEVLINK_ORD_QXDLLINIT, "QxDllInit"},
-                    {DEVLINK_ORD_GETSAVEDSIGNAL, "GetSavedSignal"}, {DEVLINK_ORD_SNDSIGNAL, "SndSignal"});
+                    {DEVLINK_ORD_GETSAVEDSIGNAL, "GetSavedSignal"}, {DEVLINK_ORD_SNDSIGNAL, "SndSignal"},
+                    {DEVLINK_ORD_SIGNALSPENDING, "SignalsPending"});
 
 QX_MODULE_DETACH(CloseAllInstances);
 

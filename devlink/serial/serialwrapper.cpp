@@ -263,11 +263,21 @@ BOOL CSerialWrapper::SendSignal(const _STRACE* pRec) {
         p->wLen = pRec->wLen;
         memset(p->abData, 0, 4);
         memcpy(p->abData + 4, pRec->abData, pRec->wLen);
+        ++m_dwHostRecordsIn;
         SendPrimitive(LAYER_MANAGER, p);
         ok = TRUE;
     }
     Unlock();
     return ok;
+}
+
+BOOL CSerialWrapper::HasPendingSignals() {
+    Lock();
+    const X75_LINK& L = GetLink();
+    const BOOL pending = m_dwHostRecordsIn != m_dwHostRecordsPassed || L.send.nCount || L.retx.nCount ||
+                         L.work.nCount;
+    Unlock();
+    return pending;
 }
 
 BOOL CSerialWrapper::GetSavedSignal(BYTE bType, void* pBuffer, DWORD dwSize) {

@@ -92,6 +92,10 @@ public:
 
     BOOL EnableTracing(BOOL bEnable);
     BOOL SendSignal(const _STRACE* pRec);
+    // A record SendSignal took is not yet acknowledged by the tester: on its
+    // way to layer 2, waiting there, or sent and unacknowledged. A record
+    // the link dropped (released, given up) is not pending.
+    BOOL HasPendingSignals();
     BOOL GetSavedSignal(BYTE bType, void* pBuffer, DWORD dwSize);
 
     // Reads the options of a port from a command line.
@@ -155,4 +159,6 @@ private:
     // A failure of the port's I/O was seen: the port is gone for good, and
     // CreateDevice replaces the instance.
     std::atomic<BOOL> m_bPortLost{FALSE};
+    // Records SendSignal took (see m_dwHostRecordsPassed).
+    std::atomic<DWORD> m_dwHostRecordsIn{0};
 };

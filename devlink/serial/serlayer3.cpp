@@ -132,6 +132,8 @@ BOOL CSerLayer3::OnPrimitive(PROT_PRIMITIVE* p) {
     default:
         break;
     }
+    // A host record that is not passed on is dropped here.
+    if (bFromHost && !bKept) ++m_dwHostRecordsPassed;
     if (!bKept) FreePrimitive(p);
     return bKept;
 }

@@ -8,6 +8,8 @@
 
 #include "win32protos.h"
 
+#include <atomic>
+
 // One row of the per-baud table.
 struct SBaudEntry {
     BYTE k;         // window
@@ -63,6 +65,11 @@ protected:
     virtual BOOL OnSourceMap(BYTE* p, DWORD n) = 0;
     virtual BOOL SetBaud(DWORD dwBaud) = 0;
     virtual void ClearSourceMap() = 0;
+
+    // Records of the host that reached layer 2's queue or were dropped on
+    // the way there: with the count of records the host handed in, it tells
+    // whether a record of the host is still between the host and layer 2.
+    std::atomic<DWORD> m_dwHostRecordsPassed{0};
 
 private:
     static BOOL OnPrimitiveProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);

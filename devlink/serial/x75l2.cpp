@@ -118,6 +118,7 @@ BOOL CX75_L2_Prot::OnPrimitiveProc(void* pContext, PROT_PRIMITIVE* p, void*) {
 BOOL CX75_L2_Prot::OnPrimitive(PROT_PRIMITIVE* p) {
     m_link.bPrevState = m_link.bState;
     BOOL bKept = FALSE;
+    if (p->bCode == PRIM_DDATA_R && p->bSender == PRIM_FROM_L3) ++m_dwHostRecordsPassed;
     switch (p->bCode) {
     case PRIM_EXPIRY:
         OnTimerExpiry(p);

@@ -129,8 +129,11 @@ protected:
         tester.SendRecords(records);
         EXPECT_TRUE(Await([&] { return window.Queue()->Count() >= before + records.size(); }, 10000));
     }
+    // The keys the tester took; a key pressed next goes at once only when
+    // the tester has acknowledged them, so that is awaited too.
     bool KeysAre(const std::vector<uint8_t>& keys) {
         Await([&] { return tester.Keys().size() >= keys.size(); });
+        EXPECT_TRUE(Await([&] { return !link->HasPendingRecords(); })) << "keys left unacknowledged";
         EXPECT_EQ(keys, tester.Keys());
         return tester.Keys() == keys;
     }

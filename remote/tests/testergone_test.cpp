@@ -4,6 +4,8 @@
 // notices the loss, remote mode ends, the panel with its keys goes, "Zodov
 // Info" greys and a message tells the user. The start dialog then waits for
 // the tester, and takes it back when it starts again under the same number.
+// A tester that pauses (stopped, then let go on) runs none of the keys that
+// waited behind the one on the line when the loss was told.
 #include "menudlg.h"
 #include "remote_fixture.h"
 #include "remotekey.h"
@@ -15,6 +17,8 @@
 #include "win/comm_map.h"
 #include "win/paths.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -304,6 +308,152 @@ TEST(TesterGone, EveryLossIsToldOnceWhateverMomentTheKeyIsPressed) {
     }
     EXPECT_EQ(told, kRuns);
     std::filesystem::remove_all(folder);
+}
+
+
+// Reads the simulator program's output on a thread of its own: the records
+// the tester took from the PC, one "rx" line each.
+class LineCollector {
+public:
+    explicit LineCollector(testersim::SimProcess& process)
+        : reader_([this, &process] {
+              while (!stop_) {
+                  std::string line = process.Line(100);
+                  if (line.empty()) continue;
+                  std::lock_guard<std::mutex> lock(m_);
+                  lines_.push_back(std::move(line));
+              }
+          }) {}
+    ~LineCollector() {
+        stop_ = true;
+        reader_.join();
+    }
+    std::string All() {
+        std::lock_guard<std::mutex> lock(m_);
+        std::string all;
+        for (const std::string& line : lines_)
+            all += line + "\n";
+        return all;
+    }
+    int Count(const std::string& line) {
+        std::lock_guard<std::mutex> lock(m_);
+        return int(std::count(lines_.begin(), lines_.end(), line));
+    }
+
+private:
+    std::mutex m_;
+    std::vector<std::string> lines_;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+};
+
+// Shortens the link's timers of the devices this process opens, for the
+// life of the object.
+class ShortLinkTimers {
+public:
+    ShortLinkTimers() {
+        setenv("QX_LINK_T1_MS", "500", 1);
+        setenv("QX_LINK_T3_MS", "1000", 1);
+    }
+    ~ShortLinkTimers() {
+        unsetenv("QX_LINK_T1_MS");
+        unsetenv("QX_LINK_T3_MS");
+    }
+};
+
+std::string KeyLine(char key) {
+    char line[32];
+    snprintf(line, sizeof line, "rx FD 00 05 %02X", unsigned(key));
+    return line;
+}
+
+// The tester pauses (stopped, the PC's bytes kept in the line and read when
+// it goes on) while the user presses keys: a key goes out at once while the
+// tester keeps up, one key at a time is on the line, the keys pressed behind
+// it are dropped when the loss is told, so that none of them runs on the
+// tester when it comes back; keys pressed after its return work.
+TEST(TesterGone, KeysPressedDuringAPauseNeverRunAfterTheLossIsTold) {
+    RunLimit limit("KeysPressedDuringAPause", 60s);
+    ShortLinkTimers timers;
+    const DWORD com = NextTestComPort();
+    testersim::SimProcess tester;
+    ASSERT_TRUE(tester.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", "0x24",
+                              "--display", "led", "--com", std::to_string(com)}));
+    EXPECT_EQ(tester.Line().rfind("port /dev/", 0), 0u);
+    ASSERT_EQ(tester.Line(), "COM" + std::to_string(com));
+    LineCollector carriedOut(tester);
+
+    auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 0);
+    auto window = std::make_unique<CMenuDlg>();
+    const auto panel = [&]() -> CZodovRemotePanel& { return window->Panel(FAMILY_LED); };
+    const auto inWindow = [&](HWND modal) { return modal == window->GetSafeHwnd(); };
+    const auto inMessageBox = [](HWND modal) {
+        UINT style = 0;
+        return qx::ui::MessageBoxStyleOf(modal, &style);
+    };
+    const auto press = [&](int id) { EXPECT_TRUE(tk::Click(panel().Key(id)->GetSafeHwnd())); };
+    MessageSeen box;
+    size_t waitingWhenTold = 99;
+    Steps steps;
+    steps.push_back({AnyLoop, [&](HWND) { EXPECT_TRUE(Await([&] { return link->IsRemoteOn() == TRUE; }, 10000)); }});
+    // A tester that keeps up: the key goes at once.
+    steps.push_back({inWindow, [&](HWND) {
+                         ASSERT_EQ(FAMILY_LED, window->Family());
+                         press(IDC_KEY_1);
+                     }});
+    steps.push_back({inWindow, [&](HWND) {
+                         EXPECT_EQ(0u, panel().WaitingKeys());
+                         EXPECT_TRUE(Await([&] { return carriedOut.Count(KeyLine('1')) == 1; }, 5000));
+                         EXPECT_TRUE(Await([&] { return !link->HasPendingRecords(); }, 5000));
+                         // The tester pauses; the first key goes on the line,
+                         ASSERT_TRUE(tester.Signal(SIGSTOP));
+                         press(IDC_KEY_2);
+                     }});
+    // the next ones wait for its acknowledgement.
+    steps.push_back({inWindow, [&](HWND) {
+                         EXPECT_EQ(0u, panel().WaitingKeys());
+                         press(IDC_KEY_3);
+                         press(IDC_KEY_4);
+                     }});
+    steps.push_back({inWindow, [&](HWND) { EXPECT_EQ(2u, panel().WaitingKeys()); }});
+    // The link's repeats (T1 500 ms, three of them) tell the silence.
+    steps.push_back({AnyLoop, [&](HWND) {
+                         EXPECT_TRUE(Await([&] { return !link->IsLinkUp() && !link->IsRemoteOn(); }, 10000));
+                     }});
+    steps.push_back({inMessageBox, [&](HWND modal) {
+                         waitingWhenTold = panel().WaitingKeys();
+                         // The tester goes on while the user reads the box.
+                         EXPECT_TRUE(tester.Signal(SIGCONT));
+                         box.Answer(modal);
+                     }});
+    // It sets the link up again and takes remote mode: the window has its
+    // keys back, and they work.
+    steps.push_back({inWindow, [&](HWND) {
+                         EXPECT_EQ(box.text, u"De verbinding met de Zodov is verbroken!");
+                         EXPECT_EQ(0u, waitingWhenTold) << "keys left waiting after the loss was told";
+                         EXPECT_TRUE(link->IsRemoteOn());
+                         ASSERT_NE(nullptr, panel().GetSafeHwnd()) << "the keys are back";
+                         press(IDC_KEY_5);
+                     }});
+    steps.push_back({inWindow, [&](HWND modal) {
+                         EXPECT_TRUE(Await([&] { return carriedOut.Count(KeyLine('5')) == 1; }, 5000));
+                         ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+                     }});
+    RunSteps(steps, std::chrono::steady_clock::now() + 40s);
+    window->DoModalWithLink(link.get());
+    window.reset();
+    link.reset();
+    // The keys pressed behind the one on the line never reach the tester;
+    // the one on the line when it paused runs at most once.
+    EXPECT_EQ(0, carriedOut.Count(KeyLine('3')));
+    EXPECT_EQ(0, carriedOut.Count(KeyLine('4')));
+    EXPECT_LE(carriedOut.Count(KeyLine('2')), 1);
+    EXPECT_EQ(1, carriedOut.Count(KeyLine('1')));
+    EXPECT_EQ(1, carriedOut.Count(KeyLine('5'))) << carriedOut.All();
+    tester.Stop();
+    qx::RemoveComPort(com);
+    for (auto& problem : tk::TakeProblems())
+        ADD_FAILURE() << problem;
 }
 
 } // namespace

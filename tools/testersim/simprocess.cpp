@@ -1,6 +1,9 @@
 #include "simprocess.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -109,8 +112,42 @@ int SimProcess::Wait(int timeoutMs) {
     return -1;
 }
 
+namespace {
+
+// Whether every thread of the process is in the stopped state.
+bool AllThreadsStopped(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue; // a thread that just ended
+        // The state follows the name, which is in parentheses and may hold
+        // spaces of its own.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) return false;
+        const char state = line[close + 2];
+        if (state != 'T' && state != 't') return false;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
 bool SimProcess::Signal(int signal) const {
-    return pid_ > 0 && kill(pid_, signal) == 0;
+    if (pid_ <= 0 || kill(pid_, signal) != 0) return false;
+    if (signal != SIGSTOP) return true;
+    // kill() returns before the simulator's threads have stopped; one still
+    // running could read and acknowledge what the PC sends next, so the stop
+    // is awaited.
+    const Steady::time_point until = Steady::now() + std::chrono::seconds(10);
+    while (!AllThreadsStopped(pid_)) {
+        if (MsLeft(until) == 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 int SimProcess::Stop() {

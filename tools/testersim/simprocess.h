@@ -39,6 +39,8 @@ public:
     pid_t Pid() const { return pid_; }
     // Sends it a signal; false when it is not running. Never signals a
     // process group or every process, as kill() does for ids of 0 or less.
+    // SIGSTOP returns once every thread of it has stopped (false when that
+    // does not happen within 10 s).
     bool Signal(int signal) const;
 
 private:

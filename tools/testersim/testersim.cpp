@@ -172,6 +172,10 @@ void TesterSim::ReaderLoop() {
     uint8_t buf[4096];
     for (;;) {
         if (stop_) return;
+        if (paused_) {
+            usleep(10000);
+            continue;
+        }
         struct pollfd p = {fd_, POLLIN, 0};
         int r = poll(&p, 1, 10);
         ssize_t n = 0;
@@ -440,6 +444,10 @@ bool TesterSim::WaitPeerBaud(uint32_t baud, int timeoutMs) {
 void TesterSim::SetMute(bool mute) {
     std::lock_guard<std::mutex> g(m_);
     link_.mute = mute;
+}
+
+void TesterSim::SetPaused(bool paused) {
+    paused_ = paused;
 }
 
 void TesterSim::SetAck(bool ack) {

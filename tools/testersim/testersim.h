@@ -151,6 +151,10 @@ public:
 
     // ---- faults
     void SetMute(bool mute);
+    // A paused tester reads nothing and its timers stand still, as one whose
+    // program is stopped: what the PC sends waits in the line and is read
+    // when it goes on.
+    void SetPaused(bool paused);
     void SetAck(bool ack);
     void DropNextIFrames(int n);
 
@@ -182,6 +186,7 @@ private:
     std::string linkDir_; // holds the name PortPath() gives a pseudo-terminal
     std::thread reader_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> paused_{false};
 
     std::mutex writeLock_;
     std::mutex m_; // everything below

@@ -1,5 +1,7 @@
 // The tester stops answering while the window receives from it or writes
-// into it (it hears nothing and sends nothing; its port stays open). The
+// into it (it hears nothing and sends nothing; its port stays open; or, as
+// a tester whose program stands still, it reads what the PC sent only when
+// it goes on). The
 // serial link finds the silence within seconds (T1 and T3 shortened through
 // QX_LINK_T1_MS and QX_LINK_T3_MS): the transfer ends with the window's one
 // failure message, or quietly when the user had cancelled it. When the
@@ -30,6 +32,8 @@ struct PauseCase {
     bool write;
     Moment moment;
     bool userCancels; // the user cancels the progress window before the silence is found
+    bool lineKept = false; // the tester reads what waited in the line when it goes on
+    const char* t1Ms = "500"; // how long the link waits for the tester's acknowledgement
 };
 
 // Named in test lists by its name alone.
@@ -43,12 +47,14 @@ const PauseCase kCases[] = {
     {"WritePausedAmongThePackets", true, Moment::kAmongPackets, false},
     {"WritePausedAwaitingItsConfirmation", true, Moment::kAwaitingConfirm, false},
     {"WriteCancelledWhileItIsPaused", true, Moment::kAwaitingConfirm, true},
+    // The link's usual wait at a middle rate spans several packets.
+    {"WriteStoodStillAmongThePackets", true, Moment::kAmongPackets, false, true, "1500"},
 };
 
 class TesterPauseTest : public HostTest, public ::testing::WithParamInterface<PauseCase> {
 protected:
     void SetUp() override {
-        setenv("QX_LINK_T1_MS", "500", 1);
+        setenv("QX_LINK_T1_MS", GetParam().t1Ms, 1);
         setenv("QX_LINK_T3_MS", "1000", 1);
         HostTest::SetUp();
         hostWnd = host.hwnd;
@@ -111,7 +117,10 @@ protected:
                 const auto ops = config.Operations();
                 return std::count(ops.begin(), ops.end(), CFG_OP_DOWNLOAD) >= 2;
             }));
-            sim.SetMute(true);
+            if (c.lineKept)
+                sim.SetPaused(true);
+            else
+                sim.SetMute(true);
         }
         if (c.moment == Moment::kAwaitingConfirm) {
             ASSERT_TRUE(WaitFor([&] { return Sent(CFG_OP_CLOSE); }, 15000));
@@ -157,7 +166,19 @@ TEST_P(TesterPauseTest, TransferEndsOnceAndNothingOfItRunsAfterTheTesterReturns)
     const std::vector<uint8_t> heardBefore = config.Operations();
 
     // The tester answers again, sets the link up and takes remote operation.
+    const size_t framesAtPause = sim.Frames().size();
     sim.SetMute(false);
+    sim.SetPaused(false);
+    if (c.lineKept) {
+        // It reads what waited in the line, up to the PC's set-up sent
+        // after the silence was found, before it sets the link up itself.
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<testersim::LoggedFrame> frames = sim.Frames();
+            for (size_t i = framesAtPause; i < frames.size(); ++i)
+                if (frames[i].fromPc && frames[i].info.kind == testersim::FrameKind::SABME) return true;
+            return false;
+        }));
+    }
     ASSERT_TRUE(sim.Connect());
     TakeRemote();
     if (c.moment == Moment::kAwaitingConfirm) {
@@ -174,9 +195,14 @@ TEST_P(TesterPauseTest, TransferEndsOnceAndNothingOfItRunsAfterTheTesterReturns)
     dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadCurrent, again.c_str());
     ASSERT_TRUE(WaitFor([&] { return dlg.load()->GetTransferState() == CHxctrlConfigs::kXferNone; }));
     const std::vector<testersim::PcRecord> packets = Packets();
-    ASSERT_EQ(packets.size(), sentBefore + 1) << "only the new request went";
+    // A tester that reads the line it left finds at most the one packet
+    // that was on its way when it stopped: the PC sends the next packet only
+    // once the tester has taken the one before.
+    const size_t keptInLine = packets.size() - (sentBefore + 1);
+    ASSERT_LE(keptInLine, c.lineKept ? 1u : 0u) << "only the new request went";
     EXPECT_EQ(packets.back().data[5], CFG_OP_SEND_CURRENT);
     std::vector<uint8_t> expected = heardBefore;
+    expected.insert(expected.end(), keptInLine, CFG_OP_DOWNLOAD);
     expected.push_back(CFG_OP_SEND_CURRENT);
     EXPECT_EQ(config.Operations(), expected);
     CHxcfgConfigWrap file;

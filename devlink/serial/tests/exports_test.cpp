@@ -27,6 +27,7 @@ TEST(SerialExports, BoundByNameAndByOrdinal) {
         {1, "Version"},        {2, "GetDevices"},   {3, "GetDevName"},      {4, "GetNameOfClass"},
         {5, "GetBitmap"},      {6, "CreateDevice"}, {7, "CloseDevice"},     {8, "EnableTracing"},
         {9, "ProcessDevData"}, {10, "QxDllInit"},   {12, "GetSavedSignal"}, {14, "SndSignal"},
+        {15, "SignalsPending"},
     };
     for (const auto& [ordinal, name] : table) {
         FARPROC byName = GetProcAddress(dll.module, name);
@@ -62,6 +63,7 @@ TEST(SerialExports, ClassNameBitmapAndTrivialCalls) {
     EXPECT_FALSE(dll.CloseDevice(0x01002511));
     EXPECT_FALSE(dll.EnableTracing(0x01002511, TRUE));
     EXPECT_FALSE(dll.SndSignal(nullptr));
+    EXPECT_FALSE(dll.SignalsPending(0x01002511)) << "nothing pending on a port never opened";
     BYTE out[100];
     EXPECT_FALSE(dll.GetSavedSignal(0x01002511, STRACE_TRACE_INFO, out, sizeof out));
 }

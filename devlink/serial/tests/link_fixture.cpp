@@ -39,6 +39,7 @@ SerialDll& SerialDll::Get() {
         Bind(d.module, "QxDllInit", d.QxDllInit);
         Bind(d.module, "GetSavedSignal", d.GetSavedSignal);
         Bind(d.module, "SndSignal", d.SndSignal);
+        Bind(d.module, "SignalsPending", d.SignalsPending);
         return d;
     }();
     return dll;

@@ -39,6 +39,7 @@ struct SerialDll {
     PFN_QxDllInit QxDllInit = nullptr;
     PFN_GetSavedSignal GetSavedSignal = nullptr;
     PFN_SndSignal SndSignal = nullptr;
+    PFN_SignalsPending SignalsPending = nullptr;
 
     // Loaded once for the test program.
     static SerialDll& Get();

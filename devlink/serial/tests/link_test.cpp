@@ -143,6 +143,31 @@ TEST_F(X75LinkTest, T1ExpiryMakesAnEnquiry) {
     EXPECT_EQ(sim.CountFromPc(FrameKind::SABME), 0) << "answered in time: no re-establishment";
 }
 
+// What the host sent is pending until the tester acknowledged it, and no
+// longer once the link gave the silent tester up (the records dropped).
+TEST_F(X75LinkTest, SentRecordPendingUntilAcknowledgedOrGivenUp) {
+    OpenAndConnect();
+    EXPECT_FALSE(dll.SignalsPending(devId));
+    sim.SetAck(false);
+    ASSERT_TRUE(Send(0xFD, {1}));
+    EXPECT_TRUE(dll.SignalsPending(devId)) << "pending from the moment it is taken";
+    ASSERT_TRUE(sim.WaitRecords(1, 3000));
+    EXPECT_TRUE(dll.SignalsPending(devId)) << "sent, not acknowledged";
+    sim.SendFrame({3, 0x01, BYTE(1 << 1)});
+    for (int i = 0; i < 300 && dll.SignalsPending(devId); ++i)
+        usleep(10000);
+    EXPECT_FALSE(dll.SignalsPending(devId)) << "acknowledged by the tester's RR";
+    sim.SetMute(true);
+    ASSERT_TRUE(Send(0xFD, {2}));
+    EXPECT_TRUE(dll.SignalsPending(devId));
+    // T1 (1 s) and N2 enquiries unanswered: the tester is given up.
+    for (int i = 0; i < 1000 && dll.SignalsPending(devId); ++i)
+        usleep(10000);
+    EXPECT_FALSE(dll.SignalsPending(devId)) << "dropped when the silent tester was given up";
+    EXPECT_FALSE(Send(0xFD, {3})) << "nothing taken for a silent tester";
+    EXPECT_FALSE(dll.SignalsPending(devId));
+}
+
 TEST_F(X75LinkTest, NrErrorReestablishesAndGivesUpAfterN2) {
     OpenAndConnect();
     ASSERT_TRUE(Send(0xFD, {1}));
