@@ -186,7 +186,9 @@ protected:
         config.AnswerOnItsOwn(false);
         qx::RemoveComPort(com);
         sim.Close();
-        std::filesystem::remove_all(folder);
+        // The whole temporary folder: a test may work in a folder inside it.
+        std::error_code ignored;
+        if (!tempRoot.empty()) std::filesystem::remove_all(tempRoot, ignored);
     }
 
     // The library with its stand-ins and the test's folder.
@@ -196,7 +198,7 @@ protected:
         ASSERT_TRUE(api.Load());
         char tmpl[] = "/tmp/xfer_host_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder = tmpl;
+        folder = tempRoot = tmpl;
     }
 
     DEVICE_ID FindDevice() {
@@ -250,6 +252,7 @@ protected:
     testersim::RemoteTester remote{sim};
     testersim::ConfigTester config{sim, remote};
     std::string folder;
+    std::string tempRoot; // made for the test, gone after it
     DWORD com = 0;
     DEVICE_ID devId = 0;
     bool deviceOpen = false;
