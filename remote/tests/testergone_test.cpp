@@ -324,9 +324,11 @@ public:
                   lines_.push_back(std::move(line));
               }
           }) {}
-    ~LineCollector() {
+    ~LineCollector() { Stop(); }
+    // Reads no more: the process may be stopped after this, not before.
+    void Stop() {
         stop_ = true;
-        reader_.join();
+        if (reader_.joinable()) reader_.join();
     }
     std::string All() {
         std::lock_guard<std::mutex> lock(m_);
@@ -450,6 +452,7 @@ TEST(TesterGone, KeysPressedDuringAPauseNeverRunAfterTheLossIsTold) {
     EXPECT_LE(carriedOut.Count(KeyLine('2')), 1);
     EXPECT_EQ(1, carriedOut.Count(KeyLine('1')));
     EXPECT_EQ(1, carriedOut.Count(KeyLine('5'))) << carriedOut.All();
+    carriedOut.Stop();
     tester.Stop();
     qx::RemoveComPort(com);
     for (auto& problem : tk::TakeProblems())
