@@ -1,14 +1,18 @@
-// A download asked of a tester that pauses (it hears nothing of the PC and
-// sends nothing, its port stays open): whatever the kind of download, the
+// A download, a deletion or a rename asked of a tester that pauses (it hears
+// nothing of the PC and sends nothing, its port stays open). Whatever the
+// kind of download, the
 // user is told that it failed within the bound, the status bar tells of the
 // silence, and once the tester answers again its tab comes back and the
 // loss text goes. A tester that heard the request before it paused answers
 // it when it comes back: that late protocol is dropped, neither shown nor
-// saved, since the user was told it did not come. The serial link's T1 and T3 are shortened through
+// saved, since the user was told it did not come. A deletion or rename is
+// told failed once; the tester's late answer to it brings no second message,
+// only its fresh list. The serial link's T1 and T3 are shortened through
 // QX_LINK_T1_MS and QX_LINK_T3_MS, so that the silence is found within
 // seconds (the link's own lengths would take a case past 20 s).
 #include "mplist_fixture.h"
 #include "mainfrm.h"
+#include "zodovmpinp.h"
 
 #include "testkit/testkit.h"
 
@@ -31,15 +35,15 @@ void PrintTo(const Download& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DownloadToAPausedTesterTest : public MpListFixture, public ::testing::WithParamInterface<Download> {
+class PausedTesterFixture : public MpListFixture {
 protected:
     // Before the program starts: the link reads the lengths when it opens
     // the tester's port.
-    DownloadToAPausedTesterTest() {
+    PausedTesterFixture() {
         setenv("QX_LINK_T1_MS", "500", 1);
         setenv("QX_LINK_T3_MS", "1000", 1);
     }
-    ~DownloadToAPausedTesterTest() override {
+    ~PausedTesterFixture() override {
         unsetenv("QX_LINK_T1_MS");
         unsetenv("QX_LINK_T3_MS");
     }
@@ -48,6 +52,8 @@ protected:
         return frame ? std::u16string(frame->StatusBar().GetPaneText(0)) : std::u16string();
     }
 };
+
+class DownloadToAPausedTesterTest : public PausedTesterFixture, public ::testing::WithParamInterface<Download> {};
 
 TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
     StoreProtocols(2);
@@ -120,6 +126,89 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DownloadToAPausedTesterTest,
                                            Download{"Save", IDC_MP_LOAD_SAVE},
                                            Download{"Csv", IDC_MP_LOAD_CSV}),
                          [](const ::testing::TestParamInfo<Download>& info) { return std::string(info.param.name); });
+
+struct Change {
+    const char* name;
+    UINT button;
+    uint8_t command;
+    const char16_t* caption;
+    const char16_t* text;
+};
+
+// Named in test lists by its name alone.
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangeOnAPausedTesterTest : public PausedTesterFixture, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(ChangeOnAPausedTesterTest, IsToldOnceAndTheLateAnswerTellsNothingMore) {
+    const Change& c = GetParam();
+    StoreProtocols(2);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
+    Select(dlg, {0});
+
+    // The tester hears the request, then pauses before it answers.
+    store.Update([](testersim::ProtocolStore& s) { s.faults.silent = true; });
+    const size_t heard = store.Requests().size();
+    if (c.command == MPLIST_CMD_RENAME) {
+        qx::testkit::OnNextModal([](HWND input) {
+            ::SetDlgItemTextW(input, IDC_MP_INPUT_NAME, u"Neu");
+            ::PostMessageW(input, WM_COMMAND, IDOK, 0);
+        });
+    } else {
+        AnswerBox(IDYES); // the question before a deletion
+    }
+    auto told = AnswerBox();
+    const auto asked = std::chrono::steady_clock::now();
+    Click(dlg, c.button);
+    ASSERT_TRUE(store.WaitRequests(heard + 1, 5000));
+    sim.SetMute(true);
+    const std::vector<Bytes> requests = RequestsOf(c.command);
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return told->seen; }, 40000)) << "the failure is told";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(35));
+    EXPECT_EQ(told->caption, c.caption);
+    EXPECT_EQ(told->text, c.text);
+
+    // The tester answers again, first the request it heard before it
+    // paused: the change is made on the tester, and its answer comes late.
+    store.Update([](testersim::ProtocolStore& s) { s.faults.silent = false; });
+    sim.SetMute(false);
+    ASSERT_TRUE(sim.Connect());
+    for (const testersim::SimRecord& r : store.Answer(testersim::PcRecord{0xFD, requests[0]}))
+        sim.Send(r);
+    remote.SendIdentity();
+    // Its list comes back as the tester has it now; the late answer shows
+    // no message of its own (one would be a problem the fixture reports).
+    const std::vector<std::u16string> expected =
+        c.command == MPLIST_CMD_RENAME ? std::vector<std::u16string>{u"Neu", u"Mesure B"}
+                                       : std::vector<std::u16string>{u"Mesure B"};
+    CZodovDlgMP* back = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (back = Dialog()) != nullptr && back->m_hWnd && Items(back) == expected; },
+                          15000))
+        << "the list as the tester has it: " << [&] {
+               std::string out;
+               for (const std::u16string& item : back && back->m_hWnd ? Items(back) : std::vector<std::u16string>{})
+                   out += " [" + qx::ToUtf8(item) + "]";
+               return out;
+           }();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetState(), CZodovDlgMP::kReady);
+    EXPECT_TRUE(WaitUntil([&] { return StatusText().find(u" est perdue") == std::u16string::npos; }))
+        << "the loss text goes: " << qx::ToUtf8(StatusText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChangeOnAPausedTesterTest,
+    ::testing::Values(Change{"Delete", IDC_MP_DELETE, MPLIST_CMD_DELETE, u"Effecer résultats de tests",
+                             u"La suppression des résultats de tests a échoué!\nVeuillez arrêter tous les tests de "
+                             u"l'ZODOV."},
+                      Change{"Rename", IDC_MP_RENAME, MPLIST_CMD_RENAME, u"Renommer résultat de test",
+                             u"Echec du renommage du résultat de test!\nVeuillez arrêter tous les tests ZODOV!"}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace testerpause_test
