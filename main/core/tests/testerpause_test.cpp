@@ -51,20 +51,26 @@ protected:
         CMainFrame* frame = CMainFrame::Instance();
         return frame ? std::u16string(frame->StatusBar().GetPaneText(0)) : std::u16string();
     }
+    // Two protocols listed, the first selected; the tester will hear the
+    // next request, then pause before it answers. heard: the requests it
+    // heard so far.
+    void ListTwoAndPauseAtTheNextRequest(CZodovDlgMP** dlg, size_t* heard) {
+        StoreProtocols(2);
+        *dlg = StartTester();
+        ASSERT_NE(*dlg, nullptr);
+        ASSERT_EQ((*dlg)->GetState(), CZodovDlgMP::kReady);
+        Select(*dlg, {0});
+        store.Update([](testersim::ProtocolStore& s) { s.faults.silent = true; });
+        *heard = store.Requests().size();
+    }
 };
 
 class DownloadToAPausedTesterTest : public PausedTesterFixture, public ::testing::WithParamInterface<Download> {};
 
 TEST_P(DownloadToAPausedTesterTest, IsToldWithinTheBoundAndTheTabComesBack) {
-    StoreProtocols(2);
-    CZodovDlgMP* dlg = StartTester();
-    ASSERT_NE(dlg, nullptr);
-    ASSERT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
-    Select(dlg, {0});
-
-    // The tester hears the request, then pauses before it answers.
-    store.Update([](testersim::ProtocolStore& s) { s.faults.silent = true; });
-    const size_t heard = store.Requests().size();
+    CZodovDlgMP* dlg = nullptr;
+    size_t heard = 0;
+    ASSERT_NO_FATAL_FAILURE(ListTwoAndPauseAtTheNextRequest(&dlg, &heard));
     auto reason = AnswerBox();
     const auto asked = std::chrono::steady_clock::now();
     Click(dlg, GetParam().button);
@@ -144,15 +150,9 @@ class ChangeOnAPausedTesterTest : public PausedTesterFixture, public ::testing::
 
 TEST_P(ChangeOnAPausedTesterTest, IsToldOnceAndTheLateAnswerTellsNothingMore) {
     const Change& c = GetParam();
-    StoreProtocols(2);
-    CZodovDlgMP* dlg = StartTester();
-    ASSERT_NE(dlg, nullptr);
-    ASSERT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
-    Select(dlg, {0});
-
-    // The tester hears the request, then pauses before it answers.
-    store.Update([](testersim::ProtocolStore& s) { s.faults.silent = true; });
-    const size_t heard = store.Requests().size();
+    CZodovDlgMP* dlg = nullptr;
+    size_t heard = 0;
+    ASSERT_NO_FATAL_FAILURE(ListTwoAndPauseAtTheNextRequest(&dlg, &heard));
     if (c.command == MPLIST_CMD_RENAME) {
         qx::testkit::OnNextModal([](HWND input) {
             ::SetDlgItemTextW(input, IDC_MP_INPUT_NAME, u"Neu");
