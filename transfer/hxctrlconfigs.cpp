@@ -446,16 +446,9 @@ void CHxctrlConfigs::RetryRequest() {
 
 bool CHxctrlConfigs::SendPaced(const ZODOV_CONFIG_TYPE& packet) {
     using Result = CZodovCommXfer::SendResult;
-    Result result = Result::Gone;
-    if (m_pLink && m_pLink->HasPendingRecords()) {
-        // One packet on the line at a time: a tester that stops reading
-        // finds at most that one when it reads again, never the rest of a
-        // transfer that was told failed meanwhile. The wait counts as a
-        // refusal, so a tester that never takes the packet ends it too.
-        result = m_pLink->IsRemoteOn() ? Result::Refused : Result::Gone;
-    } else if (m_pLink) {
-        result = m_pLink->SendConfigPacket(packet);
-    }
+    // A packet waiting for the tester to take the one before counts as
+    // refused, so a tester that never takes it ends the transfer too.
+    const Result result = m_pLink ? m_pLink->SendConfigPacket(packet) : Result::Gone;
     if (result == Result::Taken) {
         m_nRefusedTicks = 0;
         return true;

@@ -38,6 +38,7 @@ bool AwaitsAnswer(const ZODOV_CONFIG_TYPE& packet) {
 CZodovCommXfer::SendResult CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     std::lock_guard<std::mutex> lock(m_stateLock);
     if (!IsRemoteOn()) return SendResult::Gone;
+    if (HasPendingRecords()) return SendResult::Refused;
     const DWORD state = m_dwTransferState.load();
     if (state != kTransferIdle && state != kTransferWaiting) return SendResult::Refused;
     const BYTE sequence = m_bSequence.load();

@@ -18,13 +18,17 @@ public:
     enum class SendResult {
         Taken,   // the serial link took the packet
         Refused, // refused for a passing reason (the link's buffers nearly
-                 // full, the link being set up again, an answer awaited):
-                 // the same packet may go again shortly
+                 // full, the link being set up again, an answer awaited,
+                 // the packet before not yet acknowledged): the same
+                 // packet may go again shortly
         Gone,    // remote operation ended: the tester is gone
     };
     // Sends one packet with the next sequence number in place of its
     // marker. A packet not taken leaves the sequence number and the
-    // transfer state as they were.
+    // transfer state as they were. A packet is refused while the tester
+    // has not acknowledged the one before: one packet is on the line at a
+    // time, so a tester that stops reading finds at most that one when it
+    // reads again, never the rest of a transfer told failed meanwhile.
     SendResult SendConfigPacket(const ZODOV_CONFIG_TYPE& packet);
     // Advances the sequence number (1 to 254, then 1 again) and returns it.
     BYTE NextSequence();
