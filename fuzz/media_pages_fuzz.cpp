@@ -14,7 +14,6 @@
 #include "iptv/iptvstats_data.h"
 #include "iptv/iptvtest_data.h"
 #include "null_output.h"
-#include "record_choice.h"
 #include "record_input.h"
 #include "vlan/vlan_data.h"
 #include "voip/voiplineconfig_data.h"
@@ -160,10 +159,5 @@ void DecodeAndExport(const FuzzRecord& record) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const FuzzRecordChoice c = ChooseFuzzRecord(data, size, sizeof kTypes / sizeof kTypes[0]);
-    const WORD type = kTypes[c.typeIndex];
-    FuzzRecord record;
-    MakeFuzzRecord(BYTE(c.version), c.flagged ? WORD(0x8000 | type) : type, c.body, c.bodySize, record);
-    return RunOnFuzzRecord(record, DecodeAndExport);
+    return RunOnFuzzRecord(data, size, kTypes, DecodeAndExport);
 }
