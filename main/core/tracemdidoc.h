@@ -161,6 +161,9 @@ private:
     // in the system's temporary folder.
     CString MakeTempName(DWORD* pFolderError = nullptr);
     BOOL OpenRecordingFile(const CString& path);
+    // Makes a new trace file at path for the trace's devices (temporary: a
+    // recording's own file).
+    BOOL CreateForDevices(CTraceFile& file, const CString& path, BOOL temporary) const;
     // The devices as the trace file takes them (pointers into descs).
     static std::vector<_STraceDevice*> DevicePointers(std::vector<_STraceDevice>& descs);
     // Opens path for reading into file (repair: a recording's temporary

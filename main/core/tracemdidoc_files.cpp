@@ -91,10 +91,14 @@ BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
     CZodovMDIApp* app = ZodovApp();
     m_file.SetParams(app ? (int)app->m_dwAutoSaveFrameNo : -1, app ? (int)app->m_dwAutoSaveFrameFlush : -1,
                      -1);
+    return CreateForDevices(m_file, path, TRUE);
+}
+
+BOOL CTraceMDIDoc::CreateForDevices(CTraceFile& file, const CString& path, BOOL temporary) const {
     std::vector<_STraceDevice> descs = DeviceDescriptions();
     std::vector<_STraceDevice*> ptrs = DevicePointers(descs);
     int n = (int)descs.size();
-    return m_file.Open(path, ptrs.data(), &n, FALSE, TRUE, FALSE);
+    return file.Open(path, ptrs.data(), &n, FALSE, temporary, FALSE);
 }
 
 BOOL CTraceMDIDoc::CreateTempTraceFile() {
@@ -286,10 +290,7 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
             // The file itself cannot be copied (never made again, or gone
             // from its folder): a new file takes the records that still read
             // from it, then the held ones; those that do not read are told.
-            std::vector<_STraceDevice> descs = DeviceDescriptions();
-            std::vector<_STraceDevice*> ptrs = DevicePointers(descs);
-            int n = int(descs.size());
-            ok = copy.Open(part, ptrs.data(), &n, FALSE, FALSE, FALSE);
+            ok = CreateForDevices(copy, part, FALSE);
             std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
             for (DWORD i = 0, count = m_file.GetRecordCount(); ok && i < count; ++i) {
                 if (m_file.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE)) {
