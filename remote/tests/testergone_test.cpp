@@ -11,6 +11,7 @@
 #include "remotekey.h"
 #include "resource.h"
 
+#include "linktimers.h"
 #include "simprocess.h"
 #include "testkit/testkit.h"
 #include "ui/dlg_msgbox.h"
@@ -349,20 +350,6 @@ private:
     std::thread reader_;
 };
 
-// Shortens the link's timers of the devices this process opens, for the
-// life of the object.
-class ShortLinkTimers {
-public:
-    ShortLinkTimers() {
-        setenv("QX_LINK_T1_MS", "500", 1);
-        setenv("QX_LINK_T3_MS", "1000", 1);
-    }
-    ~ShortLinkTimers() {
-        unsetenv("QX_LINK_T1_MS");
-        unsetenv("QX_LINK_T3_MS");
-    }
-};
-
 std::string KeyLine(char key) {
     char line[32];
     snprintf(line, sizeof line, "rx FD 00 05 %02X", unsigned(key));
@@ -376,7 +363,7 @@ std::string KeyLine(char key) {
 // tester when it comes back; keys pressed after its return work.
 TEST(TesterGone, KeysPressedDuringAPauseNeverRunAfterTheLossIsTold) {
     RunLimit limit("KeysPressedDuringAPause", 60s);
-    ShortLinkTimers timers;
+    testersim::LinkTimerLengths timers;
     const DWORD com = NextTestComPort();
     testersim::SimProcess tester;
     ASSERT_TRUE(tester.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", "0x24",

@@ -8,6 +8,7 @@
 // that transfer reaches the tester when it hears the PC again.
 #include "config_records.h"
 #include "hxctrl_host.h"
+#include "linktimers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,19 +61,6 @@ protected:
         for (const testersim::PcRecord& rec : sim.Records())
             n += rec.data.size() > 5 && rec.data[1] == CONFIG_PACKET_COMMAND ? 1 : 0;
         return n;
-    }
-};
-
-// The link's T1 and T3 for one test, set before the device opens.
-class TimerLengths {
-public:
-    TimerLengths(const char* t1, const char* t3) {
-        setenv("QX_LINK_T1_MS", t1, 1);
-        setenv("QX_LINK_T3_MS", t3, 1);
-    }
-    ~TimerLengths() {
-        unsetenv("QX_LINK_T1_MS");
-        unsetenv("QX_LINK_T3_MS");
     }
 };
 
@@ -146,7 +134,7 @@ TEST_F(RefusedTest, RefusedPacketsGoAgainAndTheWriteEndsWell) {
 // once it hears the PC again; the next receive works.
 TEST_F(RefusedTest, TwentyRefusedTicksEndTheTransferToldOnce) {
     // Enquiries every 6 s: the tester is found silent only after 24 s.
-    TimerLengths lengths("6000", "60000");
+    testersim::LinkTimerLengths lengths("6000", "60000");
     OpenDialog();
     TakeRemote();
     FillTheLink();
@@ -182,7 +170,7 @@ TEST_F(RefusedTest, TwentyRefusedTicksEndTheTransferToldOnce) {
 // request is told once as a tester that is gone; when the tester answers
 // again nothing of it reaches the tester.
 TEST_F(RefusedTest, ATesterGoneWhileTheRequestWaitsIsToldOnce) {
-    TimerLengths lengths("500", "1000");
+    testersim::LinkTimerLengths lengths;
     OpenDialog();
     TakeRemote();
     FillTheLink();

@@ -10,6 +10,7 @@
 #include "config_records.h"
 #include "confnotok.h"
 #include "hxctrl_host.h"
+#include "linktimers.h"
 
 using namespace xfertest;
 
@@ -54,15 +55,8 @@ const PauseCase kCases[] = {
 class TesterPauseTest : public HostTest, public ::testing::WithParamInterface<PauseCase> {
 protected:
     void SetUp() override {
-        setenv("QX_LINK_T1_MS", GetParam().t1Ms, 1);
-        setenv("QX_LINK_T3_MS", "1000", 1);
         HostTest::SetUp();
         hostWnd = host.hwnd;
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        unsetenv("QX_LINK_T1_MS");
-        unsetenv("QX_LINK_T3_MS");
     }
 
     // The configuration packets the PC sent so far.
@@ -136,6 +130,8 @@ protected:
         }
     }
 
+    // Before the device opens in SetUp.
+    testersim::LinkTimerLengths timers{GetParam().t1Ms};
     HostWindow host;
 };
 

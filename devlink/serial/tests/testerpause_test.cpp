@@ -10,11 +10,13 @@
 #include "link_fixture.h"
 
 #include "serialprot.h"
+#include "linktimers.h"
 #include "simprocess.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace testerpause_test {
@@ -63,16 +65,12 @@ void PrintTo(const Pause& c, std::ostream* os) {
 class TesterPauseTest : public ::testing::TestWithParam<Pause> {
 protected:
     void SetUp() override {
-        if (GetParam().shortTimers) {
-            setenv("QX_LINK_T1_MS", "500", 1);
-            setenv("QX_LINK_T3_MS", "1000", 1);
-        }
+        if (GetParam().shortTimers) timers_.emplace();
     }
     void TearDown() override {
         if (dll.CloseDevice) dll.CloseDevice(DevId());
         sim.Stop();
-        unsetenv("QX_LINK_T1_MS");
-        unsetenv("QX_LINK_T3_MS");
+        timers_.reset();
     }
     DWORD DevId() const { return 0x01000011u | GetParam().com << 8; }
     size_t Count(const std::string& text) {
@@ -91,6 +89,7 @@ protected:
     SerialDll& dll = SerialDll::Get();
     testersim::SimProcess sim;
     Recorder rec;
+    std::optional<testersim::LinkTimerLengths> timers_;
 };
 
 TEST_P(TesterPauseTest, EveryRecordArrivesAndALongPauseIsToldOnce) {
@@ -178,18 +177,13 @@ void PrintTo(const ClosedCase& c, std::ostream* os) {
 
 class ClosedDuringPauseTest : public ::testing::TestWithParam<ClosedCase> {
 protected:
-    void SetUp() override {
-        setenv("QX_LINK_T1_MS", "500", 1);
-        setenv("QX_LINK_T3_MS", "1000", 1);
-    }
     void TearDown() override {
         if (dll.CloseDevice) dll.CloseDevice(DevId());
         sim.Stop();
-        unsetenv("QX_LINK_T1_MS");
-        unsetenv("QX_LINK_T3_MS");
     }
     DWORD DevId() const { return 0x01000011u | GetParam().com << 8; }
 
+    testersim::LinkTimerLengths timers_;
     SerialDll& dll = SerialDll::Get();
     testersim::SimProcess sim;
     Recorder before, after;

@@ -11,6 +11,7 @@
 // QX_LINK_T1_MS and QX_LINK_T3_MS, so that the silence is found within
 // seconds (the link's own lengths would take a case past 20 s).
 #include "mplist_fixture.h"
+#include "linktimers.h"
 #include "mainfrm.h"
 #include "zodovmpinp.h"
 
@@ -39,14 +40,7 @@ class PausedTesterFixture : public MpListFixture {
 protected:
     // Before the program starts: the link reads the lengths when it opens
     // the tester's port.
-    PausedTesterFixture() {
-        setenv("QX_LINK_T1_MS", "500", 1);
-        setenv("QX_LINK_T3_MS", "1000", 1);
-    }
-    ~PausedTesterFixture() override {
-        unsetenv("QX_LINK_T1_MS");
-        unsetenv("QX_LINK_T3_MS");
-    }
+    testersim::LinkTimerLengths timers_;
     static std::u16string StatusText() {
         CMainFrame* frame = CMainFrame::Instance();
         return frame ? std::u16string(frame->StatusBar().GetPaneText(0)) : std::u16string();

@@ -22,6 +22,7 @@
 #include "zoomgraphline.h"
 
 #include "testkit/drawrecorder.h"
+#include "win/codepage.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,6 @@ using family_protocols::ForEveryTypeRecord;
 using family_protocols::SeedRecords;
 using qx::gdi::DrawCall;
 using qx::gdi::DrawOp;
-
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    for (const char16_t ch : text)
-        out += ch < 0x80 ? char(ch) : '?';
-    return out;
-}
 
 // The graph widgets among the window's descendants that show, with the
 // captions and units each draws.
@@ -197,7 +191,7 @@ std::vector<std::string> GraphFaults(const ShownGraph& g) {
         CRect inside;
         inside.IntersectRect(&b.rect, &client);
         if (inside != b.rect)
-            faults.push_back(name + ": \"" + Utf8(b.text) + "\" at (" + std::to_string(b.rect.left) + ", " +
+            faults.push_back(name + ": \"" + qx::ToUtf8(b.text) + "\" at (" + std::to_string(b.rect.left) + ", " +
                              std::to_string(b.rect.top) + ")-(" + std::to_string(b.rect.right) + ", " +
                              std::to_string(b.rect.bottom) + ") leaves the widget's " +
                              std::to_string(client.Width()) + "x" + std::to_string(client.Height()) +
@@ -207,7 +201,7 @@ std::vector<std::string> GraphFaults(const ShownGraph& g) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             CRect both;
             if (both.IntersectRect(&boxes[i].rect, &boxes[j].rect))
-                faults.push_back(name + ": \"" + Utf8(boxes[i].text) + "\" and \"" + Utf8(boxes[j].text) +
+                faults.push_back(name + ": \"" + qx::ToUtf8(boxes[i].text) + "\" and \"" + qx::ToUtf8(boxes[j].text) +
                                  "\" overlap");
         }
     const std::set<COLORREF> colours = CurveColours(calls);
@@ -225,7 +219,7 @@ std::vector<std::string> GraphFaults(const ShownGraph& g) {
             for (int x = std::max<int>(0, b.rect.left); x < std::min<int>(image.Width(), b.rect.right); ++x)
                 over += colours.count(image.At(x, y)) ? 1 : 0;
         if (over > 0)
-            faults.push_back(name + ": \"" + Utf8(b.text) + "\" stands over " + std::to_string(over) +
+            faults.push_back(name + ": \"" + qx::ToUtf8(b.text) + "\" stands over " + std::to_string(over) +
                              " pixels of a curve");
     }
     return faults;
