@@ -255,8 +255,7 @@ void CADSLGraphic::OnPaint() {
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
     const UINT d = (m_nYMax - m_nYMin) / 5;
-    // A span under five rows draws its one label once, not six over each other.
-    for (int i = 0; i <= (d ? 5 : 0); ++i) {
+    for (UINT i = 0; i <= LastValueLabel(d); ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 4, y, sc.X(n + 1), y);
@@ -385,7 +384,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         dc->SelectObject(&smallFont);
         labelsHeight = dc->GetTextExtent(_T("0")).cy;
     }
-    for (int i = 0; i <= 5; ++i) {
+    for (UINT i = 0; i <= LastValueLabel(d); ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 25, y, plotR, y);

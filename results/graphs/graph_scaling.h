@@ -127,6 +127,13 @@ struct ValuePlotLayout {
 // nor the axis.
 inline constexpr int kPlotUnitRoom = 18;
 
+// The last of the value labels 0 to 5 a y axis draws `step` apart: a span
+// under five has a step of 0, and its one label is drawn once, not six
+// times over itself.
+inline constexpr unsigned LastValueLabel(unsigned step) {
+    return step ? 5u : 0u;
+}
+
 inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRight, int areaBottom,
                                            double count, double span) {
     ValuePlotLayout p;

@@ -289,8 +289,7 @@ void CGraphicLine::OnPaint() {
     int y0 = B;
     if (f.kind < 5) {
         const UINT step = span / 5;
-        // A span under five rows draws its one label once, not six over each other.
-        for (int i = 0; i <= (step ? 5 : 0); ++i) {
+        for (UINT i = 0; i <= LastValueLabel(step); ++i) {
             const UINT v = i * step;
             const int y = B - TruncCoord(v * m_dYScale);
             DrawLine(dc, L - 4, y, f.Xp((double)n + 1), y);
@@ -451,7 +450,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     int y0 = B;
     if (f.kind < 5) {
         const UINT step = span / 5;
-        for (int i = 0; i <= 5; ++i) {
+        for (UINT i = 0; i <= LastValueLabel(step); ++i) {
             const UINT v = i * step;
             const int y = B - TruncCoord(v * f.sy);
             DrawLine(dc, L - 25, y, plotR, y);

@@ -59,7 +59,7 @@ void CPointLineGraph::OnPaint() {
     labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
     const UINT g = (m_nYMax - m_nYMin) / 5;
-    for (UINT j = 0; j <= 5; ++j) {
+    for (UINT j = 0; j <= LastValueLabel(g); ++j) {
         const UINT v = j * g;
         const int y = H - TruncCoord(v * k);
         DrawLine(dc, L - 4, y, plotRight, y);
@@ -105,7 +105,7 @@ int CPointLineGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measur
     const int axisX = TruncCoord(L - s);
     DrawLine(dc, axisX, B + t(4), axisX, B - TruncCoord((double)span * k));
     const UINT g = span / 5;
-    for (UINT j = 0; j <= 5; ++j) {
+    for (UINT j = 0; j <= LastValueLabel(g); ++j) {
         const UINT v = j * g;
         const int y = B - TruncCoord(v * k);
         DrawLine(dc, L - t(5), y, R, y);

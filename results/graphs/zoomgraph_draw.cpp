@@ -176,8 +176,7 @@ void CZoomGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
-    // A span under five rows draws its one label once, not six over each other.
-    for (UINT i = 0; i <= (m_nYMax / 5 ? 5u : 0u); ++i) {
+    for (UINT i = 0; i <= LastValueLabel(m_nYMax / 5); ++i) {
         const UINT v = (m_nYMax / 5) * i;
         const int y = Bo - TruncCoord(v * m_dYScale);
         DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(m_nWindowWidth + 1ull) * X)), y);
@@ -227,7 +226,7 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     DrawLine(dc, f.X0 - 5, f.YB + 25, f.X0 - 5, f.YB - TruncCoord(m_nYMax * ys));
     dc->SelectObject(&black1);
     ScreenLabels labels(dc, *rect);
-    for (UINT i = 0; i <= 5; ++i) {
+    for (UINT i = 0; i <= LastValueLabel(m_nYMax / 5); ++i) {
         const UINT v = (m_nYMax / 5) * i;
         const int y = f.YB - TruncCoord(v * ys);
         DrawLine(dc, f.X0 - 25, y, f.plotR, y);

@@ -190,8 +190,7 @@ void CZoomGraphLine::OnPaint() {
 
     int Z = Bo;
     if (kind <= 2) {
-        // A span under five rows draws its one label once, not six over each other.
-        for (UINT i = 0; i <= (span / 5 ? 5u : 0u); ++i) {
+        for (UINT i = 0; i <= LastValueLabel(span / 5); ++i) {
             const int y = Bo - TruncCoord(((span / 5) * i) * m_dYScale);
             DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(W + 1ull) * X)), y);
             labels.In(P - 25, y - 6, P - 5, y + 6,
@@ -285,7 +284,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     ScreenLabels labels(dc, *rect);
     int Z = f.YB;
     if (kind <= 2) {
-        for (UINT i = 0; i <= 5; ++i) {
+        for (UINT i = 0; i <= LastValueLabel(span / 5); ++i) {
             const int y = f.YB - TruncCoord(((span / 5) * i) * ys);
             DrawLine(dc, f.X0 - 25, y, f.plotR, y);
             labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),

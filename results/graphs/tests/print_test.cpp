@@ -5,6 +5,7 @@
 
 #include "graph_palette.h"
 #include "graph_scaling.h"
+#include "pointlinegraph.h"
 
 #include <set>
 
@@ -194,6 +195,46 @@ TEST_F(PrintTest, ZoomGraphPrintsTheRangeInItsColours) {
     // 3700 units over 256 points: step 14. Point 100 + j - 1 at 300 + 14 j.
     EXPECT_EQ(pdf.PixelAt(300 + 14 * 10, 1500), gp::kGreen); // point 109
     EXPECT_EQ(pdf.PixelAt(300 + 14 * 220, 1500), gp::kBlue); // point 319
+}
+
+// Texts printed more than once at one place: what a span under five gave,
+// its one value label six times over itself.
+size_t StackedTexts(const std::vector<DrawCall>& calls) {
+    std::set<std::pair<std::u16string, std::pair<LONG, LONG>>> seen;
+    size_t stacked = 0;
+    for (const DrawCall& c : calls)
+        if ((c.op == DrawOp::Text || c.op == DrawOp::TextInRect) && !c.text.empty() && !c.points.empty())
+            stacked += seen.insert({c.text, {c.points[0].x, c.points[0].y}}).second ? 0 : 1;
+    return stacked;
+}
+
+TEST_F(PrintTest, ASpanUnderFivePrintsItsValueLabelsOnce) {
+    const RECT rc{10, 20, 587, 138};
+    CADSLGraphic overview;
+    overview.SetScale(0, 3, 256, &rc, nullptr, 1, 1, 4.3125f);
+    CGraphicLine line;
+    line.SetScale(0, 3, 0, 3, 1, &rc, nullptr);
+    line.SetXAxis(256, 0, 4.3125f);
+    CZoomGraph zoom;
+    zoom.SetScale(512, 256, 0, 3, &rc, 1, 4.3125f);
+    CZoomGraphLine zoomLine;
+    zoomLine.SetScale(0, 3, 0, 3, 1, &rc);
+    zoomLine.SetXAxis(512, 256, 0, 4.3125f);
+    CPointLineGraph pointLine;
+    pointLine.SetScale(0, 3, 12, &rc, nullptr);
+    const std::pair<const char*, std::function<int(CDC*)>> graphs[] = {
+        {"overview", [&](CDC* dc) { return overview.Print(dc, &kPrintRect, kScale, FALSE); }},
+        {"line", [&](CDC* dc) { return line.Print(dc, &kPrintRect, kScale, FALSE); }},
+        {"zoom", [&](CDC* dc) { return zoom.Print(dc, &kPrintRect, 0, 255, kScale, FALSE); }},
+        {"zoomLine", [&](CDC* dc) { return zoomLine.Print(dc, &kPrintRect, 256, 511, kScale, FALSE); }},
+        {"pointLine", [&](CDC* dc) { return pointLine.Print(dc, &kPrintRect, kScale, FALSE); }},
+    };
+    for (const auto& [name, print] : graphs) {
+        PdfPrintout pdf(std::string("span3-") + name);
+        pdf.Print([&](CDC* dc) { print(dc); });
+        EXPECT_EQ(StackedTexts(pdf.calls), 0u) << name;
+        EXPECT_TRUE(pdf.HasWord("0")) << name << ": the one value label prints";
+    }
 }
 
 } // namespace
