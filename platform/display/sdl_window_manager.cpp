@@ -323,7 +323,8 @@ void CancelManagerMoveResize(SDL_Window* window) {
     e.xclient.data.l[2] = kMoveResizeCancel;
     e.xclient.data.l[3] = Button1;
     e.xclient.data.l[4] = 1; // from an application
-    sendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    sendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+              &e);
     x.flush(display);
 #else
     (void)window;

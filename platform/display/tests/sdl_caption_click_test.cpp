@@ -55,8 +55,8 @@ void ClickAndDragTheCaption() {
     ASSERT_TRUE(ManagerRoundTrip(d)) << "the window manager did not answer";
     RegisterWindowClass(u"QxCaptionClick", DefWindowProcW);
     HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, u"QxCaptionClick", u"Sélection Source",
-                               DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 150, 420, 300, nullptr,
-                               nullptr, nullptr, nullptr);
+                               DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 150, 420, 300,
+                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(dlg, nullptr);
     ShowWindow(dlg, SW_SHOW);
     const Window xw = XWindowOf(dlg);
