@@ -14,6 +14,7 @@
 #include "ui/backend.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
+#include "ui/program_name.h"
 #include "ui/shell_api.h"
 #include "ui/ui.h"
 #include "win/codepage.h"
@@ -63,7 +64,8 @@ public:
         std::u16string name(cls);
         const bool owned = GetWindow(top, GW_OWNER) != nullptr;
         const RECT managerFrame = ManagerFrame(style, exStyle);
-        Run([this, top, r, style, exStyle, name, owned, managerFrame] {
+        const std::u16string untitled = qx::ui::ProgramName();
+        Run([this, top, r, style, exStyle, name, owned, managerFrame, untitled] {
             Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
             // A drop-down (a combo box's list, a cell's expanded text: an
             // owned caption-less pop-up over everything) is no window of the
@@ -85,6 +87,7 @@ public:
             int w = std::max(1, (int)(r.right - r.left)), h = std::max(1, (int)(r.bottom - r.top));
             SDL_Window* win = SDL_CreateWindow("", r.left, r.top, w, h, flags);
             if (!win) return;
+            if (IsListed(win)) SetDesktopTitle(win, untitled);
             // Where a window manager runs, it draws a captioned window's title
             // bar and border and moves, sizes and closes it: the native window
             // shows the rest of the image (menu bar and client area).
@@ -283,10 +286,13 @@ public:
         return true;
     }
 
+    // A window the desktop lists (in its task list, window switcher or
+    // caption) with no title of its own shows the program's name, as a box
+    // given none does.
     void SetNativeWindowTitle(HWND top, const std::u16string& title) override {
-        std::string utf8 = qx::ToUtf8(title);
-        Run([this, top, utf8] {
-            if (SDL_Window* win = WindowOf(top)) SDL_SetWindowTitle(win, utf8.c_str());
+        std::u16string shown = title.empty() ? qx::ui::ProgramName() : title;
+        Run([this, top, title, shown] {
+            if (SDL_Window* win = WindowOf(top)) SetDesktopTitle(win, IsListed(win) ? shown : title);
         });
     }
 
@@ -450,6 +456,12 @@ public:
         for (const auto& [h, w] : windows_)
             all.push_back(w);
         return all;
+    }
+
+    // Whether the desktop lists the window (in its task list, window
+    // switcher or a caption of its own): any but a menu, drop-down or tip.
+    static bool IsListed(SDL_Window* win) {
+        return !(SDL_GetWindowFlags(win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP));
     }
 
     bool IsManaged(HWND top) {
@@ -713,6 +725,22 @@ private:
         }
     }
 
+    // A press of the first button on a caption or border asks the window
+    // manager to move or size the window at once (SDL's hit test), and the
+    // manager follows the pointer until the button's release. A release
+    // the program still sees came before the manager took the pointer (a
+    // click without movement): the request is withdrawn, so that the click
+    // stays a click and the window no move that only the next click ends.
+    void FollowButtonForManager(unsigned button, bool press) {
+        if (press) {
+            managerDrag_ = 0;
+            return;
+        }
+        if (button != 1 || !managerDrag_) return;
+        if (SDL_Window* win = SDL_GetWindowFromID(managerDrag_)) CancelManagerMoveResize(win);
+        managerDrag_ = 0;
+    }
+
     void RefreshClipboard() {
         if (!SDL_HasClipboardText()) return;
         char* t = SDL_GetClipboardText();
@@ -908,6 +936,11 @@ private:
         HWND top = TopOf(w.windowID);
         if (!top) return;
         switch (w.event) {
+        // SDL asked the window manager to move or size the window on a
+        // press on its caption or border.
+        case SDL_WINDOWEVENT_HIT_TEST:
+            managerDrag_ = w.windowID;
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             MaskManagersAlt(); // Alt+F4 of the window manager
             PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -1068,6 +1101,9 @@ private:
             XKeyNote x;
             if (ReadXKey(e.syswm.msg, &x)) xKey_ = x;
             if (unsigned long time = 0; ReadUserInputTime(e.syswm.msg, &time)) userAction_.Input(time);
+            unsigned button = 0;
+            bool press = false;
+            if (ReadMouseButton(e.syswm.msg, &button, &press)) FollowButtonForManager(button, press);
             break;
         }
         case SDL_TEXTINPUT:
@@ -1128,6 +1164,9 @@ private:
     // When a window lost the keyboard focus to no window of ours
     // yet (SDL thread only; 0: none pending).
     Uint64 focusLeftAt_ = 0;
+    // The window the window manager was last asked to move or size on a
+    // press, until the next press or the release (0: none).
+    Uint32 managerDrag_ = 0;
     // The window being moved to where its native window is (SDL thread).
     HWND following_ = nullptr;
     // Whether the Alt held now was masked (see MaskManagersAlt; SDL thread).

@@ -2,6 +2,7 @@
 #include "display/sdl_window_manager.h"
 
 #include "display/sdl_x11.h"
+#include "win/codepage.h"
 
 #include <vector>
 
@@ -232,6 +233,101 @@ void SetModalState(SDL_Window* window, bool modal) {
     x.flush(display);
 #else
     (void)window, (void)modal;
+#endif
+}
+
+void SetDesktopTitle(SDL_Window* window, const std::u16string& title) {
+    const std::string utf8 = qx::ToUtf8(title);
+    SDL_SetWindowTitle(window, utf8.c_str());
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    const LoadedX11 x11;
+    XCalls x;
+    auto toText = x11.Find<decltype(&Xutf8TextListToTextProperty)>("Xutf8TextListToTextProperty");
+    auto setText = x11.Find<decltype(&XSetTextProperty)>("XSetTextProperty");
+    if (!x.Load(x11) || !toText || !setText) return;
+    Display* display = info.info.x11.display;
+    const Window xwin = info.info.x11.window;
+    x.changeProperty(display, xwin, x.internAtom(display, "_NET_WM_NAME", False),
+                     x.internAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(utf8.data()), (int)utf8.size());
+    // The standard text style: STRING (Latin-1) where it suffices, else
+    // compound text. A character compound text has no form for is left out
+    // by the X library: it becomes a question mark.
+    auto wmName = [&](const std::string& text, XTextProperty* out) {
+        char* list[] = {const_cast<char*>(text.c_str())};
+        return toText(display, list, 1, XStdICCTextStyle, out);
+    };
+    XTextProperty text{};
+    int lost = wmName(utf8, &text);
+    if (lost > 0) {
+        if (text.value) x.free(text.value);
+        std::string kept;
+        for (size_t i = 0; i < title.size();) {
+            const size_t n = (title[i] >= 0xD800 && title[i] <= 0xDBFF && i + 1 < title.size()) ? 2 : 1;
+            std::string one = qx::ToUtf8(std::u16string_view(title).substr(i, n));
+            XTextProperty probe{};
+            if (title[i] >= 0x100 && (wmName(one, &probe) != 0 || probe.nitems == 0)) one = "?";
+            if (probe.value) x.free(probe.value);
+            kept += one;
+            i += n;
+        }
+        text = XTextProperty{};
+        lost = wmName(kept, &text);
+    }
+    if (lost >= 0) {
+        setText(display, xwin, &text, XA_WM_NAME);
+        if (text.value) x.free(text.value);
+    } else {
+        // The X library converts nothing (no memory, no converter): Latin-1.
+        std::string latin1;
+        for (char16_t c : title)
+            if (c < 0xDC00 || c > 0xDFFF) latin1 += c < 0x100 ? (char)c : '?';
+        x.changeProperty(display, xwin, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(latin1.data()), (int)latin1.size());
+    }
+    x.flush(display);
+#endif
+}
+
+bool ReadMouseButton(const SDL_SysWMmsg* msg, unsigned* button, bool* press) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& e = msg->msg.x11.event;
+    if (e.type != ButtonPress && e.type != ButtonRelease) return false;
+    *button = e.xbutton.button;
+    *press = e.type == ButtonPress;
+    return true;
+#else
+    (void)msg, (void)button, (void)press;
+    return false;
+#endif
+}
+
+void CancelManagerMoveResize(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    const LoadedX11 x11;
+    XCalls x;
+    auto sendEvent = x11.Find<decltype(&XSendEvent)>("XSendEvent");
+    if (!x.Load(x11) || !sendEvent) return;
+    constexpr long kMoveResizeCancel = 11;
+    Display* display = info.info.x11.display;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = info.info.x11.window;
+    e.xclient.message_type = x.internAtom(display, "_NET_WM_MOVERESIZE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[2] = kMoveResizeCancel;
+    e.xclient.data.l[3] = Button1;
+    e.xclient.data.l[4] = 1; // from an application
+    sendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+              &e);
+    x.flush(display);
+#else
+    (void)window;
 #endif
 }
 

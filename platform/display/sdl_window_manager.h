@@ -4,7 +4,10 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include <string>
+
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace qx::display {
 
@@ -47,6 +50,22 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool 
 // the user comes back to that window. The window's other states are kept.
 // Nothing without X.
 void SetModalState(SDL_Window* window, bool modal);
+
+// Gives the window its title (SDL's own, which SDL writes into WM_NAME as
+// it stands, bytes of UTF-8 typed as Latin-1): the desktop reads it as
+// _NET_WM_NAME in UTF-8, and as WM_NAME in Latin-1, or in compound text
+// when a character has no Latin-1 form.
+void SetDesktopTitle(SDL_Window* window, const std::u16string& title);
+
+// The mouse button an SDL_SYSWMEVENT presses or releases (1: the first),
+// false for any other event.
+bool ReadMouseButton(const SDL_SysWMmsg* msg, unsigned* button, bool* press);
+
+// Withdraws the move or size the window manager was asked for on a press
+// of the first button (_NET_WM_MOVERESIZE_CANCEL): the release came before
+// the manager took the pointer, and it would wait for the release until the
+// next click. Nothing without X.
+void CancelManagerMoveResize(SDL_Window* window);
 
 } // namespace qx::display
 

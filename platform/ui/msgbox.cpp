@@ -5,6 +5,7 @@
 #include "mfc/module_state.h"
 #include "ui/dlg_button.h"
 #include "ui/dlg_internal.h"
+#include "ui/program_name.h"
 #include "ui/region.h"
 #include "win/codepage.h"
 #include "win/modules.h"
@@ -254,17 +255,6 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     return result;
 }
 
-// The caption of a box given an empty one: the application's name, or
-// without one the program file's name without folder and extension.
-std::u16string ProgramName() {
-    if (LPCWSTR app = AfxGetAppName(); app && *app) return app;
-    WCHAR path[1024] = {};
-    GetModuleFileNameW(nullptr, path, (DWORD)std::size(path));
-    PathStripPathW(path);
-    PathRemoveExtensionW(path);
-    return path;
-}
-
 std::u16string ResourceOrText(HINSTANCE inst, LPCWSTR s) {
     if (!s) return std::u16string();
     if (!IS_INTRESOURCE(s)) return std::u16string(s);
@@ -306,6 +296,15 @@ int ReportErrorBox(LPCWSTR text, UINT type, UINT messageId) {
 [[maybe_unused]] const bool reportHookSet = (qx::SetReportErrorHook(ReportErrorBox), true);
 
 } // namespace
+
+std::u16string ProgramName() {
+    if (LPCWSTR app = AfxGetAppName(); app && *app) return app;
+    WCHAR path[1024] = {};
+    GetModuleFileNameW(nullptr, path, (DWORD)std::size(path));
+    PathStripPathW(path);
+    PathRemoveExtensionW(path);
+    return path;
+}
 
 bool MessageBoxStyleOf(HWND hwnd, UINT* style) {
     auto s = DialogStateOf(hwnd);

@@ -3,11 +3,12 @@
 
 # The window and keyboard tests run the programs on an X server of their own
 # (xvfb, xauth), under a window manager (openbox), read the windows through
-# Xlib (libx11-dev) and type and click with xdotool; without one of these
-# they skip, and nothing guards the keys, focus and owned windows.
+# Xlib (libx11-dev) and xprop (x11-utils) and type and click with xdotool;
+# without one of these they skip, and nothing guards the keys, focus, owned
+# windows and titles.
 QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev poppler-utils
   libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-dev libx11-dev xvfb xauth openbox xdotool)
+  libsdl2-dev libx11-dev xvfb xauth openbox xdotool x11-utils)
 
 qx_install_deps() {
   local missing=()

@@ -63,12 +63,12 @@ void RunUserActions() {
     });
     EXPECT_EQ(MessageBoxW(nullptr, u"Port COM1 choisi.", u"Zodov", MB_OK), IDOK);
     EXPECT_TRUE(boxFocused) << "the box did not get the keys";
-    // The box gone, the program opens its port meanwhile, and the keys
-    // fall back to the program that had them before (as a window manager
-    // hands them on).
-    kit::RunUntil([] { return false; }, 300);
+    // The box gone, the keys fall back at once to the program that had
+    // them before, as a window manager hands them on, while the program
+    // runs its loop (opening its port): within the moment the program
+    // allows for a hand-over of its own, however busy the machine.
     other.TakeFocus();
-    ASSERT_TRUE(XSoon([&] { return other.Focus() == elsewhere; }));
+    ASSERT_TRUE(kit::SoonTrue([&] { return other.Focus() == elsewhere; }));
 
     // The main window that follows gets the keys.
     HWND frame = CreateWindowExW(0, u"STATIC", u"ZODOV op PC", WS_OVERLAPPEDWINDOW, 60, 60, 500, 360, nullptr,
