@@ -25,7 +25,7 @@ struct ToneScale {
     // Position p holds point p - 1.
     int X(UINT position) const { return PointX(left, xStep, (long long)position - 1); }
     int X(double position) const { return left + TruncCoord((double)(float)(position * xStep)); }
-    int Y(UINT value) const { return bottom - TruncCoord((double)value * yScale); }
+    int Y(long long value) const { return bottom - TruncCoord((double)value * yScale); }
 };
 
 // The pens of one kind of series (bars or curves); the cursor pens differ
@@ -208,9 +208,10 @@ void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int 
     }
 }
 
-CString YLabel(const CADSLGraphic& g, int i, UINT v) {
-    if (g.m_nUnitMode == 4) return FormatInt(_T("%d"), -150 + 25 * i);
-    return FormatInt(_T("%d"), v);
+// Label i, of value v; unit mode 4 has fixed labels from -150 up.
+CString YLabel(const CADSLGraphic& g, long long i, long long v) {
+    if (g.m_nUnitMode == 4) return FormatAxisValue(-150 + 25 * i, 1);
+    return FormatAxisValue(v, 1);
 }
 
 } // namespace
@@ -254,12 +255,11 @@ void CADSLGraphic::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
-    const UINT d = (m_nYMax - m_nYMin) / 5;
-    for (UINT i = 0; i <= LastValueLabel(d); ++i) {
-        const UINT v = i * d;
-        const int y = sc.Y(v);
+    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
+    for (long long i = 0; i <= values.count; ++i) {
+        const int y = sc.Y(values.At(i));
         DrawLine(dc, L - 4, y, sc.X(n + 1), y);
-        labels.In(L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, v));
+        labels.In(L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, values.At(i)));
     }
     dc->SelectObject(&font6);
     labels.ClearAt(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit, T - 1);
@@ -275,7 +275,11 @@ void CADSLGraphic::OnPaint() {
     PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), m_nBarWidth), T - 1, PlotClipRight(sc.X(n), m_nBarWidth, 1),
                   B + 2);
     DrawToneSeries(dc, *this, pens,
-                   SeriesFrame{sc, T, false, 1, {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth},
+                   SeriesFrame{sc,
+                               T,
+                               false,
+                               1,
+                               {SeriesPenWidth(m_fXStep, false, 1.0), m_nBarWidth},
                                BarsFillTheStep(m_fXStep, m_nBarWidth, 1)});
 }
 
@@ -297,9 +301,9 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         CFont labelFont;
         MakeGraphFont(labelFont, 70, dc);
         CFont* before = dc->SelectObject(&labelFont);
-        const UINT step = (m_nYMax - m_nYMin) / 5;
-        for (int i = 0; i <= 5; ++i) {
-            const CSize size = dc->GetTextExtent(YLabel(*this, i, i * step));
+        const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
+        for (long long i = 0; i <= values.count; ++i) {
+            const CSize size = dc->GetTextExtent(YLabel(*this, i, values.At(i)));
             labelsWidth = std::max(labelsWidth, (int)size.cx);
             labelHeight = std::max(labelHeight, (int)size.cy);
         }
@@ -372,10 +376,10 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     DrawTextIn(dc, R - 550, T - 75, R, T, m_strCaption);
     DrawLine(dc, L - 5, B + 25, L - 5, sc.Y(m_nYMax - m_nYMin));
     dc->SelectObject(&black1);
-    const UINT d = (m_nYMax - m_nYMin) / 5;
+    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
     // Where the plot is too low for the labels apart from each other, they
     // take a font small enough for it.
-    const int lineStep = TruncCoord(d * ys);
+    const int lineStep = TruncCoord((double)values.step * ys);
     CFont smallFont;
     int labelsHeight = labelHeight;
     if (labelHeight > 0 && labelHeight + labelGap > lineStep) {
@@ -384,17 +388,20 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         dc->SelectObject(&smallFont);
         labelsHeight = dc->GetTextExtent(_T("0")).cy;
     }
-    for (UINT i = 0; i <= LastValueLabel(d); ++i) {
-        const UINT v = i * d;
-        const int y = sc.Y(v);
+    for (long long i = 0; i <= values.count; ++i) {
+        const int y = sc.Y(values.At(i));
         DrawLine(dc, L - 25, y, plotR, y);
-        labels.In(L - t(20), y - labelsHeight / 2, L - t(4), y + labelsHeight / 2, YLabel(*this, i, v));
+        labels.In(L - t(20), y - labelsHeight / 2, L - t(4), y + labelsHeight / 2,
+                  YLabel(*this, i, values.At(i)));
     }
     dc->SelectObject(&font7);
     {
         const CString unit = GraphUnitModeText(m_nUnitMode);
         const UINT align = dc->SetTextAlign(TA_RIGHT);
-        labels.At(L - t(4), sc.Y(5 * d) - labelsHeight / 2 - labelGap - (int)dc->GetTextExtent(unit).cy, unit);
+        labels.At(L - t(4),
+                  sc.Y(values.At(values.count)) - labelsHeight / 2 - labelGap -
+                      (int)dc->GetTextExtent(unit).cy,
+                  unit);
         dc->SetTextAlign(align);
     }
 

@@ -46,10 +46,11 @@ struct BarObjects {
     }
 };
 
-CString FormatWhole(double v) {
-    CString text;
-    text.Format(_T("%.0f"), v);
-    return text;
+// The value labels of the range: its whole units (none for a range below
+// one, an inverted or an undefined one) in fifths.
+ValueLabels BarValueLabels(float yMin, float yMax) {
+    const double span = (double)yMax - (double)yMin;
+    return FifthsValueLabels(span >= 1.0 ? (long long)std::min(span, 9007199254740992.0) : 0);
 }
 
 // Slot i spans L + trunc(i w) to L + trunc((i + 1) w).
@@ -101,16 +102,12 @@ void CBarGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
-    const float g = (m_fYMax - m_fYMin) / 5.0f;
-    if (g < 1.0f) {
-        DrawLine(dc, L - 4, P, plotRight, P);
-        labels.In(L - 25, P - 6, L - 5, P + 6, FormatWhole(m_fYMax));
-    }
-    for (int i = 0; i <= 5; ++i) {
-        const float v = (float)i * g;
-        const int y = H - TruncCoord(v * k);
+    const ValueLabels values = BarValueLabels(m_fYMin, m_fYMax);
+    for (long long i = 0; i <= values.count; ++i) {
+        const long long v = values.At(i);
+        const int y = H - TruncCoord((double)v * k);
         DrawLine(dc, L - 4, y, plotRight, y);
-        labels.In(L - 25, y - 6, L - 5, y + 6, FormatWhole(v));
+        labels.In(L - 25, y - 6, L - 5, y + 6, FormatAxisValue(v, 1));
     }
     labels.ClearIn(L - 35, H - TruncCoord(m_fYMax * 0.96 * k), L - 8, m_strYUnit, P - 1, DT_CENTER);
     DrawTextAt(dc, plotRight, H + 5, m_strXUnit);
@@ -142,9 +139,10 @@ int CBarGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measureOnly)
     const float span = m_fYMax - m_fYMin;
     // The plot starts right of the widest value label, so that every label
     // stands whole between the box's edge and the axis.
+    const ValueLabels values = BarValueLabels(m_fYMin, m_fYMax);
     int widestLabel = 0;
-    for (int i = 0; i <= 5; ++i)
-        widestLabel = std::max(widestLabel, (int)dc->GetTextExtent(FormatWhole((float)i * span / 5.0f)).cx);
+    for (long long i = 0; i <= values.count; ++i)
+        widestLabel = std::max(widestLabel, (int)dc->GetTextExtent(FormatAxisValue(values.At(i), 1)).cx);
     const int L = area->left + std::max(t(20), widestLabel + t(5)), R = area->right - t(40),
               B = area->bottom - t(40), T = T0 + t(10);
     const float w = SafeRatioF((float)std::max(0, R - L), (float)m_nCount);
@@ -156,11 +154,11 @@ int CBarGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measureOnly)
     // The value labels grow to the left where the box is narrower than
     // their text, so that no digit is cut.
     ScreenLabels labels(dc, *area);
-    for (int i = 0; i <= 5; ++i) {
-        const float v = (float)i * span / 5.0f;
-        const int y = B - TruncCoord(v * k);
+    for (long long i = 0; i <= values.count; ++i) {
+        const long long v = values.At(i);
+        const int y = B - TruncCoord((double)v * k);
         DrawLine(dc, L - t(5), y, R, y);
-        labels.In(L - t(20), y - t(4), L - t(4), y + t(4), FormatWhole(v));
+        labels.In(L - t(20), y - t(4), L - t(4), y + t(4), FormatAxisValue(v, 1));
     }
     // The y unit over the plot's top line, clear of the value labels beside
     // the axis (between them it would need more room than a fifth of a low

@@ -2,6 +2,8 @@
 
 #include "graph_scaling.h"
 
+#include <cstdlib>
+
 DcObjectsRestorer::DcObjectsRestorer(CDC* dc)
     : dc_(dc->GetSafeHdc()), font_(::GetCurrentObject(dc_, OBJ_FONT)), pen_(::GetCurrentObject(dc_, OBJ_PEN)),
       brush_(::GetCurrentObject(dc_, OBJ_BRUSH)) {}
@@ -108,19 +110,22 @@ CString FormatInt(const char16_t* format, long long value) {
     return text;
 }
 
-CString FormatAxisValue(long long value, WORD divisor) {
-    long long div = divisor ? divisor : 1;
+CString FormatAxisValue(long long value, WORD divisor, long long step) {
+    const long long div = divisor ? divisor : 1;
     CString text;
     if (value % div == 0) {
-        text.Format(_T("%d"), (int)(value / div));
+        text.Format(_T("%lld"), value / div);
         return text;
     }
-    long long tenth = div / 10;
-    double shown = (double)((float)value / (float)div);
-    if (tenth != 0 && (value % div) % tenth == 0)
-        text.Format(_T("%.1f"), shown);
-    else
-        text.Format(_T("%.2f"), shown);
+    const long long rem = std::llabs(value % div), tenth = div / 10;
+    int decimals = tenth != 0 && rem % tenth == 0 ? 1 : 2;
+    // A divisor has at most five digits: five decimals show any step of 1.
+    long long unit = decimals == 2 ? 100 : 10;
+    while (decimals >= 2 && decimals < 5 && step > 0 && step * unit < div && rem * unit % div != 0) {
+        ++decimals;
+        unit *= 10;
+    }
+    text.Format(_T("%.*f"), decimals, (double)value / (double)div);
     return text;
 }
 

@@ -60,10 +60,12 @@ void FillBox(CDC* dc, int left, int top, int right, int bottom, CBrush& brush);
 int MeasureWgHeight(CDC* dc);
 
 CString FormatInt(const char16_t* format, long long value);
-// A label of an axis block: value / divisor as "%d" when it divides evenly,
-// else "%.1f" when the remainder is a multiple of divisor / 10, else "%.2f".
-// A divisor of 0 counts as 1.
-CString FormatAxisValue(long long value, WORD divisor);
+// A value label: value / divisor as a whole number when it divides evenly,
+// else with one decimal when the remainder is a multiple of divisor / 10,
+// else with two; more where two would show labels `step` apart alike (as
+// many as the step needs, fewer where the value needs fewer). A divisor of
+// 0 counts as 1. Any 64-bit value.
+CString FormatAxisValue(long long value, WORD divisor, long long step = 0);
 
 // The text top of a printout: top + trunc(trunc("Wg" height / scale + 0.5) / 2).
 int PrintTextTop(CDC* dc, int top, double scale);

@@ -4,6 +4,7 @@
 #include "graph_scaling.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -126,8 +127,7 @@ void ScreenLabels::ClearAt(int x, int y, const CString& text, int plotTop) {
     DrawClear(Box(x, y, text, dc_->GetTextAlign()), plotTop, text);
 }
 
-void ScreenLabels::ClearIn(int left, int top, int right, const CString& text, int plotTop,
-                           UINT format) {
+void ScreenLabels::ClearIn(int left, int top, int right, const CString& text, int plotTop, UINT format) {
     if (text.IsEmpty()) return;
     DrawClear(BoxIn(left, top, right, dc_->GetTextExtent(text), format), plotTop, text);
 }
@@ -166,26 +166,48 @@ void ScreenLabels::AddAxis(int row, int index, int x, int y, const CString& text
     const UINT align = dc_->GetTextAlign();
     const CRect box = Box(x, y, text, align);
     const CRect moved = Inside(box);
-    axis_.push_back(AxisLabel{row, index, x + moved.left - box.left, y + moved.top - box.top, align, moved, text});
+    axis_.push_back(
+        AxisLabel{row, index, x + moved.left - box.left, y + moved.top - box.top, align, moved, text});
 }
 
 bool ScreenLabels::Separate(int every) const {
-    for (size_t i = 0; i < axis_.size(); ++i) {
-        if (axis_[i].index % every != 0) continue;
-        for (size_t j = i + 1; j < axis_.size(); ++j) {
-            if (axis_[j].index % every != 0 || axis_[j].row != axis_[i].row) continue;
-            CRect a = axis_[i].box, b = axis_[j].box;
-            a.InflateRect(0, 0, kAxisLabelGap, 0);
-            CRect both;
-            if (both.IntersectRect(&a, &b)) return false;
+    // Row by row from the left: a label can meet one left of it only where
+    // it starts before the furthest right end (and gap) of those; only then
+    // are they compared.
+    int row = 0;
+    LONG reach = 0;
+    size_t rowStart = 0;
+    for (size_t n = 0; n < order_.size(); ++n) {
+        const AxisLabel& label = axis_[order_[n]];
+        if (n == 0 || label.row != row) {
+            row = label.row;
+            reach = std::numeric_limits<LONG>::min();
+            rowStart = n;
         }
+        if (label.index % every != 0) continue;
+        if (label.box.left < reach)
+            for (size_t m = rowStart; m < n; ++m) {
+                const AxisLabel& other = axis_[order_[m]];
+                if (other.index % every != 0) continue;
+                CRect a = other.box, both;
+                a.InflateRect(0, 0, kAxisLabelGap, 0);
+                if (both.IntersectRect(&a, &label.box)) return false;
+            }
+        reach = std::max<LONG>(reach, label.box.right + kAxisLabelGap);
     }
     return true;
 }
 
 void ScreenLabels::DrawAxis() {
+    order_.resize(axis_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        return axis_[a].row != axis_[b].row ? axis_[a].row < axis_[b].row
+                                            : axis_[a].box.left < axis_[b].box.left;
+    });
     int every = 1;
-    for (int scale = 1; !Separate(every) && every < 1000000; ) {
+    for (int scale = 1; !Separate(every) && every < 1000000;) {
         if (every == scale)
             every = 2 * scale;
         else if (every == 2 * scale)

@@ -29,8 +29,7 @@ public:
     // and bars may reach) and overlaps no label drawn before; where the
     // widget's top stops it, moved beside the labels it would stand over.
     void ClearAt(int x, int y, const CString& text, int plotTop);
-    void ClearIn(int left, int top, int right, const CString& text, int plotTop,
-                 UINT format = DT_RIGHT);
+    void ClearIn(int left, int top, int right, const CString& text, int plotTop, UINT format = DT_RIGHT);
     // Where a mark (an icon, a marker with its text) of the box's size
     // stands clear of every label drawn before: the box moved down below
     // each label it meets while the widget has room, else up above them.
@@ -61,6 +60,7 @@ private:
     CRect client_;
     std::vector<CRect> placed_; // the boxes At and In drew
     std::vector<AxisLabel> axis_;
+    std::vector<size_t> order_; // axis_ by row, then by left edge
 };
 
 // The tone x axis of the points [first, last]: position p (the x of

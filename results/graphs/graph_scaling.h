@@ -127,11 +127,37 @@ struct ValuePlotLayout {
 // nor the axis.
 inline constexpr int kPlotUnitRoom = 18;
 
-// The last of the value labels 0 to 5 a y axis draws `step` apart: a span
-// under five has a step of 0, and its one label is drawn once, not six
-// times over itself.
-inline constexpr unsigned LastValueLabel(unsigned step) {
-    return step ? 5u : 0u;
+// The labels of a value axis, lowest first: label i (0 to count) shows
+// first + i x step; a count of -1 labels nothing.
+struct ValueLabels {
+    long long first = 0;
+    long long step = 1;
+    long long count = -1;
+    long long At(long long i) const { return first + i * step; }
+};
+
+// The one rule of every value axis, screen and print: labels `step` apart
+// at the multiples of the step from the first at or above `min` up to the
+// last at most an eighth of a step above `max`, at most maxSteps steps. A
+// step of 0 (a span too small for its fifths, a block without a step)
+// counts as 1, so that a span of 1 to 4 labels each whole value once and a
+// span of 0 its one value once. All in 64 bits: an axis of any 32-bit
+// range, signed or unsigned, labels without overflow.
+inline ValueLabels AxisValueLabels(long long min, long long max, long long step, long long maxSteps) {
+    ValueLabels v;
+    v.step = step > 0 ? step : 1;
+    const long long below = min % v.step; // with the sign of min
+    v.first = min - below + (below > 0 ? v.step : 0);
+    const long long reach = max + v.step / 8 - v.first;
+    v.count = reach < 0 ? -1 : std::min(reach / v.step, std::max(0LL, maxSteps));
+    return v;
+}
+
+// The value labels of the per-tone, zoom, bar and point-line graphs: 0 to
+// span in fifths of the span (whole units; each whole value for a span
+// under five).
+inline ValueLabels FifthsValueLabels(long long span) {
+    return AxisValueLabels(0, span, span / 5, 5);
 }
 
 inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRight, int areaBottom,
@@ -188,5 +214,3 @@ inline long long PointAtX(int x, int left, float step, unsigned count, int barWi
     }
     return best;
 }
-
-

@@ -12,21 +12,22 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
     // that a low axis with many steps stays readable.
     bool labelled = false;
     int lastLabelY = 0;
-    for (long long i = 0; i <= st.count; ++i) {
-        const long long offset = i * st.step - st.rem;
-        const long long value = st.min + offset;
+    if (st.baseline && st.labels.count >= 0)
+        DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
+    for (long long i = 0; i <= st.labels.count; ++i) {
+        const long long value = st.labels.At(i);
+        const long long offset = value - st.min;
         const int y = geo.bottom - TruncCoord((double)offset * geo.pixelsPerUnit);
-        if (st.baseline) DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
-        // A label below the axis minimum (or below the plot, on an axis
-        // whose maximum lies under its minimum) would stand under the x axis.
-        if (offset < 0 || y > geo.bottom) continue;
-        if ((value == 0 && st.barsFirstLine != 1) || (st.barsFirstLine == 1 && i == 0 && st.rem == 0)) {
+        // A label below the plot (on an axis whose maximum lies under its
+        // minimum) would stand under the x axis.
+        if (y > geo.bottom) continue;
+        if ((value == 0 && st.barsFirstLine != 1) || (st.barsFirstLine == 1 && i == 0 && value == st.min)) {
             DrawLine(dc, geo.acrossLeft, y, geo.acrossRight, y);
             across = y;
         } else {
             DrawLine(dc, geo.tickLeft, y, geo.tickRight, y);
         }
-        const CString label = FormatAxisValue(value, st.divisor);
+        const CString label = FormatAxisValue(value, st.divisor, st.labels.step);
         const int lineHeight = dc->GetTextExtent(label).cy;
         if (labelled && std::abs(y - lastLabelY) < lineHeight) continue;
         labelled = true;

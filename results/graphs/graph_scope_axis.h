@@ -3,6 +3,8 @@
 // value 0, or at the bottom for bar-style curves), ticks elsewhere.
 #pragma once
 
+#include "graph_scaling.h"
+
 #include <afxwin.h>
 
 class ScreenLabels;
@@ -18,9 +20,7 @@ struct ScopeYGeometry {
 
 struct ScopeYSteps {
     long long min;      // axis minimum
-    long long step;     // label step (not 0)
-    long long rem;      // offset of the first label below the minimum
-    long long count;    // last label index, already capped
+    ValueLabels labels; // AxisValueLabels of the axis
     bool baseline;      // draw the plot bottom as a baseline
     BOOL barsFirstLine; // element 0 of the bar-style flags
     WORD divisor;       // labels show value / divisor

@@ -48,6 +48,24 @@ static_assert(sizeof(tagScopeAxis) == 13);
 
 inline constexpr BYTE kGraphNoUnit = 0xFF;
 
+// The value axis a line graph draws: a scope record's block, or the range
+// of a record that holds more than a signed 32-bit maximum (a rate of up to
+// 2^32 - 1): its ends in 64 bits.
+struct GraphValueAxis {
+    long long nMin = 0;
+    long long nMax = 0;
+    WORD nStep = 1;
+    WORD nDivisor = 1;
+    BYTE nUnit = kGraphNoUnit;
+
+    constexpr GraphValueAxis() = default;
+    constexpr GraphValueAxis(long long min, long long max, WORD step, WORD divisor, BYTE unit)
+        : nMin(min), nMax(max), nStep(step), nDivisor(divisor), nUnit(unit) {}
+    // A record's block, as it stands.
+    constexpr GraphValueAxis(const tagScopeAxis& a)
+        : nMin(a.nMin), nMax(a.nMax), nStep(a.nStep), nDivisor(a.nDivisor), nUnit(a.nUnit) {}
+};
+
 // The block a widget holds until a page copies a record's block over it:
 // no range, step and divisor 1, no unit.
 inline constexpr tagScopeAxis kGraphEmptyAxis{0, 0, 1, 1, kGraphNoUnit};

@@ -32,7 +32,7 @@ public:
     int m_nGraphKind;
     BOOL m_bLineBars[4];
     tagScopeAxis m_axisX;
-    tagScopeAxis m_axisY;
+    GraphValueAxis m_axisY;
     BOOL m_bClip;
     UINT m_nProbe;
     BOOL m_bValuesInUnits;

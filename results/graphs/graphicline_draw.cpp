@@ -152,19 +152,23 @@ void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rig
     dc->SetBkColor(oldBk);
 }
 
-// The labelled y axis: the label offset r is taken on the 32-bit pattern
-// of the minimum as an unsigned number, and so is the step count.
+// The labels of the labelled y axis: the multiples of the label step.
+ValueLabels LineScopeLabels(const CGraphicLine& g, long long maxSteps) {
+    return AxisValueLabels(g.m_axisY.nMin, g.m_axisY.nMax, g.m_nYLabelStep, maxSteps);
+}
+
 int DrawLineScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const ScopeYGeometry& geo,
                        long long maxSteps) {
     const long long ymin = g.m_axisY.nMin, ymax = g.m_axisY.nMax;
-    const UINT s = g.m_nYLabelStep ? g.m_nYLabelStep : 1;
-    const UINT r = (UINT)g.m_axisY.nMin % s;
-    const UINT steps = (s / 8 - (UINT)g.m_axisY.nMin + r + (UINT)g.m_axisY.nMax) / s;
-    const bool baseline = (r != 0 && (ymin >= 0 || ymax <= 0)) || f.kind == 10;
-    return DrawScopeYAxis(dc,
-                          ScopeYSteps{ymin, s, r, std::min<long long>(steps, maxSteps), baseline,
-                                      g.m_bLineBars[0], g.m_axisY.nDivisor},
-                          geo);
+    const ValueLabels labels = LineScopeLabels(g, maxSteps);
+    const bool baseline = (labels.first != ymin && (ymin >= 0 || ymax <= 0)) || f.kind == 10;
+    return DrawScopeYAxis(dc, ScopeYSteps{ymin, labels, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor}, geo);
+}
+
+// The value labels of the tone kinds: the label minimum and the fifths of
+// the span above it.
+CString ToneKindLabel(const CGraphicLine& g, long long v) {
+    return FormatAxisValue((long long)g.m_nLabelMin + v, 1);
 }
 
 // The widest y label the graph draws, in the DC's font: the plot leaves
@@ -173,18 +177,15 @@ int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind) {
     int widest = 0;
     auto take = [&](const CString& text) { widest = std::max(widest, (int)dc->GetTextExtent(text).cx); };
     if (kind < 5) {
-        const UINT step = (g.m_nYMax - g.m_nYMin) / 5;
-        for (int i = 0; i <= 5; ++i)
-            take(FormatInt(_T("%d"), (long long)g.m_nLabelMin + (long long)i * step));
+        const ValueLabels labels = FifthsValueLabels(g.m_nYMax - g.m_nYMin);
+        for (long long i = 0; i <= labels.count; ++i)
+            take(ToneKindLabel(g, labels.At(i)));
     } else if (!g.m_bScopeYLabels) {
         take(_T("0"));
     } else {
-        const UINT s = g.m_nYLabelStep ? g.m_nYLabelStep : 1;
-        const UINT r = (UINT)g.m_axisY.nMin % s;
-        const UINT steps = (s / 8 - (UINT)g.m_axisY.nMin + r + (UINT)g.m_axisY.nMax) / s;
-        const long long count = std::min<long long>(steps, kScreenMaxSteps);
-        for (long long i = 0; i <= count; ++i)
-            if (i * s >= r) take(FormatAxisValue((long long)g.m_axisY.nMin + i * s - r, g.m_axisY.nDivisor));
+        const ValueLabels labels = LineScopeLabels(g, kScreenMaxSteps);
+        for (long long i = 0; i <= labels.count; ++i)
+            take(FormatAxisValue(labels.At(i), g.m_axisY.nDivisor, labels.step));
     }
     return widest;
 }
@@ -288,12 +289,12 @@ void CGraphicLine::OnPaint() {
 
     int y0 = B;
     if (f.kind < 5) {
-        const UINT step = span / 5;
-        for (UINT i = 0; i <= LastValueLabel(step); ++i) {
-            const UINT v = i * step;
-            const int y = B - TruncCoord(v * m_dYScale);
+        const ValueLabels values = FifthsValueLabels(span);
+        for (long long i = 0; i <= values.count; ++i) {
+            const long long v = values.At(i);
+            const int y = B - TruncCoord((double)v * m_dYScale);
             DrawLine(dc, L - 4, y, f.Xp((double)n + 1), y);
-            labels.In(L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+            labels.In(L - 25, y - 6, L - 5, y + 6, ToneKindLabel(*this, v));
         }
     } else if (!m_bScopeYLabels) {
         y0 = m_bZeroAtBottom ? B : (B + T) / 2;
@@ -359,8 +360,8 @@ void CGraphicLine::OnPaint() {
     if (m_bClip) {
         // The marker and its text stand as one, clear of the labels.
         const CSize text = dc->GetTextExtent(_T("Clip"));
-        const CRect at = labels.Reserve(
-            CRect(R - 43, T - 5, R - 43 + std::max<int>(14, text.cx), T + 9 + text.cy));
+        const CRect at =
+            labels.Reserve(CRect(R - 43, T - 5, R - 43 + std::max<int>(14, text.cx), T + 9 + text.cy));
         const int x = at.left + 43 - R, y = at.top + 5 - T; // the shift from where it would stand
         dc->SelectObject(&redBrush);
         CPen* previous = dc->SelectObject(&red2);
@@ -449,13 +450,12 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     ScreenLabels labels(dc, *rect);
     int y0 = B;
     if (f.kind < 5) {
-        const UINT step = span / 5;
-        for (UINT i = 0; i <= LastValueLabel(step); ++i) {
-            const UINT v = i * step;
-            const int y = B - TruncCoord(v * f.sy);
+        const ValueLabels values = FifthsValueLabels(span);
+        for (long long i = 0; i <= values.count; ++i) {
+            const long long v = values.At(i);
+            const int y = B - TruncCoord((double)v * f.sy);
             DrawLine(dc, L - 25, y, plotR, y);
-            labels.In(L - t(20), y - t(4), L - t(4), y + t(4),
-                      FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+            labels.In(L - t(20), y - t(4), L - t(4), y + t(4), ToneKindLabel(*this, v));
         }
     } else if (!m_bScopeYLabels) {
         y0 = m_bZeroAtBottom ? B : B - H / 2;

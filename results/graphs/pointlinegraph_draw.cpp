@@ -58,12 +58,12 @@ void CPointLineGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
-    const UINT g = (m_nYMax - m_nYMin) / 5;
-    for (UINT j = 0; j <= LastValueLabel(g); ++j) {
-        const UINT v = j * g;
-        const int y = H - TruncCoord(v * k);
+    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
+    for (long long j = 0; j <= values.count; ++j) {
+        const long long v = values.At(j);
+        const int y = H - TruncCoord((double)v * k);
         DrawLine(dc, L - 4, y, plotRight, y);
-        labels.In(L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), v));
+        labels.In(L - 25, y - 6, L - 5, y + 6, FormatAxisValue(v, 1));
     }
     dc->SelectObject(&font6);
     labels.ClearAt(L - 27, H - TruncCoord(m_nYMax * 0.96 * k), m_strYUnit, P - 1);
@@ -104,12 +104,12 @@ int CPointLineGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measur
     DrawTextIn(dc, R - t(150), T - t(12), R, T, m_strTitle);
     const int axisX = TruncCoord(L - s);
     DrawLine(dc, axisX, B + t(4), axisX, B - TruncCoord((double)span * k));
-    const UINT g = span / 5;
-    for (UINT j = 0; j <= LastValueLabel(g); ++j) {
-        const UINT v = j * g;
-        const int y = B - TruncCoord(v * k);
+    const ValueLabels values = FifthsValueLabels(span);
+    for (long long j = 0; j <= values.count; ++j) {
+        const long long v = values.At(j);
+        const int y = B - TruncCoord((double)v * k);
         DrawLine(dc, L - t(5), y, R, y);
-        DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), FormatInt(_T("%d"), v));
+        DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), FormatAxisValue(v, 1));
     }
     DrawTextAt(dc, L - t(24), TruncCoord(B - 0.94 * (B - T)), m_strYUnit);
     const int dx = std::max(0, R - t(5) - L) / 5;
@@ -125,7 +125,8 @@ int CPointLineGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measur
     dc->SelectObject(&blue);
     // A point's circle is never larger than the area it is printed into,
     // whatever the scale.
-    const long long areaSide = std::min((long long)area->right - area->left, (long long)area->bottom - area->top);
+    const long long areaSide =
+        std::min((long long)area->right - area->left, (long long)area->bottom - area->top);
     const int radius = (int)std::clamp((long long)t(2), 0LL, std::max(0LL, areaSide));
     DrawPoints(dc, m_aPoints, L, w, B, k, radius);
     return area->bottom;

@@ -5,6 +5,7 @@
 #include "graph_dc.h"
 #include "graph_palette.h"
 #include "graph_scaling.h"
+#include "zoomgraphline.h"
 
 #include <algorithm>
 
@@ -46,10 +47,19 @@ void Swatch(CDC* dc, COLORREF colour, int left, int top, int right, int bottom) 
 }
 } // namespace
 
+void DrawZoomLegendSwatch(CDC* dc, int key, const RECT& label) {
+    if (!dc || !dc->GetSafeHdc() || key < 0 || key > 1) return;
+    Swatch(dc, key == 0 ? gp::kGreen : gp::kBlue, label.left - 18, label.top, label.left - 5, label.bottom);
+}
+
+bool ZoomGraphShowsLegend(const CZoomGraph& graph) {
+    const auto* line = dynamic_cast<const CZoomGraphLine*>(&graph);
+    return !line || line->m_bLegend;
+}
+
 void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]) {
-    const COLORREF colours[2] = {gp::kGreen, gp::kBlue};
     for (int i = 0; i < 2; ++i)
-        Swatch(dc, colours[i], legend[i].left - 18, legend[i].top, legend[i].left - 5, legend[i].bottom);
+        DrawZoomLegendSwatch(dc, i, legend[i]);
 }
 
 void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFrame& f, double scale) {

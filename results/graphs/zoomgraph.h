@@ -69,4 +69,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The colour swatch left of a legend label (its rectangle in the DC's
+// client coordinates): key 0 green, the upstream tones', key 1 blue, the
+// downstream tones'. The graph draws it beside the labels it was given; a
+// page whose labels stand outside the graph's window draws it so beside
+// them. The DC keeps its objects.
+void DrawZoomLegendSwatch(CDC* dc, int key, const RECT& label);
+// Whether the graph shows its legend swatches: a zoom line graph only while
+// its legend flag is on.
+bool ZoomGraphShowsLegend(const CZoomGraph& graph);
+
 #pragma GCC visibility pop

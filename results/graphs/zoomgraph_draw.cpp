@@ -176,11 +176,12 @@ void CZoomGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
-    for (UINT i = 0; i <= LastValueLabel(m_nYMax / 5); ++i) {
-        const UINT v = (m_nYMax / 5) * i;
-        const int y = Bo - TruncCoord(v * m_dYScale);
+    const ValueLabels values = FifthsValueLabels(m_nYMax);
+    for (long long i = 0; i <= values.count; ++i) {
+        const long long v = values.At(i);
+        const int y = Bo - TruncCoord((double)v * m_dYScale);
         DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(m_nWindowWidth + 1ull) * X)), y);
-        labels.In(P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
+        labels.In(P - 25, y - 6, P - 5, y + 6, FormatAxisValue(v, 1));
     }
     dc->SelectObject(&font6);
     labels.ClearAt(P - 15, To - kPlotUnitRoom, m_strUnit, To - 1);
@@ -226,11 +227,12 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     DrawLine(dc, f.X0 - 5, f.YB + 25, f.X0 - 5, f.YB - TruncCoord(m_nYMax * ys));
     dc->SelectObject(&black1);
     ScreenLabels labels(dc, *rect);
-    for (UINT i = 0; i <= LastValueLabel(m_nYMax / 5); ++i) {
-        const UINT v = (m_nYMax / 5) * i;
-        const int y = f.YB - TruncCoord(v * ys);
+    const ValueLabels values = FifthsValueLabels(m_nYMax);
+    for (long long i = 0; i <= values.count; ++i) {
+        const long long v = values.At(i);
+        const int y = f.YB - TruncCoord((double)v * ys);
         DrawLine(dc, f.X0 - 25, y, f.plotR, y);
-        labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), FormatInt(_T("%d"), v));
+        labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), FormatAxisValue(v, 1));
     }
     labels.At(f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
 

@@ -27,7 +27,7 @@ public:
     UINT m_nGraphKind;
     BOOL m_bLineBars[4];
     tagScopeAxis m_axisX;
-    tagScopeAxis m_axisY;
+    GraphValueAxis m_axisY;
     BOOL m_bLegend;
     BOOL m_bValuesInUnits;
     BOOL m_bScopeYLabels;

@@ -94,16 +94,22 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable (&kinds)[2], 
     }
 }
 
-// The labelled y axis: the first label offset is the remainder of the
-// minimum with its sign.
+// The labelled y axis: the multiples of the block's label step.
 int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo, long long maxSteps) {
     const long long mn = g.m_axisY.nMin, mx = g.m_axisY.nMax;
-    const long long st = g.m_axisY.nStep ? g.m_axisY.nStep : 1;
-    const long long rem = mn % st;
-    const long long K = std::min((st / 8 - mn + mx + rem) / st, maxSteps);
-    const bool baseline = rem != 0 && !(mn < 0 && mx > 0);
-    return DrawScopeYAxis(dc, ScopeYSteps{mn, st, rem, K, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor},
-                          geo);
+    const ValueLabels labels = AxisValueLabels(mn, mx, g.m_axisY.nStep, maxSteps);
+    const bool baseline = labels.first != mn && !(mn < 0 && mx > 0);
+    return DrawScopeYAxis(dc, ScopeYSteps{mn, labels, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor}, geo);
+}
+
+// The tone kinds' label at height v: the label minimum and v in the label
+// scale, whose span is span - origin.
+CString ToneKindLabel(const CZoomGraphLine& g, long long v) {
+    const UINT span = g.m_nYMax;
+    // 64 x 32 bits: the product in 128.
+    const long long scaled =
+        span ? (long long)((unsigned __int128)(unsigned long long)v * (UINT)(span - g.m_nYMin) / span) : 0;
+    return FormatAxisValue((long long)g.m_nLabelMin + scaled, 1);
 }
 
 CString Format2(const char16_t* format, float v) {
@@ -179,7 +185,7 @@ void CZoomGraphLine::OnPaint() {
     dc->SetBkColor(face);
     const int P = m_nPlotLeft, Bo = m_nPlotBottom, To = m_nPlotTop, Ri = m_nRight;
     const float X = m_fXStep;
-    const UINT W = m_nWindowWidth, span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
+    const UINT W = m_nWindowWidth, span = m_nYMax, kind = m_nGraphKind;
 
     FillBox(dc, P - 15, To - 10, Ri, Bo + 28, background);
     if (m_bLegend) DrawZoomSwatchesScreen(dc, m_rcLegend);
@@ -190,18 +196,19 @@ void CZoomGraphLine::OnPaint() {
 
     int Z = Bo;
     if (kind <= 2) {
-        for (UINT i = 0; i <= LastValueLabel(span / 5); ++i) {
-            const int y = Bo - TruncCoord(((span / 5) * i) * m_dYScale);
+        const ValueLabels values = FifthsValueLabels(span);
+        for (long long i = 0; i <= values.count; ++i) {
+            const int y = Bo - TruncCoord((double)values.At(i) * m_dYScale);
             DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(W + 1ull) * X)), y);
-            labels.In(P - 25, y - 6, P - 5, y + 6,
-                      FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
+            labels.In(P - 25, y - 6, P - 5, y + 6, ToneKindLabel(*this, values.At(i)));
         }
     } else if (!m_bScopeYLabels) {
         Z = m_bZeroAtBottom ? Bo : (Bo - To) / 2;
         DrawLine(dc, P - 4, Z, Ri - 45, Z);
         labels.At(P - 10, Z - 5, _T("0"));
     } else {
-        const double px = SafeRatio((double)Bo, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        // The axis spans the plot, as the curves do: its maximum at the top.
+        const double px = SafeRatio((double)(Bo - To), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(
             dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
             kScreenMaxSteps);
@@ -243,7 +250,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     const double s = scale;
     auto t = [s](double k) { return PrintLen(s, k); };
     const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s);
-    const UINT span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
+    const UINT span = m_nYMax, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
 
     CFont font7;
@@ -284,11 +291,11 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     ScreenLabels labels(dc, *rect);
     int Z = f.YB;
     if (kind <= 2) {
-        for (UINT i = 0; i <= LastValueLabel(span / 5); ++i) {
-            const int y = f.YB - TruncCoord(((span / 5) * i) * ys);
+        const ValueLabels values = FifthsValueLabels(span);
+        for (long long i = 0; i <= values.count; ++i) {
+            const int y = f.YB - TruncCoord((double)values.At(i) * ys);
             DrawLine(dc, f.X0 - 25, y, f.plotR, y);
-            labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),
-                      FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
+            labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), ToneKindLabel(*this, values.At(i)));
         }
     } else if (!m_bScopeYLabels) {
         Z = m_bZeroAtBottom ? f.YB : f.YT + f.H / 2;

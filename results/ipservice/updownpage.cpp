@@ -16,7 +16,8 @@ constexpr BYTE kNoValueSample = 255;
 } // namespace
 
 CUpDownGraph::CUpDownGraph(CWnd* pParent)
-    : CIpTwoGridPage(IDD_UPDOWN, pParent, IDC_UPDOWN_CONFIG_GRID, IDC_UPDOWN_RESULT_GRID, 180, 367, kUpDownSource) {}
+    : CIpTwoGridPage(IDD_UPDOWN, pParent, IDC_UPDOWN_CONFIG_GRID, IDC_UPDOWN_RESULT_GRID, 180, 367,
+                     kUpDownSource) {}
 
 void CUpDownGraph::DoDataExchange(CDataExchange* pDX) {
     CIpTwoGridPage::DoDataExchange(pDX);
@@ -39,11 +40,12 @@ BOOL CUpDownGraph::OnInitDialog() {
 
 void CUpDownGraph::ShowRateGraph(const RateGraph& graph) {
     m_graph.ShowWindow(SW_SHOW);
-    // The axis keeps signed integers: a larger maximum saturates.
-    const int yMax = graph.yMax > DWORD(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                           : int(graph.yMax);
-    m_graph.SetScale(0, 200, 0, yMax, 1, &m_rcGraph, this);
-    m_graph.m_axisY = tagScopeAxis{0, yMax, 0, 1000, BYTE(graph.unit)};
+    // The label bounds keep signed integers (the drawing reads the axis):
+    // a larger maximum saturates there. The axis holds the whole maximum.
+    const int labelMax = graph.yMax > DWORD(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                             : int(graph.yMax);
+    m_graph.SetScale(0, 200, 0, labelMax, 1, &m_rcGraph, this);
+    m_graph.m_axisY = GraphValueAxis{0, graph.yMax, 0, 1000, BYTE(graph.unit)};
     m_graph.m_nYLabelStep = graph.yLabelStep;
     m_graph.m_axisX = tagScopeAxis{0, graph.xMax, graph.xStep, 1, kHoursUnit};
     m_graph.SetXAxis(UINT(graph.samples.size()), kTimeGraph, 0.0f);
@@ -55,7 +57,8 @@ void CUpDownGraph::ShowRateGraph(const RateGraph& graph) {
     }
 }
 
-BOOL CUpDownGraph::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+BOOL CUpDownGraph::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                             int* toneCount) {
     return IpCsvExport<IpRecordCsv<IpRecordBody, WriteUpDownCsv>>(target, record, container, toneCount);
 }
 

@@ -29,6 +29,7 @@ IMPLEMENT_DYNAMIC(CToneBarPage, CToneGraphPage)
 IMPLEMENT_DYNAMIC(CToneLinePage, CToneGraphPage)
 
 BEGIN_MESSAGE_MAP(CToneGraphPage, CMDlgGraphView)
+ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
 ON_BN_CLICKED(IDC_TONE_ZOOM_RIGHT, OnZoomRight)
 ON_BN_CLICKED(IDC_TONE_ZOOM_PAGE_RIGHT, OnZoomPageRight)
@@ -91,6 +92,21 @@ BOOL CToneGraphPage::OnInitDialog() {
     }
     UpdateData(FALSE);
     return TRUE;
+}
+
+void CToneGraphPage::OnPaint() {
+    CPaintDC dc(this);
+    CWnd& graph = Graph();
+    if (graph.GetSafeHwnd()) graph.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PaintZoomKeys(dc);
+}
+
+void CToneGraphPage::PaintZoomKeys(CDC& dc) {
+    if (!m_frame.legends || !Zoom().GetSafeHwnd() || !ZoomGraphShowsLegend(Zoom())) return;
+    CStatic* labels[2] = {&m_wndUpstream, &m_wndDownstream};
+    for (int i = 0; i < 2; ++i)
+        if (labels[i]->GetSafeHwnd() && labels[i]->IsWindowVisible())
+            DrawZoomLegendSwatch(&dc, i, MpChildRect(*labels[i], this));
 }
 
 void CToneGraphPage::ShowToneValues(UINT n) {

@@ -99,6 +99,12 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
+    // Paints the page: the overview redrawn, and the zoom graph's legend
+    // swatches beside the "Upstream" and "Downstream" labels, which stand
+    // on the page outside the zoom graph's window.
+    afx_msg void OnPaint();
+    void PaintZoomKeys(CDC& dc);
+
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnZoomRight();
     afx_msg void OnZoomPageRight();

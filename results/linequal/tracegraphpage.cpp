@@ -50,6 +50,7 @@ void CTraceGraphPage::OnPaint() {
     CPaintDC dc(this);
     if (m_wndOverview.GetSafeHwnd())
         m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PaintZoomKeys(dc);
     for (const MpColourKey& key : GetColourKeys()) {
         CPen pen(PS_SOLID, key.width, key.colour);
         CPen* old = dc.SelectObject(&pen);

@@ -25,11 +25,11 @@ protected:
 TEST_F(BarTest, GridLabelsStepByAFifthOfTheRange) {
     struct Case {
         float yMin, yMax;
-        std::vector<std::u16string> labels; // the top line's label first when the step is below 1
+        std::vector<std::u16string> labels;
     } cases[] = {
         {0.0f, 100.0f, {u"0", u"20", u"40", u"60", u"80", u"100"}},
         {50.0f, 100.0f, {u"0", u"10", u"20", u"30", u"40", u"50"}},
-        {0.0f, 3.0f, {u"3", u"0", u"1", u"1", u"2", u"2", u"3"}},
+        {0.0f, 3.0f, {u"0", u"1", u"2", u"3"}}, // a range under 5: each whole value once
     };
     const RECT rc{0, 0, 400, 168};
     for (const Case& c : cases) {

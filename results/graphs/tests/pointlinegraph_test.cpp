@@ -48,8 +48,8 @@ TEST_F(PointLineTest, AxisLabels) {
          100,
          10,
          {u"0", u"20", u"40", u"60", u"80", u"100", u"0.0", u"2.0", u"4.0", u"6.0", u"8.0", u"10.0"}},
-        // A span under five: its one value label once.
-        {3, 12, 1, {u"0", u"0", u"2", u"4", u"6", u"8", u"10"}},
+        // A span under five: each whole value once.
+        {3, 12, 1, {u"0", u"1", u"2", u"3", u"0", u"2", u"4", u"6", u"8", u"10"}},
     };
     for (const Case& c : cases) {
         g().m_nXDivisor = c.divisor;

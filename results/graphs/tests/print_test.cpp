@@ -6,6 +6,7 @@
 #include "graph_palette.h"
 #include "graph_scaling.h"
 #include "pointlinegraph.h"
+#include "value_axis_reading.h"
 
 #include <set>
 
@@ -75,8 +76,7 @@ TEST_F(PrintTest, OverviewPrintsItsLegendTitlesAndBars) {
         // The cursor bar (tone 200, value 2) is black in print.
         bool black = false;
         for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
-            black |=
-                l.points[0].x == 300 + 2890 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
+            black |= l.points[0].x == 300 + 2890 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
         EXPECT_TRUE(black);
     }
 }
@@ -90,46 +90,47 @@ TEST_F(PrintTest, OverviewBarsReachTheFrameAndTheUnitStandsApart) {
     // (its placeholder at the print scale).
     const RECT areas[] = {kPrintRect, {200, 200, 200 + 577 * 4, 200 + 118 * 4}};
     for (const RECT& area : areas)
-    for (UINT tones : {256u, 512u, 4096u}) {
-        const int R = area.right - 200;
-        CADSLGraphic g;
-        RECT rc{10, 20, 587, 138};
-        g.SetScale(0, 95, tones, &rc, nullptr, 1, 1, 4.3125f);
-        g.m_strCaption = _T("SNR/Tone");
-        for (UINT k = 0; k < tones; ++k)
-            g.AddValue(60, 1, 0);
-        const std::string where = std::to_string(area.bottom) + "/" + std::to_string(tones);
-        PdfPrintout pdf("frame" + std::to_string(tones));
-        pdf.Print([&](CDC* dc) { g.Print(dc, &area, kScale, FALSE); });
-        int right = 0, gridRight = 0;
-        std::set<int> covered; // the units the bars cover
-        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue)) {
-            right = std::max<int>({right, (int)l.points[0].x, (int)l.points[1].x});
-            const int w = std::max(1, (int)l.pen.lopnWidth.x);
-            for (int u = BarFirstPixel(l.points[0].x, w); u <= BarLastPixel(l.points[0].x, w); ++u)
-                covered.insert(u);
+        for (UINT tones : {256u, 512u, 4096u}) {
+            const int R = area.right - 200;
+            CADSLGraphic g;
+            RECT rc{10, 20, 587, 138};
+            g.SetScale(0, 95, tones, &rc, nullptr, 1, 1, 4.3125f);
+            g.m_strCaption = _T("SNR/Tone");
+            for (UINT k = 0; k < tones; ++k)
+                g.AddValue(60, 1, 0);
+            const std::string where = std::to_string(area.bottom) + "/" + std::to_string(tones);
+            PdfPrintout pdf("frame" + std::to_string(tones));
+            pdf.Print([&](CDC* dc) { g.Print(dc, &area, kScale, FALSE); });
+            int right = 0, gridRight = 0;
+            std::set<int> covered; // the units the bars cover
+            for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue)) {
+                right = std::max<int>({right, (int)l.points[0].x, (int)l.points[1].x});
+                const int w = std::max(1, (int)l.pen.lopnWidth.x);
+                for (int u = BarFirstPixel(l.points[0].x, w); u <= BarLastPixel(l.points[0].x, w); ++u)
+                    covered.insert(u);
+            }
+            ASSERT_FALSE(covered.empty());
+            const double step = (R - 300) / (double)tones;
+            EXPECT_EQ((int)covered.size(), *covered.rbegin() - *covered.begin() + 1)
+                << where << ": a unit between bars blank";
+            for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
+                if (l.points[0].y == l.points[1].y) gridRight = std::max<int>(gridRight, l.points[1].x);
+
+            EXPECT_GE(right, R - step - 1) << where << ": bars end short of the frame";
+            EXPECT_LE(right, gridRight) << where;
+
+            const auto words = pdf.Words();
+            auto box = [&](const std::string& text) {
+                for (const auto& w : words)
+                    if (w.text == text) return w;
+                ADD_FAILURE() << text << " not printed";
+                return PdfPrintout::Word{};
+            };
+            const auto unit = box("dB"), top = box("95"), next = box("76");
+            const double height = top.yMax - top.yMin;
+            EXPECT_GE(top.yMin - unit.yMax, height / 4) << where << ": unit on the top label";
+            EXPECT_GE(next.yMin - top.yMax, height / 4) << where << ": top labels close together";
         }
-        ASSERT_FALSE(covered.empty());
-        const double step = (R - 300) / (double)tones;
-        EXPECT_EQ((int)covered.size(), *covered.rbegin() - *covered.begin() + 1) << where << ": a unit between bars blank";
-        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
-            if (l.points[0].y == l.points[1].y) gridRight = std::max<int>(gridRight, l.points[1].x);
-
-        EXPECT_GE(right, R - step - 1) << where << ": bars end short of the frame";
-        EXPECT_LE(right, gridRight) << where;
-
-        const auto words = pdf.Words();
-        auto box = [&](const std::string& text) {
-            for (const auto& w : words)
-                if (w.text == text) return w;
-            ADD_FAILURE() << text << " not printed";
-            return PdfPrintout::Word{};
-        };
-        const auto unit = box("dB"), top = box("95"), next = box("76");
-        const double height = top.yMax - top.yMin;
-        EXPECT_GE(top.yMin - unit.yMax, height / 4) << where << ": unit on the top label";
-        EXPECT_GE(next.yMin - top.yMax, height / 4) << where << ": top labels close together";
-    }
 }
 
 TEST_F(PrintTest, LineGraphPrintsLegendForKindsThreeAndFour) {
@@ -233,7 +234,19 @@ TEST_F(PrintTest, ASpanUnderFivePrintsItsValueLabelsOnce) {
         PdfPrintout pdf(std::string("span3-") + name);
         pdf.Print([&](CDC* dc) { print(dc); });
         EXPECT_EQ(StackedTexts(pdf.calls), 0u) << name;
-        EXPECT_TRUE(pdf.HasWord("0")) << name << ": the one value label prints";
+        // The y axis's own labels: the printed numbers left of the axis, from
+        // the bottom up (the x axis's "0" stands right of it, the unit is no
+        // number).
+        const int axisX = value_axis_reading::ReadValueAxis(pdf.calls).x;
+        std::vector<PdfPrintout::Word> left;
+        for (const PdfPrintout::Word& w : pdf.Words())
+            if (w.xMax <= axisX && !w.text.empty() && std::isdigit((unsigned char)w.text[0]))
+                left.push_back(w);
+        std::sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a.yMin > b.yMin; });
+        std::vector<std::string> texts;
+        for (const PdfPrintout::Word& w : left)
+            texts.push_back(w.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"0", "1", "2", "3"})) << name;
     }
 }
 

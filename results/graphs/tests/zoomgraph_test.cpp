@@ -231,7 +231,9 @@ TEST_F(ZoomTest, ZoomLineScopeAxes) {
                 return (int)c.points[0].y;
         return -1;
     };
-    const int zeroY = 92 - TruncCoord(100 * (92.0 / 200.0));
+    // The axis spans the plot as the curves do (the unit's room above it):
+    // 0 stands where a sample of 128 does.
+    const int zeroY = 92 - TruncCoord(100 * ((92.0 - kPlotUnitRoom) / 200.0));
     EXPECT_EQ(acrossAt(calls), zeroY);
     // Kind 3 starts its x labels with two decimals, at the zero line.
     const DrawCall* first = FindText(calls, u"0.00");

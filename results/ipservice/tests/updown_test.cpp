@@ -2,6 +2,9 @@
 // grids and export, and the graph drawn from any record.
 #include "ipservice_host.h"
 
+#include "../../graphs/tests/graph_test_support.h"
+#include "../../graphs/tests/value_axis_reading.h"
+
 #include "testkit/testkit.h"
 #include "ui/render.h"
 #include "updownpage.h"
@@ -60,22 +63,26 @@ TEST_P(IpServicePages, UpDownLayouts) {
         const std::u16string title = l.upload ? u"Upload" : u"Download";
         const std::vector<Rows> grids = Show(l.type, UpDown(l, 1, 3, 10001), {}, {kConfig, kResult}, title);
         // The screen names the upload's sizes; the export keeps the download labels.
-        EXPECT_EQ(ValueOf(grids[1], l.upload ? u"Uploaded file size:" : u"Downloaded file size:"), u"12.345 MByte");
+        EXPECT_EQ(ValueOf(grids[1], l.upload ? u"Uploaded file size:" : u"Downloaded file size:"),
+                  u"12.345 MByte");
         // A sum without its prefix (251) is a plain count, but layout 4 is always prefixed.
         EXPECT_EQ(ValueOf(grids[1], l.upload ? u"Sum uploaded size:" : u"Sum downloaded size:"),
                   l.results == 4 ? u"5.000 Byte" : u"5000 Byte");
-        EXPECT_NE(std::find(lines.begin(), lines.end(), u";Downloaded file size:;12.345 MByte;"), lines.end());
-        const std::u16string sum = l.results == 4 ? u";Sum downloaded size:;5.000 Byte;" : u";Sum downloaded size:;5000;";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), u";Downloaded file size:;12.345 MByte;"),
+                  lines.end());
+        const std::u16string sum =
+            l.results == 4 ? u";Sum downloaded size:;5.000 Byte;" : u";Sum downloaded size:;5000;";
         EXPECT_NE(std::find(lines.begin(), lines.end(), sum), lines.end());
         // Rates above 10000 ms; DOREV with service 3.
         const std::u16string rate = l.results == 4 ? u"12.345 MBit/s" : u"12.35 kbit/s";
         EXPECT_EQ(ValueOf(grids[1], u"Avg. transfer rate:"), rate);
         EXPECT_NE(ValueOf(grids[1], u"Avg. DOREV rate:"), u"<none>");
-        const std::u16string csvRate = l.results == 4 ? u";Avg. transfer rate:;12.345 MBit/s;"
-                                                      : u";Avg. transfer rate:;12345;Bit/s;";
+        const std::u16string csvRate =
+            l.results == 4 ? u";Avg. transfer rate:;12.345 MBit/s;" : u";Avg. transfer rate:;12345;Bit/s;";
         EXPECT_NE(std::find(lines.begin(), lines.end(), csvRate), lines.end());
         EXPECT_EQ(ValueOf(grids[1], u"Sum elapsed time:"), l.results >= 3 ? u"00:00:10:001" : u"<none>");
-        EXPECT_EQ(ValueOf(grids[0], u"FTP port:"), l.config > 1 || (!l.upload && l.results >= 3) ? u"21" : u"<none>");
+        EXPECT_EQ(ValueOf(grids[0], u"FTP port:"),
+                  l.config > 1 || (!l.upload && l.results >= 3) ? u"21" : u"<none>");
         // State 1: results and test error in both.
         EXPECT_NE(ValueOf(grids[1], u"Test Error:"), u"<none>");
         EXPECT_EQ(lines.back().rfind(u";Test Error:;", 0), 0u);
@@ -92,8 +99,9 @@ TEST_P(IpServicePages, UpDownStatesAndEdges) {
     Bytes b = UpDown(download, 0, 0, 10000);
     b[download.ipVersion + 1] = 1;
     std::vector<Rows> grids = Show(469, b, {}, {kConfig, kResult}, u"Download");
-    EXPECT_EQ(Labels(grids[1]), (std::vector<std::u16string>{u"Parameter", u"DNS lookup destination:",
-                                                              u"DNS lookup IPv4 address error:", u"Test Error:"}));
+    EXPECT_EQ(Labels(grids[1]),
+              (std::vector<std::u16string>{u"Parameter", u"DNS lookup destination:",
+                                           u"DNS lookup IPv4 address error:", u"Test Error:"}));
     EXPECT_EQ(ValueOf(grids[0], u"User name"), u"<none>"); // HTTP logs in as nobody
     for (const std::u16string& line : lines)
         EXPECT_EQ(line.find(u"DNS"), std::u16string::npos);
@@ -112,7 +120,8 @@ TEST_P(IpServicePages, UpDownStatesAndEdges) {
     // An upload's screen never shows the file size; its export does.
     grids = Show(470, UpDown(kLayouts[4], 2, 0, 10000, 0), {}, {kResult}, u"Upload");
     EXPECT_EQ(ValueOf(grids[0], u"File size:"), u"<none>");
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::u16string& l) { return l.rfind(u";File size:;", 0) == 0; }),
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::u16string& l) { return l.rfind(u";File size:;", 0) == 0; }),
               lines.end());
     // Layout 3 without an average time: the elapsed time follows the sizes.
     b = UpDown(kLayouts[2], 2, 0, 60200);
@@ -225,6 +234,27 @@ TEST_P(UpDownGraph, AnyRecordDrawsWithoutOverflow) {
     CUpDownGraph* page = Open(b);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->m_graph.GetStyle() & WS_VISIBLE);
+}
+
+// The y axis over every maximum a record holds, up to the largest 32-bit
+// one: every label once, in order, at the height of its value (samples of
+// 200 reach the maximum), on screen and on paper.
+TEST_P(UpDownGraph, RateLabelsStandAtTheirValues) {
+    namespace va = value_axis_reading;
+    const bool paper = qx::testkit::ProgramInPath("pdftotext");
+    for (DWORD top : {0u, 1u, 3u, 5u, 100u, 2147483647u, 2147483648u, 4000000000u, 4294967295u}) {
+        SCOPED_TRACE(top);
+        CUpDownGraph* page = Open(WithGraph(top, 0, 0, 60, std::vector<BYTE>(60, 100)));
+        ASSERT_NE(page, nullptr);
+        const va::ValueAxis screen = va::ReadValueAxis(qx::testkit::RecordPaint(page->m_graph.m_hWnd), 1000);
+        EXPECT_EQ(va::CheckValueAxis(screen, top, 1.5), "") << "on screen";
+        if (!paper) continue;
+        graphtest::PdfPrintout pdf("rate");
+        pdf.Print(
+            [&](CDC* dc) { page->m_graph.Print(dc, &graphtest::kPrintRect, graphtest::kScale, FALSE); });
+        EXPECT_EQ(va::CheckValueAxis(va::ReadValueAxis(pdf.calls, 1000), top, 1.5 * graphtest::kScale), "")
+            << "on paper";
+    }
 }
 
 TEST_P(UpDownGraph, PrintsWithItsGraph) {

@@ -3,14 +3,16 @@
 // and the fuzz targets' seeds) is shown tab by tab, group page by group
 // page, and rendered. A key the page reports (the ones that print) shows
 // its colour where it is reported; a per-tone graph that draws bands shows
-// its band key left of each range label it was given, which stand on the
-// page outside the graph's window.
+// its band key left of each range label it was given, and a zoom graph
+// its upstream and downstream swatches left of its legend labels, which
+// stand on the page outside the graph's window.
 #include "result_pages.h"
 
 #include "family_protocols.h"
 
 #include "adslgraphic.h"
 #include "graph_palette.h"
+#include "zoomgraph.h"
 
 #include "testkit/testkit.h"
 
@@ -24,8 +26,8 @@ namespace {
 
 using namespace viewerhost;
 using family_protocols::Families;
-using family_protocols::SeedFamily;
 using family_protocols::ForEveryTypeRecord;
+using family_protocols::SeedFamily;
 using family_protocols::SeedRecords;
 
 // The page rendered with its children, read in its client coordinates.
@@ -53,25 +55,41 @@ private:
     CSize offset_;
 };
 
-void VisibleOverviews(HWND parent, std::vector<CADSLGraphic*>& out) {
+// The visible per-tone overviews (and line graphs, which derive from them)
+// and zoom graphs below the window.
+void VisibleGraphs(HWND parent, std::vector<CADSLGraphic*>& overviews, std::vector<CZoomGraph*>& zooms) {
     for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
-        // The zoom graphs derive from the per-tone graph but draw no bands.
-        if (auto* g = dynamic_cast<CADSLGraphic*>(CWnd::FromHandlePermanent(child)))
-            out.push_back(g);
+        CWnd* wnd = CWnd::FromHandlePermanent(child);
+        if (auto* g = dynamic_cast<CADSLGraphic*>(wnd))
+            overviews.push_back(g);
+        else if (auto* z = dynamic_cast<CZoomGraph*>(wnd))
+            zooms.push_back(z);
         else
-            VisibleOverviews(child, out);
+            VisibleGraphs(child, overviews, zooms);
     }
+}
+
+// A label rectangle a graph was given, in the page's client coordinates.
+CRect OnPage(CWnd* page, CWnd* graph, const RECT& label) {
+    CRect rect(label);
+    graph->ClientToScreen(&rect);
+    page->ScreenToClient(&rect);
+    return rect;
 }
 
 void CheckPage(CMDlgView* page, const std::string& where, int& keys) {
     const std::vector<MpColourKey> reported = page->GetColourKeys();
     std::vector<CADSLGraphic*> graphs;
-    VisibleOverviews(page->GetSafeHwnd(), graphs);
+    std::vector<CZoomGraph*> zooms;
+    VisibleGraphs(page->GetSafeHwnd(), graphs, zooms);
     bool bands = false;
     for (CADSLGraphic* g : graphs)
         bands |= AdslGraphShowsBands(*g);
-    if (reported.empty() && !bands) return;
+    bool swatches = false;
+    for (CZoomGraph* z : zooms)
+        swatches |= ZoomGraphShowsLegend(*z);
+    if (reported.empty() && !bands && !swatches) return;
     page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const PageImage image(page);
     ASSERT_TRUE(image.Loaded()) << where;
@@ -91,13 +109,26 @@ void CheckPage(CMDlgView* page, const std::string& where, int& keys) {
         for (int j = 0; j < 4; ++j) {
             CRect label(g->m_rcLegend[j]);
             if (label.IsRectEmpty()) continue;
-            g->ClientToScreen(&label);
-            page->ScreenToClient(&label);
+            label = OnPage(page, g, label);
             ++keys;
             const CRect key(label.left - 20, label.top, label.left, label.bottom);
             EXPECT_GT(image.Count(key, colours[j]), 0)
-                << where << ": band key " << j << " does not show left of its label at (" << label.left << ", "
-                << label.top << ")";
+                << where << ": band key " << j << " does not show left of its label at (" << label.left
+                << ", " << label.top << ")";
+        }
+    }
+    // The zoom graphs' swatches: green left of the upstream label, blue
+    // left of the downstream one.
+    for (CZoomGraph* z : zooms) {
+        if (!ZoomGraphShowsLegend(*z)) continue;
+        for (int j = 0; j < 2; ++j) {
+            if (CRect(z->m_rcLegend[j]).IsRectEmpty()) continue;
+            const CRect label = OnPage(page, z, z->m_rcLegend[j]);
+            ++keys;
+            const CRect key(label.left - 20, label.top, label.left, label.bottom);
+            EXPECT_GT(image.Count(key, j == 0 ? graph_palette::kGreen : graph_palette::kBlue), 0)
+                << where << ": zoom swatch " << j << " does not show left of its label at (" << label.left
+                << ", " << label.top << ")";
         }
     }
 }
@@ -116,15 +147,17 @@ std::string FamilyName(size_t i) {
     return folder.substr(0, folder.find('_'));
 }
 
-// The families whose pages draw keys: the ADSL curve and bits pages, the
-// line qualification trace graphs, the WLAN spectrum.
-std::vector<size_t> KeyFamilies() {
+// Every family; the ones whose pages draw keys: the ADSL curve, bits and
+// DMT scope pages, the line qualification and the VDSL and G.fast per-tone
+// and trace graphs, the WLAN spectrum.
+std::vector<size_t> AllFamilies() {
     std::vector<size_t> out;
-    for (size_t i = 0; i < Families().size(); ++i) {
-        const std::string name = FamilyName(i);
-        if (name == "adsl" || name == "linequal" || name == "media") out.push_back(i);
-    }
+    for (size_t i = 0; i < Families().size(); ++i)
+        out.push_back(i);
     return out;
+}
+bool ShowsKeys(const std::string& family) {
+    return family == "adsl" || family == "linequal" || family == "media" || family == "vdsl";
 }
 
 // Each family's record types and seeds.
@@ -137,10 +170,17 @@ TEST_P(ScreenKeysOfFamily, EveryKeyShowsBesideItsName) {
     });
     for (const auto& [version, records] : SeedRecords(family))
         CheckProtocol(version, records, std::string(family.folder) + " version " + std::to_string(version));
-    EXPECT_GT(keys, 0) << family.folder << ": no page shows a key";
+    // Zero bodies: the first line pair and the records' default tone counts
+    // (the pattern's pair numbers name no pair the group shows).
+    for (size_t t = 0; t < family.count; ++t)
+        CheckProtocol(6, {Rec(6, family.types[t], Bytes(1400, 0))},
+                      std::string(family.folder) + " type " + std::to_string(family.types[t]) + " zeroed");
+    if (ShowsKeys(FamilyName(GetParam()))) {
+        EXPECT_GT(keys, 0) << family.folder << ": no page shows a key";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ScreenKeysOfFamily, testing::ValuesIn(KeyFamilies()),
+INSTANTIATE_TEST_SUITE_P(Families, ScreenKeysOfFamily, testing::ValuesIn(AllFamilies()),
                          [](const testing::TestParamInfo<size_t>& info) { return FamilyName(info.param); });
 
 } // namespace

@@ -1,0 +1,153 @@
+// Every value axis of every graph kind, on screen and on paper, over spans
+// from 0 through the small ones to the largest a 32-bit value holds: every
+// label once, in order, at the height of its value.
+#include "test_widgets_page.h"
+#include "value_axis_reading.h"
+
+#include <climits>
+
+using namespace graphtest;
+namespace va = value_axis_reading;
+
+namespace value_labels_test {
+namespace {
+
+// A graph kind laid out for a maximum, in the rectangle it paints in.
+struct Kind {
+    const char* name;
+    double divisor;
+    DWORD largest; // the largest maximum its record can hold
+    std::function<CWnd&(GraphPage&, WidgetsPage&)> widget;
+    std::function<void(CWnd&, DWORD top, const RECT& rc)> layOut;
+    std::function<int(CWnd&, CDC*)> print;
+};
+
+template <class W> W& As(CWnd& w) {
+    return static_cast<W&>(w);
+}
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = {
+        {"overview", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_overview; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             As<CADSLGraphic>(w).SetScale(0, top, 256, &rc, nullptr, 1, 1, 4.3125f);
+         },
+         [](CWnd& w, CDC* dc) { return As<CADSLGraphic>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+        {"line", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_line; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             auto& g = As<CGraphicLine>(w);
+             g.SetScale(0, (int)top, 0, (int)top, 1, &rc, nullptr);
+             g.SetXAxis(256, 1, 4.3125f);
+         },
+         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+        // The labelled scope axis, as the rate graph lays it out: samples 0
+        // to 200 over the plot, labels in thousandths of the axis values.
+        {"rate", 1000, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_line; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             auto& g = As<CGraphicLine>(w);
+             g.SetScale(0, 200, 0, (int)top, 1, &rc, nullptr);
+             g.m_axisY = GraphValueAxis{0, top, 0, 1000, 20};
+             g.m_nYLabelStep = top / 5;
+             g.m_axisX = tagScopeAxis{0, 60, 13, 1, 23};
+             g.SetXAxis(60, 9, 0.0f);
+         },
+         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+        {"scope", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_line; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             auto& g = As<CGraphicLine>(w);
+             g.SetScale(0, (int)top, 0, (int)top, 1, &rc, nullptr);
+             g.m_axisY = GraphValueAxis{0, top, 0, 1, kGraphNoUnit};
+             g.m_nYLabelStep = top / 5;
+             g.m_axisX = tagScopeAxis{0, 100, 10, 1, 2};
+             g.SetXAxis(256, 8, 1.0f);
+         },
+         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+        {"zoom", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_zoom; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             As<CZoomGraph>(w).SetScale(512, 256, 0, top, &rc, 1, 4.3125f);
+         },
+         [](CWnd& w, CDC* dc) { return As<CZoomGraph>(w).Print(dc, &kPrintRect, 0, 255, kScale, FALSE); }},
+        {"zoomLine", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_zoomLine; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             auto& g = As<CZoomGraphLine>(w);
+             g.SetScale(0, top, 0, (int)top, 1, &rc);
+             g.SetXAxis(512, 256, 1, 4.3125f);
+         },
+         [](CWnd& w, CDC* dc) {
+             return As<CZoomGraphLine>(w).Print(dc, &kPrintRect, 0, 255, kScale, FALSE);
+         }},
+        // The scope block's step has 16 bits: the fifths of larger spans
+        // take more steps than an axis draws.
+        {"zoomScope", 1, 5 * 65535, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_zoomLine; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             auto& g = As<CZoomGraphLine>(w);
+             g.SetScale(0, top, 0, (int)top, 1, &rc);
+             g.m_axisY = tagScopeAxis{0, (int)top, WORD(top / 5), 1, kGraphNoUnit};
+             g.m_axisX = tagScopeAxis{0, 512, 64, 1, 2};
+             g.SetXAxis(512, 256, 3, 4.3125f);
+         },
+         [](CWnd& w, CDC* dc) {
+             return As<CZoomGraphLine>(w).Print(dc, &kPrintRect, 0, 255, kScale, FALSE);
+         }},
+        {"bar", 1, UINT_MAX, [](GraphPage&, WidgetsPage& p) -> CWnd& { return p.m_bar; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             As<CBarGraph>(w).SetScale(0.0f, (float)top, 8, &rc, nullptr);
+         },
+         [](CWnd& w, CDC* dc) { return As<CBarGraph>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+        {"pointLine", 1, UINT_MAX, [](GraphPage&, WidgetsPage& p) -> CWnd& { return p.m_pointLine; },
+         [](CWnd& w, DWORD top, const RECT& rc) {
+             As<CPointLineGraph>(w).SetScale(0, top, 100, &rc, nullptr);
+         },
+         [](CWnd& w, CDC* dc) { return As<CPointLineGraph>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+    };
+    return kinds;
+}
+
+constexpr DWORD kMaxima[] = {0, 1, 3, 5, 100, 2147483647u, 2147483648u, 4000000000u, 4294967295u};
+
+class ValueLabels : public GraphPageTest {
+protected:
+    void SetUp() override {
+        GraphPageTest::SetUp();
+        widgetsTmpl_ =
+            qx::DialogTemplate{.style = WS_POPUP | WS_VISIBLE, .cx = 820, .cy = 600, .items = kWidgetItems};
+        ASSERT_TRUE(widgets.CreateIndirect(&widgetsTmpl_, nullptr));
+        tk::Pump();
+    }
+    void TearDown() override {
+        if (widgets.m_hWnd) widgets.DestroyWindow();
+        GraphPageTest::TearDown();
+    }
+    RECT AreaOf(CWnd& w) {
+        // The bar and point-line graphs lay out in their own client area.
+        if (&w == &widgets.m_bar || &w == &widgets.m_pointLine) {
+            CRect r;
+            w.GetClientRect(&r);
+            return r;
+        }
+        return PageRect(w);
+    }
+    WidgetsPage widgets;
+    qx::DialogTemplate widgetsTmpl_;
+};
+
+TEST_F(ValueLabels, EveryLabelOnceInOrderAtItsValue) {
+    const bool paper = tk::ProgramInPath("pdftotext");
+    for (const Kind& kind : Kinds())
+        for (DWORD top : kMaxima) {
+            if (top > kind.largest) continue;
+            const std::string where = std::string(kind.name) + " maximum " + std::to_string(top);
+            CWnd& w = kind.widget(page, widgets);
+            kind.layOut(w, top, AreaOf(w));
+            const va::ValueAxis screen = va::ReadValueAxis(tk::RecordPaint(w.m_hWnd), kind.divisor);
+            EXPECT_EQ(va::CheckValueAxis(screen, top, 1.5), "") << where << " on screen";
+            if (!paper) continue;
+            PdfPrintout pdf("values");
+            pdf.Print([&](CDC* dc) { kind.print(w, dc); });
+            const va::ValueAxis printed = va::ReadValueAxis(pdf.calls, kind.divisor);
+            EXPECT_EQ(va::CheckValueAxis(printed, top, 1.5 * kScale), "") << where << " on paper";
+        }
+}
+
+} // namespace
+} // namespace value_labels_test
