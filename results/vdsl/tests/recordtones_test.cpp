@@ -48,7 +48,6 @@ struct TypeCase {
     size_t size;     // body size
     UINT areaValues; // values the area holds
     Band band;
-    int maskAt; // -1: none
     // Three areas (minimum, current, maximum) in the tone table: their
     // offsets from the current one.
     int minimumFrom, maximumFrom;
@@ -57,111 +56,22 @@ struct TypeCase {
     const char16_t* lastText; // the value readout of the last tone
     const char16_t* csvText;  // the last tone's field(s) in the tone table
     MpCsvExportFn csv;
-    bool bars;
 };
 
+// clang-format off
 const TypeCase kTypes[] = {
-    {"LqBits182",
-     182,
-     false,
-     2106,
-     -1,
-     57,
-     0,
-     2109,
-     4096,
-     Band::LqTone,
-     -1,
-     0,
-     0,
-     3,
-     15,
-     IDC_TONE_BITS,
-     u"15",
-     u"15",
-     CLQMasterBpT::ExportCsv,
-     true},
-    {"VdslBits428",
-     428,
-     true,
-     2,
-     56,
-     57,
-     0,
-     2105,
-     4096,
-     Band::VdslRange,
-     -1,
-     0,
-     0,
-     3,
-     15,
-     IDC_TONE_BITS,
-     u" --- /  15  / ---",
-     u"15",
-     CVdslGraph::ExportCsv,
-     true},
-    {"VdslHlog433",
-     433,
-     true,
-     2,
-     56,
-     57,
-     2,
-     8249,
-     4096,
-     Band::VdslRange,
-     -1,
-     0,
-     0,
-     500,
-     0,
-     IDC_TONE_HLOG,
-     u"6.0 dB",
-     u"6,0",
-     CVdslHlogGraph::ExportCsv,
-     false},
-    {"GfastSnr437",
-     437,
-     true,
-     2,
-     10,
-     11,
-     2,
-     12299,
-     2048,
-     Band::GfastRange,
-     9,
-     4096,
-     8192,
-     1000,
-     6000,
-     IDC_TONE_VALUE,
-     u" --- / 60.0 / --- dB",
-     u"60,00;60,00;60,00",
-     CGfastSnrGraph::ExportCsv,
-     true},
-    {"GfastQln496",
-     496,
-     true,
-     2,
-     10,
-     11,
-     1,
-     4107,
-     4096,
-     Band::GfastRange,
-     -1,
-     0,
-     0,
-     200,
-     0,
-     IDC_TONE_QLN,
-     u"-23.0 dBm/Hz",
-     u"-23,0",
-     CGfastQlnGraph::ExportCsv,
-     false},
+    {"LqBits182", 182, false, 2106, -1, 57, 0, 2109, 4096, Band::LqTone, 0, 0, 3, 15, IDC_TONE_BITS,
+     u"15", u"15", CLQMasterBpT::ExportCsv},
+    {"VdslBits428", 428, true, 2, 56, 57, 0, 2105, 4096, Band::VdslRange, 0, 0, 3, 15, IDC_TONE_BITS,
+     u" --- /  15  / ---", u"15", CVdslGraph::ExportCsv},
+    {"VdslHlog433", 433, true, 2, 56, 57, 2, 8249, 4096, Band::VdslRange, 0, 0, 500, 0, IDC_TONE_HLOG,
+     u"6.0 dB", u"6,0", CVdslHlogGraph::ExportCsv},
+    {"GfastSnr437", 437, true, 2, 10, 11, 2, 12299, 2048, Band::GfastRange, 4096, 8192, 1000, 6000, IDC_TONE_VALUE,
+     u" --- / 60.0 / --- dB", u"60,00;60,00;60,00", CGfastSnrGraph::ExportCsv},
+    {"GfastQln496", 496, true, 2, 10, 11, 1, 4107, 4096, Band::GfastRange, 0, 0, 200, 0, IDC_TONE_QLN,
+     u"-23.0 dBm/Hz", u"-23,0", CGfastQlnGraph::ExportCsv},
 };
+// clang-format on
 
 void PutValue(Bytes& b, size_t area, int width, UINT k, UINT v) {
     if (width == 0)
@@ -217,8 +127,8 @@ struct Act : lqtest::TonePages {
     using TonePages::PressButton;
 };
 
-// The rightmost x a pen of the colour reaches among the calls of one DC,
-// and the highest (smallest) y there; INT_MIN when none.
+// The rightmost x a pen of the colour reaches among the calls (of one DC,
+// or of any), and the highest (smallest) y there; INT_MIN when none.
 struct Reach {
     int right = INT_MIN, top = INT_MAX;
 };
@@ -294,8 +204,9 @@ TEST_P(RecordTones, TheLastToneIsDrawnReadPrintedAndExported) {
             // qualification, outside any band elsewhere.
             const COLORREF otherColour = c.band == Band::LqTone ? gp::kGreen : gp::kGrey;
 
-            // On screen: the overview's last column and, after ">|", the
-            // zoom graph's reach the last value's row in the band's colour.
+            // On screen: in the overview and, after ">|", in the zoom graph
+            // the last tone's column is drawn in the band's colour, right of
+            // every other tone and, its value being the highest, above them.
             CADSLGraphic& overview = page->Overview();
             const int overviewX = PointX(overview.m_nPlotLeft, overview.m_fXStep, lastTone);
             Act::PressButton(page, IDC_TONE_ZOOM_TO_END);
@@ -350,7 +261,7 @@ TEST_P(RecordTones, TheLastToneIsDrawnReadPrintedAndExported) {
                 << std::string(lines[tones + 1].begin(), lines[tones + 1].end());
 
             // On paper: the overview prints the last tone's column in its
-            // colour as the rightmost column of the curve.
+            // colour, right of every other tone and above them.
             viewerhost::PdfPrinter printer(tmp);
             std::vector<tk::DrawCall> printed;
             {
