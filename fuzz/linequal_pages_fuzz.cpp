@@ -3,7 +3,7 @@
 // not, in a container of version 5 or 6 (any tone count, group size, mask,
 // band entries and axis divisors come from the body). Each record is decoded
 // for every per-tone page, its readouts are formatted for a few tones, its
-// tone-table columns are added to a table of 0 to 4096 lines, the summary
+// tone-table columns are added to a table of 0 to 8415 lines, the summary
 // pages decode and export it, and a flagged copy goes through the type-101
 // converter. The record is an exact heap copy of its bytes, so a read past
 // its end is caught; it must come out unchanged.
@@ -37,8 +37,9 @@ const TonePage kPages[] = {TonePage::LqBits,  TonePage::LqSnr,   TonePage::LqQln
 void DecodeAndExport(const FuzzRecord& r) {
     const CMpRecordReader reader(r.bytes.data(), r.version);
     const WORD stored = MpGetWord(r.bytes.data() + 2);
-    // The table's size from the body's last byte: 0 to 4096 lines.
-    const int lines = r.bytes.size() > 7 ? int(r.bytes.back()) * 17 : 3;
+    // The table's size from the body's last byte: 0 to 8415 lines, past
+    // the 4096 tones of an area of single tones.
+    const int lines = r.bytes.size() > 7 ? int(r.bytes.back()) * 33 : 3;
     for (TonePage page : kPages) {
         const ToneGraphData data = DecodeToneRecord(page, reader, stored);
         for (UINT n : {0u, data.tones / 2, data.tones ? data.tones - 1 : 0u, data.tones})

@@ -43,15 +43,17 @@ const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage
                                TonePage::GfastHlog, TonePage::VdslNoise};
 
 // The per-tone decoders, readouts and tone-table columns (a table of 0 to
-// 4335 lines, from the body's last byte), then the echo test's graph and
+// 8415 lines, from the body's last byte), then the echo test's graph and
 // its file, written into a folder of the process's own.
 void TonePagesAndEcho(const FuzzRecord& r) {
     const CMpRecordReader reader(r.bytes.data(), r.version);
     const WORD stored = MpGetWord(r.bytes.data() + 2);
-    const int lines = r.bytes.size() > 7 ? int(r.bytes.back()) * 17 : 3;
+    const int lines = r.bytes.size() > 7 ? int(r.bytes.back()) * 33 : 3;
     for (TonePage page : kTonePages) {
         const ToneGraphData data = DecodeToneRecord(page, reader, stored);
-        if (data.tones > kMaxTones) std::abort();
+        // No more tones than the record's areas hold, in groups.
+        const ToneRecordLayout* layout = FindToneLayout(stored);
+        if (data.tones > (layout ? kToneAreaValues * RecordToneGroup(*layout, reader) : 0)) std::abort();
         for (const ToneCurve& c : data.curves)
             if (c.points.size() != data.tones) std::abort();
         for (UINT n : {0u, data.tones / 2, data.tones ? data.tones - 1 : 0u, data.tones})

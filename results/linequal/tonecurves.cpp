@@ -92,13 +92,12 @@ ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, 
     return {0, 0.0f, false};
 }
 
-UINT ClampToneCount(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT count,
-                    UINT group) {
+UINT ClampToneCount(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT count, UINT group,
+                    UINT areaValues) {
     const UINT g = group == 0 ? 1 : group;
-    count = std::min(count, kMaxTones);
     const size_t body = record.GetBodySize();
     const size_t halfBytes = body > area ? (body - area) * 2 : 0;
-    const size_t groups = halfBytes / ToneValueHalfBytes(encoding);
+    const size_t groups = std::min<size_t>(halfBytes / ToneValueHalfBytes(encoding), areaValues);
     const size_t tones = groups * g;
     return tones < count ? UINT(tones) : count;
 }
@@ -108,7 +107,8 @@ ToneCurve BuildToneCurve(const CMpRecordReader& record, const ToneCurveSource& s
     ToneCurve curve;
     curve.series = series;
     const UINT g = source.group == 0 ? 1 : source.group;
-    const UINT tones = std::min(source.tones, kMaxTones);
+    // The caller counts the tones the area serves; no area serves more.
+    const UINT tones = UINT(std::min<size_t>(source.tones, size_t(kToneAreaValues) * g));
     curve.points.reserve(tones);
     curve.shown.reserve(tones);
     ToneValue value{};

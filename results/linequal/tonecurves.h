@@ -14,8 +14,9 @@
 
 #pragma GCC visibility push(default)
 
-// Tones of a per-tone record: never more than its value areas hold.
-inline constexpr UINT kMaxTones = 4096;
+// Values (tones, or groups of tones) a value area of a per-tone record
+// holds: a record of g tones a value holds 4096 x g tones.
+inline constexpr UINT kToneAreaValues = 4096;
 // Band entries a per-tone record reserves.
 inline constexpr UINT kMaxBandEntries = 10;
 // Shown values that stand for "no value".
@@ -125,10 +126,11 @@ inline UINT RawToneValue(const CMpRecordReader& record, ToneEncoding encoding, s
     }
 }
 
-// The tone count an area of the record can serve: at most count, kMaxTones
-// and the groups the record holds from area on.
-UINT ClampToneCount(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT count,
-                    UINT group);
+// The tone count an area of the record can serve: at most count and the
+// tones of the groups it holds, at most areaValues of them and no more than
+// the record holds from area on.
+UINT ClampToneCount(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT count, UINT group,
+                    UINT areaValues = kToneAreaValues);
 
 // One curve: a point for each tone and the value shown for it.
 struct ToneCurve {

@@ -93,19 +93,6 @@ void ReadBands(const ToneRecordLayout& l, const CMpRecordReader& r, bool sorted,
     }
 }
 
-UINT RecordToneCount(const ToneRecordLayout& l, const CMpRecordReader& r, bool zeroIsFull) {
-    UINT count = r.Has(size_t(l.toneCountAt), 2) ? r.GetWord(size_t(l.toneCountAt)) : 0;
-    if (l.areaTones != 0 && (count == 0 || count > l.areaTones)) count = l.areaTones;
-    if (count > kMaxTones || (zeroIsFull && count == 0)) count = kMaxTones;
-    return count;
-}
-
-UINT RecordGroup(const ToneRecordLayout& l, const CMpRecordReader& r) {
-    if (l.groupAt < 0) return 1;
-    const UINT g = r.Has(size_t(l.groupAt), 1) ? r.GetByte(size_t(l.groupAt)) : 1;
-    return g == 0 ? 1 : g;
-}
-
 void SetBarScale(ToneGraphData& d, UINT yMin, UINT yMax, int unitMode, UINT caption) {
     d.bars = true;
     d.yMin = yMin;
@@ -250,6 +237,19 @@ const ToneRecordLayout* FindToneLayout(WORD type) {
     return nullptr;
 }
 
+UINT RecordToneGroup(const ToneRecordLayout& l, const CMpRecordReader& r) {
+    if (l.groupAt < 0) return 1;
+    const UINT g = r.Has(size_t(l.groupAt), 1) ? r.GetByte(size_t(l.groupAt)) : 1;
+    return g == 0 ? 1 : g;
+}
+
+UINT RecordToneCount(const ToneRecordLayout& l, const CMpRecordReader& r, bool zeroIsFull) {
+    UINT count = r.Has(size_t(l.toneCountAt), 2) ? r.GetWord(size_t(l.toneCountAt)) : 0;
+    const UINT values = l.areaTones != 0 ? l.areaTones : kToneAreaValues;
+    if (count == 0 && (zeroIsFull || l.areaTones != 0)) count = values;
+    return ClampToneCount(r, l.encoding, size_t(l.currentAt), count, RecordToneGroup(l, r), values);
+}
+
 bool IsTonePageType(TonePage page, WORD type) {
     const ToneRecordLayout* l = FindToneLayout(type);
     return l && l->page == page;
@@ -268,8 +268,8 @@ ToneGraphData DecodeToneRecord(TonePage page, const CMpRecordReader& r, WORD sto
     if (!r.IsValid() || !l || l->page != page) return d;
 
     const bool lq = IsLineQualification(page);
-    const UINT group = RecordGroup(*l, r);
-    d.tones = ClampToneCount(r, l->encoding, size_t(l->currentAt), RecordToneCount(*l, r, !lq), group);
+    const UINT group = RecordToneGroup(*l, r);
+    d.tones = RecordToneCount(*l, r, !lq);
     if (l->spacingAt >= 0 && r.Has(size_t(l->spacingAt), 1) &&
         r.GetByte(size_t(l->spacingAt)) == l->spacingCode)
         d.kHzPerTone = 8.625f;

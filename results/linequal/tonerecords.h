@@ -57,8 +57,8 @@ struct ToneRecordLayout {
     int minimumAt;
     int maximumAt;
     BYTE currentSeries;
-    // The tones each value area holds: counts are cut to it and a stated
-    // count of 0 means all of them (0: the family's rule).
+    // The values each area holds (0: kToneAreaValues); a stated count of 0
+    // means this many tones (0: the family's rule).
     WORD areaTones = 0;
 };
 
@@ -66,6 +66,14 @@ struct ToneRecordLayout {
 const ToneRecordLayout* FindToneLayout(WORD type);
 // The page of a record type's layout.
 bool IsTonePageType(TonePage page, WORD type);
+// The tones of a group of the record (1 where the type has no group size,
+// 0 taken as 1).
+UINT RecordToneGroup(const ToneRecordLayout& layout, const CMpRecordReader& record);
+// The tones a record holds: its stated count, cut where its value areas end
+// (their values times the group size) or where the record ends. A stated 0
+// means the areas' values on a type with its own default and, with
+// zeroIsFull, on every type.
+UINT RecordToneCount(const ToneRecordLayout& layout, const CMpRecordReader& record, bool zeroIsFull);
 
 // How the value readout reads.
 enum class ToneReadoutForm : BYTE {

@@ -215,10 +215,8 @@ BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* rec
         FindToneLayout(WORD(r.GetType() | (r.IsBigEndian() ? MP_TYPE_BIG_ENDIAN : 0)));
     if (!l || l->page != page) return TRUE;
     const UINT lines = UINT(table.GetToneCount());
-    const UINT group = l->groupAt >= 0 ? r.GetByte(size_t(l->groupAt)) : 1;
-    UINT stated = r.Has(size_t(l->toneCountAt), 2) ? r.GetWord(size_t(l->toneCountAt)) : 0;
-    if (l->areaTones != 0 && (stated == 0 || stated > l->areaTones)) stated = l->areaTones;
-    const UINT held = ClampToneCount(r, l->encoding, size_t(l->currentAt), stated, group);
+    const UINT group = RecordToneGroup(*l, r);
+    const UINT held = RecordToneCount(*l, r, false);
     const bool triple = l->minimumAt >= 0;
     const CString heading = ToneHeading(page, triple);
 
