@@ -117,8 +117,9 @@ TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     EXPECT_TRUE(HoldsNumbered(DocRecords(doc), before, 4000));
 }
 
-// Close and new with the file full: the records held go with the saved
-// copy, and the new trace starts empty of them.
+// Close and new with the file still full: the question says the held
+// records exist only in memory, the records held go with the full copy of
+// the file, and the new trace starts empty of them.
 TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
     tk::SmallDisk disk(256 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
@@ -132,11 +133,92 @@ TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
     const fs::path saved = root_ / "closed.qtf";
     Answers() = {IDYES};
     tk::AnswerFileDialogAndQuestion(WinPath(saved), IDYES, nullptr);
-    disk.Unfill();
+    const size_t boxes = OwnedBoxes().size();
     doc->CloseAndNew();
     EXPECT_TRUE(HoldsNumbered(trace_files::Read(saved), before, 3002));
     EXPECT_EQ(doc->HeldRecordCount(), 0u);
     EXPECT_LT(doc->GetRecordCount(), 3002u);
+    ASSERT_GT(OwnedBoxes().size(), boxes);
+    EXPECT_NE(OwnedBoxes()[boxes].text.find(u"exist only in memory"), std::u16string::npos)
+        << qx::ToUtf8(OwnedBoxes()[boxes].text);
+    disk.Unfill();
+}
+
+// Held records have a bound: past it the records are dropped, told once
+// with the bound and the first record dropped, and their number goes into
+// the trace where they were dropped when the file takes records again.
+TEST_F(HeldRecordsTest, PastTheBoundRecordsAreDroppedToldOnceAndCounted) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
+    CTraceMDIDoc::SetHeldLimit(4096);
+    struct Restore {
+        ~Restore() { CTraceMDIDoc::SetHeldLimit(0); }
+    } restore;
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const size_t before = doc->GetRecordCount();
+    ASSERT_TRUE(disk.Fill());
+    Send(0, 1000);
+    // The records kept: those the file took before it was full, then the
+    // held ones up to the bound.
+    ASSERT_GT(doc->HeldRecordCount(), 0u);
+    const int kept = int(doc->GetRecordCount() - before);
+    ASSERT_LT(kept, 1000);
+    ASSERT_EQ(OwnedBoxes().size(), 2u);
+    const std::u16string& dropped = OwnedBoxes()[1].text;
+    EXPECT_NE(dropped.find(u"4 KB"), std::u16string::npos) << qx::ToUtf8(dropped);
+    EXPECT_NE(dropped.find(qx::FromUtf8("record " + std::to_string(before + size_t(kept) + 1) + " ")),
+              std::u16string::npos)
+        << qx::ToUtf8(dropped);
+
+    disk.Unfill();
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    Send(1000, 1010);
+    const std::vector<trace_files::Rec> records = DocRecords(doc);
+    ASSERT_EQ(records.size(), before + size_t(kept) + 1 + 10);
+    EXPECT_TRUE(HoldsNumbered({records.begin(), records.begin() + long(before) + kept}, before, kept));
+    const trace_files::Rec& line = records[before + size_t(kept)];
+    ASSERT_EQ(line.type, STRACE_INFO_TEXT);
+    const std::string text(line.data.begin(), line.data.end());
+    EXPECT_EQ(text.rfind(std::to_string(1000 - kept) + " records were dropped here", 0), 0u) << text;
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(Numbered(records[before + size_t(kept) + 1 + size_t(k)], 1000 + k));
+    EXPECT_EQ(OwnedBoxes().size(), 2u);
+    doc->SetModifiedFlag(FALSE);
+}
+
+// A crash while records are held: the file as the crash leaves it counts
+// them, and the recording opened again from it ends with a line that says
+// how many were lost.
+TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    const size_t before = doc->GetRecordCount();
+    Send(0, 100);
+    ASSERT_TRUE(disk.Fill());
+    Send(100, 400);
+    const DWORD held = doc->HeldRecordCount();
+    const DWORD inFile = doc->TraceFile().GetRecordCount();
+    ASSERT_GT(held, 0u);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    const fs::path left = root_ / "qtf1A2B.tmp";
+    fs::copy_file(fs::path(disk.Path()) / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1)), left);
+
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    auto* recovered = dynamic_cast<CTraceMDIDoc*>(app_->OpenDocumentFile(WinPath(left).c_str()));
+    ASSERT_NE(recovered, nullptr);
+    const std::vector<trace_files::Rec> records = DocRecords(recovered);
+    ASSERT_EQ(records.size(), size_t(inFile) + 1);
+    EXPECT_TRUE(HoldsNumbered({records.begin(), records.end() - 1}, before, int(inFile - before)));
+    ASSERT_EQ(records.back().type, STRACE_INFO_TEXT);
+    const std::string text(records.back().data.begin(), records.back().data.end());
+    EXPECT_EQ(text.rfind(std::to_string(held) + " records were lost when the program ended", 0), 0u) << text;
+    recovered->SetModifiedFlag(FALSE);
 }
 
 // Saved elsewhere while the recording's own file cannot be copied whole: the
