@@ -915,8 +915,9 @@ DWORD CTraceFile::CheckReachable() {
     CloseHandle(named);
     if (!known) return err;
     // The name leads to another file, or this one has no name left.
-    if (mine.dwVolumeSerialNumber != there.dwVolumeSerialNumber || mine.nFileIndexHigh != there.nFileIndexHigh ||
-        mine.nFileIndexLow != there.nFileIndexLow || mine.nNumberOfLinks == 0)
+    if (mine.dwVolumeSerialNumber != there.dwVolumeSerialNumber ||
+        mine.nFileIndexHigh != there.nFileIndexHigh || mine.nFileIndexLow != there.nFileIndexLow ||
+        mine.nNumberOfLinks == 0)
         return ERROR_FILE_NOT_FOUND;
     return ERROR_SUCCESS;
 }
@@ -929,8 +930,8 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
     }
     HANDLE out = CopyOpenFile(lpszNewPath);
     if (out == INVALID_HANDLE_VALUE) return FALSE;
-    HANDLE in = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+    HANDLE in = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE) {
         const DWORD err = GetLastError();
         CloseHandle(out);

@@ -124,8 +124,9 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
         // A folder that gave a name but whose disk takes no file (full, or
         // the file-size limit) gives way to the fallback folder, as a
         // folder that gives no name does.
-        const CString fallback =
-            folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty() ? TempNameIn(TempFolder()) : CString();
+        const CString fallback = folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty()
+                                     ? TempNameIn(TempFolder())
+                                     : CString();
         if (fallback.IsEmpty() || !OpenRecordingFile(fallback)) {
             if (!fallback.IsEmpty()) ::DeleteFileW(fallback);
             lock.Unlock();
@@ -202,12 +203,13 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
         if (error.lost) {
             // The recording's file cannot be reached by its name any more.
             CString text;
-            text.Format(u"The recording's file\n%s\ncan no longer be reached (%s).", ShownPath(error.path).GetString(),
-                        SystemErrorText(error.code).GetString());
+            text.Format(u"The recording's file\n%s\ncan no longer be reached (%s).",
+                        ShownPath(error.path).GetString(), SystemErrorText(error.code).GetString());
             CString more;
             if (error.movedTo.IsEmpty()) {
-                more = u"\nNo file could be made in its place: the recording goes on in the file as it is open, "
-                       u"and a save keeps every record.";
+                more =
+                    u"\nNo file could be made in its place: the recording goes on in the file as it is open, "
+                    u"and a save keeps every record.";
             } else {
                 // Found again at the next start, whatever became of the first.
                 UnregisterTmpFile(error.path);
@@ -436,7 +438,8 @@ void CTraceMDIDoc::CloseAndNew() {
     if (!m_bLive) return;
     CString question;
     question.LoadString(IDS_SAVE_CHANGES);
-    const int answer = AfxMessageBox(WithHeldWarning(question), MB_YESNOCANCEL | MB_ICONQUESTION, IDS_SAVE_CHANGES);
+    const int answer =
+        AfxMessageBox(WithHeldWarning(question), MB_YESNOCANCEL | MB_ICONQUESTION, IDS_SAVE_CHANGES);
     if (answer == IDCANCEL) return;
     CString target;
     if (answer == IDYES) {

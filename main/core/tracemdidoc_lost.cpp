@@ -115,8 +115,7 @@ BOOL CTraceMDIDoc::AppendHeldRecords() {
         snprintf(text, sizeof text,
                  "%u records were dropped here: the memory for records the file could not take was full.\r\n",
                  unsigned(m_dwDropped));
-        std::vector<BYTE> line =
-            TextRecord(m_devices.GetSize() ? m_devices[0]->Id() : DEVICE_ID(0), text);
+        std::vector<BYTE> line = TextRecord(m_devices.GetSize() ? m_devices[0]->Id() : DEVICE_ID(0), text);
         auto* rec = reinterpret_cast<_STRACE*>(line.data());
         if (!m_file.AppendRecord(rec)) return FALSE;
         m_dwDropped = 0;
@@ -154,9 +153,12 @@ BOOL CTraceMDIDoc::SaveModified() {
     const CString asked = WithHeldWarning(prompt);
     if (asked == prompt) return CDocument::SaveModified();
     switch (AfxMessageBox(asked, MB_YESNOCANCEL | MB_ICONEXCLAMATION, AFX_IDP_ASK_TO_SAVE)) {
-    case IDCANCEL: return FALSE;
-    case IDYES: return DoFileSave();
-    default: return TRUE;
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return TRUE;
     }
 }
 

@@ -447,7 +447,8 @@ HANDLE WINAPI ReOpenFile(HANDLE hOriginalFile, DWORD dwDesiredAccess, DWORD dwSh
     file->path = original->path;
     file->regular = original->regular;
     if (file->regular && access.Any()) {
-        if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS) return qx::Fail(err);
+        if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS)
+            return qx::Fail(err);
     }
     HANDLE h = qx::AddHandle(std::move(file));
     if (!h) return INVALID_HANDLE_VALUE;

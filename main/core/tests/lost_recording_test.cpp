@@ -28,11 +28,11 @@ constexpr int kFirst = 1000, kAll = 3002, kCutAt = 2000;
 enum class Fault { FullDisk, FolderRemoved, DiskUnmounted, SizeLimit, FileCut };
 enum class Keep { Save, SaveElsewhere, CloseAndNew, CloseYes };
 
-const std::pair<Fault, const char*> kStops[] = {{Fault::FullDisk, "FullDisk"},
-                                               {Fault::FolderRemoved, "FolderRemoved"},
-                                               {Fault::DiskUnmounted, "DiskUnmountedLazily"},
-                                               {Fault::SizeLimit, "FileSizeLimit"},
-                                               {Fault::FileCut, "FileCutByAnotherProgram"}};
+const std::pair<Fault, const char*> kFaults[] = {{Fault::FullDisk, "FullDisk"},
+                                                 {Fault::FolderRemoved, "FolderRemoved"},
+                                                 {Fault::DiskUnmounted, "DiskUnmountedLazily"},
+                                                 {Fault::SizeLimit, "FileSizeLimit"},
+                                                 {Fault::FileCut, "FileCutByAnotherProgram"}};
 const std::pair<Keep, const char*> kKeeps[] = {{Keep::Save, "Save"},
                                                {Keep::SaveElsewhere, "SaveElsewhere"},
                                                {Keep::CloseAndNew, "CloseAndNew"},
@@ -80,8 +80,7 @@ private:
     bool ok_ = false;
 };
 
-class LostRecordingTest : public AnsweredFixture,
-                          public ::testing::WithParamInterface<std::tuple<int, int>> {
+class LostRecordingTest : public AnsweredFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     void SetUp() override {
         AnsweredFixture::SetUp();
@@ -105,12 +104,13 @@ protected:
 };
 
 TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
-    const Fault stop = kStops[std::get<0>(GetParam())].first;
+    const Fault fault = kFaults[std::get<0>(GetParam())].first;
     const Keep keep = kKeeps[std::get<1>(GetParam())].first;
     tk::SmallDisk disk(256 * 1024);
-    if ((stop == Fault::FullDisk || stop == Fault::DiskUnmounted) && !disk.Mounted()) GTEST_SKIP() << disk.Why();
-    const fs::path folder = stop == Fault::FullDisk || stop == Fault::DiskUnmounted ? fs::path(disk.Path())
-                                                                                    : root_ / "recordings";
+    if ((fault == Fault::FullDisk || fault == Fault::DiskUnmounted) && !disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const fs::path folder = fault == Fault::FullDisk || fault == Fault::DiskUnmounted ? fs::path(disk.Path())
+                                                                                      : root_ / "recordings";
     fs::create_directories(folder);
     PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(folder) + u"\\");
     CTraceMDIDoc* doc = StartRecordingCard();
@@ -121,22 +121,32 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
 
     Send(0, kFirst);
     ASSERT_TRUE(OwnedBoxes().empty());
-    SizeLimit limit(stop == Fault::SizeLimit ? rlim_t(fs::file_size(onDisk)) : 0);
-    switch (stop) {
-    case Fault::FullDisk: ASSERT_TRUE(disk.Fill()); break;
-    case Fault::FolderRemoved: fs::remove_all(folder); break;
-    case Fault::DiskUnmounted: ASSERT_EQ(::umount2(disk.Path().c_str(), MNT_DETACH), 0) << strerror(errno); break;
-    case Fault::SizeLimit: ASSERT_TRUE(limit.Set()); break;
-    case Fault::FileCut: break;
+    SizeLimit limit(fault == Fault::SizeLimit ? rlim_t(fs::file_size(onDisk)) : 0);
+    switch (fault) {
+    case Fault::FullDisk:
+        ASSERT_TRUE(disk.Fill());
+        break;
+    case Fault::FolderRemoved:
+        fs::remove_all(folder);
+        break;
+    case Fault::DiskUnmounted:
+        ASSERT_EQ(::umount2(disk.Path().c_str(), MNT_DETACH), 0) << strerror(errno);
+        break;
+    case Fault::SizeLimit:
+        ASSERT_TRUE(limit.Set());
+        break;
+    case Fault::FileCut:
+        break;
     }
     Send(kFirst, kAll);
     limit.Lift();
     EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, kAll)) << "the trace shows every record";
     std::vector<int> expected = Range(0, kAll);
-    if (stop == Fault::FileCut) {
+    if (fault == Fault::FileCut) {
         // Cut behind record kCutAt - 1 (each record 20 + 2 bytes on disk).
         std::error_code ec;
-        fs::resize_file(onDisk, fs::file_size(onDisk) - uintmax_t(kAll - kCutAt) * (STRACE_HEADER_SIZE + 2), ec);
+        fs::resize_file(onDisk, fs::file_size(onDisk) - uintmax_t(kAll - kCutAt) * (STRACE_HEADER_SIZE + 2),
+                        ec);
         ASSERT_FALSE(ec) << ec.message();
         expected = Range(0, kCutAt);
     }
@@ -144,7 +154,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
     // Told once, with the file, and where the recording goes on.
     const std::vector<std::u16string> told = BoxesFrom(0);
     const std::u16string shown = qx::ShownPath(file);
-    switch (stop) {
+    switch (fault) {
     case Fault::FullDisk:
     case Fault::SizeLimit:
         ASSERT_EQ(told.size(), 1u);
@@ -162,7 +172,9 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         EXPECT_EQ(doc->HeldRecordCount(), 0u);
         break;
     }
-    case Fault::FileCut: EXPECT_TRUE(told.empty()) << qx::ToUtf8(told[0]); break;
+    case Fault::FileCut:
+        EXPECT_TRUE(told.empty()) << qx::ToUtf8(told[0]);
+        break;
     }
 
     const fs::path saved = root_ / (keep == Keep::SaveElsewhere ? "elsewhere" : "kept") / "saved.qtf";
@@ -171,8 +183,12 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
     const bool held = doc->HeldRecordCount() > 0;
     tk::AnswerFileDialog(WinPath(saved));
     switch (keep) {
-    case Keep::Save: ASSERT_TRUE(doc->DoFileSave()); break;
-    case Keep::SaveElsewhere: ASSERT_TRUE(doc->DoSave(nullptr)); break;
+    case Keep::Save:
+        ASSERT_TRUE(doc->DoFileSave());
+        break;
+    case Keep::SaveElsewhere:
+        ASSERT_TRUE(doc->DoSave(nullptr));
+        break;
     case Keep::CloseAndNew:
         Answers() = {IDYES};
         doc->CloseAndNew();
@@ -191,7 +207,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         EXPECT_EQ(Has(after[0], u"exist only in memory"), held) << qx::ToUtf8(after[0]);
         after.erase(after.begin());
     }
-    if (stop == Fault::FileCut) {
+    if (fault == Fault::FileCut) {
         // What the cut took is told once, with the file, the copy and the count.
         ASSERT_EQ(after.size(), 1u);
         EXPECT_TRUE(Has(after[0], shown) && Has(after[0], qx::ShownPath(WinPath(saved))) &&
@@ -200,15 +216,17 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
     } else {
         EXPECT_TRUE(after.empty()) << qx::ToUtf8(after[0]);
     }
-    if (keep == Keep::CloseYes) doc->OnCloseDocument();
-    else doc->SetModifiedFlag(FALSE);
+    if (keep == Keep::CloseYes)
+        doc->OnCloseDocument();
+    else
+        doc->SetModifiedFlag(FALSE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lost, LostRecordingTest,
-                         ::testing::Combine(::testing::Range(0, int(std::size(kStops))),
+                         ::testing::Combine(::testing::Range(0, int(std::size(kFaults))),
                                             ::testing::Range(0, int(std::size(kKeeps)))),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             return std::string(kStops[std::get<0>(info.param)].second) + "_" +
+                             return std::string(kFaults[std::get<0>(info.param)].second) + "_" +
                                     kKeeps[std::get<1>(info.param)].second;
                          });
 
