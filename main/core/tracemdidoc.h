@@ -227,8 +227,8 @@ private:
         CString path;            // the file or folder concerned
         DWORD heldFrom = DWORD(-1); // the file stopped taking records at this one
         DWORD unread = 0;           // records of the file a copy could not read
-        CString copy;               // that copy
-        CString movedTo;            // the file was lost and goes on there (empty: not moved)
+        CString copy{};             // that copy
+        CString movedTo{};          // the file was lost and goes on there (empty: not moved)
         bool lost = false;          // the file's name or disk went away
         DWORD droppedFrom = DWORD(-1); // records are dropped from this one on
     };

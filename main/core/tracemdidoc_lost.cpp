@@ -152,14 +152,8 @@ BOOL CTraceMDIDoc::SaveModified() {
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, GetTitle());
     const CString asked = WithHeldWarning(prompt);
     if (asked == prompt) return CDocument::SaveModified();
-    switch (AfxMessageBox(asked, MB_YESNOCANCEL | MB_ICONEXCLAMATION, AFX_IDP_ASK_TO_SAVE)) {
-    case IDCANCEL:
-        return FALSE;
-    case IDYES:
-        return DoFileSave();
-    default:
-        return TRUE;
-    }
+    const int answer = AfxMessageBox(asked, MB_YESNOCANCEL | MB_ICONEXCLAMATION, AFX_IDP_ASK_TO_SAVE);
+    return answer == IDYES ? DoFileSave() : answer != IDCANCEL;
 }
 
 // ---- a file whose name or disk went away ------------------------------------------------------

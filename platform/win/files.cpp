@@ -281,6 +281,17 @@ int ReopenForReading(int fd) {
     return open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
+// The object of a descriptor opened with that access and those flags.
+std::shared_ptr<FileObject> NewFileObject(int fd, ShareAccess access, DWORD flags, const std::string& path) {
+    auto file = std::make_shared<FileObject>();
+    file->fd = fd;
+    file->canRead = access.read;
+    file->canWrite = access.write;
+    file->overlapped = flags & FILE_FLAG_OVERLAPPED;
+    file->path = path;
+    return file;
+}
+
 // Records an open's access and share mode on its file. A file that may be
 // written but not read keeps its share mode on a second, reading descriptor.
 DWORD TakeShareOf(FileObject& file, ShareAccess access, DWORD share) {
@@ -392,12 +403,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
         return INVALID_HANDLE_VALUE;
     }
 
-    auto file = std::make_shared<FileObject>();
-    file->fd = fd;
-    file->canRead = access.read;
-    file->canWrite = access.write;
-    file->overlapped = dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED;
-    file->path = path;
+    auto file = qx::NewFileObject(fd, access, dwFlagsAndAttributes, path);
     fstat(fd, &st);
     file->directory = S_ISDIR(st.st_mode);
     file->regular = S_ISREG(st.st_mode);
@@ -439,12 +445,7 @@ HANDLE WINAPI ReOpenFile(HANDLE hOriginalFile, DWORD dwDesiredAccess, DWORD dwSh
         qx::SetLastErrorFromErrno();
         return INVALID_HANDLE_VALUE;
     }
-    auto file = std::make_shared<FileObject>();
-    file->fd = fd;
-    file->canRead = access.read;
-    file->canWrite = access.write;
-    file->overlapped = dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED;
-    file->path = original->path;
+    auto file = qx::NewFileObject(fd, access, dwFlagsAndAttributes, original->path);
     file->regular = original->regular;
     if (file->regular && access.Any()) {
         if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS)

@@ -2,7 +2,7 @@
 // in the trace, in order, the user is told once per failure with the file
 // and the reason, and the records reach the file as soon as it has room, or
 // the copy when the trace is saved elsewhere.
-#include "recovery_fixture.h"
+#include "numbered_recording_fixture.h"
 
 #include "testkit/small_disk.h"
 #include "testkit/testkit_filedialog.h"
@@ -17,8 +17,6 @@ namespace held_records_test {
 namespace {
 
 namespace tk = qx::testkit;
-
-constexpr DEVICE_ID kCard = CardId(0, 0, 1);
 
 // Record k carries k in its two data bytes.
 bool Numbered(const trace_files::Rec& r, int k) {
@@ -56,23 +54,7 @@ std::vector<trace_files::Rec> FileRecords(CTraceMDIDoc* doc, size_t n) {
     return out;
 }
 
-class HeldRecordsTest : public AnsweredFixture {
-protected:
-    void SetUp() override {
-        AnsweredFixture::SetUp();
-        OwnedBoxes().clear();
-        qx::SetMessageBoxHandler(RecordOwnedBox);
-    }
-    // The numbered records 'from' to 'to' - 1 as a link's thread delivers them.
-    void Send(int from, int to) {
-        std::thread link([&] {
-            for (int k = from; k < to; ++k)
-                Deliver(Record(kCard, STRACE_DCH_TN, {BYTE(k), BYTE(k >> 8)}));
-        });
-        link.join();
-        qx::testkit::Pump();
-    }
-};
+class HeldRecordsTest : public NumberedRecordingFixture {};
 
 TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     tk::SmallDisk disk(256 * 1024);
@@ -150,12 +132,11 @@ TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
 TEST_F(HeldRecordsTest, PastTheBoundRecordsAreDroppedToldOnceAndCounted) {
     tk::SmallDisk disk(256 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
-    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
     CTraceMDIDoc::SetHeldLimit(4096);
     struct Restore {
         ~Restore() { CTraceMDIDoc::SetHeldLimit(0); }
     } restore;
-    CTraceMDIDoc* doc = StartRecordingCard();
+    CTraceMDIDoc* doc = StartRecordingIn(disk.Path());
     ASSERT_NE(doc, nullptr);
     const size_t before = doc->GetRecordCount();
     ASSERT_TRUE(disk.Fill());
@@ -194,8 +175,7 @@ TEST_F(HeldRecordsTest, PastTheBoundRecordsAreDroppedToldOnceAndCounted) {
 TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
     tk::SmallDisk disk(256 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
-    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(disk.Path()) + u"\\");
-    CTraceMDIDoc* doc = StartRecordingCard();
+    CTraceMDIDoc* doc = StartRecordingIn(disk.Path());
     ASSERT_NE(doc, nullptr);
     const size_t before = doc->GetRecordCount();
     Send(0, 100);

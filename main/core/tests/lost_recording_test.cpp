@@ -4,7 +4,7 @@
 // (save, save elsewhere, close and new, close with Yes): the copy holds
 // every numbered record that the file or the memory still holds, in order,
 // and the user is told once what happened, with the paths.
-#include "recovery_fixture.h"
+#include "numbered_recording_fixture.h"
 
 #include "testkit/small_disk.h"
 #include "testkit/testkit_filedialog.h"
@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <thread>
 
 using namespace trace_test;
 
@@ -22,7 +21,6 @@ namespace {
 
 namespace tk = qx::testkit;
 
-constexpr DEVICE_ID kCard = CardId(0, 0, 1);
 constexpr int kFirst = 1000, kAll = 3002, kCutAt = 2000;
 
 enum class Fault { FullDisk, FolderRemoved, DiskUnmounted, SizeLimit, FileCut };
@@ -80,21 +78,9 @@ private:
     bool ok_ = false;
 };
 
-class LostRecordingTest : public AnsweredFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {
+class LostRecordingTest : public NumberedRecordingFixture,
+                          public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
-    void SetUp() override {
-        AnsweredFixture::SetUp();
-        OwnedBoxes().clear();
-        qx::SetMessageBoxHandler(RecordOwnedBox);
-    }
-    void Send(int from, int to) {
-        std::thread link([&] {
-            for (int k = from; k < to; ++k)
-                Deliver(Record(kCard, STRACE_DCH_TN, {BYTE(k), BYTE(k >> 8)}));
-        });
-        link.join();
-        qx::testkit::Pump();
-    }
     std::vector<std::u16string> BoxesFrom(size_t at) {
         std::vector<std::u16string> out;
         for (size_t i = at; i < OwnedBoxes().size(); ++i)
@@ -112,8 +98,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
     const fs::path folder = fault == Fault::FullDisk || fault == Fault::DiskUnmounted ? fs::path(disk.Path())
                                                                                       : root_ / "recordings";
     fs::create_directories(folder);
-    PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(folder) + u"\\");
-    CTraceMDIDoc* doc = StartRecordingCard();
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
     ASSERT_NE(doc, nullptr);
     const std::u16string file = doc->TraceFile().GetPath().GetString();
     ASSERT_EQ(file.rfind(WinPath(folder), 0), 0u) << qx::ToUtf8(file);
@@ -245,9 +230,8 @@ TEST_F(StartElsewhereTest, AFolderThatTakesNoFileGivesWayToTheFallbackFolder) {
         if (full) {
             ASSERT_TRUE(disk.Fill());
         }
-        PutString(startup_test::kVersionKey + u"\\AutoSave", u"AutoSavePath", WinPath(folder) + u"\\");
         OwnedBoxes().clear();
-        CTraceMDIDoc* doc = StartRecordingCard();
+        CTraceMDIDoc* doc = StartRecordingIn(folder);
         ASSERT_NE(doc, nullptr);
         const std::u16string file = doc->TraceFile().GetPath().GetString();
         EXPECT_EQ(file.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(file);
