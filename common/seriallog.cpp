@@ -72,7 +72,12 @@ void CSerialLogFile::Write(const void* pData, size_t nBytes) {
     while (nBytes > 0) {
         ssize_t r = write(m_fd, p, nBytes);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return;
+        if (r <= 0) {
+            // A full disk or the file-size limit: the log stops here, and
+            // the link goes on without it.
+            Close();
+            return;
+        }
         p += r;
         nBytes -= size_t(r);
         m_size += size_t(r);

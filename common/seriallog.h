@@ -20,7 +20,8 @@ public:
     // false when the folder or the file cannot be had safely.
     bool Create(const char* pszName);
     bool IsOpen() const { return m_fd >= 0; }
-    // Writes the bytes whole (short writes are continued).
+    // Writes the bytes whole (short writes are continued); a write that
+    // fails closes the file, so that logging stops without a word.
     void Write(const void* pData, size_t nBytes);
     void Close();
     // Bytes written since Create.

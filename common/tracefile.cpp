@@ -1,11 +1,13 @@
 #include "tracefile.h"
 
+#include "win/file_reopen.h"
 #include "win/file_replace.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/time.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -56,6 +58,51 @@ void CloseValid(HANDLE& h) {
     h = INVALID_HANDLE_VALUE;
 }
 
+// A reading handle of its own on the file an open handle holds, found by
+// the handle, not by its name: it reads the same file after its name or its
+// disk went away.
+HANDLE ReopenToRead(HANDLE h) {
+    return ReOpenFile(h, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+}
+
+// Follows the records of a file through its bytes, fed in file order: each
+// must carry the number after the one before and a record's length, and
+// the last must end where the records end. A file cut short by another
+// program, or written on behind the gap a cut left, fails.
+class RecordChain {
+public:
+    RecordChain(UINT64 first, DWORD count, UINT64 end) : next_(first), count_(count), end_(end) {}
+    void Feed(UINT64 at, const BYTE* p, size_t n) {
+        while (ok_ && n && number_ < count_) {
+            if (at < next_) {
+                const size_t skip = size_t(std::min<UINT64>(next_ - at, n));
+                at += skip, p += skip, n -= skip;
+                continue;
+            }
+            const size_t take = std::min(STRACE_HEADER_SIZE - have_, n);
+            std::memcpy(head_ + have_, p, take);
+            have_ += take, at += take, p += take, n -= take;
+            if (have_ < STRACE_HEADER_SIZE) continue;
+            _STRACE h;
+            std::memcpy(&h, head_, STRACE_HEADER_SIZE);
+            ok_ = h.dwNr == number_ && h.wLen <= STRACE_MAX_DATA;
+            next_ += STRACE_HEADER_SIZE + h.wLen;
+            ++number_;
+            have_ = 0;
+        }
+    }
+    bool Whole() const { return ok_ && number_ == count_ && (count_ == 0 || next_ == end_); }
+
+private:
+    UINT64 next_;
+    DWORD count_;
+    UINT64 end_;
+    DWORD number_ = 0;
+    BYTE head_[STRACE_HEADER_SIZE] = {};
+    size_t have_ = 0;
+    bool ok_ = true;
+};
+
 // Repair could not write the file, which it then left as it was: the file
 // is read-only, lies where nothing may be written, or the disk is full.
 bool IsWriteRefusal(DWORD error) {
@@ -77,12 +124,13 @@ CTraceFile::CTraceFile(CTraceFile& source, LPCTSTR lpszNewPath) : CTraceFile() {
         SetLastError(lpszNewPath ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return;
     }
-    if (!CopyFileW(source.m_strPath, lpszNewPath, FALSE)) return;
+    HANDLE out = source.CopyOpenFile(lpszNewPath);
+    if (out == INVALID_HANDLE_VALUE) return;
     if (source.m_bReadOnly) {
+        CloseHandle(out);
         m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     } else {
-        m_hWrite =
-            CreateFileW(lpszNewPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        m_hWrite = out;
         m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     }
@@ -768,8 +816,7 @@ BOOL CTraceFile::TakeCopySource(CopySource& src) {
     // The bytes of the file as they stand: all of a closed file, the header,
     // devices and records of one being written.
     const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
-    src.in = CreateFileW(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, 0, nullptr);
+    src.in = ReopenToRead(m_hRead);
     if (src.in == INVALID_HANDLE_VALUE) return FALSE;
     // A file repaired in memory (it may not be written) is copied up to
     // its last whole record and completed like one being written.
@@ -786,6 +833,9 @@ BOOL CTraceFile::TakeCopySource(CopySource& src) {
         src.header = m_header;
         src.markers.assign(m_index.GetData(), m_index.GetData() + m_index.GetSize());
     }
+    // The records of a file this object wrote or repaired are followed
+    // through the copy.
+    src.check = src.complete;
     if (!ok) {
         DWORD err = GetLastError();
         CloseHandle(src.in);
@@ -798,18 +848,136 @@ BOOL CTraceFile::TakeCopySource(CopySource& src) {
 BOOL CTraceFile::WriteCopy(const CopySource& src, HANDLE out) {
     BOOL ok = SeekTo(src.in, 0);
     std::vector<BYTE> block(1 << 16);
+    RecordChain chain(src.header.qwFirst, src.header.dwRecords, src.size);
     for (UINT64 done = 0; ok && done < src.size;) {
         DWORD chunk = DWORD(std::min<UINT64>(block.size(), src.size - done));
-        ok = ReadExact(src.in, block.data(), chunk) && WriteExact(out, block.data(), chunk);
+        if (!ReadExact(src.in, block.data(), chunk)) {
+            // Shorter than the records written to it: cut by another program.
+            if (GetLastError() == ERROR_HANDLE_EOF) SetLastError(ERROR_FILE_INVALID);
+            return FALSE;
+        }
+        chain.Feed(done, block.data(), chunk);
+        ok = WriteExact(out, block.data(), chunk);
         done += chunk;
     }
     if (!ok) return FALSE;
+    if (src.check && !chain.Whole()) {
+        SetLastError(ERROR_FILE_INVALID);
+        return FALSE;
+    }
     if (!src.complete) return TRUE;
     // Completed as Close completes the file: the marker table, then the
     // whole header.
     STraceFileHeader header = src.header;
     header.qwMarkers = WriteMarkerTable(out, src.markers.data(), src.markers.size()) ? src.size : 0;
     return SeekTo(out, 0) && WriteExact(out, &header, TRACEFILE_HEADER_SIZE);
+}
+
+HANDLE CTraceFile::CopyOpenFile(LPCTSTR lpszNewPath) {
+    CSingleLock lock(&m_lock, TRUE);
+    CopySource src;
+    if (!lpszNewPath || !*lpszNewPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!TakeCopySource(src)) return INVALID_HANDLE_VALUE;
+    // The bytes as they stand: the copy is written on and completed by its
+    // own Close.
+    src.complete = false;
+    HANDLE out = CreateFileW(lpszNewPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    const BOOL ok = out != INVALID_HANDLE_VALUE && WriteCopy(src, out);
+    const DWORD err = GetLastError();
+    CloseHandle(src.in);
+    if (!ok && out != INVALID_HANDLE_VALUE) {
+        CloseHandle(out);
+        DeleteFileW(lpszNewPath);
+        out = INVALID_HANDLE_VALUE;
+    }
+    SetLastError(err);
+    return out;
+}
+
+DWORD CTraceFile::CheckReachable() {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
+    HANDLE named = CreateFileW(m_strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return GetLastError();
+    BY_HANDLE_FILE_INFORMATION mine{}, there{};
+    const BOOL known =
+        GetFileInformationByHandle(m_hRead, &mine) && GetFileInformationByHandle(named, &there);
+    const DWORD err = known ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(named);
+    if (!known) return err;
+    // The name leads to another file, or this one has no name left.
+    if (mine.dwVolumeSerialNumber != there.dwVolumeSerialNumber ||
+        mine.nFileIndexHigh != there.nFileIndexHigh || mine.nFileIndexLow != there.nFileIndexLow ||
+        mine.nNumberOfLinks == 0)
+        return ERROR_FILE_NOT_FOUND;
+    return ERROR_SUCCESS;
+}
+
+BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_bReadOnly || m_hWrite == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    HANDLE out = CopyOpenFile(lpszNewPath);
+    if (out == INVALID_HANDLE_VALUE) return FALSE;
+    HANDLE in = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        CloseHandle(out);
+        DeleteFileW(lpszNewPath);
+        SetLastError(err);
+        return FALSE;
+    }
+    CloseHandles();
+    m_hWrite = out;
+    m_hRead = in;
+    m_qwReadPos = 0;
+    m_strPath = lpszNewPath;
+    return TRUE;
+}
+
+namespace {
+// Where the count of records held in memory stands in a written file's
+// header: a mark byte and the count, in the header's zero bytes.
+constexpr DWORD kHeldNoteAt = offsetof(STraceFileHeader, abZero);
+constexpr BYTE kHeldNoteMark = 'H';
+} // namespace
+
+BOOL CTraceFile::SetHeldNote(DWORD nHeld) {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_bReadOnly || m_hWrite == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    BYTE note[5] = {};
+    if (nHeld) {
+        note[0] = kHeldNoteMark;
+        std::memcpy(note + 1, &nHeld, sizeof nHeld);
+    }
+    // Written over bytes the file holds already: it needs no room on the disk.
+    const BOOL ok = SeekTo(m_hWrite, kHeldNoteAt) && WriteExact(m_hWrite, note, sizeof note);
+    const DWORD err = GetLastError();
+    if (!SeekTo(m_hWrite, m_qwWritePos)) return FALSE;
+    SetLastError(err);
+    return ok;
+}
+
+DWORD CTraceFile::HeldNoteOf(const STraceFileHeader& header) {
+    if (header.abZero[0] != kHeldNoteMark) return 0;
+    DWORD n;
+    std::memcpy(&n, header.abZero + 1, sizeof n);
+    return n;
 }
 
 CString CTraceFile::MakeAutoSaveName() {

@@ -175,6 +175,22 @@ public:
     // failed copy leaves an existing target as it was.
     BOOL SaveCopy(LPCTSTR lpszNewPath) override;
 
+    // ERROR_SUCCESS while the file's path names the open file; else the
+    // error of the path (its folder or its disk gone) or ERROR_FILE_NOT_FOUND
+    // (the file lost its name, or the name leads to another file).
+    DWORD CheckReachable();
+    // A file being written goes on at lpszNewPath: its bytes, read through
+    // the open file whatever became of its name, are copied there, and
+    // records are appended and read there from now on. FALSE, with the file
+    // going on where it was, when the copy cannot be made.
+    BOOL MoveTo(LPCTSTR lpszNewPath);
+    // Notes in the header of a file being written how many records are
+    // held in memory because the file cannot take them (0: none), over
+    // bytes the file holds already; Close clears the note.
+    BOOL SetHeldNote(DWORD nHeld);
+    // The note of a header read from a file that was not closed.
+    static DWORD HeldNoteOf(const STraceFileHeader& header);
+
     // "yy-mm-dd_hh.mm.ss.rrr.qtf" of the local time with a random number
     // from 0 to 999 in place of the milliseconds.
     static CString MakeAutoSaveName();
@@ -229,12 +245,19 @@ private:
         HANDLE in = INVALID_HANDLE_VALUE;
         UINT64 size = 0;
         bool complete = false;
+        bool check = false; // the records are followed through the copy (RecordChain)
         STraceFileHeader header{};
         std::vector<_SMarkerEntry> markers;
     };
     BOOL TakeCopySource(CopySource& src);
     // The complete, closed copy of the file into out, outside the lock.
+    // ERROR_FILE_INVALID when the file's records do not follow one another
+    // (cut by another program).
     static BOOL WriteCopy(const CopySource& src, HANDLE out);
+    // A new file at lpszNewPath with the bytes of this open file as they
+    // stand, read through its own handle; its writing handle, standing at
+    // the end, or INVALID_HANDLE_VALUE (nothing left at the path).
+    HANDLE CopyOpenFile(LPCTSTR lpszNewPath);
 
     CCriticalSection m_lock;
     HANDLE m_hRead;

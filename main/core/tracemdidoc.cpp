@@ -228,6 +228,7 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
         // it, and still shown: none is lost while the program runs.
         CSingleLock lock(&m_file.GetLock(), TRUE);
         if (!AppendHeldRecords() || !m_file.AppendRecord(copy.get())) HoldRecord(copy.get(), ::GetLastError());
+        KeepFileReachable();
     }
     for (CTraceMDIView* view : m_tableViews.Locked())
         view->OnNewRecord(copy.get());
@@ -346,6 +347,7 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     else if (ext.CompareNoCase(u"qtf") != 0)
         return tell(TraceNotATraceText(path));
     std::vector<_STraceDevice> descs;
+    if (repair) MarkHeldLoss(path);
     if (!OpenForReading(m_file, path, repair, descs)) return refuse(::GetLastError());
     m_devices.DeleteAll();
     m_devices.SetSize((INT_PTR)descs.size());

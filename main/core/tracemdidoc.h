@@ -63,6 +63,12 @@ public:
     // them. TRUE when none is held (any held were written now).
     BOOL WriteHeldRecords();
     DWORD HeldRecordCount();
+    // Records are held up to this many bytes (256 MB unless replaced; 0
+    // restores it); past it they are dropped, told once and counted, and
+    // the count goes into the trace where they were dropped.
+    static void SetHeldLimit(size_t bytes);
+    static CString HeldLimitText();
+    static constexpr size_t kHeldLimit = size_t(256) << 20;
     BOOL StopDevice(DEVICE_ID id);
     BOOL IsRecording() const { return m_lRecording.load() != 0; }
     // The device, opened anew, records into this trace again: the trace
@@ -138,6 +144,8 @@ public:
     // asks for a new name.
     BOOL DoFileSave() override;
     void OnCloseDocument() override;
+    // The close question says how many records exist only in memory.
+    BOOL SaveModified() override;
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // Records taken by the intake count as a change too.
     BOOL IsModified() override;
@@ -187,6 +195,18 @@ private:
     // records it could not read are told.
     BOOL SaveCopyWithHeld(const CString& path);
     void DropHeldRecords();
+    // Under both locks: the count of records held and dropped, noted in the
+    // file for a start after a crash (CTraceFile::SetHeldNote).
+    void NoteHeldRecords();
+    // Under both locks, every few records: a file whose name or disk went
+    // away goes on in a new file in the fallback folder, told with both
+    // paths; a file that cannot be moved is told once.
+    void KeepFileReachable();
+    // Before a recording left by a crash opens: the records its file did
+    // not take, as its note counts them, are marked at its end by a line.
+    static void MarkHeldLoss(const CString& path);
+    // The question, with a sentence on records held only in memory.
+    CString WithHeldWarning(const CString& question);
 
     CTraceFile m_file;
     CDevNameArray m_devices;
@@ -207,11 +227,20 @@ private:
         CString path;            // the file or folder concerned
         DWORD heldFrom = DWORD(-1); // the file stopped taking records at this one
         DWORD unread = 0;           // records of the file a copy could not read
-        CString copy;               // that copy
+        CString copy{};             // that copy
+        CString movedTo{};          // the file was lost and goes on there (empty: not moved)
+        bool lost = false;          // the file's name or disk went away
+        DWORD droppedFrom = DWORD(-1); // records are dropped from this one on
     };
     // Records the file did not take, each 20 + wLen bytes (under the file's lock).
     std::deque<std::vector<BYTE>> m_held;
     bool m_bHoldTold = false;
+    size_t m_heldBytes = 0;
+    DWORD m_dwDropped = 0; // records not held for want of memory since the last was written
+    bool m_bDropTold = false;
+    bool m_bLossTold = false;
+    DWORD m_nSinceReachCheck = 0;
+    DWORD m_dwReachChecked = 0;
     // The recording's file that an automatic save could not start anew
     // (the disk refused it), and why: made again before the held records.
     CString m_strReopen;

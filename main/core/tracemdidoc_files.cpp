@@ -37,6 +37,12 @@ CString AutoSaveFolder() {
     return app ? app->m_strAutoSavePath : CString();
 }
 
+// A new temporary trace file name ("qtf*.tmp") in folder; empty when none.
+CString TempNameIn(const CString& folder) {
+    WCHAR name[MAX_PATH] = {};
+    return ::GetTempFileNameW(folder, u"qtf", 0, name) ? CString(name) : CString();
+}
+
 CTraceMDIDoc::PFN_AUTOSAVE_NAME g_autoSaveName = nullptr;
 
 // The documents holding records their file did not take, and the
@@ -83,8 +89,7 @@ CString CTraceMDIDoc::MakeTempName(DWORD* pFolderError) {
     const CString folder = AutoSaveFolder();
     if (!folder.IsEmpty() && ::GetTempFileNameW(folder, u"qtf", 0, name)) return name;
     if (pFolderError) *pFolderError = folder.IsEmpty() ? ERROR_SUCCESS : ::GetLastError();
-    if (::GetTempFileNameW(TempFolder(), u"qtf", 0, name)) return name;
-    return CString();
+    return TempNameIn(TempFolder());
 }
 
 BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
@@ -105,7 +110,7 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
     // A recording without its file is told, with the file or folder and
     // the reason.
     DWORD folderError = ERROR_SUCCESS;
-    const CString path = MakeTempName(&folderError);
+    CString path = MakeTempName(&folderError);
     if (path.IsEmpty()) {
         const LONG error = LONG(::GetLastError());
         const CString folder = AutoSaveFolder();
@@ -116,9 +121,20 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
     if (!OpenRecordingFile(path)) {
         const LONG error = LONG(::GetLastError());
         ::DeleteFileW(path);
-        lock.Unlock();
-        TellFileNotWritten(nullptr, error, path);
-        return FALSE;
+        // A folder that gave a name but whose disk takes no file (full, or
+        // the file-size limit) gives way to the fallback folder, as a
+        // folder that gives no name does.
+        const CString fallback = folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty()
+                                     ? TempNameIn(TempFolder())
+                                     : CString();
+        if (fallback.IsEmpty() || !OpenRecordingFile(fallback)) {
+            if (!fallback.IsEmpty()) ::DeleteFileW(fallback);
+            lock.Unlock();
+            TellFileNotWritten(nullptr, error, path);
+            return FALSE;
+        }
+        folderError = DWORD(error);
+        path = fallback;
     }
     RegisterTmpFile(path);
     lock.Unlock();
@@ -184,6 +200,35 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
     }
     if (HeldRecordCount()) RetryLater(this);
     for (const PendingError& error : errors) {
+        if (error.lost) {
+            // The recording's file cannot be reached by its name any more.
+            CString text;
+            text.Format(u"The recording's file\n%s\ncan no longer be reached (%s).",
+                        ShownPath(error.path).GetString(), SystemErrorText(error.code).GetString());
+            CString more;
+            if (error.movedTo.IsEmpty()) {
+                more =
+                    u"\nNo file could be made in its place: the recording goes on in the file as it is open, "
+                    u"and a save keeps every record.";
+            } else {
+                // Found again at the next start, whatever became of the first.
+                UnregisterTmpFile(error.path);
+                RegisterTmpFile(error.movedTo);
+                more.Format(u"\nThe recording, with every record so far, goes on in\n%s",
+                            ShownPath(error.movedTo).GetString());
+            }
+            qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (error.droppedFrom != DWORD(-1)) {
+            CString text = FileFailureText(LONG(error.code), error.path), more;
+            more.Format(u"\nThe records kept in memory fill the %s set aside for them: record %u and those "
+                        u"after it are dropped, and their number is written into the trace, until the file "
+                        u"takes records again.",
+                        HeldLimitText().GetString(), error.droppedFrom + 1);
+            qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         if (error.unread) {
             CString text = FileFailureText(LONG(error.code), error.path), more;
             more.Format(u"\n%u records of this file could not be read: the copy \"%s\" holds the others, "
@@ -206,45 +251,6 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
 
 // ---- records the file did not take ------------------------------------------------------------
 
-BOOL CTraceMDIDoc::AppendHeldRecords() {
-    if (!m_strReopen.IsEmpty()) {
-        if (!OpenRecordingFile(m_strReopen)) {
-            m_dwReopenError = ::GetLastError();
-            return FALSE;
-        }
-        m_strReopen.Empty();
-    }
-    while (!m_held.empty()) {
-        auto* rec = reinterpret_cast<_STRACE*>(m_held.front().data());
-        if (!m_file.AppendRecord(rec)) return FALSE;
-        m_held.pop_front();
-    }
-    // Taken up again: a later failure is told anew.
-    m_bHoldTold = false;
-    return TRUE;
-}
-
-void CTraceMDIDoc::HoldRecord(const _STRACE* rec, DWORD error) {
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(rec);
-    std::vector<BYTE> copy(bytes, bytes + STRACE_HEADER_SIZE + rec->wLen);
-    const DWORD number = m_file.GetRecordCount() + DWORD(m_held.size());
-    reinterpret_cast<_STRACE*>(copy.data())->dwNr = number;
-    m_held.push_back(std::move(copy));
-    if (m_bHoldTold) return;
-    m_bHoldTold = true;
-    {
-        CSingleLock lock(&m_errorLock, TRUE);
-        const bool reopen = !m_strReopen.IsEmpty();
-        if (reopen) error = m_dwReopenError;
-        PendingError told{CString(), error ? error : DWORD(ERROR_WRITE_FAULT),
-                          reopen ? m_strReopen : m_file.GetPath()};
-        told.heldFrom = number;
-        m_pendingErrors.push_back(told);
-    }
-    // Told on the user-interface thread, after the locks.
-    if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
-}
-
 BOOL CTraceMDIDoc::WriteHeldRecords() {
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     CSingleLock lock(&m_file.GetLock(), TRUE);
@@ -262,7 +268,9 @@ void CTraceMDIDoc::DropHeldRecords() {
     if (!m_strReopen.IsEmpty()) UnregisterTmpFile(m_strReopen);
     m_strReopen.Empty();
     m_held.clear();
-    m_bHoldTold = false;
+    m_heldBytes = 0;
+    m_dwDropped = 0;
+    m_bHoldTold = m_bDropTold = false;
     g_holding.erase(this);
 }
 
@@ -274,7 +282,11 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
         // intake for the copy's length.
         lock.Unlock();
         intake.Unlock();
-        return m_file.SaveCopy(path);
+        if (m_file.SaveCopy(path)) return TRUE;
+        // A file cut by another program: the copy below takes what reads.
+        if (::GetLastError() != ERROR_FILE_INVALID) return FALSE;
+        intake.Lock();
+        lock.Lock();
     }
     // The file as it stands and the held records behind it, completed in a
     // new file beside the target that then takes the target's place.
@@ -424,7 +436,10 @@ void CTraceMDIDoc::OnUpdateCloseAndNew(CCmdUI* pCmdUI) {
 
 void CTraceMDIDoc::CloseAndNew() {
     if (!m_bLive) return;
-    const int answer = AfxMessageBox(IDS_SAVE_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
+    CString question;
+    question.LoadString(IDS_SAVE_CHANGES);
+    const int answer =
+        AfxMessageBox(WithHeldWarning(question), MB_YESNOCANCEL | MB_ICONQUESTION, IDS_SAVE_CHANGES);
     if (answer == IDCANCEL) return;
     CString target;
     if (answer == IDYES) {

@@ -1,6 +1,7 @@
 // CreateFile and the calls on file handles.
 #include "win/files.h"
 
+#include "win/file_reopen.h"
 #include "win/file_share.h"
 #include "win/io_object.h"
 #include "win/paths.h"
@@ -280,6 +281,25 @@ int ReopenForReading(int fd) {
     return open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
+// The object of a descriptor opened with that access and those flags.
+std::shared_ptr<FileObject> NewFileObject(int fd, ShareAccess access, DWORD flags, const std::string& path) {
+    auto file = std::make_shared<FileObject>();
+    file->fd = fd;
+    file->canRead = access.read;
+    file->canWrite = access.write;
+    file->overlapped = flags & FILE_FLAG_OVERLAPPED;
+    file->path = path;
+    return file;
+}
+
+// Records an open's access and share mode on its file. A file that may be
+// written but not read keeps its share mode on a second, reading descriptor.
+DWORD TakeShareOf(FileObject& file, ShareAccess access, DWORD share) {
+    int lockFd = access.read ? file.fd : ReopenForReading(file.fd);
+    if (lockFd >= 0 && lockFd != file.fd) file.lockFd = lockFd;
+    return TakeShareLocks(lockFd >= 0 ? lockFd : file.fd, access, share);
+}
+
 bool TruncateToZero(int fd, bool writable) {
     if (writable) return ftruncate(fd, 0) == 0;
     std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -383,23 +403,13 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
         return INVALID_HANDLE_VALUE;
     }
 
-    auto file = std::make_shared<FileObject>();
-    file->fd = fd;
-    file->canRead = access.read;
-    file->canWrite = access.write;
-    file->overlapped = dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED;
-    file->path = path;
+    auto file = qx::NewFileObject(fd, access, dwFlagsAndAttributes, path);
     fstat(fd, &st);
     file->directory = S_ISDIR(st.st_mode);
     file->regular = S_ISREG(st.st_mode);
 
     if (S_ISREG(st.st_mode) && access.Any()) {
-        // A file that may be written but not read keeps its share mode on
-        // the write descriptor.
-        int lockFd = access.read ? fd : qx::ReopenForReading(fd);
-        if (lockFd >= 0 && lockFd != fd) file->lockFd = lockFd;
-        if (DWORD err = qx::TakeShareLocks(lockFd >= 0 ? lockFd : fd, access, dwShareMode);
-            err != ERROR_SUCCESS) {
+        if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS) {
             if (created) unlink(path.c_str());
             return qx::Fail(err); // the object closes its descriptors
         }
@@ -417,6 +427,33 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
     bool reportExisting =
         !created && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return h;
+}
+
+HANDLE WINAPI ReOpenFile(HANDLE hOriginalFile, DWORD dwDesiredAccess, DWORD dwShareMode,
+                         DWORD dwFlagsAndAttributes) {
+    auto original = qx::LookupFile(hOriginalFile);
+    if (!original) return INVALID_HANDLE_VALUE;
+    if (original->directory) return qx::Fail(ERROR_INVALID_PARAMETER);
+    qx::ShareAccess access = qx::AccessOf(dwDesiredAccess, dwFlagsAndAttributes);
+    int mode = access.read && access.write ? O_RDWR : access.write ? O_WRONLY : O_RDONLY;
+    // The descriptor's own entry opens the file it holds, not whatever the
+    // name means now.
+    std::string self = "/proc/self/fd/" + std::to_string(original->fd);
+    int fd = open(self.c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        qx::SetLastErrorFromErrno();
+        return INVALID_HANDLE_VALUE;
+    }
+    auto file = qx::NewFileObject(fd, access, dwFlagsAndAttributes, original->path);
+    file->regular = original->regular;
+    if (file->regular && access.Any()) {
+        if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS)
+            return qx::Fail(err);
+    }
+    HANDLE h = qx::AddHandle(std::move(file));
+    if (!h) return INVALID_HANDLE_VALUE;
+    SetLastError(ERROR_SUCCESS);
     return h;
 }
 

@@ -2,7 +2,7 @@
 // in the trace, in order, the user is told once per failure with the file
 // and the reason, and the records reach the file as soon as it has room, or
 // the copy when the trace is saved elsewhere.
-#include "recovery_fixture.h"
+#include "numbered_recording_fixture.h"
 
 #include "testkit/small_disk.h"
 #include "testkit/testkit_filedialog.h"
@@ -17,8 +17,6 @@ namespace held_records_test {
 namespace {
 
 namespace tk = qx::testkit;
-
-constexpr DEVICE_ID kCard = CardId(0, 0, 1);
 
 // Record k carries k in its two data bytes.
 bool Numbered(const trace_files::Rec& r, int k) {
@@ -56,23 +54,7 @@ std::vector<trace_files::Rec> FileRecords(CTraceMDIDoc* doc, size_t n) {
     return out;
 }
 
-class HeldRecordsTest : public AnsweredFixture {
-protected:
-    void SetUp() override {
-        AnsweredFixture::SetUp();
-        OwnedBoxes().clear();
-        qx::SetMessageBoxHandler(RecordOwnedBox);
-    }
-    // The numbered records 'from' to 'to' - 1 as a link's thread delivers them.
-    void Send(int from, int to) {
-        std::thread link([&] {
-            for (int k = from; k < to; ++k)
-                Deliver(Record(kCard, STRACE_DCH_TN, {BYTE(k), BYTE(k >> 8)}));
-        });
-        link.join();
-        qx::testkit::Pump();
-    }
-};
+class HeldRecordsTest : public NumberedRecordingFixture {};
 
 TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     tk::SmallDisk disk(256 * 1024);
@@ -117,8 +99,9 @@ TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     EXPECT_TRUE(HoldsNumbered(DocRecords(doc), before, 4000));
 }
 
-// Close and new with the file full: the records held go with the saved
-// copy, and the new trace starts empty of them.
+// Close and new with the file still full: the question says the held
+// records exist only in memory, the records held go with the full copy of
+// the file, and the new trace starts empty of them.
 TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
     tk::SmallDisk disk(256 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
@@ -132,11 +115,90 @@ TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
     const fs::path saved = root_ / "closed.qtf";
     Answers() = {IDYES};
     tk::AnswerFileDialogAndQuestion(WinPath(saved), IDYES, nullptr);
-    disk.Unfill();
+    const size_t boxes = OwnedBoxes().size();
     doc->CloseAndNew();
     EXPECT_TRUE(HoldsNumbered(trace_files::Read(saved), before, 3002));
     EXPECT_EQ(doc->HeldRecordCount(), 0u);
     EXPECT_LT(doc->GetRecordCount(), 3002u);
+    ASSERT_GT(OwnedBoxes().size(), boxes);
+    EXPECT_NE(OwnedBoxes()[boxes].text.find(u"exist only in memory"), std::u16string::npos)
+        << qx::ToUtf8(OwnedBoxes()[boxes].text);
+    disk.Unfill();
+}
+
+// Held records have a bound: past it the records are dropped, told once
+// with the bound and the first record dropped, and their number goes into
+// the trace where they were dropped when the file takes records again.
+TEST_F(HeldRecordsTest, PastTheBoundRecordsAreDroppedToldOnceAndCounted) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    CTraceMDIDoc::SetHeldLimit(4096);
+    struct Restore {
+        ~Restore() { CTraceMDIDoc::SetHeldLimit(0); }
+    } restore;
+    CTraceMDIDoc* doc = StartRecordingIn(disk.Path());
+    ASSERT_NE(doc, nullptr);
+    const size_t before = doc->GetRecordCount();
+    ASSERT_TRUE(disk.Fill());
+    Send(0, 1000);
+    // The records kept: those the file took before it was full, then the
+    // held ones up to the bound.
+    ASSERT_GT(doc->HeldRecordCount(), 0u);
+    const int kept = int(doc->GetRecordCount() - before);
+    ASSERT_LT(kept, 1000);
+    ASSERT_EQ(OwnedBoxes().size(), 2u);
+    const std::u16string& dropped = OwnedBoxes()[1].text;
+    EXPECT_NE(dropped.find(u"4 KB"), std::u16string::npos) << qx::ToUtf8(dropped);
+    EXPECT_NE(dropped.find(qx::FromUtf8("record " + std::to_string(before + size_t(kept) + 1) + " ")),
+              std::u16string::npos)
+        << qx::ToUtf8(dropped);
+
+    disk.Unfill();
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    Send(1000, 1010);
+    const std::vector<trace_files::Rec> records = DocRecords(doc);
+    ASSERT_EQ(records.size(), before + size_t(kept) + 1 + 10);
+    EXPECT_TRUE(HoldsNumbered({records.begin(), records.begin() + long(before) + kept}, before, kept));
+    const trace_files::Rec& line = records[before + size_t(kept)];
+    ASSERT_EQ(line.type, STRACE_INFO_TEXT);
+    const std::string text(line.data.begin(), line.data.end());
+    EXPECT_EQ(text.rfind(std::to_string(1000 - kept) + " records were dropped here", 0), 0u) << text;
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(Numbered(records[before + size_t(kept) + 1 + size_t(k)], 1000 + k));
+    EXPECT_EQ(OwnedBoxes().size(), 2u);
+    doc->SetModifiedFlag(FALSE);
+}
+
+// A crash while records are held: the file as the crash leaves it counts
+// them, and the recording opened again from it ends with a line that says
+// how many were lost.
+TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
+    tk::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    CTraceMDIDoc* doc = StartRecordingIn(disk.Path());
+    ASSERT_NE(doc, nullptr);
+    const size_t before = doc->GetRecordCount();
+    Send(0, 100);
+    ASSERT_TRUE(disk.Fill());
+    Send(100, 400);
+    const DWORD held = doc->HeldRecordCount();
+    const DWORD inFile = doc->TraceFile().GetRecordCount();
+    ASSERT_GT(held, 0u);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    const fs::path left = root_ / "qtf1A2B.tmp";
+    fs::copy_file(fs::path(disk.Path()) / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1)), left);
+
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    auto* recovered = dynamic_cast<CTraceMDIDoc*>(app_->OpenDocumentFile(WinPath(left).c_str()));
+    ASSERT_NE(recovered, nullptr);
+    const std::vector<trace_files::Rec> records = DocRecords(recovered);
+    ASSERT_EQ(records.size(), size_t(inFile) + 1);
+    EXPECT_TRUE(HoldsNumbered({records.begin(), records.end() - 1}, before, int(inFile - before)));
+    ASSERT_EQ(records.back().type, STRACE_INFO_TEXT);
+    const std::string text(records.back().data.begin(), records.back().data.end());
+    EXPECT_EQ(text.rfind(std::to_string(held) + " records were lost when the program ended", 0), 0u) << text;
+    recovered->SetModifiedFlag(FALSE);
 }
 
 // Saved elsewhere while the recording's own file cannot be copied whole: the

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "win/file_reopen.h"
 #include "win/io_object.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,35 @@ TEST_F(FilesTest, LockRangesBetweenHandles) {
     EXPECT_EQ(Open("lock.bin", GENERIC_READ, FILE_SHARE_READ), INVALID_HANDLE_VALUE);
     CloseHandle(a);
     CloseHandle(b);
+}
+
+// A new handle on the file an open handle holds reads it with a position of
+// its own, also once the file's name is gone, and keeps the share modes.
+TEST_F(FilesTest, ReOpenFileFollowsTheOpenFileNotItsName) {
+    Put("a.bin", "0123456789");
+    HANDLE h = CreateFileW(P("a.bin").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char buf[4] = {};
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(h, buf, 3, &got, nullptr));
+    ASSERT_EQ(unlink(L("a.bin").c_str()), 0);
+    Put("a.bin", "another file");
+    HANDLE again = ReOpenFile(h, GENERIC_READ, FILE_SHARE_READ, 0);
+    ASSERT_NE(again, INVALID_HANDLE_VALUE);
+    char all[11] = {};
+    ASSERT_TRUE(ReadFile(again, all, 10, &got, nullptr));
+    EXPECT_EQ(std::string(all, got), "0123456789");
+    // The first handle reads on where it stood.
+    ASSERT_TRUE(ReadFile(h, buf, 3, &got, nullptr));
+    EXPECT_EQ(std::string(buf, got), "345");
+    // Its share mode holds against the first handle: that one reads only,
+    // so a writer is refused.
+    EXPECT_EQ(ReOpenFile(h, GENERIC_WRITE, FILE_SHARE_READ, 0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReOpenFile(nullptr, GENERIC_READ, FILE_SHARE_READ, 0), INVALID_HANDLE_VALUE);
+    CloseHandle(again);
+    CloseHandle(h);
 }
 
 TEST_F(FilesTest, TimesAndInformation) {

@@ -1,0 +1,255 @@
+// A recording whose file stops taking records, whatever the way (a full
+// disk, its folder removed, its disk taken away, the file-size limit, the
+// file cut by another program), is kept whole by every way of keeping it
+// (save, save elsewhere, close and new, close with Yes): the copy holds
+// every numbered record that the file or the memory still holds, in order,
+// and the user is told once what happened, with the paths.
+#include "numbered_recording_fixture.h"
+
+#include "testkit/small_disk.h"
+#include "testkit/testkit_filedialog.h"
+#include "win/shown_path.h"
+
+#include <fstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+using namespace trace_test;
+
+namespace lost_recording_test {
+namespace {
+
+namespace tk = qx::testkit;
+
+constexpr int kFirst = 1000, kAll = 3002, kCutAt = 2000;
+
+enum class Fault { FullDisk, FolderRemoved, DiskUnmounted, SizeLimit, FileCut };
+enum class Keep { Save, SaveElsewhere, CloseAndNew, CloseYes };
+
+const std::pair<Fault, const char*> kFaults[] = {{Fault::FullDisk, "FullDisk"},
+                                                 {Fault::FolderRemoved, "FolderRemoved"},
+                                                 {Fault::DiskUnmounted, "DiskUnmountedLazily"},
+                                                 {Fault::SizeLimit, "FileSizeLimit"},
+                                                 {Fault::FileCut, "FileCutByAnotherProgram"}};
+const std::pair<Keep, const char*> kKeeps[] = {{Keep::Save, "Save"},
+                                               {Keep::SaveElsewhere, "SaveElsewhere"},
+                                               {Keep::CloseAndNew, "CloseAndNew"},
+                                               {Keep::CloseYes, "CloseYes"}};
+
+// Record k carries k in its two data bytes; the numbers of those in records.
+std::vector<int> Numbers(const std::vector<trace_files::Rec>& records) {
+    std::vector<int> out;
+    for (const auto& r : records)
+        if (r.type == STRACE_DCH_TN && r.data.size() == 2) out.push_back(r.data[0] | r.data[1] << 8);
+    return out;
+}
+
+std::vector<int> Range(int from, int to) {
+    std::vector<int> out;
+    for (int k = from; k < to; ++k)
+        out.push_back(k);
+    return out;
+}
+
+bool Has(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+// The process's file-size limit, lowered while the object lives.
+class SizeLimit {
+public:
+    // 0: no limit is set.
+    explicit SizeLimit(rlim_t bytes) {
+        if (!bytes) return;
+        ok_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
+        struct rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ok_ = ok_ && setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    }
+    ~SizeLimit() { Lift(); }
+    void Lift() {
+        if (ok_) setrlimit(RLIMIT_FSIZE, &old_);
+        ok_ = false;
+    }
+    bool Set() const { return ok_; }
+
+private:
+    struct rlimit old_ {};
+    bool ok_ = false;
+};
+
+class LostRecordingTest : public NumberedRecordingFixture,
+                          public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    std::vector<std::u16string> BoxesFrom(size_t at) {
+        std::vector<std::u16string> out;
+        for (size_t i = at; i < OwnedBoxes().size(); ++i)
+            out.push_back(OwnedBoxes()[i].text);
+        return out;
+    }
+};
+
+TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
+    const Fault fault = kFaults[std::get<0>(GetParam())].first;
+    const Keep keep = kKeeps[std::get<1>(GetParam())].first;
+    tk::SmallDisk disk(256 * 1024);
+    if ((fault == Fault::FullDisk || fault == Fault::DiskUnmounted) && !disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const fs::path folder = fault == Fault::FullDisk || fault == Fault::DiskUnmounted ? fs::path(disk.Path())
+                                                                                      : root_ / "recordings";
+    fs::create_directories(folder);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    ASSERT_EQ(file.rfind(WinPath(folder), 0), 0u) << qx::ToUtf8(file);
+    const fs::path onDisk = folder / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
+
+    Send(0, kFirst);
+    ASSERT_TRUE(OwnedBoxes().empty());
+    SizeLimit limit(fault == Fault::SizeLimit ? rlim_t(fs::file_size(onDisk)) : 0);
+    switch (fault) {
+    case Fault::FullDisk:
+        ASSERT_TRUE(disk.Fill());
+        break;
+    case Fault::FolderRemoved:
+        fs::remove_all(folder);
+        break;
+    case Fault::DiskUnmounted:
+        ASSERT_EQ(::umount2(disk.Path().c_str(), MNT_DETACH), 0) << strerror(errno);
+        break;
+    case Fault::SizeLimit:
+        ASSERT_TRUE(limit.Set());
+        break;
+    case Fault::FileCut:
+        break;
+    }
+    Send(kFirst, kAll);
+    limit.Lift();
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, kAll)) << "the trace shows every record";
+    std::vector<int> expected = Range(0, kAll);
+    if (fault == Fault::FileCut) {
+        // Cut behind record kCutAt - 1 (each record 20 + 2 bytes on disk).
+        std::error_code ec;
+        fs::resize_file(onDisk, fs::file_size(onDisk) - uintmax_t(kAll - kCutAt) * (STRACE_HEADER_SIZE + 2),
+                        ec);
+        ASSERT_FALSE(ec) << ec.message();
+        expected = Range(0, kCutAt);
+    }
+
+    // Told once, with the file, and where the recording goes on.
+    const std::vector<std::u16string> told = BoxesFrom(0);
+    const std::u16string shown = qx::ShownPath(file);
+    switch (fault) {
+    case Fault::FullDisk:
+    case Fault::SizeLimit:
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(Has(told[0], shown) && Has(told[0], u"Disk full")) << qx::ToUtf8(told[0]);
+        EXPECT_GT(doc->HeldRecordCount(), 0u);
+        break;
+    case Fault::FolderRemoved:
+    case Fault::DiskUnmounted: {
+        ASSERT_EQ(told.size(), 1u);
+        const std::u16string now = doc->TraceFile().GetPath().GetString();
+        EXPECT_EQ(now.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(now);
+        EXPECT_TRUE(Has(told[0], shown) && Has(told[0], qx::ShownPath(now)) &&
+                    Has(told[0], u"can no longer be reached"))
+            << qx::ToUtf8(told[0]);
+        EXPECT_EQ(doc->HeldRecordCount(), 0u);
+        break;
+    }
+    case Fault::FileCut:
+        EXPECT_TRUE(told.empty()) << qx::ToUtf8(told[0]);
+        break;
+    }
+
+    const fs::path saved = root_ / (keep == Keep::SaveElsewhere ? "elsewhere" : "kept") / "saved.qtf";
+    fs::create_directories(saved.parent_path());
+    const size_t before = OwnedBoxes().size();
+    const bool held = doc->HeldRecordCount() > 0;
+    tk::AnswerFileDialog(WinPath(saved));
+    switch (keep) {
+    case Keep::Save:
+        ASSERT_TRUE(doc->DoFileSave());
+        break;
+    case Keep::SaveElsewhere:
+        ASSERT_TRUE(doc->DoSave(nullptr));
+        break;
+    case Keep::CloseAndNew:
+        Answers() = {IDYES};
+        doc->CloseAndNew();
+        break;
+    case Keep::CloseYes:
+        Answers() = {IDYES};
+        ASSERT_TRUE(doc->SaveModified());
+        break;
+    }
+    qx::testkit::Pump();
+    EXPECT_EQ(Numbers(trace_files::Read(saved)), expected);
+    std::vector<std::u16string> after = BoxesFrom(before);
+    if (keep == Keep::CloseAndNew || keep == Keep::CloseYes) {
+        // The question says that held records exist only in memory.
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(Has(after[0], u"exist only in memory"), held) << qx::ToUtf8(after[0]);
+        after.erase(after.begin());
+    }
+    if (fault == Fault::FileCut) {
+        // What the cut took is told once, with the file, the copy and the count.
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_TRUE(Has(after[0], shown) && Has(after[0], qx::ShownPath(WinPath(saved))) &&
+                    Has(after[0], qx::FromUtf8(std::to_string(kAll - kCutAt) + " records")))
+            << qx::ToUtf8(after[0]);
+    } else {
+        EXPECT_TRUE(after.empty()) << qx::ToUtf8(after[0]);
+    }
+    if (keep == Keep::CloseYes)
+        doc->OnCloseDocument();
+    else
+        doc->SetModifiedFlag(FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lost, LostRecordingTest,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kFaults))),
+                                            ::testing::Range(0, int(std::size(kKeeps)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(kFaults[std::get<0>(info.param)].second) + "_" +
+                                    kKeeps[std::get<1>(info.param)].second;
+                         });
+
+// A recording that cannot start in the automatic-save folder, because the
+// folder gives no file or because its disk is full, starts in the fallback
+// folder and says so once, with the folder, the reason and the new file.
+class StartElsewhereTest : public LostRecordingTest {};
+
+TEST_F(StartElsewhereTest, AFolderThatTakesNoFileGivesWayToTheFallbackFolder) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full disk" : "no folder");
+        tk::SmallDisk disk(64 * 1024);
+        if (full && !disk.Mounted()) GTEST_SKIP() << disk.Why();
+        std::ofstream(root_ / "plain") << "x";
+        const fs::path folder = full ? fs::path(disk.Path()) : root_ / "plain" / "AutoSave";
+        if (full) {
+            ASSERT_TRUE(disk.Fill());
+        }
+        OwnedBoxes().clear();
+        CTraceMDIDoc* doc = StartRecordingIn(folder);
+        ASSERT_NE(doc, nullptr);
+        const std::u16string file = doc->TraceFile().GetPath().GetString();
+        EXPECT_EQ(file.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(file);
+        Send(0, 10);
+        EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 10));
+        std::vector<std::u16string> told;
+        for (const OwnedBox& b : OwnedBoxes())
+            told.push_back(b.text);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(Has(told[0], qx::ShownPath(WinPath(folder))) && Has(told[0], qx::ShownPath(file)))
+            << qx::ToUtf8(told[0]);
+        if (full) {
+            EXPECT_TRUE(Has(told[0], u"not enough space")) << qx::ToUtf8(told[0]);
+        }
+        doc->SetModifiedFlag(FALSE);
+        Stop();
+    }
+}
+
+} // namespace
+} // namespace lost_recording_test
