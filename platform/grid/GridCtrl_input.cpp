@@ -248,13 +248,16 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     auto* di = reinterpret_cast<GV_DISPINFO*>(pNMHDR);
     *pResult = 0;
     if (!IsValid(di->item.row, di->item.col)) return;
+    // Shift as it was with the key: a box the owner shows about the text
+    // takes the key releases.
+    const BOOL shift = GetKeyState(VK_SHIFT) < 0;
     OnEndEditCell(di->item.row, di->item.col, di->item.strText);
     m_nLastEditKey = (UINT)di->item.lParam;
     switch (m_nLastEditKey) {
     case VK_TAB:
         // The editor took the Tab, so it moves on even in a grid that
         // leaves Tab to the dialog.
-        TabFromEditor(CCellID(di->item.row, di->item.col), GetKeyState(VK_SHIFT) < 0);
+        TabFromEditor(CCellID(di->item.row, di->item.col), shift);
         break;
     case VK_DOWN:
     case VK_UP:
