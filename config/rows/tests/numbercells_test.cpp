@@ -520,6 +520,31 @@ HcfgFamilyBlockType TypeOf(const char* cls) {
 
 } // namespace
 
+// The rows named in the reports: a value typed, Shift+Tab, and the next
+// value typed lands in the row before, both kept.
+TEST_F(NumberCells, ShiftTabCarriesTheNextValueIntoTheRowBefore) {
+    CHcfgNodeDialog::SetLeaveWindow(tree.m_hWnd);
+    const HcfgFamilyBlockType type = TypeOf("CVLVLAN02");
+    ShowSubBlock(type.wContainer, type.wId, Bytes(40, 1));
+    ASSERT_EQ(PageClass(), "CVLVLAN02");
+    int row = 1;
+    while (row < Rows() && Label(row) != u"L2 - VLAN1 priority:")
+        ++row;
+    ASSERT_LT(row, Rows()) << "no row";
+    const CCellID before = NextEditorCell(CCellID(row, 1), true);
+    ASSERT_TRUE(before.IsValid());
+    UserAt(row, 1);
+    qx::testkit::TypeText(u"5");
+    qx::testkit::PressKey(VK_TAB, qx::testkit::kShift);
+    qx::testkit::TypeText(u"7");
+    qx::testkit::PressKey(VK_RETURN);
+    qx::testkit::Pump();
+    EXPECT_EQ(::GetFocus(), Grid().m_hWnd);
+    EXPECT_EQ(Value(row).substr(0, 1), u"5");
+    EXPECT_EQ(Text(before.row, before.col).substr(0, 1), u"7") << Narrow(Label(before.row));
+    CHcfgNodeDialog::SetLeaveWindow(nullptr);
+}
+
 TEST_F(NumberCells, NamedRowsStoreWhatTheyShow) {
     using hcfg_page_bytes::Le16;
     using hcfg_page_bytes::Le32;
