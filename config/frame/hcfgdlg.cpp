@@ -1,5 +1,6 @@
 #include "hcfgdlg.h"
 
+#include "grid/GridCtrl.h"
 #include "mfc/ddx.h"
 
 #include <algorithm>
@@ -218,7 +219,8 @@ LRESULT CHcfgDlg::OnSetMessageString(WPARAM wParam, LPARAM) {
 
 BOOL CHcfgDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && (::GetKeyState(VK_SHIFT) & 0x8000) &&
-        !(::GetKeyState(VK_CONTROL) & 0x8000) && m_Tree.m_pCurPage) {
+        !(::GetKeyState(VK_CONTROL) & 0x8000) && m_Tree.m_pCurPage &&
+        !CGridCtrl::FromInPlaceEditor(pMsg->hwnd)) {
         m_Tree.m_pCurPage->FocusFirstItem();
         return TRUE;
     }

@@ -1,5 +1,7 @@
 #include "hcfgnodedialog.h"
 
+#include "grid/GridCtrl.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -20,9 +22,10 @@ HWND CHcfgNodeDialog::GetLeaveWindow() {
 }
 
 BOOL CHcfgNodeDialog::PreTranslateMessage(MSG* pMsg) {
-    // Shift+Tab leaves the page for the tree; Ctrl+Shift+Tab stays the dialog's.
+    // Shift+Tab leaves the page for the tree; Ctrl+Shift+Tab stays the
+    // dialog's, and a grid cell's editor takes it to the previous cell.
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0 &&
-        GetKeyState(VK_CONTROL) >= 0) {
+        GetKeyState(VK_CONTROL) >= 0 && !CGridCtrl::FromInPlaceEditor(pMsg->hwnd)) {
         if (HWND target = GetLeaveWindow()) ::SetFocus(target);
         return TRUE;
     }

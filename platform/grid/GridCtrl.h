@@ -268,6 +268,12 @@ public:
     void SelectCells(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
     BOOL IsCellEditable(int nRow, int nCol) const;
     BOOL IsCellEditable(CCellID& cell) const { return IsCellEditable(cell.row, cell.col); }
+    // Whether an in-place editor opens on the cell: it is editable and shown
+    // (its row and column have a size). Editing starts only on such a cell.
+    BOOL CanEditCell(int nRow, int nCol) const;
+    // The grid whose open in-place editor hWnd is or lies in; null when
+    // hWnd is no part of an open editor.
+    static CGridCtrl* FromInPlaceEditor(HWND hWnd);
     BOOL IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
     virtual void EndEditing();
 
@@ -380,6 +386,13 @@ protected:
     void MoveFocus(CCellID next, BOOL bShift);
     // To the next cell (the previous with bBack), on to the next row's first.
     void MoveByTab(BOOL bBack);
+    // The next cell after from (the previous with bBack) in Tab's order
+    // where an editor opens; invalid when there is none.
+    CCellID NextEditorCell(CCellID from, BOOL bBack) const;
+    // Tab or Shift+Tab ended the editor of cell: editing goes on in the
+    // next (previous) cell where an editor opens; past the grid's ends the
+    // key goes on as one pressed in the grid without an editor.
+    void TabFromEditor(CCellID cell, BOOL bBack);
     void SetSelectedFlags(const CCellRange& range, BOOL bSelect);
     void ClearSelection();
     // The column (row) whose right (bottom) heading edge is under point, or -1.

@@ -194,6 +194,20 @@ BOOL CGridCtrl::IsCellEditable(int nRow, int nCol) const {
     return cell && !cell->IsReadOnly();
 }
 
+BOOL CGridCtrl::CanEditCell(int nRow, int nCol) const {
+    return IsCellEditable(nRow, nCol) && m_arRowHeights[nRow] > 0 && m_arColWidths[nCol] > 0;
+}
+
+CGridCtrl* CGridCtrl::FromInPlaceEditor(HWND hWnd) {
+    // An editor is a child of its grid, or a child's child (a list's edit part).
+    for (HWND h = hWnd; h && (::GetWindowLongW(h, GWL_STYLE) & WS_CHILD);) {
+        h = ::GetParent(h);
+        if (auto* grid = dynamic_cast<CGridCtrl*>(CWnd::FromHandlePermanent(h)))
+            return grid->m_idEditCell.IsValid() ? grid : nullptr;
+    }
+    return nullptr;
+}
+
 void CGridCtrl::EndEditing() {
     if (!m_idEditCell.IsValid() || m_bVirtualMode || !IsValid(m_idEditCell)) return;
     CGridCellBase* cell = m_RowData[m_idEditCell.row][m_idEditCell.col];
@@ -202,7 +216,7 @@ void CGridCtrl::EndEditing() {
 }
 
 void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
-    if (!IsCellEditable(nRow, nCol)) return;
+    if (!CanEditCell(nRow, nCol)) return;
     EnsureVisible(nRow, nCol);
     CRect rect;
     if (!GetCellRect(nRow, nCol, &rect)) return;
@@ -234,10 +248,17 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     auto* di = reinterpret_cast<GV_DISPINFO*>(pNMHDR);
     *pResult = 0;
     if (!IsValid(di->item.row, di->item.col)) return;
+    // Shift as it was with the key: a box the owner shows about the text
+    // takes the key releases.
+    const BOOL shift = GetKeyState(VK_SHIFT) < 0;
     OnEndEditCell(di->item.row, di->item.col, di->item.strText);
     m_nLastEditKey = (UINT)di->item.lParam;
     switch (m_nLastEditKey) {
     case VK_TAB:
+        // The editor took the Tab, so it moves on even in a grid that
+        // leaves Tab to the dialog.
+        TabFromEditor(CCellID(di->item.row, di->item.col), shift);
+        break;
     case VK_DOWN:
     case VK_UP:
     case VK_RIGHT:
@@ -247,15 +268,10 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     case VK_HOME:
     case VK_END: {
         CCellID before = m_idCurrentCell;
-        // The editor took the Tab, so it moves to the next cell even in a
-        // grid that leaves Tab to the dialog.
-        if (m_nLastEditKey == VK_TAB && m_idCurrentCell.IsValid())
-            MoveByTab(GetKeyState(VK_SHIFT) < 0);
-        else
-            OnKeyDown(m_nLastEditKey, 0, 0);
+        OnKeyDown(m_nLastEditKey, 0, 0);
         // Editing goes on once the focus has come back to the grid: this runs
         // inside the old editor's loss of focus.
-        if (m_idCurrentCell != before && IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col))
+        if (m_idCurrentCell != before && CanEditCell(m_idCurrentCell.row, m_idCurrentCell.col))
             PostMessage(WM_GRID_EDITNEXT, m_nLastEditKey, MAKELPARAM(m_idCurrentCell.row, m_idCurrentCell.col));
         break;
     }
@@ -386,10 +402,40 @@ void CGridCtrl::MoveByTab(BOOL bBack) {
     MoveFocus(next, FALSE);
 }
 
+CCellID CGridCtrl::NextEditorCell(CCellID from, BOOL bBack) const {
+    if (!IsValid(from)) return CCellID();
+    const int step = bBack ? -1 : 1;
+    for (int r = from.row, c = from.col;;) {
+        if (int n = NextVisibleCol(c, step); n >= 0) {
+            c = n;
+        } else {
+            r = NextVisibleRow(r, step);
+            if (r < 0) return CCellID();
+            c = bBack ? m_nCols : m_nFixedCols - 1;
+            continue;
+        }
+        if (CanEditCell(r, c)) return CCellID(r, c);
+    }
+}
+
+void CGridCtrl::TabFromEditor(CCellID cell, BOOL bBack) {
+    if (const CCellID next = NextEditorCell(cell, bBack); next.IsValid()) {
+        MoveFocus(next, FALSE);
+        // Editing goes on once the focus has come back to the grid: this runs
+        // inside the old editor's loss of focus.
+        PostMessage(WM_GRID_EDITNEXT, VK_TAB, MAKELPARAM(next.row, next.col));
+    } else if (!m_bHandleTabKey) {
+        // Through the message loop, so that the dialog around the grid moves
+        // the focus as it does for a Tab in the grid (Shift is still down:
+        // a posted message comes before the queued key releases).
+        PostMessage(WM_KEYDOWN, VK_TAB, 1 | (0x0F << 16));
+    }
+}
+
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
     if (!ctrl && nChar >= 32 && nChar != VK_ESCAPE && m_idCurrentCell.IsValid() &&
-        IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col)) {
+        CanEditCell(m_idCurrentCell.row, m_idCurrentCell.col)) {
         OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), nChar);
         return;
     }
@@ -726,7 +772,7 @@ LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM lParam) {
 
 LRESULT CGridCtrl::OnEditNext(WPARAM key, LPARAM cell) {
     int row = (int)(short)LOWORD(cell), col = (int)(short)HIWORD(cell);
-    if (CCellID(row, col) == m_idCurrentCell && !m_idEditCell.IsValid() && IsCellEditable(row, col))
+    if (CCellID(row, col) == m_idCurrentCell && !m_idEditCell.IsValid() && CanEditCell(row, col))
         OnEditCell(row, col, CPoint(-1, -1), (UINT)key);
     return 0;
 }

@@ -10,6 +10,34 @@ namespace {
 // that jumps into another window sends the grid no move.
 constexpr UINT_PTR kLeaveTimer = 1;
 constexpr UINT kLeaveCheckMs = 100;
+
+bool EndsALine(char16_t c) {
+    return c == u' ' || c == u',' || c == u';';
+}
+
+// The text in lines no wider than width: a line ends after a blank, a comma
+// or a semicolon where one fits, else after as many characters as fit (at
+// least one); the blanks a line ends with are not shown.
+std::vector<CString> WrapLines(CDC& dc, const CString& text, long width) {
+    std::vector<CString> lines;
+    const int n = text.GetLength();
+    for (int start = 0; start < n;) {
+        int fit = start + 1, wrap = -1;
+        for (int end = start + 1; end <= n; ++end) {
+            if (end > start + 1 && dc.GetTextExtent(text.Mid(start, end - start)).cx > width) break;
+            fit = end;
+            if (EndsALine(text[end - 1])) wrap = end;
+        }
+        const int end = fit == n || wrap < 0 ? fit : wrap;
+        CString line = text.Mid(start, end - start);
+        line.TrimRight(u' ');
+        lines.push_back(line);
+        start = end;
+        while (start < n && text[start] == u' ')
+            ++start;
+    }
+    return lines;
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CTitleTip, CWnd)
@@ -54,19 +82,29 @@ void CTitleTip::Show(CRect rectTitle, LPCTSTR lpszTitleText, int xoffset, LPRECT
     CClientDC dc(this);
     CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
     CSize extent = dc.GetTextExtent(m_strTitle);
-    if (old) dc.SelectObject(old);
     // Only a text the cell cuts needs a tip.
     if (extent.cx <= rectTitle.Width() - 2 * xoffset) {
+        if (old) dc.SelectObject(old);
         Hide();
         return;
     }
+    // A text wider than the screen goes onto lines as wide as the screen.
+    const long screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const long frame = 2 * xoffset + 2;
+    m_lines = extent.cx + frame > screenW ? WrapLines(dc, m_strTitle, std::max(1L, screenW - frame))
+                                          : std::vector<CString>{m_strTitle};
+    m_nLineHeight = extent.cy;
+    long widest = 0;
+    for (const CString& line : m_lines)
+        widest = std::max<long>(widest, dc.GetTextExtent(line).cx);
+    if (old) dc.SelectObject(old);
     CRect rect(rectTitle);
     m_pParentWnd->ClientToScreen(&rect);
-    rect.right = rect.left + extent.cx + 2 * xoffset + 2;
-    rect.bottom = std::max<long>(rect.bottom, rect.top + extent.cy + 2);
+    rect.right = rect.left + widest + frame;
+    rect.bottom = std::max<long>(rect.bottom, rect.top + long(m_lines.size()) * extent.cy + 2);
     // Kept on the screen.
-    int screenW = GetSystemMetrics(SM_CXSCREEN);
-    if (rect.right > screenW) rect.OffsetRect(std::max<long>(-rect.left, screenW - rect.right), 0);
+    rect.OffsetRect(std::clamp<long>(rect.left, 0, std::max(0L, screenW - rect.Width())) - rect.left,
+                    std::clamp<long>(rect.top, 0, std::max(0L, screenH - rect.Height())) - rect.top);
     SetWindowPos(&wndTopMost, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
     Invalidate();
     m_bShown = TRUE;
@@ -103,7 +141,15 @@ void CTitleTip::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_crText);
     rect.left += 1;
-    dc.DrawText(m_strTitle, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_lines.size() == 1) {
+        dc.DrawText(m_lines.front(), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    } else {
+        CRect line(rect.left, rect.top, rect.right, rect.top + m_nLineHeight);
+        for (const CString& text : m_lines) {
+            dc.DrawText(text, &line, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            line.OffsetRect(0, m_nLineHeight);
+        }
+    }
     if (old) dc.SelectObject(old);
 }
 

@@ -1,10 +1,13 @@
 // CTitleTip: a small popup that shows a cell's whole text over the cell
-// when the cell is too narrow for it.
+// when the cell is too narrow for it; a text wider than the screen is
+// wrapped onto lines, and the tip stays whole on the screen.
 #pragma once
 #pragma GCC visibility push(default)
 
 #include "mfc/gdiobj.h"
 #include "mfc/wnd.h"
+
+#include <vector>
 
 class CTitleTip : public CWnd {
     DECLARE_DYNAMIC(CTitleTip)
@@ -45,6 +48,8 @@ protected:
     CWnd* m_pParentWnd = nullptr;
     CRect m_rectHover;
     CString m_strTitle;
+    std::vector<CString> m_lines;
+    int m_nLineHeight = 0;
     CFont m_font;
     COLORREF m_crText = 0, m_crBack = 0;
     BOOL m_bShown = FALSE;

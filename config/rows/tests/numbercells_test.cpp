@@ -174,19 +174,33 @@ struct NumberCells : HcfgPageFixture {
         Grid().EnsureVisible(row, col);
         return ViewNow();
     }
-    // Tab ends the edit and goes on to the next cell (the next row's first
-    // value cell behind a row's last), editing there; the edit opened is
-    // left with Escape.
+    // The next cell after from in Tab's order, along the row and on to the
+    // next row's first value cell (the previous with back), where the grid
+    // opens an editor; invalid past the grid's ends.
+    CCellID NextEditorCell(CCellID from, bool back) {
+        const int first = Grid().GetFixedColumnCount(), columns = Grid().GetColumnCount();
+        const int step = back ? -1 : 1;
+        for (int r = from.row, c = from.col;;) {
+            c += step;
+            if (c < first || c >= columns) {
+                r += step;
+                c = back ? columns - 1 : first;
+            }
+            if (r < Grid().GetFixedRowCount() || r >= Rows()) return CCellID();
+            if (Grid().CanEditCell(r, c)) return CCellID(r, c);
+        }
+    }
+    // Tab ends the edit and goes on to the next cell where an editor opens,
+    // editing there; the edit opened is left with Escape.
     void ExpectTabGoesOn(int row, int col, const std::u16string& text) {
-        const int columns = Grid().GetColumnCount();
-        const CCellID next = col + 1 < columns ? CCellID(row, col + 1)
-                             : row + 1 < Rows() ? CCellID(row + 1, Grid().GetFixedColumnCount())
-                                                : CCellID(row, col);
+        const CCellID next = NextEditorCell(CCellID(row, col), false);
+        const CCellID expected = next.IsValid() ? next : CCellID(row, col);
         const Boxes boxes;
         TypeAt(row, col, text, VK_TAB);
         const CCellID focus = Grid().GetFocusCell();
-        EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(next.row, next.col))
+        EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(expected.row, expected.col))
             << "Tab went elsewhere than the next cell";
+        EXPECT_EQ(Grid().IsItemEditing(focus.row, focus.col), next.IsValid());
         if (Grid().IsItemEditing(focus.row, focus.col)) {
             qx::testkit::PressKey(VK_ESCAPE);
             qx::testkit::Pump();
@@ -341,6 +355,133 @@ TEST_P(WideGridsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesIts
     std::printf("%zu wide pages, %zu number cells, %zu refusals\n", pages, cells, refusals);
 }
 
+// Tab and Shift+Tab in the editor of every cell where one opens, on every
+// page: editing goes on in the next (previous) cell where the grid opens an
+// editor, and the next digit typed lands in that editor; past the grid's
+// ends the keys leave the grid as they do without an editor (Shift+Tab for
+// the tree).
+// A share of a walk part: the rows whose number leaves share when divided
+// by shares (the IPTV pages' long grids in three shares).
+struct TabWalkShare {
+    WalkPart part;
+    int share = 0, shares = 1;
+};
+void PrintTo(const TabWalkShare& share, std::ostream* out) {
+    PrintTo(share.part, out);
+    *out << " " << share.share << "/" << share.shares;
+}
+std::vector<TabWalkShare> TabWalkShares() {
+    std::vector<TabWalkShare> shares;
+    for (const WalkPart& part : GroupParts()) {
+        const int n = std::string(part.group->name).rfind("iptv", 0) == 0 ? 3 : 1;
+        for (int share = 0; share < n; ++share)
+            shares.push_back({part, share, n});
+    }
+    return shares;
+}
+std::string TabWalkShareName(const ::testing::TestParamInfo<TabWalkShare>& info) {
+    const TabWalkShare& s = info.param;
+    return PartName({s.part, info.index}) + (s.shares > 1 ? "_" + std::to_string(s.share) : "");
+}
+
+struct TabWalk : NumberCells, ::testing::WithParamInterface<TabWalkShare> {
+    void SetUp() override {
+        NumberCells::SetUp();
+        CHcfgNodeDialog::SetLeaveWindow(tree.m_hWnd);
+    }
+    void TearDown() override {
+        CHcfgNodeDialog::SetLeaveWindow(nullptr);
+        NumberCells::TearDown();
+    }
+    // Boxes an end of edit may show (a page's notes on the texts it keeps).
+    static void AnswerBoxes() {
+        for (int i = 0; i < 4; ++i)
+            qx::testkit::AnswerMessageBox(IDOK);
+    }
+    static void Settle() {
+        EXPECT_EQ(qx::testkit::TakeProblems(), std::vector<std::string>());
+        qx::testkit::Reset();
+        qx::testkit::SetUnansweredTimeout(200);
+    }
+    // The window that has the focus after the key on the cell without an editor.
+    HWND LeftTo(CCellID cell, UINT modifiers) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(cell.row, cell.col);
+        qx::testkit::PressKey(VK_TAB, modifiers);
+        qx::testkit::Pump();
+        return ::GetFocus();
+    }
+    // The cell's editor opened and left with the key; false when the page
+    // changed its rows on the way (an end of edit may fill them anew).
+    bool ExpectTabFrom(CCellID cell, bool back) {
+        const UINT modifiers = back ? qx::testkit::kShift : 0;
+        const CCellID next = NextEditorCell(cell, back);
+        const HWND outside = next.IsValid() ? nullptr : LeftTo(cell, modifiers);
+        const int rows = Rows();
+        const std::u16string label = Label(cell.row);
+        AnswerBoxes();
+        Grid().SetFocus();
+        Grid().SetFocusCell(cell.row, cell.col);
+        qx::testkit::PressKey(VK_F2);
+        EXPECT_TRUE(Grid().IsItemEditing(cell.row, cell.col)) << "no editor where the grid opens one";
+        qx::testkit::PressKey(VK_TAB, modifiers);
+        qx::testkit::Pump();
+        Settle();
+        if (Rows() != rows || Label(cell.row) != label) return false;
+        const CCellID focus = Grid().GetFocusCell();
+        EXPECT_FALSE(Grid().IsItemEditing(cell.row, cell.col));
+        if (!next.IsValid()) {
+            EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(cell.row, cell.col));
+            EXPECT_EQ(::GetFocus(), outside)
+                << "the grid's end left elsewhere than the key without an editor";
+            return true;
+        }
+        EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(next.row, next.col))
+            << "went elsewhere than the " << (back ? "previous" : "next") << " cell where an editor opens";
+        EXPECT_TRUE(Grid().IsItemEditing(focus.row, focus.col)) << "no editor opened";
+        qx::testkit::TypeText(u"5");
+        // A text editor (not a list's) shows the digit.
+        if (HWND edit = qx::testkit::FindByClass(u"Edit", Grid().m_hWnd);
+            edit && ::GetParent(edit) == Grid().m_hWnd) {
+            EXPECT_EQ(qx::testkit::Text(edit).substr(0, 1), u"5") << "the next digit was lost";
+        }
+        AnswerBoxes();
+        qx::testkit::PressKey(VK_ESCAPE);
+        qx::testkit::Pump();
+        Settle();
+        return true;
+    }
+};
+
+TEST_P(TabWalk, TabAndShiftTabInAnEditorGoOnToTheCellWhereTheNextEditorOpens) {
+    qx::testkit::SetUnansweredTimeout(200);
+    const TabWalkShare& share = GetParam();
+    const std::vector<HcfgRawBlock> blocks = Blocks(share.part);
+    WriteEveryBlock(blocks);
+    size_t pages = 0, cells = 0, passed = 0, changed = 0;
+    for (const HcfgRawBlock& block : blocks) {
+        SCOPED_TRACE(block.cls);
+        if (!OpenBlockPage(block)) continue;
+        ++pages;
+        for (int row = Grid().GetFixedRowCount(); row < Rows(); ++row)
+            for (int col = Grid().GetFixedColumnCount(); col < Grid().GetColumnCount(); ++col) {
+                if (row % share.shares != share.share) break;
+                if (!Grid().CanEditCell(row, col)) {
+                    passed += Grid().GetItemText(row, col).GetLength() > 0;
+                    continue;
+                }
+                ++cells;
+                SCOPED_TRACE(Narrow(Label(row)) + " column " + std::to_string(col));
+                for (const bool back : {false, true})
+                    if (!ExpectTabFrom(CCellID(row, col), back)) ++changed;
+            }
+    }
+    EXPECT_GT(pages, 0u);
+    std::printf("%zu pages, %zu cells with an editor, %zu cells without, %zu steps refilled the page\n",
+                pages, cells, passed, changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, TabWalk, ::testing::ValuesIn(TabWalkShares()), TabWalkShareName);
 INSTANTIATE_TEST_SUITE_P(Fills, NumberCellsWalk, ::testing::ValuesIn(GroupParts()), PartName);
 INSTANTIATE_TEST_SUITE_P(Fills, WideGridsWalk, ::testing::Values(WalkPart{1, nullptr}, WalkPart{0x0F, nullptr}),
                          PartName);
@@ -378,6 +519,31 @@ HcfgFamilyBlockType TypeOf(const char* cls) {
 }
 
 } // namespace
+
+// The rows named in the reports: a value typed, Shift+Tab, and the next
+// value typed lands in the row before, both kept.
+TEST_F(NumberCells, ShiftTabCarriesTheNextValueIntoTheRowBefore) {
+    CHcfgNodeDialog::SetLeaveWindow(tree.m_hWnd);
+    const HcfgFamilyBlockType type = TypeOf("CVLVLAN02");
+    ShowSubBlock(type.wContainer, type.wId, Bytes(40, 1));
+    ASSERT_EQ(PageClass(), "CVLVLAN02");
+    int row = 1;
+    while (row < Rows() && Label(row) != u"L2 - VLAN1 priority:")
+        ++row;
+    ASSERT_LT(row, Rows()) << "no row";
+    const CCellID before = NextEditorCell(CCellID(row, 1), true);
+    ASSERT_TRUE(before.IsValid());
+    UserAt(row, 1);
+    qx::testkit::TypeText(u"5");
+    qx::testkit::PressKey(VK_TAB, qx::testkit::kShift);
+    qx::testkit::TypeText(u"7");
+    qx::testkit::PressKey(VK_RETURN);
+    qx::testkit::Pump();
+    EXPECT_EQ(::GetFocus(), Grid().m_hWnd);
+    EXPECT_EQ(Value(row).substr(0, 1), u"5");
+    EXPECT_EQ(Text(before.row, before.col).substr(0, 1), u"7") << Narrow(Label(before.row));
+    CHcfgNodeDialog::SetLeaveWindow(nullptr);
+}
 
 TEST_F(NumberCells, NamedRowsStoreWhatTheyShow) {
     using hcfg_page_bytes::Le16;

@@ -84,4 +84,36 @@ TEST(GridDialog, TemplateGridIsAttachedAndSharesTheKeyboard) {
     page.DestroyWindow();
 }
 
+// Tab in the editor of a dialog's grid's last cell, and Shift+Tab in its
+// first cell's, leave the grid as the keys do without an editor, keeping
+// the typed text.
+TEST(GridDialog, TabPastTheGridsEndsLeavesItAsWithoutAnEditor) {
+    CGridPage page;
+    ASSERT_TRUE(page.Create(IDD_GRIDPAGE, nullptr));
+    struct Case {
+        int row, col;
+        UINT modifiers;
+        int to; // the control that has the focus then
+    } const cases[] = {{4, 2, 0, IDOK}, {1, 1, tk::kShift, IDC_NAME}};
+    for (const Case& c : cases)
+        for (const bool editing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (editing ? " editing" : ""));
+            page.m_Grid.SetFocus();
+            page.m_Grid.SetFocusCell(c.row, c.col);
+            if (editing) {
+                tk::TypeText(u"x");
+                ASSERT_TRUE(page.m_Grid.IsItemEditing(c.row, c.col));
+            }
+            tk::PressKey(VK_TAB, c.modifiers);
+            tk::Pump();
+            EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(c.to));
+            EXPECT_FALSE(page.m_Grid.IsItemEditing(c.row, c.col));
+            EXPECT_EQ(page.m_Grid.GetFocusCell(), CCellID(c.row, c.col));
+            if (editing) {
+                EXPECT_EQ(page.m_Grid.GetItemText(c.row, c.col), CString(u"x"));
+            }
+        }
+    page.DestroyWindow();
+}
+
 } // namespace

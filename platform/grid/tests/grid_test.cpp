@@ -7,6 +7,8 @@
 #include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
+#include "win/codepage.h"
+#include "win/system.h"
 
 #include <cairo.h>
 #include "win/tstring.h"
@@ -346,6 +348,54 @@ TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
     tk::TypeText(u"x\n");
     tk::Pump();
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1x"));
+}
+
+// Tab and Shift+Tab in a cell's editor store the text and open the editor
+// of the next (previous) cell where one opens, passing read-only, hidden
+// and fixed cells, so the next characters typed land there; at the grid's
+// ends the focus cell stays and no editor opens.
+TEST_F(GridFixture, TabInAnEditorGoesOnToTheNextCellThatEdits) {
+    Fill(7, 4);
+    grid.SetItemState(2, 3, GVIS_READONLY);
+    grid.SetItemState(4, 1, GVIS_READONLY);
+    grid.SetRowHeight(3, 0);
+    grid.SetColumnWidth(2, 0);
+    grid.SetItemState(6, 1, GVIS_READONLY);
+    grid.SetItemState(6, 3, GVIS_READONLY);
+    grid.Refresh();
+    struct Case {
+        int row, col; // the cell edited
+        UINT modifiers;
+        int toRow, toCol; // where editing goes on; the same cell: none
+    } const cases[] = {
+        // Past the hidden column, the read-only cells and the hidden row.
+        {1, 1, 0, 1, 3},
+        {1, 3, 0, 2, 1},
+        {2, 1, 0, 4, 3},
+        {4, 3, tk::kShift, 2, 1},
+        {2, 1, tk::kShift, 1, 3},
+        {1, 3, tk::kShift, 1, 1},
+        // The ends: the last row's cells open no editor.
+        {5, 3, 0, 5, 3},
+        {1, 1, tk::kShift, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.modifiers ? " shift" : ""));
+        grid.SetFocus();
+        grid.SetFocusCell(c.row, c.col);
+        tk::TypeText(u"new");
+        ASSERT_TRUE(grid.IsItemEditing(c.row, c.col));
+        tk::PressKey(VK_TAB, c.modifiers);
+        EXPECT_EQ(grid.GetItemText(c.row, c.col), CString(u"new"));
+        EXPECT_EQ(grid.GetFocusCell(), CCellID(c.toRow, c.toCol));
+        const bool goesOn = c.toRow != c.row || c.toCol != c.col;
+        EXPECT_EQ(grid.IsItemEditing(c.toRow, c.toCol), goesOn);
+        if (!goesOn) continue;
+        tk::TypeText(u"7");
+        EXPECT_EQ(tk::Text(OpenEditor(grid.m_hWnd, u"Edit")), u"7");
+        tk::PressKey(VK_RETURN);
+        EXPECT_EQ(grid.GetItemText(c.toRow, c.toCol), CString(u"7"));
+    }
 }
 
 TEST_F(GridFixture, AnAccentedFirstCharacterStartsTheEditorAndIsKept) {
@@ -746,6 +796,73 @@ TEST_F(GridFixture, TitleTipShowsTextsTheCellCuts) {
             EXPECT_EQ(grid.GetFocusCell(), CCellID(c.row, c.col));
         }
     }
+}
+
+// A tip wider than the screen is wrapped onto lines and lies whole on the
+// screen, every port of a long port list shown once; a tip narrower than
+// the screen is one line.
+TEST_F(GridFixture, TitleTipWiderThanTheScreenWrapsAndStaysOnIt) {
+    Fill(4, 3);
+    CTitleTip* tip = grid.GetTitleTip();
+    auto ports = [](int n) {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(qx::FromUtf8(std::to_string(10000 + 37 * i)));
+        return out;
+    };
+    struct Case {
+        int width, ports, hostLeft;
+        bool oneLine;
+    } const cases[] = {
+        {1280, 41, 0, false},    {1280, 62, 0, false},   {1600, 62, 0, false},
+        {1600, 62, 1300, false}, {1600, 41, 1300, true}, {1280, 3, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.ports << " ports on a screen " << c.width << " wide, grid at " << c.hostLeft);
+        qx::SetScreenSize(c.width, 1024);
+        host.SetWindowPos(nullptr, c.hostLeft, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        std::u16string text;
+        for (const std::u16string& port : ports(c.ports))
+            text += (text.empty() ? u"" : u",") + port;
+        grid.SetItemText(1, 1, text.c_str());
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        const CPoint p = Centre(1, 1);
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        tk::Pump();
+        ASSERT_TRUE(tip->IsWindowVisible());
+        CRect shown;
+        tip->GetWindowRect(&shown);
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+        EXPECT_LE(shown.right, c.width);
+        EXPECT_LE(shown.bottom, 1024);
+
+        // What the tip draws: its lines, each within the tip.
+        std::vector<tk::DrawCall> calls = tk::RecordPaint(tip->m_hWnd);
+        std::erase_if(calls, [](const tk::DrawCall& call) { return call.text.empty(); });
+        const std::vector<std::u16string> lines = tk::TextsDrawn(calls);
+        EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size() << " lines";
+        CRect client;
+        tip->GetClientRect(&client);
+        CClientDC dc(tip);
+        for (const auto& call : tk::CallsOf(calls, tk::DrawOp::TextInRect)) {
+            CFont font;
+            font.CreateFontIndirect(&call.font);
+            CFont* old = dc.SelectObject(&font);
+            const CSize extent = dc.GetTextExtent(call.text.c_str(), int(call.text.size()));
+            dc.SelectObject(old);
+            EXPECT_LE(extent.cx, client.Width()) << qx::ToUtf8(call.text);
+            ASSERT_FALSE(call.points.empty());
+            EXPECT_LE(call.points[0].y + extent.cy, client.bottom) << qx::ToUtf8(call.text);
+        }
+        // Every port whole, in order, once.
+        std::u16string joined;
+        for (const std::u16string& line : lines)
+            joined += (joined.empty() || joined.back() == u',' ? u"" : u",") + line;
+        EXPECT_EQ(joined, text);
+    }
+    qx::SetScreenSize(1920, 1080);
 }
 
 // A cell's expanded text belongs to the cell where it stands: it goes at
