@@ -88,10 +88,15 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
 
 // Message boxes answered by the file they name (IDOK for any other), each
 // text kept in startup_test::Boxes().
+std::map<std::string, int>& AnswersByName() {
+    static std::map<std::string, int> answers;
+    return answers;
+}
 void AnswerByName(std::map<std::string, int> answers) {
-    qx::SetMessageBoxHandler([answers](HWND, LPCWSTR text, LPCWSTR, UINT) {
+    AnswersByName() = std::move(answers);
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
         startup_test::Boxes().push_back(text ? text : u"");
-        for (const auto& [name, answer] : answers)
+        for (const auto& [name, answer] : AnswersByName())
             if (Has(startup_test::Boxes().back(), qx::FromUtf8(name))) return answer;
         return IDOK;
     });
@@ -332,15 +337,19 @@ TEST_F(RecoveryTest, ADamagedFolderListIsToldAndItsFoldersStillCount) {
          },
          false},
     };
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        startup_test::Boxes().push_back(text ? text : u"");
+        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
+    });
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const fs::path& p : {list, root_ / "reg" / "loop"})
             fs::remove(p);
         c.make();
-        const fs::path left = LeaveRecording(folder, "qtfL1.TMP", 7);
+        const fs::path left = LeaveRecording(folder, ("qtfL" + std::to_string(++n) + ".TMP").c_str(), 7);
         ASSERT_FALSE(left.empty());
         startup_test::Boxes().clear();
-        Answers() = {IDOK, IDYES};
         ASSERT_TRUE(Start());
         size_t told = 0;
         for (const auto& box : startup_test::Boxes())
@@ -353,9 +362,6 @@ TEST_F(RecoveryTest, ADamagedFolderListIsToldAndItsFoldersStillCount) {
         Stop();
         std::error_code ec;
         fs::remove(left, ec);
-        qx::ResetRegistryStoreForTests();
-        fs::remove(root_ / "reg" / "current-user.hive");
-        qx::ResetRegistryStoreForTests();
     }
 }
 
@@ -532,7 +538,8 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
     ::CloseHandle(holder);
     ASSERT_GE(startup_test::Boxes().size(), 1u);
     if (c.store == Store::Cut || c.store == Store::Garbled)
-        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut")) << qx::ToUtf8(startup_test::Boxes()[0]);
+        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut"))
+            << qx::ToUtf8(startup_test::Boxes()[0]);
     const auto asked = BoxesOf(temp);
     ASSERT_EQ(asked.size(), 1u) << "offered once";
     EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);
@@ -552,7 +559,9 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreStateTest, ::testing::ValuesIn(kStoreCases),
-                         [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StoreCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A recording the program put in a folder of the user's choosing, or in the
 // system's temporary folder because the automatic-save folder took no file,
@@ -615,7 +624,9 @@ TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RecordingFolderTest, ::testing::ValuesIn(kFolderCases),
-                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A recording whose folder is not there at the start (a medium away) is
 // kept and told as not there now, never as damaged, although the start makes
@@ -632,10 +643,10 @@ TEST_F(RecoveryTest, ARecordingsFolderNotThereIsKeptUntilTheUserLetsItGo) {
     fs::rename(autoSave, away);
     struct Step {
         const char* what;
-        int answer;        // to the box that names the file
-        bool back;         // the folder is back
-        bool keptAfter;    // the value is still there afterwards
-        const char* told;  // what the box says
+        int answer;       // to the box that names the file
+        bool back;        // the folder is back
+        bool keptAfter;   // the value is still there afterwards
+        const char* told; // what the box says
     };
     const Step steps[] = {
         {"not there, kept", IDOK, false, true, "it is kept"},
