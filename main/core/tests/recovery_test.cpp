@@ -538,8 +538,7 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
     ::CloseHandle(holder);
     ASSERT_GE(startup_test::Boxes().size(), 1u);
     if (c.store == Store::Cut || c.store == Store::Garbled)
-        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut"))
-            << qx::ToUtf8(startup_test::Boxes()[0]);
+        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut")) << qx::ToUtf8(startup_test::Boxes()[0]);
     const auto asked = BoxesOf(temp);
     ASSERT_EQ(asked.size(), 1u) << "offered once";
     EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);
@@ -559,9 +558,7 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreStateTest, ::testing::ValuesIn(kStoreCases),
-                         [](const ::testing::TestParamInfo<StoreCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 // A recording the program put in a folder of the user's choosing, or in the
 // system's temporary folder because the automatic-save folder took no file,
@@ -624,9 +621,7 @@ TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RecordingFolderTest, ::testing::ValuesIn(kFolderCases),
-                         [](const ::testing::TestParamInfo<FolderCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // A recording whose folder is not there at the start (a medium away) is
 // kept and told as not there now, never as damaged, although the start makes
@@ -643,10 +638,10 @@ TEST_F(RecoveryTest, ARecordingsFolderNotThereIsKeptUntilTheUserLetsItGo) {
     fs::rename(autoSave, away);
     struct Step {
         const char* what;
-        int answer;       // to the box that names the file
-        bool back;        // the folder is back
-        bool keptAfter;   // the value is still there afterwards
-        const char* told; // what the box says
+        int answer;        // to the box that names the file
+        bool back;         // the folder is back
+        bool keptAfter;    // the value is still there afterwards
+        const char* told;  // what the box says
     };
     const Step steps[] = {
         {"not there, kept", IDOK, false, true, "it is kept"},
