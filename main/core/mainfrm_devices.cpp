@@ -174,6 +174,8 @@ BOOL CMainFrame::ConnectDevice(DEVICE_ID id) {
         opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
                                         (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
     // A link that refuses a second open of a device it has open keeps it.
+    // Opened anew, it owes no earlier request anything.
+    if (opened && !wasOpen) TesterAnswered(id);
     if (opened)
         DeviceBack(id);
     else if (!wasOpen)
@@ -215,6 +217,7 @@ void CMainFrame::OnReconnectTimer() {
         if (target) target->Devices().FindDevice(id)->Attach(TRUE);
         const BOOL wasLost = m_links.IsLost(id);
         if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc)) {
+            TesterAnswered(id);
             DeviceBack(id);
             if (target) target->TakeDevice(id);
             continue;
@@ -310,8 +313,6 @@ void CMainFrame::TellDeviceGone(DEVICE_ID id) {
 
 void CMainFrame::DeviceBack(DEVICE_ID id) {
     m_links.SetOpen(id, TRUE);
-    // Opened anew: nothing an earlier request waits for comes any more.
-    TesterAnswered(id);
     if (m_strLossText.IsEmpty() || !IsSameDevice(m_lossTextDevice, id)) return;
     // The loss text goes, unless another text replaced it already.
     if (m_wndStatusBar.m_hWnd && m_wndStatusBar.GetPaneText(0) == m_strLossText)
