@@ -294,16 +294,41 @@ BOOL CTraceFile::Create(LPCTSTR lpszPath, _STraceDevice** ppDevices, int nDevice
     return TRUE;
 }
 
+namespace {
+
+// Only the size and the version identify the format; the magic text is not
+// checked. More device records than the slots offered are refused.
+bool HeaderFits(const STraceFileHeader& header, int nSlots) {
+    return header.wSize == TRACEFILE_HEADER_SIZE && header.dwVersion == TRACEFILE_VERSION &&
+           header.wDevices <= TRACEFILE_MAX_DEVICES && int(header.wDevices) <= nSlots;
+}
+
+bool DeviceFits(const STraceFileDevice& device) {
+    return device.wSize == TRACEFILE_DEVICE_SIZE && device.bEnd == TRACEFILE_DEVICE_END;
+}
+
+} // namespace
+
+bool HasTraceFileStart(const void* bytes, size_t size) {
+    STraceFileHeader header;
+    if (!bytes || size < sizeof header) return false;
+    std::memcpy(&header, bytes, sizeof header);
+    if (!HeaderFits(header, TRACEFILE_MAX_DEVICES) || size < TraceDevicesEnd(header.wDevices)) return false;
+    for (int i = 0; i < header.wDevices; ++i) {
+        STraceFileDevice device;
+        std::memcpy(&device, static_cast<const BYTE*>(bytes) + TraceDevicesEnd(i), sizeof device);
+        if (!DeviceFits(device)) return false;
+    }
+    return true;
+}
+
 BOOL CTraceFile::ReadHeaderAndDevices(HANDLE h, int nSlots) {
     if (!ReadExact(h, &m_header, TRACEFILE_HEADER_SIZE)) {
         std::memset(&m_header, 0, sizeof m_header);
         SetLastError(ERROR_BAD_FORMAT);
         return FALSE;
     }
-    // Only the size and the version identify the format; the magic text is
-    // not checked. More device records than the object holds are refused.
-    if (m_header.wSize != TRACEFILE_HEADER_SIZE || m_header.dwVersion != TRACEFILE_VERSION ||
-        m_header.wDevices > TRACEFILE_MAX_DEVICES || int(m_header.wDevices) > nSlots) {
+    if (!HeaderFits(m_header, nSlots)) {
         SetLastError(ERROR_BAD_FORMAT);
         return FALSE;
     }
@@ -313,7 +338,7 @@ BOOL CTraceFile::ReadHeaderAndDevices(HANDLE h, int nSlots) {
         return FALSE;
     }
     for (int i = 0; i < m_header.wDevices; ++i) {
-        if (m_devices[i].wSize != TRACEFILE_DEVICE_SIZE || m_devices[i].bEnd != TRACEFILE_DEVICE_END) {
+        if (!DeviceFits(m_devices[i])) {
             SetLastError(ERROR_BAD_FORMAT);
             return FALSE;
         }

@@ -53,6 +53,10 @@ inline UINT64 TraceDevicesEnd(int nDevices) {
     return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
 }
 
+// Whether the bytes begin as a trace file does: a header of this format and
+// every device record it announces, whole.
+bool HasTraceFileStart(const void* bytes, size_t size);
+
 // An entry of the marker table: record dwRecord + 1 starts at qwOffset.
 struct _SMarkerEntry {
     UINT64 qwOffset;

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as the list of folders recordings were put in, as
 // start-up reads it: the folders it yields are at most the list's size,
-// each once, absolute and without control characters, and the list written
-// out of them reads back the same.
+// each once, absolute and without control characters, the same whatever
+// pieces the text comes in, and the list written out of them reads back the
+// same, undamaged.
 #include "recordingfolders.h"
 
 #include <windows.h>
@@ -13,7 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto folders = recording_folders::Parse(text);
+    bool damaged = false;
+    const auto folders = recording_folders::Parse(text, &damaged);
     if (folders.size() > recording_folders::kMaxFolders) abort();
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::u16string& f = folders[i];
@@ -21,6 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::any_of(f.begin(), f.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; })) abort();
         if (std::find(folders.begin() + ptrdiff_t(i) + 1, folders.end(), f) != folders.end()) abort();
     }
-    if (recording_folders::Parse(recording_folders::Format(folders)) != folders) abort();
+    // In pieces of the size the first byte gives, as the file is read.
+    const size_t piece = size ? size_t(data[0]) + 1 : 1;
+    recording_folders::Scanner scanner;
+    for (size_t at = 0; at < size; at += piece)
+        scanner.Feed(text.substr(at, piece));
+    bool damagedInPieces = !damaged;
+    if (scanner.Finish(&damagedInPieces) != folders || damagedInPieces != damaged) abort();
+    bool rewrittenDamaged = true;
+    if (recording_folders::Parse(recording_folders::Format(folders), &rewrittenDamaged) != folders ||
+        rewrittenDamaged)
+        abort();
     return 0;
 }

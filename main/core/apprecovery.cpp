@@ -1,10 +1,13 @@
 // What start-up finds damaged or unfinished: a settings store that could
 // not be read whole (told, with the place it is kept, and the recordings it
 // named still found), and the recordings that a crash left: each temporary
-// file registered under "TmpFile", or found in an automatic-save folder
+// file registered under "TmpFile", or found in a folder recordings go to
 // whatever became of the store, is offered again, deleted at the user's
-// word, or told as damaged and deleted with its value. A file that cannot
-// be opened now for a passing cause is told and kept for the next start.
+// word, or told as damaged and deleted only when the user says so. A file
+// that cannot be opened now for a passing cause is told and kept for the
+// next start. Only this user's own recordings are touched: a file of
+// another user, a link, a FIFO or anything that does not begin as a trace
+// file is left alone, whatever its name.
 #include "mainfrm.h"
 #include "pathtext.h"
 #include "recordingfolders.h"
@@ -12,9 +15,15 @@
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
 
+#include "win/file_share.h"
+#include "win/paths.h"
 #include "win/registry_salvage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 BOOL IsRecordingTempName(const CString& path);
 
@@ -46,20 +55,79 @@ CString Trimmed(CString folder) {
     return folder;
 }
 
-// Only a recording that is missing, or whose content no longer reads as a
-// trace, may go. Any other failure may pass (open files, memory, the disk,
-// access rights, a folder on a medium not mounted now): the file then
-// stays, with its value.
-bool IsLost(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_INVALID_DATA;
+// What a file named like a recording is.
+enum class Found {
+    Recording,  // this user's, a regular file, begins as a trace file, held by no other open
+    Held,       // another open holds it (a running instance records into it)
+    NotOurs,    // another user's, a link, a FIFO, a device, a folder
+    Damaged,    // this user's regular file, but it does not begin as a trace file
+    Unreadable, // cannot be looked at now (the error says why)
+};
+struct Examined {
+    Found found;
+    DWORD error = ERROR_SUCCESS;
+};
+
+bool IsOurs(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-// Deletes the file and its value; the storage is opened again, because the
-// documents opened meanwhile use the settings too.
-void Forget(CRegStorage& reg, const CString& name, const CString& path) {
-    ::DeleteFileW(path);
+// Looks at a file named like a recording without following a link, without
+// waiting on what it is, and without taking it from another process that
+// has it open. It must be open to reading and writing, as its recovery
+// repairs it.
+Examined Examine(const CString& path) {
+    const std::string file = qx::LinuxPath(path);
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0) return {Found::Unreadable, qx::SetLastErrorForPath(file, errno)};
+    if (!IsOurs(named)) return {Found::NotOurs};
+    if ((named.st_mode & 0222) == 0) return {Found::Unreadable, ERROR_ACCESS_DENIED};
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {Found::Unreadable, qx::SetLastErrorForPath(file, errno)};
+    Examined result{Found::Recording};
+    struct stat opened {};
+    std::vector<BYTE> start(TraceDevicesEnd(TRACEFILE_MAX_DEVICES));
+    ssize_t got = 0;
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
+        !IsOurs(opened)) {
+        result = {Found::NotOurs}; // replaced meanwhile
+    } else if (const DWORD share = qx::TakeShareLocks(fd, {true, true, false}, 0); share != ERROR_SUCCESS) {
+        result = {share == ERROR_SHARING_VIOLATION ? Found::Held : Found::Unreadable, share};
+    } else if ((got = ::pread(fd, start.data(), start.size(), 0)) < 0) {
+        result = {Found::Unreadable, qx::Win32ErrorFromErrno(errno)};
+    } else if (!HasTraceFileStart(start.data(), size_t(got))) {
+        result = {Found::Damaged, ERROR_INVALID_DATA};
+    }
+    ::close(fd); // the share locks go with it
+    return result;
+}
+
+// Deletes the file when it is still this user's regular file.
+void DeleteIfOurs(const CString& path) {
+    struct stat st {};
+    if (::lstat(qx::LinuxPath(path).c_str(), &st) == 0 && IsOurs(st)) ::DeleteFileW(path);
+}
+
+// Drops the value; the storage is opened again, because the documents
+// opened meanwhile use the settings too.
+void DropValue(CRegStorage& reg, const CString& name) {
     reg.OpenSubKey(u"TmpFile");
     reg.m_key.DeleteValue(name);
+}
+
+// Deletes the file and its value.
+void Forget(CRegStorage& reg, const CString& name, const CString& path) {
+    DeleteIfOurs(path);
+    DropValue(reg, name);
+}
+
+// A recording that no longer reads as a trace: deleted with its value when
+// the user says so; else the value goes and the file stays where it is.
+void AskToDeleteDamaged(CRegStorage& reg, const CString& name, const CString& path, DWORD error) {
+    if (TellOpenFailure(IDS_TMPFILE_DAMAGED, path, error, MB_YESNO) == IDYES)
+        Forget(reg, name, path);
+    else
+        DropValue(reg, name);
 }
 
 // A path as written in "TmpFile" values, for comparing: one separator.
@@ -87,23 +155,6 @@ std::vector<CString> RecordingsIn(CString folder) {
     std::sort(found.begin(), found.end(),
               [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
     return found;
-}
-
-// A file left by a recording that did not end: there, not held by the
-// recording of another running instance, and not empty (a running
-// instance's name made, its recording not yet opened in it).
-bool IsLeftBehind(const CString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data) ||
-        (data.nFileSizeLow == 0 && data.nFileSizeHigh == 0))
-        return false;
-    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(h);
-        return true;
-    }
-    const DWORD error = ::GetLastError();
-    return error != ERROR_SHARING_VIOLATION && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace
@@ -136,9 +187,17 @@ void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores)
     WCHAR temp[MAX_PATH] = {};
     if (::GetTempPathW(MAX_PATH, temp)) folders.push_back(temp);
     // Every folder a recording was put in, kept beside the store: found
-    // again when the store is lost.
-    for (const std::u16string& folder : recording_folders::Read())
+    // again when the store is lost. A damaged list is told; the folders it
+    // still names count.
+    bool damaged = false;
+    for (const std::u16string& folder : recording_folders::Read(&damaged))
         folders.push_back(folder.c_str());
+    if (damaged) {
+        CString format, text;
+        format.LoadString(IDS_FOLDER_LIST_DAMAGED);
+        text.Format(format, ShownPath(qx::WinPath(recording_folders::FilePath()).c_str()).GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     for (const CString& store : stores) {
         const std::u16string file = store.GetString();
         for (const auto& [name, value] : qx::ReadSetAsideStrings(file, version + u"\\TmpFile"))
@@ -166,7 +225,11 @@ void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores)
     for (const CString& path : found) {
         if (slot == free.size()) break;
         const CString normal = Normal(path);
-        if (std::find(known.begin(), known.end(), normal) != known.end() || !IsLeftBehind(path)) continue;
+        // Only this user's recordings that did not end; another instance's
+        // recording, and whatever else is named like one, are left alone.
+        if (std::find(known.begin(), known.end(), normal) != known.end() ||
+            Examine(path).found != Found::Recording)
+            continue;
         CString name;
         name.Format(u"%s%d", u"TmpFile", free[slot]);
         if (!reg.WriteString(name, normal)) continue;
@@ -189,31 +252,45 @@ void CZodovMDIApp::RecoverTmpFiles() {
             reg.m_key.DeleteValue(name);
             continue;
         }
-        HANDLE h =
-            ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD error = ERROR_SUCCESS;
-        if (h == INVALID_HANDLE_VALUE) {
-            error = ::GetLastError();
-        } else {
-            ::CloseHandle(h);
-            // A file that no longer reads as a trace is damaged too: it is
-            // told now, not offered at every start.
+        const Examined examined = Examine(path);
+        DWORD error = examined.error;
+        switch (examined.found) {
+        case Found::Held:
+            continue; // another instance records into it
+        case Found::NotOurs:
+            // Not this user's recording (any more): the value goes, the
+            // file is left alone.
+            DropValue(reg, name);
+            continue;
+        case Found::Recording:
+            // A file whose records no longer read as a trace is damaged too:
+            // it is told now, not offered at every start.
             error = CTraceMDIDoc::ProbeRecording(path);
+            break;
+        case Found::Damaged:
+        case Found::Unreadable:
+            break;
         }
-        if (error == ERROR_SHARING_VIOLATION) continue; // another instance records into it
+        if (error == ERROR_SHARING_VIOLATION) continue;
         // Its folder was not there when this start began: not there now.
         if (error == ERROR_FILE_NOT_FOUND && !m_strAutoSaveMadeNow.IsEmpty() &&
             Normal(FolderOf(path)).CompareNoCase(Normal(Trimmed(m_strAutoSaveMadeNow))) == 0)
             error = ERROR_PATH_NOT_FOUND;
+        if (error == ERROR_FILE_NOT_FOUND) {
+            // Gone: nothing to delete, its value goes.
+            TellOpenFailure(IDS_TMPFILE_GONE, path, error);
+            DropValue(reg, name);
+            continue;
+        }
+        if (error == ERROR_INVALID_DATA) {
+            AskToDeleteDamaged(reg, name, path, error);
+            continue;
+        }
         if (error != ERROR_SUCCESS) {
-            if (IsLost(error)) {
-                TellOpenFailure(IDS_TMPFILE_DAMAGED, path, error);
-                Forget(reg, name, path);
-            } else if (TellOpenFailure(IDS_TMPFILE_KEPT, path, error, MB_YESNO) == IDNO) {
+            if (TellOpenFailure(IDS_TMPFILE_KEPT, path, error, MB_YESNO) == IDNO) {
                 // Let go at the user's word: the value only; the file, if
                 // it ever comes back, stays where it is.
-                reg.OpenSubKey(u"TmpFile");
-                reg.m_key.DeleteValue(name);
+                DropValue(reg, name);
             }
             continue;
         }
@@ -224,9 +301,11 @@ void CZodovMDIApp::RecoverTmpFiles() {
             Forget(reg, name, path);
         } else if (OpenDocumentFile(path)) {
             ++opened;
-        } else if (IsLost(CTraceMDIDoc::ProbeRecording(path))) {
+        } else if (const DWORD now = CTraceMDIDoc::ProbeRecording(path); now == ERROR_INVALID_DATA) {
             // The document told why it could not open the file.
-            Forget(reg, name, path);
+            AskToDeleteDamaged(reg, name, path, now);
+        } else if (now == ERROR_FILE_NOT_FOUND) {
+            DropValue(reg, name);
         }
     }
     // Recovered traces open where a new window would; several are fanned

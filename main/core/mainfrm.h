@@ -25,6 +25,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -157,9 +158,15 @@ public:
     void RemoveDeviceDLLs(int index, int count);
     static void WINAPI TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* rec);
     static void WINAPI MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* block);
+    // A download request went to the device's tester.
+    void DownloadRequested(DEVICE_ID id);
     // A download of the device was told failed while the tester may still
-    // hold the request: the protocol it sends for it later is dropped, up to
-    // the tester's next answer to a request (it answers them in order).
+    // send its protocol: that protocol is dropped (from where it stood when
+    // it was under way), and nothing else. The drop ends with the late
+    // protocol's own end (the first block of the next), with the tester's
+    // next answer of any kind (it answers in order), and when the device
+    // closes or is opened again; a protocol dropped is noted in the trace
+    // with its count of blocks.
     void DropLateDownload(DEVICE_ID id);
     void TesterAnswered(DEVICE_ID id);
     // (Re)arms the auto-save timer from the settings.
@@ -354,7 +361,15 @@ private:
     CIntakeList<CTraceMDIDoc> m_intakeDocs;
     std::mutex m_resultLock;
     std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
-    std::vector<DEVICE_ID> m_lateDownloads; // DropLateDownload's devices
+    struct LateDownload {
+        DEVICE_ID id;
+        bool inProtocol; // the late protocol has begun
+        DWORD blocks;    // its blocks dropped
+    };
+    std::vector<LateDownload> m_lateDownloads; // DropLateDownload's devices
+    std::vector<DEVICE_ID> m_awaited;          // devices whose requested protocol has not begun
+    void EndLateDownloads(const std::function<bool(DEVICE_ID)>& which);
+    void NoteDroppedProtocol(const LateDownload& late);
     // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.
     UINT64 m_qwAutoSaveDue = 0;
     struct LaterBox {

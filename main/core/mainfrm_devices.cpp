@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -39,6 +40,8 @@ std::atomic<CMainFrame*> g_frame{nullptr};
 constexpr UINT64 kTimerStepMax = 0x7FFFFFFF;
 constexpr UINT64 kDayMs = 86400000ull;
 constexpr DWORD kCardPropertyDefault[3] = {8, 0x3002C, 2};
+// The type of a protocol's first block (the blocks after it: STRACE_MEASPROT).
+constexpr BYTE kMeasProtFirstBlock = 0xFD;
 
 // Closes every device of a library and unloads it.
 void CloseAndDelete(CDeviceDLL* dll) {
@@ -123,6 +126,7 @@ void CMainFrame::RemoveDeviceDLL(DEVICE_ID id) {
     const int index = DeviceIdByte(id, 0);
     CDeviceDLL* dll = DeviceDLLAt(index);
     if (!dll) return;
+    EndLateDownloads([index](DEVICE_ID late) { return DeviceIdByte(late, 0) == index; });
     m_devDlls[index] = nullptr;
     if (index == m_nSerialIndex) m_nSerialIndex = -1;
     CloseAndDelete(dll);
@@ -142,6 +146,7 @@ LRESULT CMainFrame::OnCloseDevice(DEVICE_ID id, int action) {
     if (!dll) return 0;
     if (action == -2) {
         m_links.SetOpen(id, FALSE);
+        EndLateDownloads([id](DEVICE_ID late) { return IsSameDevice(late, id); });
         return dll->m_pfnCloseDevice ? dll->m_pfnCloseDevice(id) : 0;
     }
     if (action == -1) {
@@ -169,6 +174,8 @@ BOOL CMainFrame::ConnectDevice(DEVICE_ID id) {
         opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
                                         (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
     // A link that refuses a second open of a device it has open keeps it.
+    // Opened anew, it owes no earlier request anything.
+    if (opened && !wasOpen) TesterAnswered(id);
     if (opened)
         DeviceBack(id);
     else if (!wasOpen)
@@ -186,6 +193,7 @@ void CMainFrame::ReconnectDevice(DEVICE_ID id, CTraceMDIDoc* pInto) {
         }
     dll->m_pfnCloseDevice(id);
     m_links.SetOpen(id, FALSE);
+    TesterAnswered(id); // what the device still owed ends with it
     m_reconnects.emplace_back(id, pInto);
     // The pause runs on a timer: the window goes on answering.
     SetTimer(kReconnectTimer, kReconnectPauseMs, nullptr);
@@ -209,6 +217,7 @@ void CMainFrame::OnReconnectTimer() {
         if (target) target->Devices().FindDevice(id)->Attach(TRUE);
         const BOOL wasLost = m_links.IsLost(id);
         if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc)) {
+            TesterAnswered(id);
             DeviceBack(id);
             if (target) target->TakeDevice(id);
             continue;
@@ -274,6 +283,7 @@ void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {
     // opens it anew.
     CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
     if (dll && dll->m_pfnCloseDevice && !IsReconnectPending(id)) dll->m_pfnCloseDevice(id);
+    TesterAnswered(id);
 }
 
 void CMainFrame::DetachDevice(DEVICE_ID id) {
@@ -323,6 +333,7 @@ void CMainFrame::ReleaseDevice(CTraceMDIDoc* pDoc, DEVICE_ID id) {
     if (!dll || !dll->m_pfnCloseDevice || IsRecordedElsewhere(pDoc, id)) return;
     dll->m_pfnCloseDevice(id);
     m_links.SetOpen(id, FALSE);
+    TesterAnswered(id);
 }
 
 UINT CMainFrame::ChooseDevices(DEVICE_ENTRY* out, UINT max) {
@@ -376,6 +387,9 @@ void WINAPI CMainFrame::TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* 
 
 int CMainFrame::OnTraceSignal(DEVICE_ID, const _STRACE* rec) {
     if (!rec || rec->bType == STRACE_NOTIFY) return 0;
+    // The tester answers in order: whatever it still owed a failed download
+    // came before any answer.
+    if (rec->bType == STRACE_REMOTE) TesterAnswered(rec->dwDevId);
     // The link says when the device's port went away; the traces hear of it
     // on the user-interface thread.
     if (IsPortLostStatus(rec) && m_hWnd) ::PostMessageW(m_hWnd, WM_DEVICE_LINK_LOST, (WPARAM)rec->dwDevId, 0);
@@ -414,25 +428,89 @@ void WINAPI CMainFrame::MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRAC
     auto* frame = reinterpret_cast<CMainFrame*>(ctx);
     if (!frame || !block || block->wLen > STRACE_MAX_DATA) return;
     const BYTE* p = reinterpret_cast<const BYTE*>(block);
+    const bool first = block->bType == kMeasProtFirstBlock;
+    std::optional<LateDownload> ended;
     {
         std::lock_guard<std::mutex> lock(frame->m_resultLock);
-        for (DEVICE_ID late : frame->m_lateDownloads)
-            if (IsSameDevice(late, id)) return;
+        // The protocol a download request waits for begins.
+        if (first)
+            std::erase_if(frame->m_awaited, [id](DEVICE_ID awaited) { return IsSameDevice(awaited, id); });
+        auto late = std::find_if(frame->m_lateDownloads.begin(), frame->m_lateDownloads.end(),
+                                 [id](const LateDownload& l) { return IsSameDevice(l.id, id); });
+        if (late != frame->m_lateDownloads.end()) {
+            if (!first || !late->inProtocol) {
+                // The late protocol, from its first block or from where it
+                // stood when its download was told failed.
+                late->inProtocol = true;
+                ++late->blocks;
+                return;
+            }
+            // The next protocol begins: the late one has ended.
+            ended = *late;
+            frame->m_lateDownloads.erase(late);
+        }
         frame->m_results.emplace_back(id, std::vector<BYTE>(p, p + STRACE_HEADER_SIZE + block->wLen));
     }
+    if (ended) frame->NoteDroppedProtocol(*ended);
     ::PostMessageW(frame->m_hWnd, WM_MEASPROT_SIGNAL, 0, 0);
+}
+
+void CMainFrame::DownloadRequested(DEVICE_ID id) {
+    std::lock_guard<std::mutex> lock(m_resultLock);
+    if (std::none_of(m_awaited.begin(), m_awaited.end(),
+                     [id](DEVICE_ID awaited) { return IsSameDevice(awaited, id); }))
+        m_awaited.push_back(id);
 }
 
 void CMainFrame::DropLateDownload(DEVICE_ID id) {
     std::lock_guard<std::mutex> lock(m_resultLock);
+    // A protocol already under way is dropped from where it stands; one not
+    // begun yet, whole.
+    const auto awaited =
+        std::find_if(m_awaited.begin(), m_awaited.end(), [id](DEVICE_ID a) { return IsSameDevice(a, id); });
+    const bool begun = awaited == m_awaited.end();
+    if (!begun) m_awaited.erase(awaited);
     if (std::none_of(m_lateDownloads.begin(), m_lateDownloads.end(),
-                     [id](DEVICE_ID late) { return IsSameDevice(late, id); }))
-        m_lateDownloads.push_back(id);
+                     [id](const LateDownload& late) { return IsSameDevice(late.id, id); }))
+        m_lateDownloads.push_back({id, begun, 0});
 }
 
 void CMainFrame::TesterAnswered(DEVICE_ID id) {
-    std::lock_guard<std::mutex> lock(m_resultLock);
-    std::erase_if(m_lateDownloads, [id](DEVICE_ID late) { return IsSameDevice(late, id); });
+    EndLateDownloads([id](DEVICE_ID late) { return IsSameDevice(late, id); });
+}
+
+void CMainFrame::EndLateDownloads(const std::function<bool(DEVICE_ID)>& which) {
+    std::vector<LateDownload> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        std::erase_if(m_awaited, which);
+        for (auto it = m_lateDownloads.begin(); it != m_lateDownloads.end();) {
+            if (which(it->id)) {
+                ended.push_back(*it);
+                it = m_lateDownloads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const LateDownload& late : ended)
+        NoteDroppedProtocol(late);
+}
+
+void CMainFrame::NoteDroppedProtocol(const LateDownload& late) {
+    if (!late.blocks) return;
+    // A line of the device in the trace, as the link shows its own events.
+    _STRACE rec;
+    memset(&rec, 0, STRACE_HEADER_SIZE);
+    rec.dwDevId = late.id;
+    rec.bType = STRACE_INFO_TEXT;
+    PackLocalTime(&rec.stTime);
+    const int n =
+        snprintf(reinterpret_cast<char*>(rec.abData), STRACE_MAX_DATA,
+                 "A protocol that came after its download was told failed is dropped (%lu blocks)\r\n",
+                 (unsigned long)late.blocks);
+    rec.wLen = WORD(std::clamp(n, 0, STRACE_MAX_DATA - 1) + 1);
+    OnTraceSignal(late.id, &rec);
 }
 
 void CMainFrame::DrainResultBlocks() {

@@ -1,6 +1,6 @@
 // The list of folders recordings were put in: read as outside input, written
 // whole through a temporary file, changed under a lock shared with the
-// other running instances.
+// other running instances that a recording never waits for.
 #include "recordingfolders.h"
 
 #include "win/codepage.h"
@@ -12,16 +12,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace recording_folders {
 
-namespace {
+static_assert(kMaxLineBytes == MAX_PATH * 3, "a line holds a path of MAX_PATH characters in UTF-8");
 
-std::string FilePath() {
-    return qx::reg::RegistryDir() + "/recording-folders.txt";
-}
+namespace {
 
 bool IsSeparator(char16_t c) {
     return c == u'\\' || c == u'/';
@@ -36,7 +37,7 @@ bool IsAbsolute(std::u16string_view path) {
 
 // A line of the file as a folder; empty when it names none.
 std::u16string FolderOfLine(std::string_view line) {
-    if (line.empty() || line.size() > MAX_PATH * 3) return {};
+    if (line.empty() || line.size() > kMaxLineBytes) return {};
     for (unsigned char c : line)
         if (c < 0x20 || c == 0x7F) return {};
     std::u16string folder = qx::FromUtf8(line);
@@ -48,59 +49,137 @@ std::u16string FolderOfLine(std::string_view line) {
     return folder;
 }
 
-// The whole file, at most kMaxFileBytes of it; empty when it cannot be read.
-std::string ReadText() {
-    std::string text;
-    const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    text.resize(kMaxFileBytes);
-    size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    ::close(fd);
-    text.resize(got);
-    return text;
-}
-
 // Held while the list is read and written again, so that two instances
-// starting recordings at once do not drop each other's folder.
+// starting recordings at once do not drop each other's folder. Without
+// waiting, it is not held when another instance holds it.
 class ListLock {
 public:
-    ListLock() {
-        fd_ = ::open((FilePath() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+    explicit ListLock(bool wait) {
+        fd_ = ::open((FilePath() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                     0600);
+        if (fd_ < 0) return;
+        int r;
+        while ((r = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        busy_ = r != 0 && errno == EWOULDBLOCK;
     }
     ~ListLock() {
         if (fd_ >= 0) ::close(fd_); // ends the lock
     }
     ListLock(const ListLock&) = delete;
     ListLock& operator=(const ListLock&) = delete;
+    // Another instance holds it. (A lock file that cannot be made or locked
+    // at all does not keep the list from being written.)
+    bool Busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
+
+// Adds the folders to the list under the lock held by the caller.
+bool AddFolders(const std::vector<std::u16string>& lines) {
+    bool damaged = false;
+    std::vector<std::u16string> folders = Read(&damaged);
+    bool changed = damaged;
+    for (const std::u16string& line : lines) {
+        if (std::find(folders.begin(), folders.end(), line) != folders.end()) continue;
+        folders.push_back(line);
+        if (folders.size() > kMaxFolders) folders.erase(folders.begin());
+        changed = true;
+    }
+    if (!changed) return true;
+    const std::string text = Format(folders);
+    return qx::ReplaceFileContentsAt(FilePath(), text.data(), text.size());
+}
+
+// Folders waiting for the lock that another instance holds; one thread
+// adds them once it is free. Never destroyed: the thread may outlive the
+// program's statics.
+struct Deferred {
+    std::mutex lock;
+    std::vector<std::u16string> folders;
+    bool running = false;
+};
+
+Deferred& Waiting() {
+    static Deferred* deferred = new Deferred;
+    return *deferred;
+}
+
+void AddWhenFree(const std::u16string& line) {
+    Deferred& d = Waiting();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (std::find(d.folders.begin(), d.folders.end(), line) == d.folders.end()) d.folders.push_back(line);
+    if (d.running) return;
+    d.running = true;
+    std::thread([&d] {
+        for (;;) {
+            std::vector<std::u16string> folders;
+            {
+                std::lock_guard<std::mutex> guard(d.lock);
+                if (d.folders.empty()) {
+                    d.running = false;
+                    return;
+                }
+                folders.swap(d.folders);
+            }
+            ListLock lock(true);
+            AddFolders(folders);
+        }
+    }).detach();
+}
 
 } // namespace
 
-std::vector<std::u16string> Parse(std::string_view text) {
-    std::vector<std::u16string> folders;
-    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::u16string folder = FolderOfLine(line);
-        if (folder.empty()) continue;
-        // A folder named again counts where it came last.
-        std::erase(folders, folder);
-        folders.push_back(std::move(folder));
-        if (folders.size() > kMaxFolders) folders.erase(folders.begin());
+void Scanner::TakeLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) return;
+    std::u16string folder = FolderOfLine(line);
+    if (folder.empty()) {
+        damaged_ = true;
+        return;
     }
-    return folders;
+    // A folder named again counts where it came last.
+    std::erase(folders_, folder);
+    folders_.push_back(std::move(folder));
+    if (folders_.size() > kMaxFolders) folders_.erase(folders_.begin());
+}
+
+void Scanner::Feed(std::string_view piece) {
+    while (!piece.empty()) {
+        const size_t end = piece.find('\n');
+        const std::string_view part = piece.substr(0, end);
+        // A line too long to name a folder is skipped to its end, never kept.
+        if (!overlong_ && line_.size() + part.size() > kMaxLineBytes + 1) {
+            overlong_ = true;
+            line_.clear();
+        }
+        if (!overlong_) line_.append(part);
+        if (end == std::string_view::npos) return;
+        if (overlong_)
+            damaged_ = true;
+        else
+            TakeLine(line_);
+        line_.clear();
+        overlong_ = false;
+        piece.remove_prefix(end + 1);
+    }
+}
+
+std::vector<std::u16string> Scanner::Finish(bool* damaged) {
+    // A last line without its end was cut.
+    if (overlong_ || !line_.empty()) damaged_ = true;
+    line_.clear();
+    overlong_ = false;
+    if (damaged) *damaged = damaged_;
+    return std::move(folders_);
+}
+
+std::vector<std::u16string> Parse(std::string_view text, bool* damaged) {
+    Scanner scanner;
+    scanner.Feed(text);
+    return scanner.Finish(damaged);
 }
 
 std::string Format(const std::vector<std::u16string>& folders) {
@@ -112,25 +191,61 @@ std::string Format(const std::vector<std::u16string>& folders) {
     return text;
 }
 
-std::vector<std::u16string> Read() {
-    return Parse(ReadText());
+std::string FilePath() {
+    return qx::reg::RegistryDir() + "/recording-folders.txt";
+}
+
+std::vector<std::u16string> Read(bool* damaged) {
+    if (damaged) *damaged = false;
+    // Not waited on whatever is in the file's place: a FIFO or a device
+    // opens at once and is refused as no regular file.
+    const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (damaged) *damaged = fd >= 0 || errno != ENOENT;
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    Scanner scanner;
+    std::string buffer(64 * 1024, '\0');
+    size_t total = 0;
+    bool failed = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), kMaxReadBytes + 1 - total));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        total += size_t(n);
+        // Past the bound the file is not read on: it counts as cut there.
+        if (total > kMaxReadBytes) {
+            scanner.Feed(std::string_view(buffer.data(), size_t(n) - 1));
+            failed = true;
+            break;
+        }
+        scanner.Feed(std::string_view(buffer.data(), size_t(n)));
+    }
+    ::close(fd);
+    bool cut = false;
+    std::vector<std::u16string> folders = scanner.Finish(&cut);
+    if (damaged) *damaged = cut || failed;
+    return folders;
 }
 
 bool RememberFolderOf(std::u16string_view recording) {
     const size_t slash = recording.find_last_of(u"\\/");
-    const std::u16string line =
-        slash == std::u16string_view::npos ? std::u16string() : FolderOfLine(qx::ToUtf8(recording.substr(0, slash)));
+    const std::u16string line = slash == std::u16string_view::npos
+                                    ? std::u16string()
+                                    : FolderOfLine(qx::ToUtf8(recording.substr(0, slash)));
     if (line.empty()) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    ListLock lock;
-    std::vector<std::u16string> folders = Read();
-    if (std::find(folders.begin(), folders.end(), line) != folders.end()) return true;
-    folders.push_back(line);
-    if (folders.size() > kMaxFolders) folders.erase(folders.begin());
-    const std::string text = Format(folders);
-    return qx::ReplaceFileContentsAt(FilePath(), text.data(), text.size());
+    ListLock lock(false);
+    if (!lock.Busy()) return AddFolders({line});
+    AddWhenFree(line);
+    return true;
 }
 
 } // namespace recording_folders

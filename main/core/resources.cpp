@@ -180,8 +180,13 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_FILTER_QTF, u"Trace files (*.qtf)\n*.qtf\n"},
     {IDS_TMPFILE_DAMAGED,
      u"The file \"%s\" wasn't closed during the last program run correctly!\nBut it can "
-     u"not be opened, because it was damaged since then! Quorix will attempt to delete the "
-     u"file.\n\nError message: [%d] %s"},
+     u"not be opened, because it was damaged since then!\n\nError message: [%d] %s\n\n"
+     u"Should Quorix delete the file? (No: it is not offered again; the file is left where it is.)"},
+    {IDS_TMPFILE_GONE, u"The file \"%s\" wasn't closed during the last program run correctly!\nBut it can "
+                       u"not be opened, because it is no longer there.\n\nError message: [%d] %s"},
+    {IDS_FOLDER_LIST_DAMAGED,
+     u"The list of the folders recordings were put in,\n%s\ncannot be read whole: it is damaged, or "
+     u"it is not a file. Recordings that did not end are looked for in the folders it still names."},
     {IDS_TMPFILE_KEPT,
      u"The file \"%s\" wasn't closed during the last program run correctly!\nIt can not be opened "
      u"now; it is kept and offered again at the next program start.\n\nError message: [%d] %s\n\n"
@@ -201,8 +206,9 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_SETTINGS_NOT_SET_ASIDE,
      u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s) et n'ont "
      u"pas pu être mis de côté.\nLe programme démarre avec les réglages par défaut."},
-    {IDS_SETTINGS_NOT_WRITTEN, u"Les réglages n'ont pas pu être enregistrés dans\n%s\n(%s).\nLes changements ne "
-                               u"sont pas conservés."},
+    {IDS_SETTINGS_NOT_WRITTEN,
+     u"Les réglages n'ont pas pu être enregistrés dans\n%s\n(%s).\nLes changements ne "
+     u"sont pas conservés."},
     {IDS_RECORDING_ELSEWHERE, u"Le dossier de sauvegarde automatique\n%s\nne peut recevoir l'enregistrement "
                               u"(%s).\nL'enregistrement est écrit dans\n%s"},
     {IDS_HOST_VERSION_PATH, u"\\StringFileInfo\\040704b0\\"},

@@ -162,8 +162,6 @@ BOOL CZodovDlgMP::OnDeviceRecord(const _STRACE* rec) {
     if (!rec || rec->bType != STRACE_REMOTE) return FALSE;
     MpListReply reply;
     if (ParseMpListReply(rec->abData, std::min<WORD>(rec->wLen, STRACE_MAX_DATA), &reply)) {
-        // Answered in order: whatever it still owed a failed download came before.
-        if (CMainFrame* frame = CMainFrame::Instance()) frame->TesterAnswered(m_dwDevId);
         std::lock_guard<std::mutex> lock(m_replyLock);
         if (m_replies.size() < kMaxQueuedReplies) m_replies.push_back(reply);
         if (!m_bWakePosted && m_hWnd)
@@ -285,7 +283,7 @@ void CZodovDlgMP::GiveUp() {
         return;
     }
     // A protocol that still comes for a failed download is dropped (marked
-    // before the list is asked for, whose answer ends the drop).
+    // before the list is asked for, whose answer, like any, ends the drop).
     CMainFrame* frame = CMainFrame::Instance();
     const bool download = state == kShowing || state == kSaving || state == kExporting;
     if (download && frame) frame->DropLateDownload(m_dwDevId);
@@ -382,6 +380,7 @@ void CZodovDlgMP::RequestNextDownload() {
     if (m_queue.empty()) return;
     const WORD number = m_queue.front();
     m_queue.erase(m_queue.begin());
+    if (CMainFrame* frame = CMainFrame::Instance()) frame->DownloadRequested(m_dwDevId);
     Send(MPLIST_CMD_DOWNLOAD, number);
 }
 

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -85,20 +86,40 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
 }
 
-// Only a recording that is missing or whose content is damaged goes with
-// its value. One that cannot be opened now is told with the reason and kept
-// with its value; the next start tells it again, and once it opens it is
-// offered with every record.
+// Message boxes answered by the file they name (IDOK for any other), each
+// text kept in startup_test::Boxes().
+std::map<std::string, int>& AnswersByName() {
+    static std::map<std::string, int> answers;
+    return answers;
+}
+void AnswerByName(std::map<std::string, int> answers) {
+    AnswersByName() = std::move(answers);
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        startup_test::Boxes().push_back(text ? text : u"");
+        for (const auto& [name, answer] : AnswersByName())
+            if (Has(startup_test::Boxes().back(), qx::FromUtf8(name))) return answer;
+        return IDOK;
+    });
+}
+
+// Only a recording that is missing goes with its value at once; a damaged
+// one is deleted only when the user says so. One that cannot be opened now
+// is told with the reason and kept with its value; the next start tells it
+// again, and once it opens it is offered with every record.
 TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     const fs::path dir = root_ / "tmp";
     fs::create_directories(dir);
     struct Case {
         const char* what;
         std::function<fs::path()> make;
-        bool lost;                                 // the file and its value go
+        bool valueGoes;
+        bool fileGoes;
         const char16_t* reason;                    // in the box: the error's code and text
+        const char16_t* told;                      // and what it says
         std::function<void(const fs::path&)> mend; // makes a kept one open again
     };
+    const char16_t* kept = u"it is kept and offered again";
+    const char16_t* damaged = u"it was damaged since then!\n\nError message: [13] ";
     const bool root = ::geteuid() == 0;
     const Case cases[] = {
         {"read-only",
@@ -107,14 +128,14 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
              ::chmod(p.c_str(), 0444);
              return p;
          },
-         false, u"[5] Access is denied.", [](const fs::path& p) { ::chmod(p.c_str(), 0644); }},
+         false, false, u"[5] Access is denied.", kept, [](const fs::path& p) { ::chmod(p.c_str(), 0644); }},
         {"no access",
          [&] {
              const fs::path p = LeaveRecording(dir, "qtfN2.tmp", 41);
              ::chmod(p.c_str(), 0);
              return p;
          },
-         false, u"[5] Access is denied.", [](const fs::path& p) { ::chmod(p.c_str(), 0644); }},
+         false, false, u"[5] Access is denied.", kept, [](const fs::path& p) { ::chmod(p.c_str(), 0644); }},
         {"in a folder without access",
          [&] {
              fs::create_directories(dir / "closed");
@@ -122,28 +143,31 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
              ::chmod((dir / "closed").c_str(), 0);
              return p;
          },
-         false, u"[5] Access is denied.", [&](const fs::path&) { ::chmod((dir / "closed").c_str(), 0755); }},
-        {"missing", [&] { return dir / "qtfM4.tmp"; }, true, u"[2] ", nullptr},
+         false, false, u"[5] Access is denied.", kept,
+         [&](const fs::path&) { ::chmod((dir / "closed").c_str(), 0755); }},
+        {"missing", [&] { return dir / "qtfM4.tmp"; }, true, true, u"[2] ", u"it is no longer there",
+         nullptr},
         // A folder on a medium not mounted now: kept until it comes back.
-        {"in a missing folder", [&] { return dir / "gone" / "qtfM5.tmp"; }, false, u"[3] ",
+        {"in a missing folder", [&] { return dir / "gone" / "qtfM5.tmp"; }, false, false, u"[3] ", kept,
          [&](const fs::path&) {
              fs::create_directories(dir / "gone");
              LeaveRecording(dir / "gone", "qtfM5.tmp", 43);
          }},
-        {"cut short",
+        // Damaged: asked; deleted at Yes, left where it is at No.
+        {"cut short, deleted",
          [&] {
              const fs::path p = LeaveRecording(dir, "qtfC6.tmp", 4);
              fs::resize_file(p, 30);
              return p;
          },
-         true, u"[13] ", nullptr},
-        {"not a trace",
+         true, true, u"[13] ", damaged, nullptr},
+        {"not a trace, kept",
          [&] {
              const fs::path p = dir / "qtfT7.tmp";
              std::ofstream(p) << "not a trace at all, but long enough to hold a header and more";
              return p;
          },
-         true, u"[13] ", nullptr},
+         true, false, u"[13] ", damaged, nullptr},
     };
     std::vector<fs::path> paths;
     int n = 0;
@@ -154,7 +178,9 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     // A folder without access is open to root, and so is the file in it.
     const bool folderRefuses = !root;
 
+    AnswerByName({{"qtfC6.tmp", IDYES}, {"qtfT7.tmp", IDNO}});
     ASSERT_TRUE(Start());
+    qx::SetMessageBoxHandler(AnswerFromQueue);
     n = 0;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -167,11 +193,12 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
         const auto boxes = BoxesOf(paths[i]);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(Has(boxes[0], c.reason)) << qx::ToUtf8(boxes[0]);
-        EXPECT_TRUE(Has(boxes[0], c.lost ? u"it was damaged since then" : u"it is kept and offered again"))
-            << qx::ToUtf8(boxes[0]);
-        EXPECT_EQ(TmpValue(n), c.lost ? u"<missing>" : WinPath(paths[i]));
-        if (!c.lost && i != 4) EXPECT_TRUE(fs::exists(paths[i]));
-        if (c.lost) EXPECT_FALSE(fs::exists(paths[i]));
+        EXPECT_TRUE(Has(boxes[0], c.told)) << qx::ToUtf8(boxes[0]);
+        if (c.told == damaged)
+            EXPECT_TRUE(Has(boxes[0], u"Should Quorix delete the file?")) << qx::ToUtf8(boxes[0]);
+        EXPECT_EQ(TmpValue(n), c.valueGoes ? u"<missing>" : WinPath(paths[i]));
+        if (!c.fileGoes && i != 4) EXPECT_TRUE(fs::exists(paths[i]));
+        if (c.fileGoes) EXPECT_FALSE(fs::exists(paths[i]));
     }
     EXPECT_TRUE(Traces().empty());
 
@@ -182,7 +209,7 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     ASSERT_TRUE(Start());
     for (size_t i = 0; i < std::size(cases); ++i)
         if (i != 2 || folderRefuses)
-            EXPECT_EQ(BoxesOf(paths[i]).size(), cases[i].lost ? 0u : 1u) << cases[i].what;
+            EXPECT_EQ(BoxesOf(paths[i]).size(), cases[i].valueGoes ? 0u : 1u) << cases[i].what;
     Stop();
     for (size_t i = 0; i < std::size(cases); ++i)
         if (cases[i].mend) cases[i].mend(paths[i]);
@@ -196,6 +223,146 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     if (folderRefuses) expected.push_back(42);
     expected.push_back(43);
     EXPECT_EQ(counts, expected);
+}
+
+// The shared temporary folder, and the values of the store, may name files
+// that are not this user's recordings: another user's recording, a file
+// named like one that is no trace, a FIFO, a link to a recording. None is
+// registered, offered, told, changed or deleted; this user's own recording
+// beside them is offered.
+TEST_F(RecoveryTest, OnlyThisUsersRecordingsAreTouched) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+    const fs::path shared = root_ / "systemp"; // the system's temporary folder of the test
+    const fs::path named = root_ / "named";
+    fs::create_directories(named);
+    const fs::path elsewhere = LeaveRecording(root_, "elsewhere.qtf", 4);
+    ASSERT_FALSE(elsewhere.empty());
+    struct Kind {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        bool inStore; // also named by a value of the store
+    };
+    const Kind kinds[] = {
+        {"another user's recording",
+         [](const fs::path& p) {
+             return !LeaveRecording(p.parent_path(), p.filename().c_str(), 3).empty() &&
+                    ::chown(p.c_str(), 4242, 4242) == 0;
+         },
+         true},
+        {"not a trace",
+         [](const fs::path& p) {
+             std::ofstream(p) << "not a trace at all, but long enough to hold a header and more";
+             return fs::exists(p);
+         },
+         false},
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, true},
+        {"a link to a recording",
+         [&](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink(elsewhere, p, ec);
+             return !ec;
+         },
+         true},
+    };
+    struct Made {
+        fs::path path;
+        fs::file_type type;
+        std::string bytes;
+    };
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::vector<Made> made;
+    int value = 0;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const std::string name = "qtfK" + std::to_string(made.size()) + ".TMP";
+        std::vector<fs::path> where{shared / name};
+        if (k.inStore) where.push_back(named / name);
+        for (const fs::path& p : where) {
+            ASSERT_TRUE(k.make(p));
+            const auto type = fs::symlink_status(p).type();
+            made.push_back({p, type, type == fs::file_type::regular ? bytes(p) : std::string()});
+        }
+        if (k.inStore)
+            PutString(kTmpKey, (u"TmpFile" + qx::FromUtf8(std::to_string(++value))).c_str(),
+                      WinPath(where[1]));
+    }
+    const fs::path own = LeaveRecording(shared, "qtfOwn.TMP", 5);
+    ASSERT_FALSE(own.empty());
+    const std::string elsewhereBytes = bytes(elsewhere);
+
+    Answers() = {IDYES};
+    ASSERT_TRUE(Start());
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.path.string());
+        EXPECT_EQ(fs::symlink_status(m.path).type(), m.type) << "left as it was";
+        if (m.type == fs::file_type::regular) EXPECT_EQ(bytes(m.path), m.bytes);
+        EXPECT_TRUE(BoxesOf(m.path).empty()) << "neither offered nor told";
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_NE(TmpValue(n), WinPath(m.path)) << "not registered";
+    }
+    EXPECT_EQ(bytes(elsewhere), elsewhereBytes);
+    ASSERT_EQ(BoxesOf(own).size(), 1u) << "this user's recording is offered";
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0]->GetRecordCount(), 5u);
+}
+
+// The list of the folders recordings were put in, damaged or replaced by
+// something that is no file: start-up neither waits on it nor hides a
+// recording that a line it can read names, and tells once that it is
+// damaged, with its place.
+TEST_F(RecoveryTest, ADamagedFolderListIsToldAndItsFoldersStillCount) {
+    const fs::path list = root_ / "reg" / "recording-folders.txt";
+    const fs::path folder = root_ / "custom";
+    fs::create_directories(folder);
+    const std::string line = qx::ToUtf8(WinPath(folder)) + "\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool offered; // the recording in the folder
+    };
+    const Case cases[] = {
+        {"cut short", [&] { std::ofstream(list) << line << "\\cut\\sh"; }, true},
+        {"a first line of a megabyte",
+         [&] { std::ofstream(list) << std::string(1 << 20, 'x') << "\n"
+                                   << line; }, true},
+        {"a FIFO", [&] { ::mkfifo(list.c_str(), 0600); }, false},
+        {"a symlink loop",
+         [&] {
+             fs::create_symlink(root_ / "reg" / "loop", list);
+             fs::create_symlink(list, root_ / "reg" / "loop");
+         },
+         false},
+    };
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        startup_test::Boxes().push_back(text ? text : u"");
+        return Has(startup_test::Boxes().back(), u"Would you like to open") ? IDYES : IDOK;
+    });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& p : {list, root_ / "reg" / "loop"})
+            fs::remove(p);
+        c.make();
+        const fs::path left = LeaveRecording(folder, ("qtfL" + std::to_string(++n) + ".TMP").c_str(), 7);
+        ASSERT_FALSE(left.empty());
+        startup_test::Boxes().clear();
+        ASSERT_TRUE(Start());
+        size_t told = 0;
+        for (const auto& box : startup_test::Boxes())
+            told += Has(box, u"recording-folders.txt") && Has(box, u"cannot be read whole");
+        EXPECT_EQ(told, 1u);
+        EXPECT_EQ(BoxesOf(left).size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(Traces().size(), c.offered ? 1u : 0u);
+        for (CTraceMDIDoc* doc : Traces())
+            EXPECT_EQ(doc->GetRecordCount(), 7u);
+        Stop();
+        std::error_code ec;
+        fs::remove(left, ec);
+    }
 }
 
 // Descriptors for the open, as many as free are left: the process's limit is
