@@ -2,6 +2,9 @@
 
 #include "win/time.h"
 
+#include <algorithm>
+#include <cstring>
+
 void PackTraceTime(TRACE_TIME* t, const SYSTEMTIME& st) {
     if (!t) return;
     t->dw[0] = (DWORD(st.wYear) & 0xFFF) | (DWORD(st.wMonth & 0xF) << 12) | (DWORD(st.wDay & 0x1F) << 16) |
@@ -14,6 +17,17 @@ void PackLocalTime(TRACE_TIME* t) {
     SYSTEMTIME st;
     GetLocalTime(&st);
     PackTraceTime(t, st);
+}
+
+void MakeInfoTextRecord(_STRACE* rec, DEVICE_ID id, const char* text) {
+    const size_t n = std::min<size_t>(strlen(text), STRACE_MAX_DATA - 1);
+    memset(rec, 0, STRACE_HEADER_SIZE);
+    rec->dwDevId = id;
+    rec->bType = STRACE_INFO_TEXT;
+    PackLocalTime(&rec->stTime);
+    memcpy(rec->abData, text, n);
+    rec->abData[n] = 0;
+    rec->wLen = WORD(n + 1);
 }
 
 void UnpackTraceTime(const TRACE_TIME& t, SYSTEMTIME* st) {

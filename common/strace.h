@@ -129,6 +129,10 @@ static_assert(sizeof(_STraceDevice) == 60);
 void PackTraceTime(TRACE_TIME* t, const SYSTEMTIME& st);
 // Packs the PC's local time, millisecond included.
 void PackLocalTime(TRACE_TIME* t);
+// Fills rec as a line of the PC's own in the trace (STRACE_INFO_TEXT) for
+// device id, stamped now, as the links mark a lost connection: text cut to
+// the record's room and ended by a zero.
+void MakeInfoTextRecord(_STRACE* rec, DEVICE_ID id, const char* text);
 // Unpacks year, month, day, hour, minute, second and millisecond; the day of
 // the week is 0.
 void UnpackTraceTime(const TRACE_TIME& t, SYSTEMTIME* st);

@@ -500,16 +500,12 @@ void CMainFrame::EndLateDownloads(const std::function<bool(DEVICE_ID)>& which) {
 void CMainFrame::NoteDroppedProtocol(const LateDownload& late) {
     if (!late.blocks) return;
     // A line of the device in the trace, as the link shows its own events.
+    char text[120];
+    snprintf(text, sizeof text,
+             "A protocol that came after its download was told failed is dropped (%lu blocks)\r\n",
+             (unsigned long)late.blocks);
     _STRACE rec;
-    memset(&rec, 0, STRACE_HEADER_SIZE);
-    rec.dwDevId = late.id;
-    rec.bType = STRACE_INFO_TEXT;
-    PackLocalTime(&rec.stTime);
-    const int n =
-        snprintf(reinterpret_cast<char*>(rec.abData), STRACE_MAX_DATA,
-                 "A protocol that came after its download was told failed is dropped (%lu blocks)\r\n",
-                 (unsigned long)late.blocks);
-    rec.wLen = WORD(std::clamp(n, 0, STRACE_MAX_DATA - 1) + 1);
+    MakeInfoTextRecord(&rec, late.id, text);
     OnTraceSignal(late.id, &rec);
 }
 

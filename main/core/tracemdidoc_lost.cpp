@@ -25,19 +25,6 @@ CString FallbackFolder() {
     return ::GetTempPathW(MAX_PATH, buffer) ? CString(buffer) : CString(u"C:\\");
 }
 
-// A text record of the trace, as the links mark a lost connection.
-std::vector<BYTE> TextRecord(DEVICE_ID id, const char* text) {
-    const size_t n = std::min<size_t>(strlen(text) + 1, STRACE_MAX_DATA);
-    std::vector<BYTE> out(STRACE_HEADER_SIZE + n);
-    auto* rec = reinterpret_cast<_STRACE*>(out.data());
-    rec->dwDevId = id;
-    PackLocalTime(&rec->stTime);
-    rec->bType = STRACE_INFO_TEXT;
-    rec->wLen = WORD(n);
-    memcpy(rec->abData, text, n - 1);
-    return out;
-}
-
 } // namespace
 
 void CTraceMDIDoc::SetHeldLimit(size_t bytes) {
@@ -115,8 +102,9 @@ BOOL CTraceMDIDoc::AppendHeldRecords() {
         snprintf(text, sizeof text,
                  "%u records were dropped here: the memory for records the file could not take was full.\r\n",
                  unsigned(m_dwDropped));
-        std::vector<BYTE> line = TextRecord(m_devices.GetSize() ? m_devices[0]->Id() : DEVICE_ID(0), text);
-        auto* rec = reinterpret_cast<_STRACE*>(line.data());
+        _STRACE line;
+        MakeInfoTextRecord(&line, m_devices.GetSize() ? m_devices[0]->Id() : DEVICE_ID(0), text);
+        _STRACE* rec = &line;
         if (!m_file.AppendRecord(rec)) return FALSE;
         m_dwDropped = 0;
         m_bDropTold = false;
@@ -213,8 +201,9 @@ void CTraceMDIDoc::MarkHeldLoss(const CString& path) {
              "%u records were lost when the program ended: they were held in memory, as the file could not "
              "take them.\r\n",
              unsigned(lost));
-    std::vector<BYTE> line = TextRecord(descs.empty() ? DEVICE_ID(0) : descs[0].dwDevId, text);
-    ok = ok && marked.AppendRecord(reinterpret_cast<_STRACE*>(line.data())) && marked.Close();
+    _STRACE line;
+    MakeInfoTextRecord(&line, descs.empty() ? DEVICE_ID(0) : descs[0].dwDevId, text);
+    ok = ok && marked.AppendRecord(&line) && marked.Close();
     left.Close();
     if (!ok || !::MoveFileExW(part, path, MOVEFILE_REPLACE_EXISTING)) {
         marked.Close();
