@@ -16,7 +16,7 @@ namespace kit = qx::testkit;
 namespace dlg_owner_lock_test {
 namespace {
 
-constexpr int kLockDialogId = 330;
+constexpr int kLockDialogId = 345;
 
 const qx::DialogItem kLockItems[] = {
     qx::Control(u"OK", IDOK, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 7, 50, 14),
