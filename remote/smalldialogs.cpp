@@ -147,7 +147,7 @@ void CSettings::OnBrowse() {
         m_strFolder.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(m_strFolder);
     CString start;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) start = m_strFolder;
-    CPathDialog dlg(caption, title, start, nullptr);
+    CPathDialog dlg(caption, title, start, this);
     if (dlg.DoModal() == IDOK) m_strFolder = dlg.GetPathName() + u"\\";
     UpdateData(FALSE);
 }

@@ -42,8 +42,9 @@ BOOL CHcfgDefaultDlg::OnInitDialog() {
 
 void CHcfgDefaultDlg::OnBrowse() {
     UpdateData(TRUE);
-    const CString initial = m_Path.GetSelectedText();
-    CPathDialog dialog(nullptr, nullptr, initial, nullptr);
+    // The page's window owns the browser, so that it locks the editor and
+    // stays in front of it.
+    CPathDialog dialog(nullptr, nullptr, m_Path.ShownFolder(), this);
     if (dialog.DoModal() == IDOK) ChooseFolder(dialog.GetPathName());
 }
 

@@ -95,6 +95,16 @@ int CDropComboBox::FindExact(const CString& text) const {
     return FindStringExact(-1, ShownText(text));
 }
 
+CString CFileDropComboBox::ShownFolder() const {
+    CString shown;
+    GetWindowText(shown);
+    const CString folder = StoredText(shown);
+    DWORD attributes = 0;
+    if (!folder.IsEmpty() && NameExists(folder, &attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return folder;
+    return GetSelectedText();
+}
+
 CString CDropComboBox::GetSelectedText() const {
     CString text;
     const int index = GetCurSel();

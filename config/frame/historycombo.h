@@ -87,6 +87,9 @@ public:
     // With a trailing backslash: when that path exists it becomes the first
     // entry, is selected and the owner is told.
     void SetHistoryPath(CString path);
+    // The folder the box shows (its edit) when that folder exists, else the
+    // selected entry: where a folder browser opened from it starts.
+    CString ShownFolder() const;
     // Paths are shown with "/" and stored with "\".
     CString ShownText(const CString& stored) const override;
     CString StoredText(const CString& shown) const override;

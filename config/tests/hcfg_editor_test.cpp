@@ -9,9 +9,11 @@
 #include "grid/GridCtrl.h"
 
 #include "testkit/test_environment.h"
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
 #include "ui/commdlg.h"
+#include "ui/dlg_modal.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 #include "win/shown_path.h"
@@ -713,6 +715,54 @@ TEST_F(EditorFixture, OnAFirstStartTheFolderBoxNamesTheFolderOfTheFileInTheTree)
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(shown, dir.u16string() + u"/");
     EXPECT_EQ(listed, std::vector<std::u16string>{u"b.hcf"});
+}
+
+// The folder browser of the options page starts at the folder the box
+// names (a first start: the folder of the edited file, not the current
+// one), is owned by the editor and locks it: a second click on the browse
+// button opens no second browser.
+TEST_F(EditorFixture, TheFolderBrowserLocksTheEditorAndStartsAtTheFolderTheBoxNames) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
+    tk::AnswerMessageBox(IDOK);
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(elsewhere);
+    HWND editor = nullptr, browser = nullptr, owner = nullptr, again = nullptr;
+    bool editorEnabled = true;
+    size_t loops = 0;
+    std::u16string start;
+    RunSteps({
+        [&](HWND dlg) {
+            editor = dlg;
+            HWND browse = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kBrowse);
+            tk::OnNextModal([&, browse](HWND modal) {
+                browser = modal;
+                owner = ::GetWindow(modal, GW_OWNER);
+                editorEnabled = ::IsWindowEnabled(editor);
+                start = tk::Text(tk::FindControl(modal, edt1));
+                // Out of the way of the button, then the button clicked again.
+                RECT button{};
+                ::GetWindowRect(browse, &button);
+                ::SetWindowPos(modal, nullptr, button.right + 20, button.bottom + 20, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                tk::Click(browse);
+                ::PostMessageW(modal, WM_NULL, 0, 0);
+            });
+            tk::OnNextModal([&](HWND modal) {
+                again = modal;
+                loops = qx::ui::ThreadModalLoops().size();
+                tk::Click(tk::FindControl(modal, IDCANCEL));
+            });
+            tk::Click(browse);
+        },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(start, dir.u16string()) << "the browser started elsewhere";
+    EXPECT_EQ(owner, editor) << "the browser has no owner";
+    EXPECT_FALSE(editorEnabled) << "the editor took input under its browser";
+    EXPECT_EQ(again, browser) << "a second browser opened";
+    EXPECT_EQ(loops, 2u);
 }
 
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {

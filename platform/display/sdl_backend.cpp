@@ -138,6 +138,7 @@ public:
                 frames_.erase(top);
                 dropDowns_.erase(top);
             }
+            modal_.erase(top);
             if (SDL_GetKeyboardFocus() == win) HandFocusOn(top, owner);
             // Keys X sent to the window may still wait in the connection, and
             // SDL drops those of a window it no longer knows: hidden, the
@@ -153,9 +154,7 @@ public:
         bool activate = !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
         HWND owner = GetWindow(top, GW_OWNER);
         if (owner) owner = GetAncestor(owner, GA_ROOT);
-        // Shown in front of an owner it disabled: a modal dialog or box.
-        const bool modal = show && owner && !IsWindowEnabled(owner);
-        Run([this, top, show, activate, owner, modal] {
+        Run([this, top, show, activate, owner] {
             SDL_Window* win = WindowOf(top);
             if (!win) return;
             if (!show) {
@@ -172,7 +171,8 @@ public:
             if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
                 ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
                 SDL_SetWindowModalFor(win, ownerWin);
-            if (IsManaged(top) && !(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) SetModalState(win, modal);
+            if (IsManaged(top) && !(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN))
+                SetModalState(win, modal_.count(top) != 0);
             const bool placed = PlaceFramedWindow(top, win);
             // While the user works in another program, a window the program
             // shows leaves the keys there and asks for attention; one that
@@ -188,6 +188,21 @@ public:
             // A tip is shown above the others without taking the focus from
             // the window it explains.
             if (activate && !(SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) ComeForward(win);
+        });
+    }
+
+    // The modal state is the loop's: a window shown while another one's
+    // loop runs is no modal window, and a window stays one only while its
+    // loop runs.
+    void SetNativeWindowModal(HWND top, bool modal) override {
+        Run([this, top, modal] {
+            if (modal == (modal_.count(top) != 0)) return;
+            if (modal)
+                modal_.insert(top);
+            else
+                modal_.erase(top);
+            SDL_Window* win = WindowOf(top);
+            if (win && IsManaged(top)) SetModalState(win, modal);
         });
     }
 
@@ -1160,6 +1175,8 @@ private:
     // When each window was last shown (SDL thread only): the focus SDL
     // gives it right after is not taken as activation.
     std::unordered_map<HWND, Uint64> showEcho_;
+    // The windows a modal loop runs on now (SDL thread only).
+    std::unordered_set<HWND> modal_;
     int holds_ = 0; // HoldPointer calls in force
     // When a window lost the keyboard focus to no window of ours
     // yet (SDL thread only; 0: none pending).

@@ -216,6 +216,23 @@ void SetModalState(SDL_Window* window, bool modal) {
     const Window xwin = info.info.x11.window;
     const Atom state = x.internAtom(display, "_NET_WM_STATE", False);
     const Atom modalAtom = x.internAtom(display, "_NET_WM_STATE_MODAL", False);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
+        // A window the manager manages changes its state by asking it.
+        auto sendEvent = x11.Find<decltype(&XSendEvent)>("XSendEvent");
+        if (!sendEvent) return;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xwin;
+        e.xclient.message_type = state;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = modal ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        e.xclient.data.l[1] = (long)modalAtom;
+        e.xclient.data.l[3] = 1; // a normal program
+        sendEvent(display, DefaultRootWindow(display), False,
+                  SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        x.flush(display);
+        return;
+    }
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;

@@ -44,11 +44,11 @@ void FrameFollowsMoves(SDL_Window* window);
 // Nothing without X.
 void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool decorated);
 
-// Tells the window manager, before the window is shown, whether it is
-// modal for the window it is transient for (_NET_WM_STATE_MODAL): the
-// manager then keeps it in front of that window and gives it the keys when
-// the user comes back to that window. The window's other states are kept.
-// Nothing without X.
+// Tells the window manager whether the window is modal for the window it is
+// transient for (_NET_WM_STATE_MODAL): the manager then keeps it in front
+// of that window and gives it the keys when the user comes back to that
+// window. Before the window is shown its state is set, after that the
+// manager is asked; the window's other states are kept. Nothing without X.
 void SetModalState(SDL_Window* window, bool modal);
 
 // Gives the window its title (SDL's own, which SDL writes into WM_NAME as

@@ -11,7 +11,8 @@ class CWnd;
 class CPathDialog {
 public:
     // Null caption: the folder dialog's own; null title: no instruction;
-    // null or missing initial path: the current directory; null parent: no owner.
+    // null or missing initial path: the current directory; null parent: the
+    // active window owns it (the top-level window of the parent otherwise).
     CPathDialog(LPCTSTR lpszCaption = nullptr, LPCTSTR lpszTitle = nullptr, LPCTSTR lpszInitialPath = nullptr,
                 CWnd* pParent = nullptr);
     virtual ~CPathDialog();

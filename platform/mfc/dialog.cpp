@@ -101,7 +101,9 @@ INT_PTR CDialog::DoModal() {
     // The owner: the parent's top-level window (or the main window), which
     // is disabled while the dialog runs, with the windows that own it.
     HWND hWndParent = qx::SafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop));
-    std::vector<HWND> disabledOwners = qx::ui::DisableOwners(hWndParent);
+    // Any way out of the loop (an exception that is no CException too)
+    // enables the owners again.
+    qx::ui::OwnerLock ownerLock(hWndParent);
     try {
         if (CreateFromTemplate(m_lpszTemplateName, m_lpDialogTemplate, CWnd::FromHandle(hWndParent), true)) {
             if (m_bContinueModal) {
@@ -118,7 +120,7 @@ INT_PTR CDialog::DoModal() {
         e->Delete();
         m_nModalResult = -1;
     }
-    qx::ui::EnableOwners(disabledOwners);
+    ownerLock.Release();
     if (hWndParent && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
     if (m_hWnd) DestroyWindow();
     return m_nModalResult;

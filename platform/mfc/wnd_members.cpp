@@ -154,6 +154,16 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
     return reinterpret_cast<CFrameWnd*>(pFrame);
 }
 
+namespace {
+// Whether owner is window or one of the windows up its owner chain.
+bool OwnsOrIs(HWND owner, HWND window) {
+    int steps = 0;
+    for (HWND w = window; w && steps < 64; w = ::GetWindow(w, GW_OWNER), ++steps)
+        if (w == owner) return true;
+    return false;
+}
+} // namespace
+
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     HWND hWnd = qx::SafeHwnd(pParent);
     if (!hWnd) {
@@ -165,11 +175,11 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
         hWnd = ::GetParent(hWnd);
     HWND hWndTop = hWnd;
     if (pWndTop) *pWndTop = hWndTop;
-    // An active popup of this thread (a modal dialog) owns it rather than the
-    // window behind it.
+    // An active popup of this thread (a modal dialog, a tool window's dialog
+    // or the tool window itself) owns it rather than the window behind it.
     HWND active = ::GetActiveWindow();
     if (active && ::GetWindowThreadProcessId(active, nullptr) == ::GetCurrentThreadId() &&
-        (hWnd == nullptr || ::GetWindow(active, GW_OWNER) == hWnd || active == hWnd))
+        (hWnd == nullptr || OwnsOrIs(hWnd, active)))
         hWnd = active;
     return FromHandle(hWnd);
 }

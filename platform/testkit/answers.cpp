@@ -1,12 +1,14 @@
 // Scripted answers for modal loops: the idle hook that runs them inside the
 // loop of the code under test, and the watchdog that closes a modal window
 // nobody answers.
+#include "testkit/modal_faults.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_internal.h"
 #include "ui/dialogs.h"
 #include "ui/dlg_modal.h"
 #include "ui/wm.h"
 #include "win/codepage.h"
+#include "win/threads.h"
 
 #include <cstdio>
 #include <deque>
@@ -22,6 +24,7 @@ struct ThreadKit {
     bool inAnswer = false;
     UINT_PTR watchdog = 0;
     uint64_t watchedSerial = 0;
+    uint64_t auditedSerial = 0; // the last modal loop whose window was looked at
 };
 
 thread_local ThreadKit tlsKit;
@@ -54,6 +57,58 @@ std::string Describe(const qx::ui::ModalLoop& loop) {
     return s;
 }
 
+std::vector<std::string>& ModalFaultList() {
+    static auto* v = new std::vector<std::string>;
+    return *v;
+}
+
+std::string Titled(HWND w) {
+    return "\"" + qx::ToUtf8(Text(w)) + "\"";
+}
+
+// Whether window is owner or owned by it, up the owner chain.
+bool OwnedBy(HWND window, HWND owner) {
+    int steps = 0;
+    for (HWND w = window; w && steps < 64; w = GetWindow(w, GW_OWNER), ++steps)
+        if (w == owner) return true;
+    return false;
+}
+
+// A modal dialog or box, once it runs: it has an owner wherever the thread
+// shows another window, and its owner and that window's owners take no
+// input while it is up.
+void AuditModal(const qx::ui::ModalLoop& loop) {
+    if (loop.kind == qx::ui::ModalKind::PopupMenu || !IsWindowVisible(loop.hwnd)) return;
+    std::vector<std::string> faults;
+    const std::string what = Describe(loop);
+    HWND owner = GetWindow(loop.hwnd, GW_OWNER);
+    if (!owner) {
+        struct Scan {
+            HWND modal;
+            HWND other = nullptr;
+        } scan{loop.hwnd};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* sc = (Scan*)lp;
+                if (IsWindowVisible(w) && !OwnedBy(w, sc->modal) && IsWindowEnabled(w)) sc->other = w;
+                return sc->other == nullptr;
+            },
+            (LPARAM)&scan);
+        if (scan.other) faults.push_back(what + " has no owner while " + Titled(scan.other) + " takes input");
+    }
+    int steps = 0;
+    for (HWND o = owner; o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
+        if (GetWindowThreadProcessId(o, nullptr) == GetCurrentThreadId() && IsWindowEnabled(o))
+            faults.push_back(what + ": its owner " + Titled(o) + " takes input while it is up");
+    if (faults.empty()) return;
+    std::lock_guard<std::mutex> g(ProblemLock());
+    for (auto& f : faults) {
+        fprintf(stderr, "testkit: %s\n", f.c_str());
+        ModalFaultList().push_back(std::move(f));
+    }
+}
+
 void CALLBACK Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
     ThreadKit& k = tlsKit;
     KillTimer(nullptr, id);
@@ -71,6 +126,10 @@ void OnIdle(void*) {
     auto loops = qx::ui::ThreadModalLoops();
     if (loops.empty()) return;
     const qx::ui::ModalLoop& loop = loops.back();
+    if (loop.serial > k.auditedSerial) {
+        k.auditedSerial = loop.serial;
+        AuditModal(loop);
+    }
     if (k.answers.empty()) {
         if (!k.watchdog || k.watchedSerial != loop.serial) {
             if (k.watchdog) KillTimer(nullptr, k.watchdog);
@@ -169,6 +228,13 @@ std::vector<std::string> TakeProblems() {
     std::lock_guard<std::mutex> g(ProblemLock());
     std::vector<std::string> out;
     out.swap(ProblemList());
+    return out;
+}
+
+std::vector<std::string> TakeModalFaults() {
+    std::lock_guard<std::mutex> g(ProblemLock());
+    std::vector<std::string> out;
+    out.swap(ModalFaultList());
     return out;
 }
 

@@ -67,6 +67,11 @@ public:
     // forward next takes the keys as for the user's own action, even from
     // another program.
     virtual void UserAskedFromOutside() {}
+    // A modal loop runs on the window (a modal dialog or message box) or
+    // has ended: the desktop may keep it in front of its owner and hand it
+    // what the user gives the owner. Called on the thread that owns the
+    // window, before the loop shows it and when the loop ends.
+    virtual void SetNativeWindowModal(HWND top, bool modal) { (void)top, (void)modal; }
     // standardId is the IDC_* number of a standard cursor, 0 for another one.
     virtual void SetCursorShape(HCURSOR cursor, int standardId) = 0;
     // Sounds the display's bell (MessageBeep); may come from any thread.

@@ -136,30 +136,6 @@ HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits) {
     return font;
 }
 
-HWND ModalOwnerOf(HWND parent) {
-    if (!parent) return nullptr;
-    HWND root = GetAncestor(parent, GA_ROOT);
-    return root ? root : parent;
-}
-
-std::vector<HWND> DisableOwners(HWND owner) {
-    std::vector<HWND> disabled;
-    for (HWND o = owner; o && disabled.size() < 64; o = GetWindow(o, GW_OWNER)) {
-        if (GetWindowThreadProcessId(o, nullptr) != GetCurrentThreadId() || !IsWindowEnabled(o)) continue;
-        EnableWindow(o, FALSE);
-        disabled.push_back(o);
-    }
-    return disabled;
-}
-
-void EnableOwners(std::vector<HWND>& owners) {
-    std::vector<HWND> all;
-    all.swap(owners);
-    // The farthest first, so that the nearest owner is enabled last.
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (IsWindow(*it)) EnableWindow(*it, TRUE);
-}
-
 HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     *showAfterInit = false;
     const DialogTemplate* t = p.tmpl;
@@ -294,11 +270,23 @@ POINT CentredOver(HWND owner, int width, int height) {
     return qx::KeptInWorkArea(left, top, width, height);
 }
 
+namespace {
+
+// The end of a modal dialog on every way out of its loop: its owners come
+// back and the dialog goes.
+void EndModalDialog(HWND dlg, DialogState& state) {
+    state.ended = true;
+    if (auto lock = state.ownerLock.lock()) lock->Release();
+    if (IsWindow(dlg)) DestroyWindow(dlg);
+}
+
+} // namespace
+
 INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
     auto state = DialogStateOf(dlg);
     if (!state) return -1;
     DWORD style = (DWORD)GetWindowLongW(dlg, GWL_STYLE);
-    {
+    try {
         ModalLoopScope scope(dlg, kind);
         if (!state->ended) {
             ShowWindow(dlg, SW_SHOWNORMAL);
@@ -323,11 +311,12 @@ INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
                 DispatchMessageW(&m);
             }
         }
+    } catch (...) {
+        EndModalDialog(dlg, *state);
+        throw;
     }
     INT_PTR result = state->result;
-    state->ended = true;
-    EnableOwners(state->disabledOwners);
-    if (IsWindow(dlg)) DestroyWindow(dlg);
+    EndModalDialog(dlg, *state);
     return result;
 }
 
@@ -373,24 +362,21 @@ INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC 
         return 0;
     }
     if (!t) return -1;
-    HWND owner = ModalOwnerOf(parent);
-    std::vector<HWND> disabled = DisableOwners(owner);
+    HWND owner = ModalOwnerFor(parent);
+    auto lock = std::make_shared<OwnerLock>(owner);
     DialogParams p;
     p.instance = instance;
     p.tmpl = t;
-    p.parent = parent;
+    p.parent = parent ? parent : owner;
     p.proc = proc;
     p.param = param;
     p.templateId = id;
     p.modal = true;
-    p.prepare = [](HWND, DialogState& s, void* ctx) { s.disabledOwners = *(std::vector<HWND>*)ctx; };
-    p.prepareContext = &disabled;
+    p.prepare = [](HWND, DialogState& s, void* ctx) { s.ownerLock = *(std::shared_ptr<OwnerLock>*)ctx; };
+    p.prepareContext = &lock;
     bool show = false;
     HWND dlg = CreateDialogFromTemplate(p, &show);
-    if (!dlg) {
-        EnableOwners(disabled);
-        return -1;
-    }
+    if (!dlg) return -1;
     return RunModalDialog(dlg, owner, ModalKind::Dialog);
 }
 
@@ -439,7 +425,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     if (!s->modal) return TRUE;
     // The owner comes back before the dialog goes, so that activation
     // returns to it.
-    EnableOwners(s->disabledOwners);
+    if (auto lock = s->ownerLock.lock()) lock->Release();
     if (IsWindowVisible(hDlg)) ShowWindow(hDlg, SW_HIDE);
     PostMessageW(hDlg, WM_NULL, 0, 0); // wakes the modal loop
     return TRUE;

@@ -18,13 +18,16 @@
 
 namespace qx::ui {
 
+class OwnerLock;
+
 struct DialogState {
     HWND hwnd = nullptr;
     DLGPROC proc = nullptr; // also in DWLP_DLGPROC when the class has the room
     bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
-    std::vector<HWND> disabledOwners; // the owners a modal dialog disabled, until enabled again
+    // What a modal dialog locked; its runner holds it until the dialog ends.
+    std::weak_ptr<OwnerLock> ownerLock;
     HFONT font = nullptr;         // the template's font (owned)
     int baseX = 8, baseY = 16;    // dialog base units in pixels
     HWND savedFocus = nullptr;    // control to give the focus back to
@@ -84,15 +87,39 @@ struct DialogParams {
 HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit);
 // Runs a created dialog modally (owner already disabled) and destroys it.
 INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind);
-// The owner a modal dialog or message box takes for hWndParent.
+// The owner a window takes for hWndParent: the top-level window of it.
 HWND ModalOwnerOf(HWND parent);
+// The owner a modal dialog or message box takes: that of hWndParent, else
+// the thread's active window, so that no modal window is left without a
+// window it stands in front of and locks.
+HWND ModalOwnerFor(HWND parent);
 // A modal window stands in front of its owner and of that window's own
 // owners (the frame behind a tool window that opened a box): no key, click
-// or menu reaches them while it runs. DisableOwners disables those of this
-// thread that are enabled now and gives them; EnableOwners enables them
-// again and empties the list.
-std::vector<HWND> DisableOwners(HWND owner);
-void EnableOwners(std::vector<HWND>& owners);
+// or menu reaches them while it runs. A lock disables those of this thread
+// (the first 64 steps up the chain) and counts its hold on each, so that
+// a window two modal windows lock (a frame under two of its tool windows'
+// dialogs) is enabled again only when the last of them ends. A window the
+// program disabled itself is left to it. Release enables what no other
+// lock holds; it comes at the latest with the lock's end, also when an
+// exception leaves a modal loop.
+class OwnerLock {
+public:
+    OwnerLock() = default;
+    explicit OwnerLock(HWND owner);
+    ~OwnerLock() { Release(); }
+    OwnerLock(const OwnerLock&) = delete;
+    OwnerLock& operator=(const OwnerLock&) = delete;
+    // Locks one more window (a task-modal box's windows of the thread).
+    void Add(HWND window);
+    void Release();
+    // The windows it holds, nearest owner first.
+    const std::vector<HWND>& Windows() const { return locked_; }
+
+private:
+    std::vector<HWND> locked_;
+};
+// Whether a lock holds the window now.
+bool IsOwnerLocked(HWND window);
 // While it exists, the dialogs made from templates on this thread are
 // placed as modal ones (centred over their owner) though made as modeless
 // ones: the class layer's modal dialogs.

@@ -1,6 +1,8 @@
 // The registry of modal loops per thread, and the per-dialog state table.
+#include "ui/backend.h"
 #include "ui/dlg_internal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
@@ -28,12 +30,30 @@ std::vector<ModalLoop> ThreadModalLoops() {
     return tlsLoops;
 }
 
+namespace {
+// Whether a loop of this thread runs on the top-level window as a modal
+// window (a popup menu's loop makes no window modal).
+bool RunsModal(HWND hwnd) {
+    return std::any_of(tlsLoops.begin(), tlsLoops.end(), [hwnd](const ModalLoop& l) {
+        return l.hwnd == hwnd && l.kind != ModalKind::PopupMenu;
+    });
+}
+bool TopLevel(HWND hwnd) {
+    return hwnd && GetAncestor(hwnd, GA_ROOT) == hwnd;
+}
+} // namespace
+
 ModalLoopScope::ModalLoopScope(HWND hwnd, ModalKind kind) {
+    const bool first = kind != ModalKind::PopupMenu && TopLevel(hwnd) && !RunsModal(hwnd);
     tlsLoops.push_back(ModalLoop{hwnd, kind, nextSerial.fetch_add(1)});
+    if (first) CurrentBackend().SetNativeWindowModal(hwnd, true);
 }
 
 ModalLoopScope::~ModalLoopScope() {
+    const ModalLoop ended = tlsLoops.back();
     tlsLoops.pop_back();
+    if (ended.kind != ModalKind::PopupMenu && TopLevel(ended.hwnd) && !RunsModal(ended.hwnd))
+        CurrentBackend().SetNativeWindowModal(ended.hwnd, false);
 }
 
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {

@@ -201,32 +201,32 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     t.typeface = u"MS Sans Serif";
     t.pointSize = 8;
 
-    // Application modal: the owner and its own owners are disabled (and
-    // enabled again before the box goes, so that activation returns to
-    // the owner); task modal without
-    // an owner: every enabled top-level window of the thread.
-    HWND realOwner = ModalOwnerOf(owner);
-    std::vector<HWND> disabledOwners;
-    std::vector<HWND> disabled;
+    // Application modal: the owner and its own owners are locked (and come
+    // back before the box goes, so that activation returns to the owner);
+    // task modal without an owner: every enabled top-level window of the
+    // thread. A box given no owner stands in front of the active window.
+    HWND realOwner = ModalOwnerFor(owner);
     HWND wasActive = GetActiveWindow();
-    if (realOwner) {
-        disabledOwners = DisableOwners(realOwner);
-    } else if (box.style & MB_TASKMODAL) {
+    const bool taskModal = !owner && (box.style & MB_TASKMODAL);
+    auto lock = std::make_shared<OwnerLock>(taskModal ? nullptr : realOwner);
+    if (taskModal) {
+        std::vector<HWND> windows;
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND w, LPARAM lp) -> BOOL {
-                if (IsWindowEnabled(w) && IsWindowVisible(w)) ((std::vector<HWND>*)lp)->push_back(w);
+                if ((IsWindowEnabled(w) || IsOwnerLocked(w)) && IsWindowVisible(w))
+                    ((std::vector<HWND>*)lp)->push_back(w);
                 return TRUE;
             },
-            (LPARAM)&disabled);
-        for (HWND w : disabled)
-            EnableWindow(w, FALSE);
+            (LPARAM)&windows);
+        for (HWND w : windows)
+            lock->Add(w);
     }
 
     struct Prepare {
         Box* box;
-        std::vector<HWND>* disabledOwners;
-    } prep{&box, &disabledOwners};
+        std::shared_ptr<OwnerLock>* lock;
+    } prep{&box, &lock};
     DialogParams p;
     p.tmpl = &t;
     p.parent = realOwner;
@@ -237,7 +237,7 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
         auto* pr = (Prepare*)ctx;
         s.msgBox = true;
         s.msgBoxStyle = pr->box->style;
-        s.disabledOwners = *pr->disabledOwners;
+        s.ownerLock = *pr->lock;
     };
     p.prepareContext = &prep;
     bool show = false;
@@ -246,12 +246,9 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     if (dlg) {
         if (box.style & MB_SETFOREGROUND) SetForegroundWindow(dlg);
         result = (int)RunModalDialog(dlg, realOwner, ModalKind::MessageBox);
-    } else {
-        EnableOwners(disabledOwners);
     }
-    for (HWND w : disabled)
-        if (IsWindow(w)) EnableWindow(w, TRUE);
-    if (!disabled.empty() && !GetActiveWindow() && IsWindow(wasActive)) SetActiveWindow(wasActive);
+    lock.reset();
+    if (taskModal && !GetActiveWindow() && IsWindow(wasActive)) SetActiveWindow(wasActive);
     return result;
 }
 

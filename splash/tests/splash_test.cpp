@@ -2,6 +2,7 @@
 // ones the start picture, then the product picture, then it closes; picture
 // files of the current directory replace the built-in pictures; a key typed
 // over it ends it and reaches no other window.
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 
 #include <windows.h>

@@ -5,6 +5,7 @@
 #include "confloadselection.h"
 
 #include "testkit/small_disk.h"
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 #include "ui/commdlg.h"
 

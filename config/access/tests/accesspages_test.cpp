@@ -6,6 +6,7 @@
 #include "accessviewpage.h"
 #include "hcfgtreectrl.h"
 
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>

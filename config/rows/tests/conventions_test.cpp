@@ -6,6 +6,7 @@
 #include "rowtable.h"
 
 #include "grid/GridCellCombo.h"
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>

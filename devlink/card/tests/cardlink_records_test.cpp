@@ -3,6 +3,7 @@
 // switched by the host and by the card, closing, and a driver that goes.
 #include "cardlink_fixture.h"
 
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 #include "ui/dialogs.h"
 #include "win/time.h"

@@ -2,6 +2,7 @@
 // (recorded calls), the texts on paper (pdftotext) and the page that has no
 // room.
 #include "graph_page_bitmap.h"
+#include "testkit/modal_audit.h"
 
 #include "gdi/gdi_qx.h"
 

@@ -86,6 +86,66 @@ bool Iconic(Display* d, Window w) {
 
 constexpr long kFuncMinimize = 8, kFuncMaximize = 16;
 
+// Whether the window manager is told the window is modal (_NET_WM_STATE_MODAL).
+bool ModalState(Display* d, Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool modal = false;
+    const Atom modalAtom = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            modal = modal || reinterpret_cast<const long*>(data)[i] == (long)modalAtom;
+    if (data) XFree(data);
+    return modal;
+}
+
+// A window the frame owns, shown while a dialog of the frame runs (a tool
+// window opened from the dialog), is no modal window: the manager is told
+// so, and once the dialog has gone a click on the frame gives the frame
+// the keys. The dialog itself is modal while it runs.
+void RunModelessUnderADialog() {
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
+    ASSERT_TRUE(kit::WindowManagerAsked());
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    HWND frame = CreateWindowExW(0, u"STATIC", u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 600, 420,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(kit::SoonTrue([&] { return XFocusOf(d) == XWindowOf(frame); }));
+    HWND tool = nullptr;
+    bool dialogModal = false, toolModalMeanwhile = true;
+    kit::OnNextModal([&](HWND dialog) {
+        tool = CreateWindowExW(0, u"STATIC", u"Sélection Source",
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 700, 100, 300,
+                               200, frame, nullptr, nullptr, nullptr);
+        dialogModal =
+            kit::SoonTrue([&] { return Viewable(d, XWindowOf(dialog)) && ModalState(d, XWindowOf(dialog)); });
+        toolModalMeanwhile = !kit::SoonTrue([&] { return tool && Viewable(d, XWindowOf(tool)); }) ||
+                             ModalState(d, XWindowOf(tool));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    DialogBoxIndirectParamW(nullptr, &kOkCancelDialog, frame, EndingDialogProc, 0);
+    EXPECT_TRUE(dialogModal) << "the dialog was not modal";
+    EXPECT_FALSE(toolModalMeanwhile) << "the window shown under the dialog was made modal";
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FALSE(ModalState(d, XWindowOf(tool)));
+    RECT r{};
+    GetWindowRect(frame, &r);
+    ASSERT_TRUE(
+        Xdotool({"mousemove", std::to_string(r.left + 60), std::to_string(r.bottom - 60), "click", "1"}));
+    EXPECT_TRUE(kit::SoonTrue([&] { return XFocusOf(d) == XWindowOf(frame) && GetActiveWindow() == frame; }))
+        << "a click on the frame went elsewhere";
+    DestroyWindow(tool);
+    DestroyWindow(frame);
+    XCloseDisplay(d);
+    qx::display::UninstallSdlBackend();
+}
+
 void RunBoxes() {
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
@@ -160,7 +220,21 @@ void RunBoxes() {
 
 TEST(SdlModalBox, FixedBoxesKeepTheirOwnCaptionAndComeBackWithTheKeysUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlModalBoxChild.*", {.timeoutSeconds = 90, .withWindowManager = true});
+    qx::testkit::ExpectPassesUnderXvfb("SdlModalBoxChild.*Boxes",
+                                       {.timeoutSeconds = 90, .withWindowManager = true});
+}
+
+TEST(SdlModalBox, AWindowShownUnderADialogIsNoModalWindowUnderOpenbox) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    qx::testkit::ExpectPassesUnderXvfb("SdlModalBoxChild.*ModelessUnderADialog", {.withWindowManager = true});
+}
+
+TEST(SdlModalBoxChild, DISABLED_ModelessUnderADialog) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    sdl_modal_box_test::RunModelessUnderADialog();
+#endif
 }
 
 // Run by the test above inside xvfb-run with openbox.

@@ -85,3 +85,26 @@ TEST_F(PathDialogTest, CancelAndDefaults) {
     EXPECT_EQ(r, IDOK);
     EXPECT_EQ(missing.GetPathName(), Win(root_));
 }
+
+// Opened from a page inside a window (the editor's options page), the
+// browser is owned by that window and locks it while it is up.
+TEST_F(PathDialogTest, TheWindowOfItsParentOwnsItAndIsLockedMeanwhile) {
+    HWND frame = ::CreateWindowExW(0, u"STATIC", u"Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500,
+                                   400, nullptr, nullptr, nullptr, nullptr);
+    HWND page = ::CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 200, 10, 250, 300, frame, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    CPathDialog dlg(nullptr, nullptr, Win(root_), CWnd::FromHandle(page));
+    HWND owner = nullptr;
+    bool frameEnabled = true;
+    tk::OnNextModal([&](HWND modal) {
+        owner = ::GetWindow(modal, GW_OWNER);
+        frameEnabled = ::IsWindowEnabled(frame);
+        tk::Click(tk::FindControl(modal, IDCANCEL));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(owner, frame);
+    EXPECT_FALSE(frameEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(frame));
+    ::DestroyWindow(frame);
+}

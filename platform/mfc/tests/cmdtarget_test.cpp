@@ -167,6 +167,7 @@ TEST(CmdTarget, NotificationsWithNegativeCodesAndRanges) {
 
 // ---- menus: CMenu over a resource, and CCmdUI on menu items --------------------------------
 
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // without ".pdf" gets it, the replace question names that file, and a PDF
 // that cannot be written is told with its path and the reason.
 #include "cdlg_test_support.h"
+#include "testkit/modal_audit.h"
 
 #include "testkit/small_disk.h"
 #include "ui/cdlg_print.h"

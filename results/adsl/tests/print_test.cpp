@@ -6,6 +6,7 @@
 #include "commonpage.h"
 #include "measprotview.h"
 #include "print/prnmpdlgsubclass.h"
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>

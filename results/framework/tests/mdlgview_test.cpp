@@ -5,6 +5,7 @@
 #include "mdlgview.h"
 #include "measprot.h"
 #include "mptest_util.h"
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>

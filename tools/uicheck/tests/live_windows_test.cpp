@@ -1,6 +1,7 @@
 // Windows whose code gives their controls fonts and pictures of its own at
 // run time, opened as the programs open them: the template check measures
 // at the dialog font, these are measured as they show.
+#include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_layout.h"
 

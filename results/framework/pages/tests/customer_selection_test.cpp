@@ -1,6 +1,7 @@
 // The customer selection over the view's address book: browsing, editing,
 // Cancel, Save and Assume, and the view's header after an assumed address.
 #include "pages_host.h"
+#include "testkit/modal_audit.h"
 
 #include "mpresource.h"
 #include "pages/customerselection.h"

@@ -4,6 +4,7 @@
 // signature block and the footer; the RFC 2544 preselection; Cancel; and
 // the print preview.
 #include "pages_host.h"
+#include "testkit/modal_audit.h"
 #include "print_test_support.h"
 
 #include "hmp5.h"

@@ -4,6 +4,7 @@
 // the file and the reason, leaves the file there as it was and the
 // document modified.
 #include "viewer_host.h"
+#include "testkit/modal_audit.h"
 
 #include "mpentry.h"
 #include "testkit/small_disk.h"
