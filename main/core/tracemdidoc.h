@@ -230,6 +230,7 @@ private:
         CString copy{};             // that copy
         CString movedTo{};          // the file was lost and goes on there (empty: not moved)
         bool lost = false;          // the file's name or disk went away
+        bool startedElsewhere = false; // the folder took no file; movedTo took the recording
         DWORD droppedFrom = DWORD(-1); // records are dropped from this one on
     };
     // Records the file did not take, each 20 + wLen bytes (under the file's lock).

@@ -139,13 +139,16 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
     RegisterTmpFile(path);
     lock.Unlock();
     // The automatic-save folder took no file: the user learns where the
-    // recording goes instead.
+    // recording goes instead, once the recording runs, so that the box
+    // holds up no tester while it waits for an answer.
     if (folderError != ERROR_SUCCESS) {
-        CString format, text;
-        format.LoadString(IDS_RECORDING_ELSEWHERE);
-        text.Format(format, ShownPath(AutoSaveFolder()).GetString(), SystemErrorText(folderError).GetString(),
-                    ShownPath(path).GetString());
-        qx::MessageBoxFor(AfxGetMainWnd(), text, MB_OK | MB_ICONEXCLAMATION);
+        PendingError told{{}, folderError, AutoSaveFolder()};
+        told.movedTo = path;
+        told.startedElsewhere = true;
+        CSingleLock errors(&m_errorLock, TRUE);
+        m_pendingErrors.push_back(told);
+        errors.Unlock();
+        if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
     }
     return TRUE;
 }
@@ -200,6 +203,14 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
     }
     if (HeldRecordCount()) RetryLater(this);
     for (const PendingError& error : errors) {
+        if (error.startedElsewhere) {
+            CString format, text;
+            format.LoadString(IDS_RECORDING_ELSEWHERE);
+            text.Format(format, ShownPath(error.path).GetString(), SystemErrorText(error.code).GetString(),
+                        ShownPath(error.movedTo).GetString());
+            qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         if (error.lost) {
             // The recording's file cannot be reached by its name any more.
             CString text;

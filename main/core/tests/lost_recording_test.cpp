@@ -220,6 +220,21 @@ INSTANTIATE_TEST_SUITE_P(Lost, LostRecordingTest,
 // folder and says so once, with the folder, the reason and the new file.
 class StartElsewhereTest : public LostRecordingTest {};
 
+// Whether a trace was recording when each box came: a box that waits for
+// its answer before the recording starts holds up the tester.
+std::vector<bool>& RecordingAtBox() {
+    static std::vector<bool> at;
+    return at;
+}
+int RecordWhileRecording(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    bool recording = false;
+    if (auto* app = dynamic_cast<CZodovMDIApp*>(AfxGetApp()))
+        for (CTraceMDIDoc* doc : app->TraceDocuments())
+            recording = recording || doc->IsRecording();
+    RecordingAtBox().push_back(recording);
+    return RecordOwnedBox(owner, text, caption, type);
+}
+
 TEST_F(StartElsewhereTest, AFolderThatTakesNoFileGivesWayToTheFallbackFolder) {
     for (const bool full : {false, true}) {
         SCOPED_TRACE(full ? "a full disk" : "no folder");
@@ -231,6 +246,8 @@ TEST_F(StartElsewhereTest, AFolderThatTakesNoFileGivesWayToTheFallbackFolder) {
             ASSERT_TRUE(disk.Fill());
         }
         OwnedBoxes().clear();
+        RecordingAtBox().clear();
+        qx::SetMessageBoxHandler(RecordWhileRecording);
         CTraceMDIDoc* doc = StartRecordingIn(folder);
         ASSERT_NE(doc, nullptr);
         const std::u16string file = doc->TraceFile().GetPath().GetString();
@@ -241,6 +258,7 @@ TEST_F(StartElsewhereTest, AFolderThatTakesNoFileGivesWayToTheFallbackFolder) {
         for (const OwnedBox& b : OwnedBoxes())
             told.push_back(b.text);
         ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(RecordingAtBox(), std::vector<bool>{true});
         EXPECT_TRUE(Has(told[0], qx::ShownPath(WinPath(folder))) && Has(told[0], qx::ShownPath(file)))
             << qx::ToUtf8(told[0]);
         if (full) {
