@@ -39,7 +39,7 @@ void CGraphicLine::SetScale(int bottom, int top, int labelMin, int labelMax, UIN
     m_nLabelMin = labelMin;
     m_nLabelMax = labelMax;
     RECT rc = rect ? *rect : RECT{};
-    m_nPlotLeft = rc.left + 15;
+    m_nPlotLeft = m_nLaidLeft = rc.left + 15;
     m_nRight = rc.right;
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     const UINT span = (UINT)top - (UINT)bottom;

@@ -51,6 +51,10 @@ public:
     BOOL m_bPrintPenDown;
 
 protected:
+    // The y axis as laid out; a paint moves it right (m_nPlotLeft) as far
+    // as its widest value label needs to stand whole left of it.
+    int m_nLaidLeft = 0;
+
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };

@@ -236,22 +236,29 @@ float ValueFactor(const CGraphicLine& g, int kind) {
 void CGraphicLine::OnPaint() {
     CPaintDC paint(this);
     CDC* dc = &paint;
+    CFont font7, font6;
+    MakeGraphFont(font7, 70, dc);
+    MakeGraphFont(font6, 60, dc);
     LineFrame f;
+    f.kind = EffectiveKind(m_nGraphKind);
+    {
+        // The y labels end 5 pixels left of the axis and start inside the
+        // window: a label wider than the room laid out moves the axis.
+        CFont* before = dc->SelectObject(&font7);
+        m_nPlotLeft = std::max(m_nLaidLeft, WidestYLabel(dc, *this, f.kind) + 5);
+        dc->SelectObject(before);
+    }
     f.L = m_nPlotLeft;
     f.dataR = m_nRight - 50;
     f.lineR = m_nRight - 45;
     f.B = m_nPlotBottom;
     f.T = m_nPlotTop;
     f.sy = m_dYScale;
-    f.kind = EffectiveKind(m_nGraphKind);
     const int L = f.L, R = m_nRight, B = f.B, T = f.T;
     const UINT n = m_nTones;
     const UINT span = m_nYMax - m_nYMin;
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
-    CFont font7, font6;
-    MakeGraphFont(font7, 70, dc);
-    MakeGraphFont(font6, 60, dc);
     CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
     f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);

@@ -1,6 +1,7 @@
 // The line graph: layout, data and cursor, axes of its kinds, range labels,
 // markers and series, read back from the recorder and the rendering.
 #include "graph_test_support.h"
+#include "value_axis_reading.h"
 
 #include "graph_palette.h"
 
@@ -114,13 +115,18 @@ TEST_F(LineGraphTest, ScopeYLabelsAndTheLineAcross) {
     auto calls = Paint();
     EXPECT_EQ(RightAlignedTexts(calls),
               (std::vector<std::u16string>{u"-8192", u"-4096", u"0", u"4096", u"8192"}));
+    // "-8192" is wider than the 10 pixels laid out left of the axis: the
+    // axis moves right, and every label ends left of it.
+    const int L = g().m_nPlotLeft;
+    EXPECT_GT(L, 10 + 15);
+    EXPECT_EQ(value_axis_reading::LabelsOverTheAxis(value_axis_reading::ReadValueAxis(calls)), "");
     // The line across lies at the y of 0 and the x labels hang from it.
     const DrawCall* zero = FindText(calls, u"0");
     ASSERT_NE(zero, nullptr);
     const int y0 = (zero->points[0].y + zero->points[1].y) / 2;
     bool across = false;
     for (const DrawCall& c : tk::CallsOf(calls, DrawOp::LineTo))
-        across |= Same(c.points[0], {21, y0}) && Same(c.points[1], {587 - 45, y0});
+        across |= Same(c.points[0], {L - 4, y0}) && Same(c.points[1], {587 - 45, y0});
     EXPECT_TRUE(across);
     const DrawCall* firstX = FindText(calls, u"10");
     ASSERT_NE(firstX, nullptr);
@@ -180,8 +186,12 @@ TEST_F(LineGraphTest, RangeLabelsAreClippedAtThePlot) {
     std::vector<std::pair<int, int>> boxes;
     for (const DrawCall& c : tk::CallsOf(calls, DrawOp::FillRect))
         if (c.brush.lbColor == gp::kLightYellow) boxes.push_back({c.points[0].x, c.points[1].x});
-    // 10 steps of 10 MHz over 512 pixels: 5.12 pixels per MHz.
-    EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{76, 96}, {25, 50}}));
+    // 10 steps of 10 MHz over the plot, from its axis (moved right for
+    // the labels "-110.5" and the like) to 50 pixels before its end.
+    const int L = g().m_nPlotLeft;
+    const double perMHz = (587 - L - 50) / 100.0;
+    auto at = [&](double mhz) { return L + int(mhz * perMHz); };
+    EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{at(10), at(14)}, {L, at(5)}}));
     const DrawCall* label = FindText(calls, u"1");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->flags & DT_CENTER);

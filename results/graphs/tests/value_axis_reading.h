@@ -25,6 +25,7 @@ struct ValueLabel {
     double value = 0.0; // the text read as a number, times the divisor
     int y = 0;          // of the line drawn beside it
     int top = 0, bottom = 0;
+    int right = 0; // where its text ends
 };
 
 struct ValueAxis {
@@ -68,6 +69,7 @@ inline ValueAxis ReadValueAxis(const std::vector<DrawCall>& calls, double diviso
         l.y = lineY;
         l.top = c.points[0].y;
         l.bottom = c.points[1].y;
+        l.right = c.points[1].x;
         axis.labels.push_back(l);
     }
     return axis;
@@ -101,6 +103,16 @@ inline std::string CheckValueAxis(const ValueAxis& axis, double top, double tole
     if (top < 5.0 && labels.size() != (size_t)std::floor(top) + 1)
         out << labels.size() << " labels for a span of " << top << "; ";
     if (top >= 5.0 && last < 0.8 * top - 1.0) out << "the top label " << last << " of " << top << "; ";
+    return out.str();
+}
+
+// The labels whose text reaches past the axis (it stands over the axis
+// line), with where each ends: "" when every label ends left of it.
+inline std::string LabelsOverTheAxis(const ValueAxis& axis) {
+    std::ostringstream out;
+    for (const ValueLabel& l : axis.labels)
+        if (l.right > axis.x) out << "\"" << qx::ToUtf8(l.text) << "\" ends at " << l.right << "; ";
+    if (!out.str().empty()) out << "the axis at " << axis.x;
     return out.str();
 }
 

@@ -20,6 +20,10 @@ struct Kind {
     std::function<CWnd&(GraphPage&, WidgetsPage&)> widget;
     std::function<void(CWnd&, DWORD top, const RECT& rc)> layOut;
     std::function<int(CWnd&, CDC*)> print;
+    // Its labels stand whole left of the axis, however wide: the line
+    // graph moves its axis for them. The other kinds keep the room they
+    // are laid out with.
+    bool clearOfAxis = false;
 };
 
 template <class W> W& As(CWnd& w) {
@@ -39,7 +43,7 @@ const std::vector<Kind>& Kinds() {
              g.SetScale(0, (int)top, 0, (int)top, 1, &rc, nullptr);
              g.SetXAxis(256, 1, 4.3125f);
          },
-         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }, true},
         // The labelled scope axis, as the rate graph lays it out: samples 0
         // to 200 over the plot, labels in thousandths of the axis values.
         {"rate", 1000, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_line; },
@@ -51,7 +55,7 @@ const std::vector<Kind>& Kinds() {
              g.m_axisX = tagScopeAxis{0, 60, 13, 1, 23};
              g.SetXAxis(60, 9, 0.0f);
          },
-         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }, true},
         {"scope", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_line; },
          [](CWnd& w, DWORD top, const RECT& rc) {
              auto& g = As<CGraphicLine>(w);
@@ -61,7 +65,7 @@ const std::vector<Kind>& Kinds() {
              g.m_axisX = tagScopeAxis{0, 100, 10, 1, 2};
              g.SetXAxis(256, 8, 1.0f);
          },
-         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+         [](CWnd& w, CDC* dc) { return As<CGraphicLine>(w).Print(dc, &kPrintRect, kScale, FALSE); }, true},
         {"zoom", 1, UINT_MAX, [](GraphPage& p, WidgetsPage&) -> CWnd& { return p.m_zoom; },
          [](CWnd& w, DWORD top, const RECT& rc) {
              As<CZoomGraph>(w).SetScale(512, 256, 0, top, &rc, 1, 4.3125f);
@@ -141,11 +145,13 @@ TEST_F(ValueLabels, EveryLabelOnceInOrderAtItsValue) {
             kind.layOut(w, top, AreaOf(w));
             const va::ValueAxis screen = va::ReadValueAxis(tk::RecordPaint(w.m_hWnd), kind.divisor);
             EXPECT_EQ(va::CheckValueAxis(screen, top, 1.5), "") << where << " on screen";
+            if (kind.clearOfAxis) EXPECT_EQ(va::LabelsOverTheAxis(screen), "") << where << " on screen";
             if (!paper) continue;
             PdfPrintout pdf("values");
             pdf.Print([&](CDC* dc) { kind.print(w, dc); });
             const va::ValueAxis printed = va::ReadValueAxis(pdf.calls, kind.divisor);
             EXPECT_EQ(va::CheckValueAxis(printed, top, 1.5 * kScale), "") << where << " on paper";
+            if (kind.clearOfAxis) EXPECT_EQ(va::LabelsOverTheAxis(printed), "") << where << " on paper";
         }
 }
 

@@ -238,7 +238,7 @@ TEST_P(UpDownGraph, AnyRecordDrawsWithoutOverflow) {
 
 // The y axis over every maximum a record holds, up to the largest 32-bit
 // one: every label once, in order, at the height of its value (samples of
-// 200 reach the maximum), on screen and on paper.
+// 200 reach the maximum), whole left of the axis, on screen and on paper.
 TEST_P(UpDownGraph, RateLabelsStandAtTheirValues) {
     namespace va = value_axis_reading;
     const bool paper = qx::testkit::ProgramInPath("pdftotext");
@@ -248,12 +248,14 @@ TEST_P(UpDownGraph, RateLabelsStandAtTheirValues) {
         ASSERT_NE(page, nullptr);
         const va::ValueAxis screen = va::ReadValueAxis(qx::testkit::RecordPaint(page->m_graph.m_hWnd), 1000);
         EXPECT_EQ(va::CheckValueAxis(screen, top, 1.5), "") << "on screen";
+        EXPECT_EQ(va::LabelsOverTheAxis(screen), "") << "on screen";
         if (!paper) continue;
         graphtest::PdfPrintout pdf("rate");
         pdf.Print(
             [&](CDC* dc) { page->m_graph.Print(dc, &graphtest::kPrintRect, graphtest::kScale, FALSE); });
-        EXPECT_EQ(va::CheckValueAxis(va::ReadValueAxis(pdf.calls, 1000), top, 1.5 * graphtest::kScale), "")
-            << "on paper";
+        const va::ValueAxis printed = va::ReadValueAxis(pdf.calls, 1000);
+        EXPECT_EQ(va::CheckValueAxis(printed, top, 1.5 * graphtest::kScale), "") << "on paper";
+        EXPECT_EQ(va::LabelsOverTheAxis(printed), "") << "on paper";
     }
 }
 

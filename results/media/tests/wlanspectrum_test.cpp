@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include "wlan/wlanspectrumpage.h"
 
@@ -72,7 +73,9 @@ TEST_P(WlanSpectrum, ReadOutsFollowClicksAndCtrlArrowsForEachTraceSet) {
         p->m_graph.UpdateWindow();
         ASSERT_GT(p->m_graph.m_fXStep, 0.0f);
         const int y = (p->m_rcGraph.top + p->m_rcGraph.bottom) / 2;
-        const int x = p->m_graph.m_nPlotLeft + 11 + int((10 + 0.5) * p->m_graph.m_fXStep);
+        // The middle of point 10, rounded: a step under two pixels would
+        // otherwise truncate into point 9.
+        const int x = p->m_graph.m_nPlotLeft + 11 + int(std::lround((10 + 0.5) * p->m_graph.m_fXStep));
         ASSERT_TRUE(tk::ClickAt(p->GetSafeHwnd(), x, y));
         tk::Pump();
         EXPECT_EQ(p->m_nCursor, 10u);
