@@ -95,14 +95,18 @@ void CBarGraph::OnPaint() {
 
     BeginScreenText(dc, font7, background);
     dc->SelectObject(&o.black);
-    const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
-    const float w = m_fSlotWidth;
+    const ValueLabels values = BarValueLabels(m_fYMin, m_fYMax);
+    // A value label wider than the room laid out moves the axis right and
+    // narrows the slots.
+    const int L = AxisLeftForValueLabels(dc, m_nPlotLeft, values.first, values.step, values.count);
+    const int R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
+    const float w = L == m_nPlotLeft ? m_fSlotWidth
+                                     : SafeRatioF((float)std::max(0, R - L - 50), (float)m_nCount);
     const double k = m_dYScale;
     const int plotRight = SlotX(L, w, (double)m_nCount);
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
-    const ValueLabels values = BarValueLabels(m_fYMin, m_fYMax);
     for (long long i = 0; i <= values.count; ++i) {
         const long long v = values.At(i);
         const int y = H - TruncCoord((double)v * k);

@@ -2,6 +2,7 @@
 
 #include "graph_scaling.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 DcObjectsRestorer::DcObjectsRestorer(CDC* dc)
@@ -127,6 +128,13 @@ CString FormatAxisValue(long long value, WORD divisor, long long step) {
     }
     text.Format(_T("%.*f"), decimals, (double)value / (double)div);
     return text;
+}
+
+int AxisLeftForValueLabels(CDC* dc, int laidLeft, long long first, long long step, long long count) {
+    int widest = 0;
+    for (long long i = 0; i <= count; ++i)
+        widest = std::max(widest, (int)dc->GetTextExtent(FormatAxisValue(first + i * step, 1)).cx);
+    return std::max(laidLeft, widest + 5);
 }
 
 int PrintTextTop(CDC* dc, int top, double scale) {

@@ -66,6 +66,11 @@ CString FormatInt(const char16_t* format, long long value);
 // many as the step needs, fewer where the value needs fewer). A divisor of
 // 0 counts as 1. Any 64-bit value.
 CString FormatAxisValue(long long value, WORD divisor, long long step = 0);
+// Where a screen plot laid out with its axis at laidLeft puts the axis so
+// that whole value labels `values` apart from `first` (count + 1 of them,
+// FormatAxisValue with divisor 1), right-aligned 5 pixels left of it in the
+// DC's font, start inside the widget: laidLeft, or further right.
+int AxisLeftForValueLabels(CDC* dc, int laidLeft, long long first, long long step, long long count);
 
 // The text top of a printout: top + trunc(trunc("Wg" height / scale + 0.5) / 2).
 int PrintTextTop(CDC* dc, int top, double scale);

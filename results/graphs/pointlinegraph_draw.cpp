@@ -51,14 +51,18 @@ void CPointLineGraph::OnPaint() {
 
     BeginScreenText(dc, font7, background);
     dc->SelectObject(&black);
-    const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
-    const float w = m_fXStep;
+    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
+    // A value label wider than the room laid out moves the axis right and
+    // narrows the steps.
+    const int L = AxisLeftForValueLabels(dc, m_nPlotLeft, values.first, values.step, values.count);
+    const int R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
+    const float w =
+        L == m_nPlotLeft ? m_fXStep : SafeRatioF((float)std::max(0, R - L - 50), (float)m_nXCount);
     const double k = m_dYScale;
     const int plotRight = L + TruncCoord((double)((float)m_nXCount * w));
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, P - 14, R - 50, m_strTitle, P - 1);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
-    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
     for (long long j = 0; j <= values.count; ++j) {
         const long long v = values.At(j);
         const int y = H - TruncCoord((double)v * k);

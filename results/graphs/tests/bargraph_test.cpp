@@ -10,7 +10,8 @@ namespace gp = graph_palette;
 namespace {
 
 // Area 400 x 150, eight slots: plot left 15, slot width 335 / 8 = 41.875,
-// baseline 122, 1.22 pixels per unit from 0 to 100.
+// baseline 122, 1.22 pixels per unit from 0 to 100. A label "100" (15
+// pixels) moves the axis to 20 on screen: slots of 330 / 8 = 41.25.
 class BarTest : public WidgetsPageTest {
 protected:
     CBarGraph& g() { return page.m_bar; }
@@ -50,9 +51,9 @@ TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
     auto calls = PaintChecked(g());
     auto bars = Bars(calls);
     ASSERT_EQ(bars.size(), 3u);
-    // Slot 0: 15 + 10 to 15 + 41 - 10, up to 140 - 61.
-    EXPECT_TRUE(Same(bars[0].points[0], POINT{25, 140}));
-    EXPECT_TRUE(Same(bars[0].points[1], POINT{46, 79}));
+    // Slot 0: 20 + 10 to 20 + 41 - 10, up to 140 - 61.
+    EXPECT_TRUE(Same(bars[0].points[0], POINT{30, 140}));
+    EXPECT_TRUE(Same(bars[0].points[1], POINT{51, 79}));
     EXPECT_EQ(bars[0].brush.lbColor, gp::kGreen);
     EXPECT_EQ(bars[1].points[1].y, 18);
     EXPECT_EQ(bars[1].brush.lbColor, gp::kRed);
@@ -62,10 +63,10 @@ TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
     auto texts = Texts(calls);
     for (const char16_t* t : {u"64", u"128", u"256", u"512"})
         EXPECT_EQ(Count(texts, t), 1);
-    // Label of slot 1 at its centre 15 + 41 + 20 less 7; its tick below the baseline.
+    // Label of slot 1 at its centre 20 + 41 + 20 less 7; its tick below the baseline.
     const DrawCall* label = FindText(calls, u"128");
-    EXPECT_TRUE(Same(label->points[0], POINT{69, 145}));
-    EXPECT_EQ(VerticalLinesAt(calls, 76).size(), 1u);
+    EXPECT_TRUE(Same(label->points[0], POINT{74, 145}));
+    EXPECT_EQ(VerticalLinesAt(calls, 81).size(), 1u);
     EXPECT_EQ(PixelAt(g().m_hWnd, 35, 118), gp::kGreen);
 }
 
@@ -75,8 +76,8 @@ TEST_F(BarTest, MoreBarsThanSlotsContinueRightOfThePlot) {
         g().AddBar(10.0, i, 0, 0, 0.0);
     auto bars = Bars(PaintChecked(g()));
     ASSERT_EQ(bars.size(), 3u);
-    // Slots of 167.5 pixels; the third starts at 15 + 335.
-    EXPECT_EQ(bars[2].points[0].x, 15 + 335 + 41);
+    // Slots of 165 pixels; the third starts at 20 + 330.
+    EXPECT_EQ(bars[2].points[0].x, 20 + 330 + 41);
 }
 
 TEST_F(BarTest, SecondValueMarksByFlagOnScreen) {
@@ -88,8 +89,8 @@ TEST_F(BarTest, SecondValueMarksByFlagOnScreen) {
     g().EnableSecondValue(TRUE);
     auto marks = LinesIn(PaintChecked(g()), gp::kOrange);
     ASSERT_EQ(marks.size(), 2u);
-    EXPECT_TRUE(Same(marks[0].points[0], POINT{15, 140 - 97}));
-    EXPECT_TRUE(Same(marks[0].points[1], POINT{56, 140 - 97}));
+    EXPECT_TRUE(Same(marks[0].points[0], POINT{20, 140 - 97}));
+    EXPECT_TRUE(Same(marks[0].points[1], POINT{61, 140 - 97}));
     EXPECT_EQ(marks[1].points[0].y, 18);
     EXPECT_EQ(marks[0].pen.lopnWidth.x, 2);
 }

@@ -11,6 +11,8 @@ namespace {
 
 // Area 400 x 168, 100 x units: plot left 15, 3.35 pixels per unit,
 // baseline 140, 1.22 pixels per y unit, the unit's room above: plot top 18.
+// On screen a label "100" (15 pixels) moves the axis to 20: 3.3 pixels per
+// unit.
 class PointLineTest : public WidgetsPageTest {
 protected:
     CPointLineGraph& g() { return page.m_pointLine; }
@@ -28,14 +30,14 @@ TEST_F(PointLineTest, PointsAreJoinedInTheOrderAddedFromTheCirclesRightEdge) {
     auto calls = PaintChecked(g());
     auto lines = LinesIn(calls, gp::kBlue);
     ASSERT_EQ(lines.size(), 2u);
-    // Point 1 at (15 + 268, 140 - 61); the arc leaves the pen 2 to its right.
-    EXPECT_TRUE(Same(lines[0].points[0], POINT{285, 79}));
-    EXPECT_TRUE(Same(lines[0].points[1], POINT{48, 140 - 24}));
-    EXPECT_TRUE(Same(lines[1].points[0], POINT{50, 116}));
-    EXPECT_TRUE(Same(lines[1].points[1], POINT{15 + 167, 18}));
+    // Point 1 at (20 + 264, 140 - 61); the arc leaves the pen 2 to its right.
+    EXPECT_TRUE(Same(lines[0].points[0], POINT{286, 79}));
+    EXPECT_TRUE(Same(lines[0].points[1], POINT{53, 140 - 24}));
+    EXPECT_TRUE(Same(lines[1].points[0], POINT{55, 116}));
+    EXPECT_TRUE(Same(lines[1].points[1], POINT{20 + 165, 18}));
     EXPECT_EQ(g().m_aPoints[2].nValue, 100u);
     // The circle around point 1 on screen: blue at its top, its inside clear.
-    EXPECT_EQ(PixelAt(g().m_hWnd, 283, 77), gp::kBlue);
+    EXPECT_EQ(PixelAt(g().m_hWnd, 284, 77), gp::kBlue);
 }
 
 TEST_F(PointLineTest, AxisLabels) {

@@ -20,9 +20,9 @@ struct Kind {
     std::function<CWnd&(GraphPage&, WidgetsPage&)> widget;
     std::function<void(CWnd&, DWORD top, const RECT& rc)> layOut;
     std::function<int(CWnd&, CDC*)> print;
-    // Its labels stand whole left of the axis, however wide: the line
-    // graph moves its axis for them. The other kinds keep the room they
-    // are laid out with.
+    // Its labels stand whole left of the axis, however wide: the line, bar
+    // and point-line graphs move their axis for them. The other kinds keep
+    // the room they are laid out with.
     bool clearOfAxis = false;
 };
 
@@ -97,12 +97,12 @@ const std::vector<Kind>& Kinds() {
          [](CWnd& w, DWORD top, const RECT& rc) {
              As<CBarGraph>(w).SetScale(0.0f, (float)top, 8, &rc, nullptr);
          },
-         [](CWnd& w, CDC* dc) { return As<CBarGraph>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+         [](CWnd& w, CDC* dc) { return As<CBarGraph>(w).Print(dc, &kPrintRect, kScale, FALSE); }, true},
         {"pointLine", 1, UINT_MAX, [](GraphPage&, WidgetsPage& p) -> CWnd& { return p.m_pointLine; },
          [](CWnd& w, DWORD top, const RECT& rc) {
              As<CPointLineGraph>(w).SetScale(0, top, 100, &rc, nullptr);
          },
-         [](CWnd& w, CDC* dc) { return As<CPointLineGraph>(w).Print(dc, &kPrintRect, kScale, FALSE); }},
+         [](CWnd& w, CDC* dc) { return As<CPointLineGraph>(w).Print(dc, &kPrintRect, kScale, FALSE); }, true},
     };
     return kinds;
 }
