@@ -131,8 +131,7 @@ CTraceFile::CTraceFile(CTraceFile& source, LPCTSTR lpszNewPath) : CTraceFile() {
         m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     } else {
         m_hWrite = out;
-        m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+        m_hRead = ReopenToRead(out);
     }
     m_strPath = lpszNewPath;
     m_bTemporary = source.m_bTemporary;
@@ -955,8 +954,7 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
     }
     HANDLE out = CopyOpenFile(lpszNewPath);
     if (out == INVALID_HANDLE_VALUE) return FALSE;
-    HANDLE in = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+    HANDLE in = ReopenToRead(out);
     if (in == INVALID_HANDLE_VALUE) {
         const DWORD err = GetLastError();
         CloseHandle(out);

@@ -168,6 +168,9 @@ private:
     // error of the automatic-save folder when it took none and the name is
     // in the system's temporary folder.
     CString MakeTempName(DWORD* pFolderError = nullptr);
+    // A new "qtf*.tmp" in the system's temporary folder, where a recording
+    // goes whose own folder takes no file; empty when none could be made.
+    static CString FallbackTempName();
     BOOL OpenRecordingFile(const CString& path);
     // Makes a new trace file at path for the trace's devices (temporary: a
     // recording's own file).

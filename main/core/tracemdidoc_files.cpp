@@ -83,13 +83,17 @@ BOOL IsRecordingTempName(const CString& path) {
            name.Right(4).CompareNoCase(u".tmp") == 0;
 }
 
+CString CTraceMDIDoc::FallbackTempName() {
+    return TempNameIn(TempFolder());
+}
+
 CString CTraceMDIDoc::MakeTempName(DWORD* pFolderError) {
     WCHAR name[MAX_PATH] = {};
     // No folder set: the system's temporary folder, never the current one.
     const CString folder = AutoSaveFolder();
     if (!folder.IsEmpty() && ::GetTempFileNameW(folder, u"qtf", 0, name)) return name;
     if (pFolderError) *pFolderError = folder.IsEmpty() ? ERROR_SUCCESS : ::GetLastError();
-    return TempNameIn(TempFolder());
+    return FallbackTempName();
 }
 
 BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
@@ -125,7 +129,7 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
         // the file-size limit) gives way to the fallback folder, as a
         // folder that gives no name does.
         const CString fallback = folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty()
-                                     ? TempNameIn(TempFolder())
+                                     ? FallbackTempName()
                                      : CString();
         if (fallback.IsEmpty() || !OpenRecordingFile(fallback)) {
             if (!fallback.IsEmpty()) ::DeleteFileW(fallback);

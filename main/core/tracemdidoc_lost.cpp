@@ -20,11 +20,6 @@ size_t g_heldLimit = CTraceMDIDoc::kHeldLimit;
 constexpr DWORD kReachEveryRecords = 32;
 constexpr DWORD kReachEveryMs = 1000;
 
-CString FallbackFolder() {
-    WCHAR buffer[MAX_PATH] = {};
-    return ::GetTempPathW(MAX_PATH, buffer) ? CString(buffer) : CString(u"C:\\");
-}
-
 } // namespace
 
 void CTraceMDIDoc::SetHeldLimit(size_t bytes) {
@@ -156,14 +151,11 @@ void CTraceMDIDoc::KeepFileReachable() {
     if (why == ERROR_SUCCESS) return;
     // The open file still holds every record: they go along into a new file
     // in the fallback folder, where the recording goes on.
-    WCHAR name[MAX_PATH] = {};
     const CString lost = m_file.GetPath();
-    CString moved;
-    if (::GetTempFileNameW(FallbackFolder(), u"qtf", 0, name)) {
-        if (m_file.MoveTo(name))
-            moved = name;
-        else
-            ::DeleteFileW(name);
+    CString moved = FallbackTempName();
+    if (!moved.IsEmpty() && !m_file.MoveTo(moved)) {
+        ::DeleteFileW(moved);
+        moved.Empty();
     }
     if (moved.IsEmpty() && m_bLossTold) return;
     m_bLossTold = true;
