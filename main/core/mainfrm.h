@@ -360,7 +360,12 @@ private:
     BOOL m_bDeviceDllsLoaded = FALSE;
     CIntakeList<CTraceMDIDoc> m_intakeDocs;
     std::mutex m_resultLock;
-    std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
+    struct QueuedBlock {
+        DWORD id;
+        std::vector<BYTE> block;
+        bool startsAwaited; // the first block of the protocol a download asked for
+    };
+    std::deque<QueuedBlock> m_results;
     struct LateDownload {
         DEVICE_ID id;
         bool inProtocol; // the late protocol has begun
@@ -370,6 +375,14 @@ private:
     std::vector<DEVICE_ID> m_awaited;          // devices whose requested protocol has not begun
     void EndLateDownloads(const std::function<bool(DEVICE_ID)>& which);
     void NoteDroppedProtocol(const LateDownload& late);
+    // Whether a block goes with the late protocol (counted); false for the
+    // first block of the protocol after it, which ends the drop.
+    static bool DropsLateBlock(LateDownload& late, bool first);
+    // The result documents that took the beginning of the device's failed
+    // protocol take no more, and their windows go (once the current
+    // message is handled).
+    void EndProtocolsOf(DEVICE_ID id);
+    void CloseEndedProtocols();
     // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.
     UINT64 m_qwAutoSaveDue = 0;
     struct LaterBox {

@@ -31,6 +31,8 @@
 // Posted by the intake: wParam the device id whose tester stopped answering
 // (lParam 1) or answers again (lParam 0) while its port stays open.
 #define WM_DEVICE_TESTER_SILENT (WM_APP + 0x129)
+// Posted when protocols whose download failed were ended: their windows go.
+#define WM_END_PROTOCOLS (WM_APP + 0x12C)
 
 namespace {
 
@@ -433,23 +435,18 @@ void WINAPI CMainFrame::MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRAC
     {
         std::lock_guard<std::mutex> lock(frame->m_resultLock);
         // The protocol a download request waits for begins.
-        if (first)
-            std::erase_if(frame->m_awaited, [id](DEVICE_ID awaited) { return IsSameDevice(awaited, id); });
+        const bool startsAwaited = first && std::erase_if(frame->m_awaited, [id](DEVICE_ID awaited) {
+                                       return IsSameDevice(awaited, id);
+                                   });
         auto late = std::find_if(frame->m_lateDownloads.begin(), frame->m_lateDownloads.end(),
                                  [id](const LateDownload& l) { return IsSameDevice(l.id, id); });
         if (late != frame->m_lateDownloads.end()) {
-            if (!first || !late->inProtocol) {
-                // The late protocol, from its first block or from where it
-                // stood when its download was told failed.
-                late->inProtocol = true;
-                ++late->blocks;
-                return;
-            }
-            // The next protocol begins: the late one has ended.
+            if (DropsLateBlock(*late, first)) return;
             ended = *late;
             frame->m_lateDownloads.erase(late);
         }
-        frame->m_results.emplace_back(id, std::vector<BYTE>(p, p + STRACE_HEADER_SIZE + block->wLen));
+        frame->m_results.push_back(
+            {id, std::vector<BYTE>(p, p + STRACE_HEADER_SIZE + block->wLen), startsAwaited});
     }
     if (ended) frame->NoteDroppedProtocol(*ended);
     ::PostMessageW(frame->m_hWnd, WM_MEASPROT_SIGNAL, 0, 0);
@@ -462,17 +459,73 @@ void CMainFrame::DownloadRequested(DEVICE_ID id) {
         m_awaited.push_back(id);
 }
 
+bool CMainFrame::DropsLateBlock(LateDownload& late, bool first) {
+    // The late protocol, from its first block or from where it stood when
+    // its download was told failed; the next protocol's first block ends it.
+    if (first && late.inProtocol) return false;
+    late.inProtocol = true;
+    ++late.blocks;
+    return true;
+}
+
 void CMainFrame::DropLateDownload(DEVICE_ID id) {
-    std::lock_guard<std::mutex> lock(m_resultLock);
-    // A protocol already under way is dropped from where it stands; one not
-    // begun yet, whole.
-    const auto awaited =
-        std::find_if(m_awaited.begin(), m_awaited.end(), [id](DEVICE_ID a) { return IsSameDevice(a, id); });
-    const bool begun = awaited == m_awaited.end();
-    if (!begun) m_awaited.erase(awaited);
-    if (std::none_of(m_lateDownloads.begin(), m_lateDownloads.end(),
-                     [id](const LateDownload& late) { return IsSameDevice(late.id, id); }))
-        m_lateDownloads.push_back({id, begun, 0});
+    std::optional<LateDownload> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        // A protocol already under way is dropped from where it stands; one
+        // not begun yet, whole.
+        const auto awaited = std::find_if(m_awaited.begin(), m_awaited.end(),
+                                          [id](DEVICE_ID a) { return IsSameDevice(a, id); });
+        const bool begun = awaited == m_awaited.end();
+        if (!begun) m_awaited.erase(awaited);
+        auto late = std::find_if(m_lateDownloads.begin(), m_lateDownloads.end(),
+                                 [id](const LateDownload& l) { return IsSameDevice(l.id, id); });
+        if (late == m_lateDownloads.end()) late = m_lateDownloads.insert(late, {id, begun, 0});
+        // Where it stands is what the result documents took: its blocks that
+        // came but wait for them go too (its own first block among them).
+        for (auto it = m_results.begin(); begun && it != m_results.end();) {
+            if (!IsSameDevice(it->id, id)) {
+                ++it;
+                continue;
+            }
+            const bool next =
+                reinterpret_cast<const _STRACE*>(it->block.data())->bType == kMeasProtFirstBlock &&
+                !it->startsAwaited;
+            if (!DropsLateBlock(*late, next)) {
+                ended = *late;
+                m_lateDownloads.erase(late);
+                break;
+            }
+            it = m_results.erase(it);
+        }
+    }
+    if (ended) NoteDroppedProtocol(*ended);
+    EndProtocolsOf(id);
+}
+
+void CMainFrame::EndProtocolsOf(DEVICE_ID id) {
+    CZodovMDIApp* app = ZodovApp();
+    CDocTemplate* results = app ? app->GetResultTemplate() : nullptr;
+    bool ended = false;
+    for (POSITION pos = results ? results->GetFirstDocPosition() : nullptr; pos;)
+        if (auto* doc = dynamic_cast<CSetDocument*>(results->GetNextDoc(pos)))
+            ended = doc->EndTransfer(id) || ended;
+    // Closed later: a tester's tab may go while the frame closes its
+    // documents.
+    if (ended && m_hWnd) ::PostMessageW(m_hWnd, WM_END_PROTOCOLS, 0, 0);
+}
+
+void CMainFrame::CloseEndedProtocols() {
+    CZodovMDIApp* app = ZodovApp();
+    CDocTemplate* results = app ? app->GetResultTemplate() : nullptr;
+    // Taken first: closing changes the template's list.
+    std::vector<CSetDocument*> ended;
+    for (POSITION pos = results ? results->GetFirstDocPosition() : nullptr; pos;) {
+        auto* doc = dynamic_cast<CSetDocument*>(results->GetNextDoc(pos));
+        if (doc && doc->IsTransferEnded()) ended.push_back(doc);
+    }
+    for (CSetDocument* doc : ended)
+        doc->OnCloseDocument();
 }
 
 void CMainFrame::TesterAnswered(DEVICE_ID id) {
@@ -511,14 +564,14 @@ void CMainFrame::NoteDroppedProtocol(const LateDownload& late) {
 
 void CMainFrame::DrainResultBlocks() {
     for (;;) {
-        std::pair<DWORD, std::vector<BYTE>> next;
+        QueuedBlock next;
         {
             std::lock_guard<std::mutex> lock(m_resultLock);
             if (m_results.empty()) return;
             next = std::move(m_results.front());
             m_results.pop_front();
         }
-        OnMeasProtSignal(next.first, next.second.data());
+        OnMeasProtSignal(next.id, next.block.data());
     }
 }
 
@@ -533,13 +586,19 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
         auto* doc = dynamic_cast<CSetDocument*>(results->GetNextDoc(pos));
         if (doc && doc->AcceptsBlock(id, frame)) target = doc;
     }
-    if (!target) {
+    const bool made = !target;
+    if (made) {
         target = dynamic_cast<CSetDocument*>(app->NewResultDocument());
         if (!target) return 0;
         for (int i = 0; i < 4; ++i)
             target->m_astrInstaller[i] = m_strInstaller[i];
     }
     const int r = target->ReceiveBlock(id, frame, mode);
+    if (made && r == 0) {
+        // A block that begins no protocol leaves no empty window behind.
+        target->OnCloseDocument();
+        return 0;
+    }
     // The device's dialog hears of every block it takes, and of the end.
     auto notifyDevice = [&](const auto& notify) {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
@@ -783,6 +842,9 @@ LRESULT CMainFrame::OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         return 0;
     case WM_TELL_LATER:
         ShowLaterBoxes();
+        return 0;
+    case WM_END_PROTOCOLS:
+        CloseEndedProtocols();
         return 0;
     case WM_AUTOSAVE_ERRORS: {
         auto* doc = reinterpret_cast<CTraceMDIDoc*>(wParam);

@@ -55,8 +55,22 @@ CMeasProtDoc::~CMeasProtDoc() {
     delete m_pContainer;
 }
 
-BOOL CMeasProtDoc::AcceptsBlock(DWORD, const BYTE*) {
-    return !(m_pContainer && m_pContainer->GetState() == CHmp5::STATE_COMPLETE);
+bool CMeasProtDoc::IsComplete() const {
+    return m_pContainer && m_pContainer->GetState() == CHmp5::STATE_COMPLETE;
+}
+
+BOOL CMeasProtDoc::AcceptsBlock(DWORD devId, const BYTE*) {
+    // One protocol of one tester: none once it is complete or its download
+    // failed, none of another tester, none into a protocol read from a file.
+    if (m_bTransferEnded || m_bReadFromFile || IsComplete()) return FALSE;
+    return SameDevice(m_dwDeviceId, MP_NO_DEVICE) || SameDevice(devId, m_dwDeviceId);
+}
+
+BOOL CMeasProtDoc::EndTransfer(DWORD devId) {
+    if (SameDevice(m_dwDeviceId, MP_NO_DEVICE) || !SameDevice(devId, m_dwDeviceId) || IsComplete())
+        return FALSE;
+    m_bTransferEnded = TRUE;
+    return TRUE;
 }
 
 void CMeasProtDoc::StartTransfer(const BYTE* data, int length) {
@@ -113,8 +127,7 @@ int CMeasProtDoc::TakeFrame(BYTE kind, const BYTE* data, int length) {
 }
 
 int CMeasProtDoc::ReceiveBlock(DWORD devId, const BYTE* frame, int mode) {
-    if (!frame) return 0;
-    if (m_pContainer && m_pContainer->GetState() == CHmp5::STATE_COMPLETE) return 0;
+    if (!frame || m_bTransferEnded || IsComplete()) return 0;
     WORD length = 0;
     std::memcpy(&length, frame + kFrameLength, sizeof length);
     if (length == 0) return 0;
@@ -131,7 +144,7 @@ int CMeasProtDoc::ReceiveBlock(DWORD devId, const BYTE* frame, int mode) {
         delete m_pProtocol;
         m_pProtocol = nullptr;
     }
-    if (!m_pContainer || m_pContainer->GetState() != CHmp5::STATE_COMPLETE) return 1;
+    if (!IsComplete()) return 1;
 
     m_pContainer->SetVersion(static_cast<BYTE>(m_nRecvKind));
     SetModifiedFlag(TRUE);
@@ -302,6 +315,7 @@ void CMeasProtDoc::LoadImage(const BYTE* data, size_t size, const CString& path)
 
 void CMeasProtDoc::Serialize(CArchive& ar) {
     if (ar.IsLoading()) {
+        m_bReadFromFile = true;
         CFile* file = ar.GetFile();
         if (!file) return;
         const ULONGLONG size = file->GetLength();

@@ -26,6 +26,7 @@ public:
     CString GetAutoSaveName(CString extension) override;
     BOOL PrintContainer(CHmp5* container) override;
     void ExportCsv(BYTE mode, CString path) override;
+    BOOL EndTransfer(DWORD devId) override;
 
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     void Serialize(CArchive& ar) override;
@@ -41,6 +42,7 @@ public:
     DWORD m_dwDeviceId = MP_NO_DEVICE;
 
 private:
+    bool IsComplete() const;
     // The frame's data is offered to the part that takes this transfer.
     int TakeFrame(BYTE kind, const BYTE* data, int length);
     void StartTransfer(const BYTE* data, int length);
@@ -57,6 +59,8 @@ private:
     // What the last load found wrong with its file; a file that is not read
     // at all (no bytes) stays "empty".
     MpFileCheck m_loadCheck;
+    // Its protocol was read from a file: it takes no received blocks.
+    bool m_bReadFromFile = false;
 };
 
 #pragma GCC visibility pop

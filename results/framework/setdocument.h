@@ -36,4 +36,14 @@ public:
     // Mode 0 asks for the file, 1 the automatic name, 2 the document's path
     // with ".csv", any other `path` as passed.
     virtual void ExportCsv(BYTE /*mode*/, CString /*path*/) {}
+    // The protocol under way from that tester will not be completed (its
+    // download failed): the document takes no more blocks. TRUE when it was
+    // receiving one from that tester.
+    virtual BOOL EndTransfer(DWORD /*devId*/) { return FALSE; }
+
+    // Whether EndTransfer ended the document's protocol.
+    BOOL IsTransferEnded() const { return m_bTransferEnded; }
+
+protected:
+    BOOL m_bTransferEnded = FALSE;
 };

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "protocol_files.h"
+#include "setdocument.h"
 #include "simprotocols.h"
 #include "trace_fixture.h"
 #include "zodovdlgmp.h"
+
+#include "win/comm_map.h"
 
 #include <memory>
 #include <string>
@@ -36,14 +39,15 @@ protected:
         SimulatorFixture::TearDown();
     }
 
-    // Stores protocols numbered from first on, titled "Proto <letter>".
-    void StoreProtocols(int n, uint16_t first = 11, int version = 6) {
+    // Stores protocols numbered from first on, titled "Proto <letter>",
+    // each with a record of longRecord bytes.
+    void StoreProtocols(int n, uint16_t first = 11, int version = 6, size_t longRecord = 2000) {
         for (int i = 0; i < n; ++i) {
             testersim::StoredProtocol p;
             const std::string letter(1, char('A' + i));
-            ASSERT_TRUE(
-                testersim::StoredProtocol::FromHmp(protocol_files::Protocol(version, "Proto " + letter),
-                                                   "Mesure " + letter, uint16_t(first + i), &p));
+            ASSERT_TRUE(testersim::StoredProtocol::FromHmp(
+                protocol_files::Protocol(version, "Proto " + letter, longRecord), "Mesure " + letter,
+                uint16_t(first + i), &p));
             p.stamp[0] = uint8_t(i);
             store.protocols.push_back(p);
         }
@@ -109,12 +113,96 @@ protected:
     }
     static uint16_t NumberOf(const Bytes& request) { return uint16_t(request[6] | request[7] << 8); }
 
+    // The tester's program ends: its port goes, and with it its tab and the
+    // recording.
+    void TesterLeaves() {
+        sim.Close();
+        qx::RemoveComPort(kCom);
+        ASSERT_TRUE(WaitUntil([&] { return Dialog() == nullptr && !doc_->IsRecording(); }, 30000));
+    }
+    // The box that tells a download failed.
+    static constexpr const char16_t* kLoadFailed =
+        u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.";
+    // Sends a stored protocol as the tester sends it.
+    void SendProtocol(uint16_t number) {
+        for (const testersim::SimRecord& r : store.Download(number))
+            sim.Send(r);
+    }
+    // The names of the protocols open in result documents.
+    std::vector<std::u16string> OpenProtocols() {
+        std::vector<std::u16string> names;
+        CDocTemplate* t = app_->GetResultTemplate();
+        for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;)
+            if (auto* doc = dynamic_cast<CSetDocument*>(t->GetNextDoc(pos))) {
+                const CString path = doc->GetAutoSaveName(u".hmp");
+                names.push_back(path.Mid(path.ReverseFind(u'\\') + 1).GetString());
+            }
+        return names;
+    }
+    // Waits until the stored protocol of that number is the only one open
+    // and complete (a received protocol is marked modified when it
+    // completes); it holds every record of the tester's file.
+    void ExpectOnlyOpenWhole(uint16_t number, const char16_t* name) {
+        CDocTemplate* t = app_->GetResultTemplate();
+        CDocument* shown = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                POSITION pos = t ? t->GetFirstDocPosition() : nullptr;
+                shown = pos ? t->GetNextDoc(pos) : nullptr;
+                return shown && !pos && shown->IsModified();
+            },
+            20000))
+            << "protocol " << number << " opens whole: " << OpenProtocols().size() << " open";
+        EXPECT_EQ(OpenProtocols(), std::vector<std::u16string>{name});
+        const path saved = root_ / ("shown" + std::to_string(++saves_) + ".hmp");
+        ASSERT_TRUE(shown->OnSaveDocument(CString(saved.u16string().c_str())));
+        for (const testersim::StoredProtocol& p : store.protocols)
+            if (p.number == number)
+                EXPECT_EQ(protocol_files::TesterRecords(protocol_files::ReadFile(saved)),
+                          protocol_files::TesterRecords(p.image));
+    }
+    // The line that notes a late protocol dropped.
+    static std::string DroppedLine(size_t blocks) {
+        return "A protocol that came after its download was told failed is dropped (" +
+               std::to_string(blocks) + " blocks)";
+    }
+    // The trace's lines that note a late protocol dropped.
+    std::vector<std::string> DroppedLines() {
+        std::vector<std::string> lines;
+        for (const trace_files::Rec& r : DocRecords(doc_)) {
+            const std::string text(r.data.begin(), r.data.end());
+            if (r.type == STRACE_INFO_TEXT && text.find("is dropped (") != std::string::npos)
+                lines.push_back(text.substr(0, text.find_last_not_of(std::string("\0\r\n", 3)) + 1));
+        }
+        return lines;
+    }
+    // The tester sends a record after all it sent so far and the trace
+    // shows it: the link's intake has handled everything before it (the
+    // lines the program notes there among them). Without pump the
+    // program's messages wait meanwhile, and so do the result blocks the
+    // intake queued for them.
+    bool IntakeCaughtUp(bool pump = true) {
+        const BYTE mark = ++marks_;
+        sim.SendRecord(STRACE_DCH_TN, {0x5A, mark, 0x7F}, 300);
+        auto seen = [&] {
+            for (const trace_files::Rec& r : DocRecords(doc_))
+                if (r.type == STRACE_DCH_TN && r.data == std::vector<BYTE>{0x5A, mark, 0x7F}) return true;
+            return false;
+        };
+        if (pump) return WaitUntil(seen, 20000);
+        for (DWORD start = ::GetTickCount(); !seen(); ::Sleep(5))
+            if (::GetTickCount() - start > 20000) return false;
+        return true;
+    }
+
     static constexpr DWORD kCom = 45;
     testersim::RemoteTester remote{sim};
     testersim::ProtocolStore store{sim, &remote};
     CTraceMDIDoc* doc_ = nullptr;
     path hmpDir_;
     std::vector<std::shared_ptr<qx::testkit::MessageBoxSeen>> boxes_;
+    BYTE marks_ = 0;
+    int saves_ = 0;
 };
 
 } // namespace mplist_fixture

@@ -3,9 +3,6 @@
 // protocol the tester then sends on its own opens, whatever ended the
 // download: the time-out, the tab closed, the tester gone and back.
 #include "mplist_fixture.h"
-#include "setdocument.h"
-
-#include "win/comm_map.h"
 
 namespace mplist_late_test {
 namespace {
@@ -19,43 +16,19 @@ struct LateCase {
     const char* name;
     Failure failure;
     Then then;
-    size_t dropped; // lines in the trace that note a protocol dropped
+    bool dropped; // the trace notes the late protocol dropped
 };
 
 void PrintTo(const LateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LateDownloadTest : public MpListFixture, public ::testing::WithParamInterface<LateCase> {
-protected:
-    // Sends a stored protocol as the tester sends it.
-    void SendProtocol(uint16_t number) {
-        for (const testersim::SimRecord& r : store.Download(number))
-            sim.Send(r);
-    }
-    // The names of the protocols open in result documents.
-    std::vector<std::u16string> OpenProtocols() {
-        std::vector<std::u16string> names;
-        CDocTemplate* t = app_->GetResultTemplate();
-        for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;)
-            if (auto* doc = dynamic_cast<CSetDocument*>(t->GetNextDoc(pos))) {
-                const CString path = doc->GetAutoSaveName(u".hmp");
-                names.push_back(path.Mid(path.ReverseFind(u'\\') + 1).GetString());
-            }
-        return names;
-    }
-    size_t DroppedLines() {
-        size_t n = 0;
-        for (const trace_files::Rec& r : DocRecords(doc_))
-            n += r.type == STRACE_INFO_TEXT &&
-                 std::string(r.data.begin(), r.data.end()).find("is dropped (") != std::string::npos;
-        return n;
-    }
-};
+class LateDownloadTest : public MpListFixture, public ::testing::WithParamInterface<LateCase> {};
 
 TEST_P(LateDownloadTest, OnlyTheLateProtocolIsDropped) {
     const LateCase& c = GetParam();
     StoreProtocols(2);
+    const size_t lateBlocks = store.Download(11).size();
     CZodovDlgMP* dlg = StartTester();
     ASSERT_NE(dlg, nullptr);
     // The tester takes the download request and sends nothing for now.
@@ -72,14 +45,11 @@ TEST_P(LateDownloadTest, OnlyTheLateProtocolIsDropped) {
         doc_->Devices()[0]->DestroyDialog();
         break;
     case Failure::TesterLeft:
-        sim.Close();
-        qx::RemoveComPort(kCom);
-        ASSERT_TRUE(WaitUntil([&] { return Dialog() == nullptr && !doc_->IsRecording(); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(TesterLeaves());
         break;
     }
     ASSERT_TRUE(WaitUntil([&] { return failed->seen; }, 10000)) << "the download is told failed";
-    EXPECT_EQ(failed->text,
-              u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
+    EXPECT_EQ(failed->text, kLoadFailed);
 
     switch (c.then) {
     case Then::LateProtocol:
@@ -96,21 +66,24 @@ TEST_P(LateDownloadTest, OnlyTheLateProtocolIsDropped) {
         ASSERT_TRUE(sim.Connect());
         break;
     }
-    // The tester sends a protocol on its own: it opens, and it alone.
+    // The tester sends a protocol on its own: it opens whole, and it alone
+    // (the blocks are taken in the order they came: the late ones were
+    // already seen).
     SendProtocol(12);
-    ASSERT_TRUE(WaitUntil([&] { return !OpenProtocols().empty(); }, 20000))
-        << "the tester's own protocol opens";
-    // The blocks are taken in the order they came: the late ones were
-    // already seen.
-    EXPECT_EQ(OpenProtocols(), std::vector<std::u16string>{u"Proto B.hmp"});
-    EXPECT_TRUE(WaitUntil([&] { return DroppedLines() == c.dropped; })) << DroppedLines();
+    ASSERT_NO_FATAL_FAILURE(ExpectOnlyOpenWhole(12, u"Proto B.hmp"));
+    // Whatever the intake notes of the late protocol it notes before it
+    // takes a record that came after: once that record is in the trace, the
+    // count is final.
+    ASSERT_TRUE(IntakeCaughtUp());
+    EXPECT_EQ(DroppedLines(),
+              c.dropped ? std::vector<std::string>{DroppedLine(lateBlocks)} : std::vector<std::string>{});
 }
 
 const LateCase kLateCases[] = {
-    {"TimedOut_ThenTheLateProtocol", Failure::TimeOut, Then::LateProtocol, 1},
-    {"TabClosed_ThenTheLateProtocol", Failure::TabClosed, Then::LateProtocol, 1},
-    {"TabClosed_ThenAnAnswerOfAnotherKind", Failure::TabClosed, Then::AnAnswer, 0},
-    {"TesterLeft_ThenBack", Failure::TesterLeft, Then::Reconnect, 0},
+    {"TimedOut_ThenTheLateProtocol", Failure::TimeOut, Then::LateProtocol, true},
+    {"TabClosed_ThenTheLateProtocol", Failure::TabClosed, Then::LateProtocol, true},
+    {"TabClosed_ThenAnAnswerOfAnotherKind", Failure::TabClosed, Then::AnAnswer, false},
+    {"TesterLeft_ThenBack", Failure::TesterLeft, Then::Reconnect, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, LateDownloadTest, ::testing::ValuesIn(kLateCases),

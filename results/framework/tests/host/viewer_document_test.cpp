@@ -130,6 +130,60 @@ TEST_F(ViewerHost, ADocumentKeepsToTheFirstTesterWhateverByteTwoSays) {
     EXPECT_EQ(doc->m_dwDeviceId, kTester);
 }
 
+// A document takes the blocks of one protocol of one tester: not another
+// tester's, none once the protocol is complete, none once its download was
+// told failed, and none into a protocol read from a file.
+TEST_F(ViewerHost, ADocumentTakesOneProtocolOfOneTester) {
+    StartHost();
+    const Bytes first = StartV6(RecV6(15, 0, Identity(1, 0, 1)));
+    const Bytes next = Frame(0xFE, RecV6(15, 0, Identity(1, 1, 1)));
+    const Bytes last = Frame(0xFE, RecV6(15, 0, Identity(1, 2, 0)));
+    constexpr DWORD kOther = 0x01020305, kSameBut2 = 0x01FF0304;
+
+    CMeasProtDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->AcceptsBlock(kOther, first.data())) << "a new document takes any tester's";
+    EXPECT_FALSE(doc->EndTransfer(kTester)) << "nothing under way";
+    ASSERT_EQ(Receive(doc, kTester, first, 0), 1);
+    EXPECT_TRUE(doc->AcceptsBlock(kTester, next.data()));
+    EXPECT_TRUE(doc->AcceptsBlock(kSameBut2, next.data())) << "byte 2 marks a time slot only";
+    EXPECT_FALSE(doc->AcceptsBlock(kOther, first.data())) << "another tester's protocol goes elsewhere";
+    EXPECT_FALSE(doc->EndTransfer(kOther));
+    EXPECT_FALSE(doc->IsTransferEnded());
+    ASSERT_EQ(Receive(doc, kTester, next, 0), 1);
+
+    // The download failed: nothing more, not even the rest of the protocol.
+    EXPECT_TRUE(doc->EndTransfer(kSameBut2));
+    EXPECT_TRUE(doc->IsTransferEnded());
+    EXPECT_FALSE(doc->AcceptsBlock(kTester, last.data()));
+    EXPECT_FALSE(doc->AcceptsBlock(kOther, first.data()));
+    EXPECT_EQ(Receive(doc, kTester, last, 0), 0);
+    EXPECT_NE(doc->m_pContainer->GetState(), CHmp5::STATE_COMPLETE);
+    doc->OnCloseDocument();
+
+    // A complete protocol is not ended.
+    doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Receive(doc, kTester, StartV6(RecV6(15, 0, Identity(1, 0, 0))), 0), 2);
+    EXPECT_FALSE(doc->EndTransfer(kTester));
+    EXPECT_FALSE(doc->IsTransferEnded());
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+
+    // An older-layout file whose layout has no container form stays an
+    // older protocol, never complete.
+    Bytes old(320, 0);
+    const Bytes image = Join({{3, 2, 1, 1}, Bytes(200, 0)});
+    old.insert(old.end(), image.begin(), image.end());
+    WriteFile(tmp / "layout3.hmp", old);
+    doc = OpenDocument(tmp / "layout3.hmp");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_pContainer, nullptr);
+    ASSERT_NE(doc->m_pProtocol, nullptr);
+    EXPECT_FALSE(doc->AcceptsBlock(kTester, first.data())) << "a file's protocol takes no tester's";
+    doc->OnCloseDocument();
+}
+
 TEST_F(ViewerHost, ModeTwoSavesUnderTheTestersNameWithoutShowingAndModeThreeShowsToo) {
     StartHost();
     const struct {
