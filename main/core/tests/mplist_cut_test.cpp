@@ -153,6 +153,39 @@ TEST_F(CutDownloadTest, BlocksWithoutTheirBeginningOpenNoWindow) {
     ASSERT_NO_FATAL_FAILURE(ExpectOnlyOpenWhole(12, u"Proto B.hmp"));
 }
 
+// Two testers send a protocol each at the same time: each opens whole, in a
+// window of its own (the blocks come as a link library's thread hands them).
+TEST_F(CutDownloadTest, ProtocolsOfTwoTestersAtOnceOpenEach) {
+    StoreProtocols(2, 11, 6, 20000);
+    ASSERT_NE(StartTester(), nullptr);
+    const std::vector<testersim::SimRecord> a = store.Download(11), b = store.Download(12);
+    const DEVICE_ID testerA = doc_->Devices()[0]->Id(), testerB = (testerA & ~0xFF00u) | (kCom + 1) << 8;
+    auto deliver = [&](DEVICE_ID id, const testersim::SimRecord& r) {
+        const std::vector<BYTE> block = Record(id, r.type, r.data);
+        CMainFrame::MeasProtSignalProc((DWORD_PTR)Frame(), id,
+                                       reinterpret_cast<const _STRACE*>(block.data()));
+    };
+    for (size_t i = 0; i < a.size() / 2; ++i)
+        deliver(testerA, a[i]);
+    qx::testkit::Pump();
+    for (const testersim::SimRecord& r : b)
+        deliver(testerB, r);
+    for (size_t i = a.size() / 2; i < a.size(); ++i)
+        deliver(testerA, a[i]);
+    // A received protocol is marked modified when it completes.
+    auto complete = [&] {
+        size_t n = 0;
+        CDocTemplate* t = app_->GetResultTemplate();
+        for (POSITION pos = t->GetFirstDocPosition(); pos;)
+            n += t->GetNextDoc(pos)->IsModified() ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return complete() == 2; })) << complete() << " complete";
+    std::vector<std::u16string> open = OpenProtocols();
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(open, (std::vector<std::u16string>{u"Proto A.hmp", u"Proto B.hmp"}));
+}
+
 std::vector<CutCase> Cases() {
     std::vector<CutCase> cases;
     for (Cut cut : {Cut::FirstBlock, Cut::Middle, Cut::LastBlock}) {
