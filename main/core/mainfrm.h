@@ -166,7 +166,8 @@ public:
     // protocol's own end (the first block of the next), with the tester's
     // next answer of any kind (it answers in order), and when the device
     // closes or is opened again; a protocol dropped is noted in the trace
-    // with its count of blocks.
+    // with its count of blocks. The window that took the protocol's
+    // beginning goes: the failure was told.
     void DropLateDownload(DEVICE_ID id);
     void TesterAnswered(DEVICE_ID id);
     // (Re)arms the auto-save timer from the settings.
