@@ -210,8 +210,9 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_FILE_IN_USE_NOT_WRITTEN,
      u"%s\nCe fichier est utilisé par un autre programme ; il n'a pas été enregistré."},
     {IDS_IN_USE_REASON, u"utilisé par un autre programme"},
-    {IDS_AUTOSAVE_FOLDER_MISSING, u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
-                                  u"créé (%s).\nL'enregistrement est écrit dans\n%s"},
+    {IDS_AUTOSAVE_FOLDER_MISSING,
+     u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
+     u"créé (%s).\nL'enregistrement est écrit dans\n%s"},
     {IDS_SETTINGS_SET_ASIDE,
      u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s).\nIls sont "
      u"conservés dans\n%s\net le programme démarre avec les réglages par défaut."},

@@ -55,7 +55,7 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     PutString(kTmpKey, u"TmpFile3", WinPath(held));
     PutString(kTmpKey, u"TmpFile4", WinPath(foreign));
 
-    Answers() = {IDYES, IDNO};
+    Answers() = {IDYES, IDNO, IDYES}; // the second: not now, and delete it
     ASSERT_TRUE(Start());
     ::CloseHandle(holder);
 
@@ -77,7 +77,7 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     // Foreign: the value goes, the file stays.
     EXPECT_TRUE(fs::exists(foreign));
     EXPECT_EQ(String(kTmpKey, u"TmpFile4"), u"<missing>");
-    EXPECT_EQ(startup_test::Boxes().size(), 2u);
+    EXPECT_EQ(startup_test::Boxes().size(), 3u);
 
     // Closing the recovered trace deletes it and its value.
     doc->SetModifiedFlag(FALSE);
@@ -187,7 +187,7 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
         SCOPED_TRACE(c.what);
         ++n;
         if (i == 2 && !folderRefuses) {
-            // Root opens it: it was offered and, not answered Yes, deleted.
+            // Root opens it: it was offered and, not answered Yes, kept.
             continue;
         }
         const auto boxes = BoxesOf(paths[i]);
@@ -219,10 +219,7 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     std::vector<DWORD> counts;
     for (CTraceMDIDoc* doc : Traces())
         counts.push_back(doc->GetRecordCount());
-    std::vector<DWORD> expected{40, 41};
-    if (folderRefuses) expected.push_back(42);
-    expected.push_back(43);
-    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(counts, (std::vector<DWORD>{40, 41, 42, 43}));
 }
 
 // The shared temporary folder, and the values of the store, may name files
@@ -325,7 +322,7 @@ TEST_F(RecoveryTest, ADamagedFolderListIsToldAndItsFoldersStillCount) {
         bool offered; // the recording in the folder
     };
     const Case cases[] = {
-        {"cut short", [&] { std::ofstream(list) << line << "\\cut\\sh"; }, true},
+        {"cut short inside a character", [&] { std::ofstream(list) << line << "\\cut\\caf\xc3"; }, true},
         {"a first line of a megabyte",
          [&] { std::ofstream(list) << std::string(1 << 20, 'x') << "\n"
                                    << line; }, true},
@@ -593,7 +590,8 @@ TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
     CTraceMDIDoc* doc = StartRecordingCard();
     ASSERT_NE(doc, nullptr);
     const std::u16string recording = doc->TraceFile().GetPath().GetString();
-    const fs::path folder = c.custom ? custom : root_ / "systemp";
+    // This user's own folder in the system's temporary folder.
+    const fs::path folder = c.custom ? custom : root_ / "systemp" / ("quorix-recordings-" + std::to_string(::geteuid()));
     ASSERT_EQ(recording.substr(0, recording.rfind(u'\\')), WinPath(folder));
     Stop();
     // What a crash of that recording leaves in its folder; then the store
