@@ -68,7 +68,8 @@ TEST(RecordingFoldersTest, OnlyWholeLinesNamingAnAbsoluteFolderCount) {
     }
     // The last ones, at most kMaxFolders; a longer list is told as such,
     // whatever it names more (its first folder is not looked in).
-    for (const size_t count : {recording_folders::kMaxFolders, recording_folders::kMaxFolders + 1, size_t(100000)}) {
+    for (const size_t count :
+         {recording_folders::kMaxFolders, recording_folders::kMaxFolders + 1, size_t(100000)}) {
         SCOPED_TRACE(count);
         std::string many;
         for (size_t n = 0; n < count; ++n)
@@ -76,7 +77,8 @@ TEST(RecordingFoldersTest, OnlyWholeLinesNamingAnAbsoluteFolderCount) {
         bool overfull = count <= recording_folders::kMaxFolders, damaged = true;
         const auto kept = Parse(many, &damaged, &overfull);
         ASSERT_EQ(kept.size(), recording_folders::kMaxFolders);
-        EXPECT_EQ(kept.front(), u"\\f" + qx::FromUtf8(std::to_string(count - recording_folders::kMaxFolders)));
+        EXPECT_EQ(kept.front(),
+                  u"\\f" + qx::FromUtf8(std::to_string(count - recording_folders::kMaxFolders)));
         EXPECT_EQ(overfull, count > recording_folders::kMaxFolders);
         EXPECT_FALSE(damaged);
         bool again = true;
@@ -222,17 +224,19 @@ TEST_F(RecordingFoldersFileTest, ARecordingNeverWaitsForTheLock) {
     qx::SetLockWaitBoundForTests(kBound);
     const std::string lock = File().string() + ".lock";
     std::ofstream(lock).close();
-    for (const auto kind : {qx::testkit::ForeignLock::FlockExclusive, qx::testkit::ForeignLock::FlockShared}) {
+    for (const auto kind :
+         {qx::testkit::ForeignLock::FlockExclusive, qx::testkit::ForeignLock::FlockShared}) {
         SCOPED_TRACE(qx::testkit::NameOf(kind));
         fs::remove(File());
         auto holder = std::make_unique<qx::testkit::LockHolder>(lock, kind);
         ASSERT_TRUE(holder->Held());
         const auto release = [&] { holder.reset(); };
-        EXPECT_TRUE(
-            ReturnsWithin([] { EXPECT_TRUE(recording_folders::RememberFolderOf(u"/rec/held/q.tmp")); }, release, 5))
+        EXPECT_TRUE(ReturnsWithin(
+            [] { EXPECT_TRUE(recording_folders::RememberFolderOf(u"/rec/held/q.tmp")); }, release, 5))
             << "returned while the lock is held";
         // Held past the bound: the thread ends, the folder waits.
-        EXPECT_TRUE(recording_folders::WaitForWriter(kBound + std::chrono::seconds(5))) << "the thread is gone";
+        EXPECT_TRUE(recording_folders::WaitForWriter(kBound + std::chrono::seconds(5)))
+            << "the thread is gone";
         EXPECT_TRUE(recording_folders::Read().empty()) << "not written under another's lock";
         EXPECT_EQ(recording_folders::WaitingFolders(), 1u);
         // Free: the next recording adds both.
@@ -245,7 +249,8 @@ TEST_F(RecordingFoldersFileTest, ARecordingNeverWaitsForTheLock) {
     qx::SetLockWaitBoundForTests(std::chrono::seconds(5));
     fs::remove(File());
     {
-        auto holder = std::make_unique<qx::testkit::LockHolder>(lock, qx::testkit::ForeignLock::FlockExclusive);
+        auto holder =
+            std::make_unique<qx::testkit::LockHolder>(lock, qx::testkit::ForeignLock::FlockExclusive);
         ASSERT_TRUE(holder->Held());
         ASSERT_TRUE(recording_folders::RememberFolderOf(u"/rec/soon/q.tmp"));
         holder.reset();

@@ -591,7 +591,8 @@ TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
     ASSERT_NE(doc, nullptr);
     const std::u16string recording = doc->TraceFile().GetPath().GetString();
     // This user's own folder in the system's temporary folder.
-    const fs::path folder = c.custom ? custom : root_ / "systemp" / ("quorix-recordings-" + std::to_string(::geteuid()));
+    const fs::path folder =
+        c.custom ? custom : root_ / "systemp" / ("quorix-recordings-" + std::to_string(::geteuid()));
     ASSERT_EQ(recording.substr(0, recording.rfind(u'\\')), WinPath(folder));
     Stop();
     // What a crash of that recording leaves in its folder; then the store
