@@ -215,6 +215,18 @@ ShareGate::~ShareGate() {
     }
 }
 
+bool ShareGate::Busy() const {
+    if (busy_) return true;
+    if (fd_ < 0) return false;
+    // A lock that begins below the spans is none of ours.
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(kShareLockBase);
+    fl.l_len = 0;
+    return fcntl(fd_, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && fl.l_start < off_t(kShareLockBase);
+}
+
 bool ShareGate::DeniesDelete() const {
     bool held = false;
     return busy_ || fd_ >= 0 && (HeldByOther(fd_, kDeniesDelete, held) != ERROR_SUCCESS || held);

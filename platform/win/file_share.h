@@ -65,8 +65,9 @@ public:
     // True when an open of the file does not allow deleting it, or another
     // program kept the gate closed past the bound.
     bool DeniesDelete() const;
-    // Another program kept the gate closed past the bound.
-    bool Busy() const { return busy_; }
+    // Another program kept the gate closed past the bound, or holds a
+    // byte-range lock over the share spans: the file is in use.
+    bool Busy() const;
 
 private:
     int fd_ = -1;

@@ -398,13 +398,29 @@ DWORD Hive::BeginWrite() {
     lockFd_ = OpenLockFile();
     if (lockFd_ < 0) return WriteError(errno);
     // Another program that keeps the lock past the bound: the change is
-    // not written, and told as the file being in use.
-    if (FlockWithinBound(lockFd_, LOCK_EX) != 0) {
-        DWORD e = errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : WriteError(errno);
+    // not written, and told as the file being in use. Soon after, the lock
+    // is tried without waiting.
+    const auto now = std::chrono::steady_clock::now();
+    const bool recently = lockKept_ && now - lockKeptAt_ < 5 * LockWaitBound();
+    int taken;
+    if (recently) {
+        while ((taken = flock(lockFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+    } else {
+        taken = FlockWithinBound(lockFd_, LOCK_EX);
+    }
+    if (taken != 0) {
+        DWORD e = WriteError(errno);
+        if (errno == EWOULDBLOCK) {
+            e = ERROR_SHARING_VIOLATION;
+            if (!recently) lockKeptAt_ = now;
+            lockKept_ = true;
+        }
         close(lockFd_);
         lockFd_ = -1;
         return e;
     }
+    lockKept_ = false;
     // Writers before the safe-save helper named their temporary files
     // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
     const std::string head = std::string(HiveFileName(id_)) + ".tmp-";

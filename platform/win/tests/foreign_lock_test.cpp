@@ -143,13 +143,7 @@ TEST_F(ForeignLockTest, EveryOperationEndsWithinTheBoundAndFailsAsInUse) {
                 ASSERT_TRUE(outcome.inTime) << "waited past the bound";
                 const DWORD error = outcome.error;
                 EXPECT_FALSE(outcome.done);
-                // A replacement refused by a lock over the share spans says
-                // the file may not be replaced now.
-                if (std::string(op.what) == "replace its contents" && kind != ForeignLock::FlockShared &&
-                    kind != ForeignLock::FlockExclusive)
-                    EXPECT_EQ(error, DWORD(ERROR_ACCESS_DENIED));
-                else
-                    EXPECT_EQ(error, DWORD(ERROR_SHARING_VIOLATION));
+                EXPECT_EQ(error, DWORD(ERROR_SHARING_VIOLATION));
                 EXPECT_EQ(Bytes(file), "content");
                 EXPECT_FALSE(fs::exists(other));
             }
