@@ -134,11 +134,16 @@ BOOL IsRecordingTempName(const CString& path) {
            name.Right(4).CompareNoCase(u".tmp") == 0;
 }
 
-CString RecordingFallbackFolder() {
-    const CString system = TempFolder();
+// This user's own folder in the system's temporary folder, by name.
+CString FallbackFolderPath() {
     CString folder;
-    folder.Format(u"%squorix-recordings-%u", system.GetString(), unsigned(::geteuid()));
-    const std::string path = qx::LinuxPath(folder);
+    folder.Format(u"%squorix-recordings-%u\\", TempFolder().GetString(), unsigned(::geteuid()));
+    return folder;
+}
+
+CString RecordingFallbackFolder() {
+    const CString folder = FallbackFolderPath();
+    const std::string path = qx::LinuxPath(folder.Left(folder.GetLength() - 1));
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         qx::SetLastErrorForPath(path, errno);
         return CString();
@@ -153,7 +158,7 @@ CString RecordingFallbackFolder() {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return CString();
     }
-    return WithBackslash(folder);
+    return folder;
 }
 
 CString CTraceMDIDoc::FallbackTempName() {
@@ -199,9 +204,8 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
     DWORD folderError = ERROR_SUCCESS;
     CString path = MakeTempName(&folderError);
     if (path.IsEmpty()) {
-        const LONG error = LONG(::GetLastError());
-        const CString folder = AutoSaveFolder();
-        TellFileNotWritten(nullptr, error, folder.IsEmpty() ? TempFolder() : folder);
+        // The fallback folder was the last to refuse.
+        TellFileNotWritten(nullptr, LONG(::GetLastError()), FallbackFolderPath());
         return FALSE;
     }
     CSingleLock lock(&m_file.GetLock(), TRUE);

@@ -5,6 +5,7 @@
 #include "recovery_fixture.h"
 #include "resource.h"
 
+#include "testkit/lock_holder.h"
 #include "ui/commdlg.h"
 #include "win/shown_path.h"
 
@@ -84,6 +85,35 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     doc->OnCloseDocument();
     EXPECT_FALSE(fs::exists(yes));
     EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
+}
+
+// Not now: No to the offer asks whether to delete the file, naming it; No
+// again keeps the file and its value, and the next start offers it again;
+// Yes deletes it.
+TEST_F(RecoveryTest, NoToTheOfferDeletesOnlyAtTheUsersWord) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const fs::path kept = LeaveRecording(dir, "qtfK1.tmp", 4);
+    const fs::path gone = LeaveRecording(dir, "qtfG2.tmp", 5);
+    PutString(kTmpKey, u"TmpFile1", WinPath(kept));
+    PutString(kTmpKey, u"TmpFile2", WinPath(gone));
+    Answers() = {IDNO, IDNO, IDNO, IDYES};
+    ASSERT_TRUE(Start());
+    const auto boxes = startup_test::Boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_TRUE(Has(boxes[1], u"qtfK1.tmp") && Has(boxes[1], u"Should Quorix delete it?")) << qx::ToUtf8(boxes[1]);
+    EXPECT_TRUE(Has(boxes[1], u"offered again at the next program start")) << qx::ToUtf8(boxes[1]);
+    EXPECT_TRUE(Traces().empty());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(TmpValue(1), WinPath(kept));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(TmpValue(2), u"<missing>");
+    Stop();
+    startup_test::Boxes().clear();
+    Answers() = {IDYES};
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Traces().size(), 1u);
+    EXPECT_EQ(Traces()[0]->GetRecordCount(), 4u);
 }
 
 // Message boxes answered by the file they name (IDOK for any other), each
@@ -243,7 +273,7 @@ TEST_F(RecoveryTest, OnlyThisUsersRecordingsAreTouched) {
         {"another user's recording",
          [](const fs::path& p) {
              return !LeaveRecording(p.parent_path(), p.filename().c_str(), 3).empty() &&
-                    ::chown(p.c_str(), 4242, 4242) == 0;
+                    ::chown(p.c_str(), qx::testkit::NobodyUid(), qx::testkit::NobodyUid()) == 0;
          },
          true},
         {"not a trace",
