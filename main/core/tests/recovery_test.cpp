@@ -101,7 +101,8 @@ TEST_F(RecoveryTest, NoToTheOfferDeletesOnlyAtTheUsersWord) {
     ASSERT_TRUE(Start());
     const auto boxes = startup_test::Boxes();
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_TRUE(Has(boxes[1], u"qtfK1.tmp") && Has(boxes[1], u"Should Quorix delete it?")) << qx::ToUtf8(boxes[1]);
+    EXPECT_TRUE(Has(boxes[1], u"qtfK1.tmp") && Has(boxes[1], u"Should Quorix delete it?"))
+        << qx::ToUtf8(boxes[1]);
     EXPECT_TRUE(Has(boxes[1], u"offered again at the next program start")) << qx::ToUtf8(boxes[1]);
     EXPECT_TRUE(Traces().empty());
     EXPECT_TRUE(fs::exists(kept));
