@@ -3,6 +3,7 @@
 // saving one each end within the bound, the user is told where a file of
 // the user's choosing is in use, and a recording another program holds is
 // neither offered nor written.
+#include "recordingfolders.h"
 #include "recovery_fixture.h"
 
 #include "testkit/lock_holder.h"
@@ -239,6 +240,41 @@ TEST_F(ForeignHolders, TheSettingsStoresLockKeptThroughAStart) {
         for (const auto& box : startup_test::Boxes())
             told += Has(box, u"réglages") && Has(box, u"utilisé par un autre programme");
         EXPECT_EQ(told, 1u);
+    }
+}
+
+// The list of the folders recordings were put in, or its lock, held by
+// another program with any lock: a start still finds the recording a folder
+// of the list holds, and a recording starts within the bound.
+TEST_F(ForeignHolders, TheFolderListHeldElsewhere) {
+    const fs::path list = root_ / "reg" / "recording-folders.txt";
+    const fs::path folder = root_ / "custom";
+    fs::create_directories(folder);
+    int n = 0;
+    for (const bool lockFile : {false, true}) {
+        for (const ForeignLock kind : qx::testkit::kEveryForeignLock) {
+            if (lockFile && kind != ForeignLock::FlockShared && kind != ForeignLock::FlockExclusive) continue;
+            SCOPED_TRACE(std::string(qx::testkit::NameOf(kind)) + (lockFile ? " of its lock" : ""));
+            std::ofstream(list) << qx::ToUtf8(WinPath(folder)) << "\n";
+            std::ofstream(list.string() + ".lock").close();
+            const fs::path left = LeaveRecording(folder, ("qtfL" + std::to_string(++n) + ".tmp").c_str(), 3);
+            ASSERT_FALSE(left.empty());
+            startup_test::Boxes().clear();
+            // The last start's folder written, if it was left waiting.
+            ASSERT_TRUE(recording_folders::WaitForWriter(std::chrono::seconds(10)));
+            Watched holder(lockFile ? fs::path(list.string() + ".lock") : list, kind);
+            ASSERT_TRUE(holder.Held()) << "errno " << holder.Error();
+            Answers() = {IDYES};
+            CTraceMDIDoc* doc = nullptr;
+            const Clock::time_point start = Clock::now();
+            EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); }));
+            EXPECT_LT(Clock::now() - start, milliseconds(6000));
+            EXPECT_EQ(BoxesOf(left).size(), 1u) << "found and offered";
+            EXPECT_EQ(Traces().size(), 2u) << "the recovered trace and the recording";
+            Stop();
+            std::error_code ec;
+            fs::remove(left, ec);
+        }
     }
 }
 
