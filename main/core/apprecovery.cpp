@@ -28,9 +28,9 @@
 
 BOOL IsRecordingTempName(const CString& path);
 // This user's own folder in the system's temporary folder, where a
-// recording goes that its own folder does not take (made when missing);
-// empty when it cannot be had.
-CString RecordingFallbackFolder();
+// recording goes that its own folder does not take (made when missing and
+// make is set); empty when it cannot be had as this user's own.
+CString RecordingFallbackFolder(bool make);
 
 namespace {
 
@@ -199,7 +199,7 @@ void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores)
     std::vector<CString> found, folders{m_strAutoSavePath};
     WCHAR temp[MAX_PATH] = {};
     if (::GetTempPathW(MAX_PATH, temp)) folders.push_back(temp);
-    if (const CString own = RecordingFallbackFolder(); !own.IsEmpty()) folders.push_back(own);
+    if (const CString own = RecordingFallbackFolder(false); !own.IsEmpty()) folders.push_back(own);
     // Every folder a recording was put in, kept beside the store: found
     // again when the store is lost. A damaged list is told; the folders it
     // still names count. So is one that names more folders than it keeps.

@@ -141,10 +141,13 @@ CString FallbackFolderPath() {
     return folder;
 }
 
-CString RecordingFallbackFolder() {
+// This user's own folder for recordings, made when asked for and missing;
+// empty when it is a link, another user's, or cannot be had.
+CString RecordingFallbackFolder(bool make) {
     const CString folder = FallbackFolderPath();
     const std::string path = qx::LinuxPath(folder.Left(folder.GetLength() - 1));
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!make && ::access(path.c_str(), F_OK) != 0) return CString();
+    if (make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         qx::SetLastErrorForPath(path, errno);
         return CString();
     }
@@ -162,7 +165,7 @@ CString RecordingFallbackFolder() {
 }
 
 CString CTraceMDIDoc::FallbackTempName() {
-    const CString folder = RecordingFallbackFolder();
+    const CString folder = RecordingFallbackFolder(true);
     return folder.IsEmpty() ? CString() : TempNameIn(folder);
 }
 
