@@ -2,12 +2,13 @@
 // not be read whole (told, with the place it is kept, and the recordings it
 // named still found), and the recordings that a crash left: each temporary
 // file registered under "TmpFile", or found in a folder recordings go to
-// whatever became of the store, is offered again, deleted at the user's
-// word, or told as damaged and deleted only when the user says so. A file
+// whatever became of the store, is offered again, deleted only at the
+// user's express word, or told as damaged and deleted only when the user says so. A file
 // that cannot be opened now for a passing cause is told and kept for the
 // next start. Only this user's own recordings are touched: a file of
 // another user, a link, a FIFO or anything that does not begin as a trace
-// file is left alone, whatever its name.
+// file is left alone, whatever its name, and so is one that another
+// program has open or keeps locked.
 #include "mainfrm.h"
 #include "pathtext.h"
 #include "recordingfolders.h"
@@ -26,6 +27,10 @@
 #include <unistd.h>
 
 BOOL IsRecordingTempName(const CString& path);
+// This user's own folder in the system's temporary folder, where a
+// recording goes that its own folder does not take (made when missing and
+// make is set); empty when it cannot be had as this user's own.
+CString RecordingFallbackFolder(bool make);
 
 namespace {
 
@@ -58,7 +63,7 @@ CString Trimmed(CString folder) {
 // What a file named like a recording is.
 enum class Found {
     Recording,  // this user's, a regular file, begins as a trace file, held by no other open
-    Held,       // another open holds it (a running instance records into it)
+    Held,       // another open holds it: a running instance, another program (open or locked)
     NotOurs,    // another user's, a link, a FIFO, a device, a folder
     Damaged,    // this user's regular file, but it does not begin as a trace file
     Unreadable, // cannot be looked at now (the error says why)
@@ -93,6 +98,10 @@ Examined Examine(const CString& path) {
         result = {Found::NotOurs}; // replaced meanwhile
     } else if (const DWORD share = qx::TakeShareLocks(fd, {true, true, false}, 0); share != ERROR_SUCCESS) {
         result = {share == ERROR_SHARING_VIOLATION ? Found::Held : Found::Unreadable, share};
+    } else if (const DWORD open = qx::TestOpenElsewhere(fd); open != ERROR_SUCCESS) {
+        // Another program has it open, locking it or not: its recovery
+        // would write under that program's hands.
+        result = {open == ERROR_SHARING_VIOLATION ? Found::Held : Found::Unreadable, open};
     } else if ((got = ::pread(fd, start.data(), start.size(), 0)) < 0) {
         result = {Found::Unreadable, qx::Win32ErrorFromErrno(errno)};
     } else if (!HasTraceFileStart(start.data(), size_t(got))) {
@@ -183,19 +192,32 @@ void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores)
     const std::u16string version = QX_REG_VERSION_KEY;
     // The automatic-save folder, and the system's temporary folder, where a
     // recording goes when that folder takes no file.
+    // The automatic-save folder, and this user's own folder in the
+    // system's temporary folder, where a recording goes when that folder
+    // takes no file (and the temporary folder itself, where earlier
+    // versions put it).
     std::vector<CString> found, folders{m_strAutoSavePath};
     WCHAR temp[MAX_PATH] = {};
     if (::GetTempPathW(MAX_PATH, temp)) folders.push_back(temp);
+    if (const CString own = RecordingFallbackFolder(false); !own.IsEmpty()) folders.push_back(own);
     // Every folder a recording was put in, kept beside the store: found
     // again when the store is lost. A damaged list is told; the folders it
-    // still names count.
-    bool damaged = false;
-    for (const std::u16string& folder : recording_folders::Read(&damaged))
+    // still names count. So is one that names more folders than it keeps.
+    bool damaged = false, overfull = false;
+    for (const std::u16string& folder : recording_folders::Read(&damaged, &overfull))
         folders.push_back(folder.c_str());
+    const CString list = ShownPath(qx::WinPath(recording_folders::FilePath()).c_str());
     if (damaged) {
         CString format, text;
         format.LoadString(IDS_FOLDER_LIST_DAMAGED);
-        text.Format(format, ShownPath(qx::WinPath(recording_folders::FilePath()).c_str()).GetString());
+        text.Format(format, list.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (overfull) {
+        CString format, text;
+        format.LoadString(IDS_FOLDER_LIST_LONG);
+        text.Format(format, list.GetString(), int(recording_folders::kMaxFolders),
+                    int(recording_folders::kMaxFolders));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     for (const CString& store : stores) {
@@ -298,7 +320,11 @@ void CZodovMDIApp::RecoverTmpFiles() {
         format.LoadString(IDS_TMPFILE_REOPEN);
         text.Format(format, ShownPath(path).GetString());
         if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            Forget(reg, name, path);
+            // Not now: deleted only when the user says so; kept, it is
+            // offered again at the next start.
+            format.LoadString(IDS_TMPFILE_DELETE_ASK);
+            text.Format(format, ShownPath(path).GetString());
+            if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) Forget(reg, name, path);
         } else if (OpenDocumentFile(path)) {
             ++opened;
         } else if (const DWORD now = CTraceMDIDoc::ProbeRecording(path); now == ERROR_INVALID_DATA) {

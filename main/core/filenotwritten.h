@@ -1,6 +1,7 @@
 // The box that tells that a file the user chose could not be written: the
 // program's sentence for a file it may not write (string 40038) where the
-// system refused access, else the system's reason, each with the file's
+// system refused access, its sentence for a file another program holds,
+// else the system's reason, each with the file's
 // path; in front of the window the user worked in. The caller keeps the
 // old file as it was.
 #pragma once

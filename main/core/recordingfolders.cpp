@@ -1,22 +1,27 @@
 // The list of folders recordings were put in: read as outside input, written
 // whole through a temporary file, changed under a lock shared with the
-// other running instances that a recording never waits for.
+// other running instances that a recording never waits for, and that its
+// writer thread waits for no longer than a bound.
 #include "recordingfolders.h"
 
 #include "win/codepage.h"
 #include "win/file_replace.h"
+#include "win/lock_wait.h"
 #include "win/registry_store.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace recording_folders {
 
@@ -51,7 +56,8 @@ std::u16string FolderOfLine(std::string_view line) {
 
 // Held while the list is read and written again, so that two instances
 // starting recordings at once do not drop each other's folder. Without
-// waiting, it is not held when another instance holds it.
+// waiting, it is not held when another instance holds it; waiting, it is
+// waited for within the bound of lock_wait.h.
 class ListLock {
 public:
     explicit ListLock(bool wait) {
@@ -59,7 +65,11 @@ public:
                      0600);
         if (fd_ < 0) return;
         int r;
-        while ((r = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        if (wait) {
+            r = qx::FlockWithinBound(fd_, LOCK_EX);
+        } else {
+            while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+            }
         }
         busy_ = r != 0 && errno == EWOULDBLOCK;
     }
@@ -79,9 +89,9 @@ private:
 
 // Adds the folders to the list under the lock held by the caller.
 bool AddFolders(const std::vector<std::u16string>& lines) {
-    bool damaged = false;
-    std::vector<std::u16string> folders = Read(&damaged);
-    bool changed = damaged;
+    bool damaged = false, overfull = false;
+    std::vector<std::u16string> folders = Read(&damaged, &overfull);
+    bool changed = damaged || overfull;
     for (const std::u16string& line : lines) {
         if (std::find(folders.begin(), folders.end(), line) != folders.end()) continue;
         folders.push_back(line);
@@ -93,13 +103,16 @@ bool AddFolders(const std::vector<std::u16string>& lines) {
     return qx::ReplaceFileContentsAt(FilePath(), text.data(), text.size());
 }
 
-// Folders waiting for the lock that another instance holds; one thread
-// adds them once it is free. Never destroyed: the thread may outlive the
-// program's statics.
+// Folders waiting for the lock that another instance holds: a thread adds
+// them once it is free, waiting no longer than the bound; folders it could
+// not add wait for the next recording. Never destroyed: the thread may
+// outlive the program's statics.
 struct Deferred {
     std::mutex lock;
+    std::condition_variable ended;
     std::vector<std::u16string> folders;
     bool running = false;
+    std::thread writer;
 };
 
 Deferred& Waiting() {
@@ -107,27 +120,49 @@ Deferred& Waiting() {
     return *deferred;
 }
 
+void Queue(Deferred& d, const std::u16string& line) {
+    if (std::find(d.folders.begin(), d.folders.end(), line) == d.folders.end()) d.folders.push_back(line);
+}
+
+void WriteWhenFree(Deferred& d) {
+    for (;;) {
+        std::vector<std::u16string> folders;
+        {
+            std::lock_guard<std::mutex> guard(d.lock);
+            if (d.folders.empty()) break;
+            folders.swap(d.folders);
+        }
+        ListLock lock(true);
+        if (lock.Busy()) {
+            std::lock_guard<std::mutex> guard(d.lock);
+            for (const std::u16string& folder : folders)
+                Queue(d, folder);
+            break;
+        }
+        AddFolders(folders);
+    }
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.running = false;
+    d.ended.notify_all();
+}
+
 void AddWhenFree(const std::u16string& line) {
     Deferred& d = Waiting();
     std::lock_guard<std::mutex> guard(d.lock);
-    if (std::find(d.folders.begin(), d.folders.end(), line) == d.folders.end()) d.folders.push_back(line);
+    Queue(d, line);
     if (d.running) return;
+    // The last writer has ended, or is about to return.
+    if (d.writer.joinable()) d.writer.join();
     d.running = true;
-    std::thread([&d] {
-        for (;;) {
-            std::vector<std::u16string> folders;
-            {
-                std::lock_guard<std::mutex> guard(d.lock);
-                if (d.folders.empty()) {
-                    d.running = false;
-                    return;
-                }
-                folders.swap(d.folders);
-            }
-            ListLock lock(true);
-            AddFolders(folders);
-        }
-    }).detach();
+    d.writer = std::thread(WriteWhenFree, std::ref(d));
+}
+
+// The folders still waiting, taken from the queue.
+std::vector<std::u16string> TakeWaiting() {
+    Deferred& d = Waiting();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (d.running) return {};
+    return std::exchange(d.folders, {});
 }
 
 } // namespace
@@ -143,7 +178,10 @@ void Scanner::TakeLine(std::string_view line) {
     // A folder named again counts where it came last.
     std::erase(folders_, folder);
     folders_.push_back(std::move(folder));
-    if (folders_.size() > kMaxFolders) folders_.erase(folders_.begin());
+    if (folders_.size() > kMaxFolders) {
+        folders_.erase(folders_.begin());
+        overfull_ = true;
+    }
 }
 
 void Scanner::Feed(std::string_view piece) {
@@ -167,19 +205,24 @@ void Scanner::Feed(std::string_view piece) {
     }
 }
 
-std::vector<std::u16string> Scanner::Finish(bool* damaged) {
-    // A last line without its end was cut.
-    if (overlong_ || !line_.empty()) damaged_ = true;
+std::vector<std::u16string> Scanner::Finish(bool* damaged, bool* overfull) {
+    // A last line without its end counts as any other (a file written by
+    // hand may end so); one too long was cut.
+    if (overlong_)
+        damaged_ = true;
+    else if (!line_.empty())
+        TakeLine(line_);
     line_.clear();
     overlong_ = false;
     if (damaged) *damaged = damaged_;
+    if (overfull) *overfull = overfull_;
     return std::move(folders_);
 }
 
-std::vector<std::u16string> Parse(std::string_view text, bool* damaged) {
+std::vector<std::u16string> Parse(std::string_view text, bool* damaged, bool* overfull) {
     Scanner scanner;
     scanner.Feed(text);
-    return scanner.Finish(damaged);
+    return scanner.Finish(damaged, overfull);
 }
 
 std::string Format(const std::vector<std::u16string>& folders) {
@@ -195,8 +238,9 @@ std::string FilePath() {
     return qx::reg::RegistryDir() + "/recording-folders.txt";
 }
 
-std::vector<std::u16string> Read(bool* damaged) {
+std::vector<std::u16string> Read(bool* damaged, bool* overfull) {
     if (damaged) *damaged = false;
+    if (overfull) *overfull = false;
     // Not waited on whatever is in the file's place: a FIFO or a device
     // opens at once and is refused as no regular file.
     const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -228,7 +272,7 @@ std::vector<std::u16string> Read(bool* damaged) {
     }
     ::close(fd);
     bool cut = false;
-    std::vector<std::u16string> folders = scanner.Finish(&cut);
+    std::vector<std::u16string> folders = scanner.Finish(&cut, overfull);
     if (damaged) *damaged = cut || failed;
     return folders;
 }
@@ -243,9 +287,28 @@ bool RememberFolderOf(std::u16string_view recording) {
         return false;
     }
     ListLock lock(false);
-    if (!lock.Busy()) return AddFolders({line});
+    if (!lock.Busy()) {
+        // With those a held lock kept waiting.
+        std::vector<std::u16string> lines = TakeWaiting();
+        lines.push_back(line);
+        return AddFolders(lines);
+    }
     AddWhenFree(line);
     return true;
+}
+
+bool WaitForWriter(std::chrono::milliseconds bound) {
+    Deferred& d = Waiting();
+    std::unique_lock<std::mutex> guard(d.lock);
+    if (!d.ended.wait_for(guard, bound, [&d] { return !d.running; })) return false;
+    if (d.writer.joinable()) d.writer.join();
+    return true;
+}
+
+size_t WaitingFolders() {
+    Deferred& d = Waiting();
+    std::lock_guard<std::mutex> guard(d.lock);
+    return d.folders.size();
 }
 
 } // namespace recording_folders

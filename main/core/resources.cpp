@@ -187,6 +187,12 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_FOLDER_LIST_DAMAGED,
      u"The list of the folders recordings were put in,\n%s\ncannot be read whole: it is damaged, or "
      u"it is not a file. Recordings that did not end are looked for in the folders it still names."},
+    {IDS_TMPFILE_DELETE_ASK,
+     u"The file \"%s\" is not opened now.\nShould Quorix delete it? (No: it is kept and offered again at "
+     u"the next program start.)"},
+    {IDS_FOLDER_LIST_LONG,
+     u"The list of the folders recordings were put in,\n%s\nnames more than %d folders: recordings that did "
+     u"not end are looked for only in the last %d it names."},
     {IDS_TMPFILE_KEPT,
      u"The file \"%s\" wasn't closed during the last program run correctly!\nIt can not be opened "
      u"now; it is kept and offered again at the next program start.\n\nError message: [%d] %s\n\n"
@@ -200,6 +206,13 @@ const qx::StringTableEntry kStrings[] = {
                               u"que la version %d. Il n'a pas été ouvert."},
     {IDS_TRACE_DAMAGED, u"%s\nCe fichier de trace est endommagé ; il n'a pas été ouvert."},
     {IDS_TRACE_UNREADABLE, u"%s\nCe fichier ne peut être lu : %s"},
+    {IDS_TRACE_IN_USE, u"%s\nCe fichier est utilisé par un autre programme ; il n'a pas été ouvert."},
+    {IDS_FILE_IN_USE_NOT_WRITTEN,
+     u"%s\nCe fichier est utilisé par un autre programme ; il n'a pas été enregistré."},
+    {IDS_IN_USE_REASON, u"utilisé par un autre programme"},
+    {IDS_AUTOSAVE_FOLDER_MISSING,
+     u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
+     u"créé (%s).\nL'enregistrement est écrit dans\n%s"},
     {IDS_SETTINGS_SET_ASIDE,
      u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s).\nIls sont "
      u"conservés dans\n%s\net le programme démarre avec les réglages par défaut."},

@@ -15,9 +15,18 @@
 #include "mfc/file_failure.h"
 #include "mfc/message_box_for.h"
 
+#include "win/file_replace.h"
+#include "win/paths.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,10 +46,52 @@ CString AutoSaveFolder() {
     return app ? app->m_strAutoSavePath : CString();
 }
 
-// A new temporary trace file name ("qtf*.tmp") in folder; empty when none.
+// A new temporary trace file ("qtf*.tmp") in folder, made for this user
+// alone (it holds subscribers' numbers and signalling); its name, empty
+// with the last error set when none could be made.
 CString TempNameIn(const CString& folder) {
-    WCHAR name[MAX_PATH] = {};
-    return ::GetTempFileNameW(folder, u"qtf", 0, name) ? CString(name) : CString();
+    uint16_t start = 0;
+    if (::getrandom(&start, sizeof start, 0) != sizeof start) start = uint16_t(::getpid() ^ ::time(nullptr));
+    for (uint32_t step = 0; step < 0x10000; ++step) {
+        const UINT unique = (start + step) & 0xFFFF;
+        if (unique == 0) continue;
+        WCHAR name[MAX_PATH] = {};
+        // Names only: a unique number given makes no file.
+        if (!::GetTempFileNameW(folder, u"qtf", unique, name)) return CString();
+        const std::string file = qx::LinuxPath(name);
+        const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) {
+            qx::SetLastErrorForPath(file, errno);
+            return CString();
+        }
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return CString();
+}
+
+// A recording's file is made, or kept, readable by this user alone before
+// the trace file takes it (which keeps a file's mode when it writes it
+// anew). What cannot be made here is left to the trace file to tell.
+void KeepForThisUser(const CString& path) {
+    const int fd =
+        ::open(qx::LinuxPath(path).c_str(), O_CREAT | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
+// Makes the folder when it is missing, as the start makes it; the error
+// when it is still missing.
+DWORD MakeFolderIfMissing(const CString& folder) {
+    if (::PathIsDirectoryW(folder) || ::CreateDirectoryW(folder, nullptr)) return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    return ::PathIsDirectoryW(folder) ? ERROR_SUCCESS : error;
 }
 
 CTraceMDIDoc::PFN_AUTOSAVE_NAME g_autoSaveName = nullptr;
@@ -83,20 +134,60 @@ BOOL IsRecordingTempName(const CString& path) {
            name.Right(4).CompareNoCase(u".tmp") == 0;
 }
 
+// This user's own folder in the system's temporary folder, by name.
+CString FallbackFolderPath() {
+    CString folder;
+    folder.Format(u"%squorix-recordings-%u\\", TempFolder().GetString(), unsigned(::geteuid()));
+    return folder;
+}
+
+// This user's own folder for recordings, made when asked for and missing;
+// empty when it is a link, another user's, or cannot be had.
+CString RecordingFallbackFolder(bool make) {
+    const CString folder = FallbackFolderPath();
+    const std::string path = qx::LinuxPath(folder.Left(folder.GetLength() - 1));
+    if (!make && ::access(path.c_str(), F_OK) != 0) return CString();
+    if (make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        qx::SetLastErrorForPath(path, errno);
+        return CString();
+    }
+    // Only a folder of this user's, not a link, entered by no one else.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    const bool own = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+                     ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    if (fd >= 0) ::close(fd);
+    if (!own) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return CString();
+    }
+    return folder;
+}
+
 CString CTraceMDIDoc::FallbackTempName() {
-    return TempNameIn(TempFolder());
+    const CString folder = RecordingFallbackFolder(true);
+    return folder.IsEmpty() ? CString() : TempNameIn(folder);
 }
 
 CString CTraceMDIDoc::MakeTempName(DWORD* pFolderError) {
-    WCHAR name[MAX_PATH] = {};
-    // No folder set: the system's temporary folder, never the current one.
+    // No folder set: the fallback folder, never the current one.
     const CString folder = AutoSaveFolder();
-    if (!folder.IsEmpty() && ::GetTempFileNameW(folder, u"qtf", 0, name)) return name;
-    if (pFolderError) *pFolderError = folder.IsEmpty() ? ERROR_SUCCESS : ::GetLastError();
+    if (!folder.IsEmpty()) {
+        DWORD error = MakeFolderIfMissing(folder);
+        if (error == ERROR_SUCCESS) {
+            const CString name = TempNameIn(folder);
+            if (!name.IsEmpty()) return name;
+            error = ::GetLastError();
+        }
+        if (pFolderError) *pFolderError = error;
+    } else if (pFolderError) {
+        *pFolderError = ERROR_SUCCESS;
+    }
     return FallbackTempName();
 }
 
 BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
+    KeepForThisUser(path);
     CZodovMDIApp* app = ZodovApp();
     m_file.SetParams(app ? (int)app->m_dwAutoSaveFrameNo : -1, app ? (int)app->m_dwAutoSaveFrameFlush : -1,
                      -1);
@@ -116,9 +207,8 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
     DWORD folderError = ERROR_SUCCESS;
     CString path = MakeTempName(&folderError);
     if (path.IsEmpty()) {
-        const LONG error = LONG(::GetLastError());
-        const CString folder = AutoSaveFolder();
-        TellFileNotWritten(nullptr, error, folder.IsEmpty() ? TempFolder() : folder);
+        // The fallback folder was the last to refuse.
+        TellFileNotWritten(nullptr, LONG(::GetLastError()), FallbackFolderPath());
         return FALSE;
     }
     CSingleLock lock(&m_file.GetLock(), TRUE);
@@ -209,7 +299,10 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
     for (const PendingError& error : errors) {
         if (error.startedElsewhere) {
             CString format, text;
-            format.LoadString(IDS_RECORDING_ELSEWHERE);
+            // A folder that is not there (and could not be made again) is
+            // told as missing, with the reason it could not be made.
+            format.LoadString(::PathIsDirectoryW(error.path) ? IDS_RECORDING_ELSEWHERE
+                                                             : IDS_AUTOSAVE_FOLDER_MISSING);
             text.Format(format, ShownPath(error.path).GetString(), SystemErrorText(error.code).GetString(),
                         ShownPath(error.movedTo).GetString());
             qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
@@ -385,6 +478,9 @@ BOOL CTraceMDIDoc::AutoSave() {
     // file's name.
     for (int attempt = 0, counter = 0; attempt < 10 && !moved; ++attempt) {
         if (::MoveFileW(temp, target)) {
+            // A saved trace is the user's document: it takes the mode any
+            // new file takes, not the recording's own.
+            ::chmod(qx::LinuxPath(target).c_str(), qx::NewFileMode());
             moved = TRUE;
             break;
         }

@@ -60,6 +60,11 @@ CString TraceOpenFailureText(const CString& path, DWORD error) {
     }
     CString text;
     const CString name = ShownPath(path);
+    if (why == Why::Unreadable && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)) {
+        // Another program holds the file, or keeps a lock of it.
+        text.Format(IDS_TRACE_IN_USE, name.GetString());
+        return text;
+    }
     switch (why) {
     case Why::NotATrace:
         return TraceNotATraceText(path);

@@ -1,5 +1,7 @@
 #include "utilities.h"
 
+#include "resource.h"
+
 #include "win/modules.h"
 #include "win/shown_path.h"
 #include "win/version.h"
@@ -82,6 +84,11 @@ void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
 }
 
 CString SystemErrorText(DWORD dwError) {
+    // A file another program holds, told in the program's language.
+    if (dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION) {
+        CString inUse;
+        if (inUse.LoadString(IDS_IN_USE_REASON)) return inUse;
+    }
     LPWSTR system = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);

@@ -31,7 +31,8 @@ template <class... A> BOOL DebugOutput(LPCWSTR lpszFormat, const A&... args) {
 // line with the file or folder concerned when one is given.
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath = nullptr);
 
-// The system's text for an error, without its closing full stop and line end.
+// The system's text for an error, without its closing full stop and line end; a
+// file in use by another program is told so in the program's language.
 CString SystemErrorText(DWORD dwError);
 
 // How ShowLastError shows its box; null restores the default: MessageBox

@@ -27,6 +27,7 @@
 #include "mfc/wnd_state.h"
 #include "ui/backend.h"
 #include "win/codepage.h"
+#include "win/lock_wait.h"
 #include "win/paths.h"
 
 #include <algorithm>
@@ -129,7 +130,8 @@ struct ShellAddress {
 // Held while a socket file is taken or given up: a lock on "<file>.lock".
 // An abstract name needs none (binding it is the whole taking, and it goes
 // with its socket). The lock file stays, so that every start locks the same
-// file.
+// file. Another program that keeps the lock past the bound of lock_wait.h
+// is not waited for longer: the socket file is then left as it is.
 class NameLock {
 public:
     explicit NameLock(const ShellAddress& address) : NameLock(address.path) {}
@@ -137,11 +139,10 @@ public:
     explicit NameLock(const std::string& path) {
         if (path.empty()) return;
         fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-            }
+        if (fd_ >= 0 && qx::FlockWithinBound(fd_, LOCK_EX) != 0) {
+            kept_ = errno == EWOULDBLOCK;
+            ::close(fd_);
+            fd_ = -1;
         }
     }
     ~NameLock() {
@@ -149,9 +150,12 @@ public:
     }
     NameLock(const NameLock&) = delete;
     NameLock& operator=(const NameLock&) = delete;
+    // Another program keeps the lock.
+    bool Kept() const { return kept_; }
 
 private:
     int fd_ = -1;
+    bool kept_ = false;
 };
 
 CString FullPath(const CString& name) {
@@ -375,6 +379,9 @@ void CWinApp::EnableShellOpen() {
     if (m_pShellServer || m_bForwardShellCommands) return;
     const ShellAddress address(AppNameOf(*this));
     const NameLock lock(address);
+    // Held by another program past the bound: the program goes without the
+    // hand-over, as when it cannot listen.
+    if (lock.Kept()) return;
     int fd = TakeName(address);
     if (fd < 0) {
         // Taken: another start of the program listens, requests go there
@@ -421,7 +428,7 @@ void CWinApp::StopShellServer() {
         // later program may have replaced it.
         const NameLock lock(server->path);
         struct stat st;
-        if (!server->path.empty() && ::lstat(server->path.c_str(), &st) == 0 &&
+        if (!server->path.empty() && !lock.Kept() && ::lstat(server->path.c_str(), &st) == 0 &&
             st.st_dev == server->fileDev && st.st_ino == server->fileIno)
             ::unlink(server->path.c_str());
         ::close(server->listenFd);

@@ -217,7 +217,8 @@ void ForwardToLp(std::string fifo, std::string printer, int copies, bool collate
         if (collate) argv.insert(argv.end(), {"-o", "collate=true"});
         argv.insert(argv.end(), {"--", file});
         int status;
-        qx::RunProgramOutput(argv, &status);
+        // A long job to a printer far away may take its time to hand over.
+        qx::RunProgramOutput(argv, &status, false, std::chrono::minutes(2));
     }
     unlink(file.c_str());
 }

@@ -9,6 +9,7 @@
 #include "win/threads.h"
 
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <sys/wait.h>
@@ -23,6 +24,8 @@ std::vector<std::string> gCommand = {"systemd-inhibit", "--what=idle:sleep", "--
 int gPid = 0;
 int gPipe = -1;
 
+constexpr std::chrono::milliseconds kChildEndBound{2000};
+
 constexpr EXECUTION_STATE kKnown =
     ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED | ES_USER_PRESENT | ES_AWAYMODE_REQUIRED | ES_CONTINUOUS;
 constexpr EXECUTION_STATE kAwake = ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED;
@@ -30,10 +33,10 @@ constexpr EXECUTION_STATE kAwake = ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED;
 void Release() {
     if (gPipe >= 0) close(gPipe);
     gPipe = -1;
+    // The child ends with its input; one that does not is ended.
     if (gPid > 0) {
         int st;
-        while (waitpid(gPid, &st, 0) < 0 && errno == EINTR) {
-        }
+        qx::WaitForChild(gPid, &st, kChildEndBound);
     }
     gPid = 0;
 }

@@ -1,7 +1,10 @@
 #include "ui/shell_spawn.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,13 +24,15 @@ struct Actions {
 
 std::vector<char*> Argv(const std::vector<std::string>& argv) {
     std::vector<char*> out;
-    for (auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    for (auto& a : argv)
+        out.push_back(const_cast<char*>(a.c_str()));
     out.push_back(nullptr);
     return out;
 }
 
 // Starts argv with the given descriptors as the child's 0 and 1 (-1: /dev/null).
-int Start(const std::vector<std::string>& argv, int in, int out, bool keepErr, int* err, char** envp = environ) {
+int Start(const std::vector<std::string>& argv, int in, int out, bool keepErr, int* err,
+          char** envp = environ) {
     if (argv.empty()) {
         *err = EINVAL;
         return -1;
@@ -80,13 +85,32 @@ void ReapInBackground(int pid) {
     }).detach();
 }
 
-std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, bool cLocale) {
+bool WaitForChild(int pid, int* status, std::chrono::milliseconds bound) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + bound;
+    std::chrono::microseconds pause{200};
+    for (;;) {
+        const int r = waitpid(pid, status, WNOHANG);
+        if (r == pid) return true;
+        if (r < 0 && errno != EINTR) return true; // not ours to wait for
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+    kill(pid, SIGKILL);
+    ReapInBackground(pid);
+    return false;
+}
+
+std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, bool cLocale,
+                             std::chrono::milliseconds bound) {
     *status = -1;
     // The environment, with the messages' language fixed when asked.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        if (cLocale && (v.rfind("LC_ALL=", 0) == 0 || v.rfind("LANG=", 0) == 0 || v.rfind("LANGUAGE=", 0) == 0))
+        if (cLocale &&
+            (v.rfind("LC_ALL=", 0) == 0 || v.rfind("LANG=", 0) == 0 || v.rfind("LANGUAGE=", 0) == 0))
             continue;
         env.push_back(v);
     }
@@ -98,9 +122,20 @@ std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, 
     int pid = Start(argv, -1, fds[1], false, &err, envp.data());
     close(fds[1]);
     std::string out;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + bound;
+    bool inTime = true;
     if (pid > 0) {
         char buf[4096];
         for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd p{fds[0], POLLIN, 0};
+            const int ready = left.count() > 0 ? poll(&p, 1, int(left.count())) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                inTime = false;
+                break;
+            }
             ssize_t n = read(fds[0], buf, sizeof buf);
             if (n > 0)
                 out.append(buf, (size_t)n);
@@ -113,9 +148,11 @@ std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, 
     close(fds[0]);
     if (pid > 0) {
         int st = 0;
-        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-        }
-        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (WaitForChild(pid, &st,
+                         inTime ? std::max(left, std::chrono::milliseconds(0))
+                                : std::chrono::milliseconds(0)))
+            *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
     return out;
 }

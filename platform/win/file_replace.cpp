@@ -101,17 +101,6 @@ bool FollowLinks(std::string& path) {
 
 // What CreateFile gives a new file: 0666 less the umask, read without
 // changing it (umask() would race with other threads).
-mode_t NewFileMode() {
-    mode_t mask = 022;
-    if (FILE* f = fopen("/proc/self/status", "re")) {
-        char line[128];
-        unsigned value = 0;
-        while (fgets(line, sizeof line, f))
-            if (sscanf(line, "Umask: %o", &value) == 1) mask = mode_t(value);
-        fclose(f);
-    }
-    return 0666 & ~mask;
-}
 
 void SyncFolder(const std::string& folder) {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -310,6 +299,7 @@ BOOL Replace(const std::string& name, const Contents& contents, ReplaceSync sync
     if (sync == ReplaceSync::Synced && fsync(temp.fd) != 0) return FailErrno();
     {
         ShareGate gate(path);
+        if (exists && gate.Busy()) return Fail(ERROR_SHARING_VIOLATION);
         if (exists && gate.DeniesDelete()) return Fail(ERROR_ACCESS_DENIED);
         if (rename(temp.path.c_str(), path.c_str()) != 0) return FailForPath(path, errno);
     }
@@ -373,6 +363,18 @@ int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeco
     return RemoveStaleTemporaries(
         FolderOf(linuxTarget), [&head](const char* entry) { return IsTempNameOf(entry, head); },
         minAgeSeconds);
+}
+
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (FILE* f = fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned value = 0;
+        while (fgets(line, sizeof line, f))
+            if (sscanf(line, "Umask: %o", &value) == 1) mask = mode_t(value);
+        fclose(f);
+    }
+    return 0666 & ~mask;
 }
 
 } // namespace qx

@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace qx {
 
@@ -64,6 +65,9 @@ BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size
 // checks before it writes, and a temporary file made beside it and removed
 // again. FALSE with the last error set when the save would fail there.
 BOOL CanReplaceFileAt(const std::string& linuxPath);
+
+// The mode a new file of this process takes: 0666 less the umask.
+mode_t NewFileMode();
 
 // Removes the temporary files of saves of linuxTarget whose writers died:
 // only names of the form above, only regular files of this user, only those

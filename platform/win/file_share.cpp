@@ -1,7 +1,13 @@
 #include "win/file_share.h"
 
+#include "win/lock_wait.h"
+
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,10 +57,17 @@ bool SlotIsFree(int fd, ShareKind kind, off_t slot) {
     return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
 }
 
+// The gate is held for microseconds by an open of ours; another program
+// that holds a flock() of the file (shared or exclusive) keeps it closed,
+// and is waited for no longer than the bound: the file is then in use.
 DWORD Gate(int fd) {
-    while (flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR) return Win32ErrorFromErrno(errno);
-    return ERROR_SUCCESS;
+    if (FlockWithinBound(fd, LOCK_EX) == 0) return ERROR_SUCCESS;
+    return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(errno);
+}
+
+// A lock call refused because another program's lock covers the span.
+DWORD LockError(int error) {
+    return error == EAGAIN || error == EACCES ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(error);
 }
 
 void Ungate(int fd) {
@@ -110,7 +123,7 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share) {
         if (result != ERROR_SUCCESS) break;
         if (!t.when) continue;
         struct flock fl = SpanLock(readable ? F_RDLCK : F_WRLCK, t.kind, slot, 1);
-        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) result = Win32ErrorFromErrno(errno);
+        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) result = LockError(errno);
     }
     if (result != ERROR_SUCCESS) {
         // Nothing of this open stays recorded.
@@ -123,6 +136,63 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share) {
     return result;
 }
 
+namespace {
+
+// Whether a process has the file (device, inode) open on a descriptor other
+// than skipFd of this process; processes that cannot be looked at (another
+// user's) are passed over.
+bool OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
+    DIR* procs = opendir("/proc");
+    if (!procs) return false;
+    const std::string self = std::to_string(getpid());
+    bool found = false;
+    while (dirent* p = readdir(procs)) {
+        if (found) break;
+        if (p->d_name[0] < '0' || p->d_name[0] > '9') continue;
+        const std::string fds = std::string("/proc/") + p->d_name + "/fd";
+        const int dirFd = open(fds.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) continue;
+        DIR* list = fdopendir(dirFd);
+        if (!list) {
+            close(dirFd);
+            continue;
+        }
+        const bool own = self == p->d_name;
+        while (dirent* f = readdir(list)) {
+            if (f->d_name[0] < '0' || f->d_name[0] > '9') continue;
+            if (own && std::atoi(f->d_name) == skipFd) continue;
+            struct stat st;
+            if (fstatat(dirFd, f->d_name, &st, 0) == 0 && st.st_dev == dev && st.st_ino == ino) {
+                found = true;
+                break;
+            }
+        }
+        closedir(list);
+    }
+    closedir(procs);
+    return found;
+}
+
+} // namespace
+
+DWORD TestOpenElsewhere(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Win32ErrorFromErrno(errno);
+    // Should another open come in the moment the lease is held, the kernel
+    // tells the lease's holder with a signal: one that is ignored unless
+    // handled, never the default SIGIO, which would end the program.
+    if (fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
+            fcntl(fd, F_SETLEASE, F_UNLCK);
+            return ERROR_SUCCESS;
+        }
+        if (errno == EAGAIN) return ERROR_SHARING_VIOLATION;
+    }
+    // No leases here (a network or user-space file system): what this
+    // user's programs hold open.
+    return OpenInSomeProcess(st.st_dev, st.st_ino, fd) ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
+}
+
 ShareGate::ShareGate(const std::string& linuxPath) {
     struct stat st;
     if (stat(linuxPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
@@ -132,6 +202,7 @@ ShareGate::ShareGate(const std::string& linuxPath) {
         if (fd_ >= 0) break;
     }
     if (fd_ >= 0 && Gate(fd_) != ERROR_SUCCESS) {
+        busy_ = true;
         close(fd_);
         fd_ = -1;
     }
@@ -144,9 +215,21 @@ ShareGate::~ShareGate() {
     }
 }
 
+bool ShareGate::Busy() const {
+    if (busy_) return true;
+    if (fd_ < 0) return false;
+    // A lock that begins below the spans is none of ours.
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(kShareLockBase);
+    fl.l_len = 0;
+    return fcntl(fd_, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && fl.l_start < off_t(kShareLockBase);
+}
+
 bool ShareGate::DeniesDelete() const {
     bool held = false;
-    return fd_ >= 0 && (HeldByOther(fd_, kDeniesDelete, held) != ERROR_SUCCESS || held);
+    return busy_ || fd_ >= 0 && (HeldByOther(fd_, kDeniesDelete, held) != ERROR_SUCCESS || held);
 }
 
 } // namespace qx

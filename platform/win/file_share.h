@@ -10,7 +10,10 @@
 // span. A new open first tests the spans that would conflict (held by any
 // other open file description), then takes its own; the test-and-take runs
 // under an exclusive flock() of the file, which is independent of
-// byte-range locks, so that two opens cannot both pass the test. The locks
+// byte-range locks, so that two opens cannot both pass the test. Another
+// program's flock() of the file, or its byte-range lock over the spans,
+// makes an open fail as a sharing violation, after the bound of
+// lock_wait.h at most: an open never hangs on another program. The locks
 // go away with the open file description, also when a process dies. A lock
 // call that fails is an error of the open, never an open without sharing.
 #pragma once
@@ -42,6 +45,15 @@ struct ShareAccess {
 // nothing recorded.
 DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share);
 
+// Whether the file behind fd (open for reading and writing, a regular file
+// of this user's) is open anywhere else: by another program, whether or not
+// it locks it, or by another open in this one. ERROR_SUCCESS when it is
+// not; ERROR_SHARING_VIOLATION when it is; the error when it cannot be told.
+// Asked of the kernel with a write lease, which is taken only while no
+// other open exists and given back at once; where leases are not to be
+// had, the open files of this user's processes are looked through.
+DWORD TestOpenElsewhere(int fd);
+
 // Holds the file at a path gated while a delete or rename of it runs, so
 // that no open can slip in between the test and the change.
 class ShareGate {
@@ -50,11 +62,16 @@ public:
     ~ShareGate();
     ShareGate(const ShareGate&) = delete;
     ShareGate& operator=(const ShareGate&) = delete;
-    // True when an open of the file does not allow deleting it.
+    // True when an open of the file does not allow deleting it, or another
+    // program kept the gate closed past the bound.
     bool DeniesDelete() const;
+    // Another program kept the gate closed past the bound, or holds a
+    // byte-range lock over the share spans: the file is in use.
+    bool Busy() const;
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 } // namespace qx

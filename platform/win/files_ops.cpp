@@ -165,6 +165,7 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
     if (srcGate.DeniesDelete()) return FailWith(ERROR_SHARING_VIOLATION);
     if (dstExists && !same) {
         qx::ShareGate dstGate(dst);
+        if (dstGate.Busy()) return FailWith(ERROR_SHARING_VIOLATION);
         if (dstGate.DeniesDelete()) return FailWith(ERROR_ACCESS_DENIED);
     }
     int r = replace ? rename(src.c_str(), dst.c_str())

@@ -15,7 +15,8 @@ namespace qx {
 // failures are not noted again until a write of it succeeds.
 struct RegistryWriteFailure {
     std::u16string file; // the hive file
-    DWORD error;         // ERROR_DISK_FULL, or ERROR_ACCESS_DENIED for any other cause
+    DWORD error;         // ERROR_DISK_FULL, ERROR_SHARING_VIOLATION when another program kept its
+                         // lock past the bound, or ERROR_ACCESS_DENIED for any other cause
 };
 // The failures noted since the last call, oldest first.
 std::vector<RegistryWriteFailure> TakeRegistryWriteFailures();

@@ -3,6 +3,7 @@
 #include "win/codepage.h"
 #include "win/errors.h"
 #include "win/file_replace.h"
+#include "win/lock_wait.h"
 #include "win/time_zone.h"
 
 #include <algorithm>
@@ -318,9 +319,9 @@ void Hive::LoadFrom(int fd, const FileSig& sig, bool locked) {
 // written is never moved.
 void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     int lockFd = locked ? -1 : OpenLockFile();
-    if (lockFd >= 0)
-        while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    // Without the lock (another program keeps it past the bound) the file
+    // is not moved: it may be in the middle of being written.
+    const bool lockKept = lockFd >= 0 && FlockWithinBound(lockFd, LOCK_EX) != 0 && errno == EWOULDBLOCK;
     const std::string& path = path_;
     struct stat st;
     bool same =
@@ -328,7 +329,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     bool rewritten = same && ((uint64_t)st.st_size != sig.size ||
                               (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec != sig.mtimeNs ||
                               (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec != sig.ctimeNs);
-    if (rewritten && !locked) {
+    if (rewritten && !locked && !lockKept) {
         // Written in place while it was read: read it again, now that no
         // writer can be at work.
         Refresh(true);
@@ -345,7 +346,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
         aside = path + ".damaged-" + stamp;
         for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)
             aside = path + ".damaged-" + stamp + "." + std::to_string(n);
-        moved = rename(path.c_str(), aside.c_str()) == 0;
+        moved = !lockKept && rename(path.c_str(), aside.c_str()) == 0;
         if (moved)
             fprintf(stderr, "registry: %s is damaged (%s); moved aside to %s, starting with an empty hive\n",
                     path.c_str(), why.c_str(), aside.c_str());
@@ -396,14 +397,30 @@ DWORD Hive::BeginWrite() {
     if (int err = MakeDirs(dir_); err != 0) return WriteError(err);
     lockFd_ = OpenLockFile();
     if (lockFd_ < 0) return WriteError(errno);
-    while (flock(lockFd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            DWORD e = WriteError(errno);
-            close(lockFd_);
-            lockFd_ = -1;
-            return e;
+    // Another program that keeps the lock past the bound: the change is
+    // not written, and told as the file being in use. Soon after, the lock
+    // is tried without waiting.
+    const auto now = std::chrono::steady_clock::now();
+    const bool recently = lockKept_ && now - lockKeptAt_ < 5 * LockWaitBound();
+    int taken;
+    if (recently) {
+        while ((taken = flock(lockFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
+    } else {
+        taken = FlockWithinBound(lockFd_, LOCK_EX);
     }
+    if (taken != 0) {
+        DWORD e = WriteError(errno);
+        if (errno == EWOULDBLOCK) {
+            e = ERROR_SHARING_VIOLATION;
+            if (!recently) lockKeptAt_ = now;
+            lockKept_ = true;
+        }
+        close(lockFd_);
+        lockFd_ = -1;
+        return e;
+    }
+    lockKept_ = false;
     // Writers before the safe-save helper named their temporary files
     // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
     const std::string head = std::string(HiveFileName(id_)) + ".tmp-";

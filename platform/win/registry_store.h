@@ -20,6 +20,7 @@
 #include "win/registry_failures.h"
 #include "win/types.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -175,6 +176,11 @@ private:
     int lockFd_ = -1;
     bool pending_ = false; // changes of a batch not yet written; lockFd_ is held
     bool failing_ = false; // the last write of the file failed (and was noted)
+    // When another program last kept the file lock past the bound: the
+    // changes that follow soon after try the lock without waiting, so that
+    // a run of changes does not wait the bound each.
+    std::chrono::steady_clock::time_point lockKeptAt_{};
+    bool lockKept_ = false;
 };
 
 // Notes a hive file set aside, for TakeRegistrySetAsides; forgotten by

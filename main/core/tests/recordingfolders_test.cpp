@@ -2,7 +2,9 @@
 // disk counts as a folder, and the list as recordings add to it.
 #include "recordingfolders.h"
 
+#include "testkit/lock_holder.h"
 #include "win/codepage.h"
+#include "win/lock_wait.h"
 #include "win/registry_store.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -39,7 +42,9 @@ TEST(RecordingFoldersTest, OnlyWholeLinesNamingAnAbsoluteFolderCount) {
         {"empty", "", {}, false},
         {"separators dropped", "\\a\\b\\\\\nC:\\\n/c/\n", {u"\\a\\b", u"C:\\", u"/c"}, false},
         {"line ends of either kind, empty lines", "\\a\r\n\n\r\n\\b\n", {u"\\a", u"\\b"}, false},
-        {"an unended last line is cut", "\\a\n\\b", {u"\\a"}, true},
+        {"an unended last line counts", "\\a\n\\b", {u"\\a", u"\\b"}, false},
+        {"an unended last line that names none", "\\a\nb", {u"\\a"}, true},
+        {"an unended last line too long", "\\a\n\\" + std::string(4000, 'x'), {u"\\a"}, true},
         {"relative, drive only", "a\\b\nC:\nC:x\n1:\\x\n\\ok\n", {u"\\ok"}, true},
         {"control characters", "\\a\tb\n\\c\x7f\n\\d\0e\n"s, {}, true},
         {"not UTF-8", "\\caf\xe9\n\\\xc3\n\\ok\xc3\xa9\n", {u"\\ok\u00e9"}, true},
@@ -61,14 +66,25 @@ TEST(RecordingFoldersTest, OnlyWholeLinesNamingAnAbsoluteFolderCount) {
             EXPECT_EQ(damaged, c.damaged) << c.what << ", pieces of " << piece;
         }
     }
-    // The last ones, at most kMaxFolders.
-    std::string many;
-    for (size_t n = 0; n < recording_folders::kMaxFolders + 5; ++n)
-        many += "\\f" + std::to_string(n) + "\n";
-    const auto kept = Parse(many);
-    ASSERT_EQ(kept.size(), recording_folders::kMaxFolders);
-    EXPECT_EQ(kept.front(), u"\\f5");
-    EXPECT_EQ(Parse(recording_folders::Format(kept)), kept);
+    // The last ones, at most kMaxFolders; a longer list is told as such,
+    // whatever it names more (its first folder is not looked in).
+    for (const size_t count :
+         {recording_folders::kMaxFolders, recording_folders::kMaxFolders + 1, size_t(100000)}) {
+        SCOPED_TRACE(count);
+        std::string many;
+        for (size_t n = 0; n < count; ++n)
+            many += "\\f" + std::to_string(n) + "\n";
+        bool overfull = count <= recording_folders::kMaxFolders, damaged = true;
+        const auto kept = Parse(many, &damaged, &overfull);
+        ASSERT_EQ(kept.size(), recording_folders::kMaxFolders);
+        EXPECT_EQ(kept.front(),
+                  u"\\f" + qx::FromUtf8(std::to_string(count - recording_folders::kMaxFolders)));
+        EXPECT_EQ(overfull, count > recording_folders::kMaxFolders);
+        EXPECT_FALSE(damaged);
+        bool again = true;
+        EXPECT_EQ(Parse(recording_folders::Format(kept), nullptr, &again), kept);
+        EXPECT_FALSE(again) << "written back, the list holds what it may";
+    }
 }
 
 class RecordingFoldersFileTest : public ::testing::Test {
@@ -97,7 +113,7 @@ TEST_F(RecordingFoldersFileTest, EachFolderOnceTheOldestGoingWhenFull) {
     EXPECT_FALSE(recording_folders::RememberFolderOf(u"qtf4.tmp")) << "no folder";
     // A damaged file: the folders it still names are kept, and the next
     // recording writes it whole again, even one of a folder it names.
-    std::ofstream(File(), std::ios::app) << "\x01garbage\n\\rec\\three\n\\cut";
+    std::ofstream(File(), std::ios::app) << "\x01garbage\n\\rec\\three\n\x01cut";
     bool damaged = false;
     const std::vector<std::u16string> named{u"\\rec\\one", u"/rec/two", u"\\rec\\three"};
     EXPECT_EQ(recording_folders::Read(&damaged), named);
@@ -153,7 +169,7 @@ TEST_F(RecordingFoldersFileTest, NothingInTheFilesPlaceHangsOrMisleads) {
     const Case cases[] = {
         {"missing", [] {}, {}, false},
         {"whole", [&] { std::ofstream(file) << good; }, {u"\\a", u"/b"}, false},
-        {"cut", [&] { std::ofstream(file) << "\\a\n/b"; }, {u"\\a"}, true},
+        {"a last line without its end", [&] { std::ofstream(file) << "\\a\n/b"; }, {u"\\a", u"/b"}, false},
         {"a line of a megabyte first",
          [&] { std::ofstream(file) << std::string(1 << 20, 'x') + "\n" + good; },
          {u"\\a", u"/b"},
@@ -199,27 +215,49 @@ TEST_F(RecordingFoldersFileTest, NothingInTheFilesPlaceHangsOrMisleads) {
 }
 
 // Another instance holds the list's lock: a recording starting now does not
-// wait for it, and its folder is added once the lock is free.
+// wait for it; the thread that adds its folder waits no longer than the
+// bound, and is gone after it; the folder is added with the next one once
+// the lock is free, or by the thread when the lock comes free within the
+// bound.
 TEST_F(RecordingFoldersFileTest, ARecordingNeverWaitsForTheLock) {
-    const int held = ::open((File().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    bool released = false;
-    const auto release = [&] {
-        ::close(held);
-        released = true;
-    };
-    EXPECT_TRUE(ReturnsWithin([] { EXPECT_TRUE(recording_folders::RememberFolderOf(u"/rec/held/q.tmp")); },
-                              release, 5))
-        << "returned while the lock is held";
-    if (!released) {
+    constexpr std::chrono::milliseconds kBound{300};
+    qx::SetLockWaitBoundForTests(kBound);
+    const std::string lock = File().string() + ".lock";
+    std::ofstream(lock).close();
+    for (const auto kind :
+         {qx::testkit::ForeignLock::FlockExclusive, qx::testkit::ForeignLock::FlockShared}) {
+        SCOPED_TRACE(qx::testkit::NameOf(kind));
+        fs::remove(File());
+        auto holder = std::make_unique<qx::testkit::LockHolder>(lock, kind);
+        ASSERT_TRUE(holder->Held());
+        const auto release = [&] { holder.reset(); };
+        EXPECT_TRUE(ReturnsWithin(
+            [] { EXPECT_TRUE(recording_folders::RememberFolderOf(u"/rec/held/q.tmp")); }, release, 5))
+            << "returned while the lock is held";
+        // Held past the bound: the thread ends, the folder waits.
+        EXPECT_TRUE(recording_folders::WaitForWriter(kBound + std::chrono::seconds(5)))
+            << "the thread is gone";
         EXPECT_TRUE(recording_folders::Read().empty()) << "not written under another's lock";
+        EXPECT_EQ(recording_folders::WaitingFolders(), 1u);
+        // Free: the next recording adds both.
         release();
+        ASSERT_TRUE(recording_folders::RememberFolderOf(u"/rec/next/q.tmp"));
+        EXPECT_EQ(recording_folders::Read(), (std::vector<std::u16string>{u"/rec/held", u"/rec/next"}));
+        EXPECT_EQ(recording_folders::WaitingFolders(), 0u);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (recording_folders::Read().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(recording_folders::Read(), std::vector<std::u16string>{u"/rec/held"});
+    // Given up within the bound: the thread adds the folder itself.
+    qx::SetLockWaitBoundForTests(std::chrono::seconds(5));
+    fs::remove(File());
+    {
+        auto holder =
+            std::make_unique<qx::testkit::LockHolder>(lock, qx::testkit::ForeignLock::FlockExclusive);
+        ASSERT_TRUE(holder->Held());
+        ASSERT_TRUE(recording_folders::RememberFolderOf(u"/rec/soon/q.tmp"));
+        holder.reset();
+    }
+    EXPECT_TRUE(recording_folders::WaitForWriter(std::chrono::seconds(10)));
+    EXPECT_EQ(recording_folders::Read(), std::vector<std::u16string>{u"/rec/soon"});
+    qx::SetLockWaitBoundForTests(std::chrono::milliseconds(0));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "recovery_fixture.h"
 #include "resource.h"
 
+#include "testkit/lock_holder.h"
 #include "ui/commdlg.h"
 #include "win/shown_path.h"
 
@@ -55,7 +56,7 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     PutString(kTmpKey, u"TmpFile3", WinPath(held));
     PutString(kTmpKey, u"TmpFile4", WinPath(foreign));
 
-    Answers() = {IDYES, IDNO};
+    Answers() = {IDYES, IDNO, IDYES}; // the second: not now, and delete it
     ASSERT_TRUE(Start());
     ::CloseHandle(holder);
 
@@ -77,13 +78,43 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     // Foreign: the value goes, the file stays.
     EXPECT_TRUE(fs::exists(foreign));
     EXPECT_EQ(String(kTmpKey, u"TmpFile4"), u"<missing>");
-    EXPECT_EQ(startup_test::Boxes().size(), 2u);
+    EXPECT_EQ(startup_test::Boxes().size(), 3u);
 
     // Closing the recovered trace deletes it and its value.
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
     EXPECT_FALSE(fs::exists(yes));
     EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
+}
+
+// Not now: No to the offer asks whether to delete the file, naming it; No
+// again keeps the file and its value, and the next start offers it again;
+// Yes deletes it.
+TEST_F(RecoveryTest, NoToTheOfferDeletesOnlyAtTheUsersWord) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const fs::path kept = LeaveRecording(dir, "qtfK1.tmp", 4);
+    const fs::path gone = LeaveRecording(dir, "qtfG2.tmp", 5);
+    PutString(kTmpKey, u"TmpFile1", WinPath(kept));
+    PutString(kTmpKey, u"TmpFile2", WinPath(gone));
+    Answers() = {IDNO, IDNO, IDNO, IDYES};
+    ASSERT_TRUE(Start());
+    const auto boxes = startup_test::Boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_TRUE(Has(boxes[1], u"qtfK1.tmp") && Has(boxes[1], u"Should Quorix delete it?"))
+        << qx::ToUtf8(boxes[1]);
+    EXPECT_TRUE(Has(boxes[1], u"offered again at the next program start")) << qx::ToUtf8(boxes[1]);
+    EXPECT_TRUE(Traces().empty());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(TmpValue(1), WinPath(kept));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(TmpValue(2), u"<missing>");
+    Stop();
+    startup_test::Boxes().clear();
+    Answers() = {IDYES};
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Traces().size(), 1u);
+    EXPECT_EQ(Traces()[0]->GetRecordCount(), 4u);
 }
 
 // Message boxes answered by the file they name (IDOK for any other), each
@@ -187,7 +218,7 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
         SCOPED_TRACE(c.what);
         ++n;
         if (i == 2 && !folderRefuses) {
-            // Root opens it: it was offered and, not answered Yes, deleted.
+            // Root opens it: it was offered and, not answered Yes, kept.
             continue;
         }
         const auto boxes = BoxesOf(paths[i]);
@@ -219,10 +250,7 @@ TEST_F(RecoveryTest, OnlyAMissingOrDamagedRecordingIsDeleted) {
     std::vector<DWORD> counts;
     for (CTraceMDIDoc* doc : Traces())
         counts.push_back(doc->GetRecordCount());
-    std::vector<DWORD> expected{40, 41};
-    if (folderRefuses) expected.push_back(42);
-    expected.push_back(43);
-    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(counts, (std::vector<DWORD>{40, 41, 42, 43}));
 }
 
 // The shared temporary folder, and the values of the store, may name files
@@ -246,7 +274,7 @@ TEST_F(RecoveryTest, OnlyThisUsersRecordingsAreTouched) {
         {"another user's recording",
          [](const fs::path& p) {
              return !LeaveRecording(p.parent_path(), p.filename().c_str(), 3).empty() &&
-                    ::chown(p.c_str(), 4242, 4242) == 0;
+                    ::chown(p.c_str(), qx::testkit::NobodyUid(), qx::testkit::NobodyUid()) == 0;
          },
          true},
         {"not a trace",
@@ -325,7 +353,7 @@ TEST_F(RecoveryTest, ADamagedFolderListIsToldAndItsFoldersStillCount) {
         bool offered; // the recording in the folder
     };
     const Case cases[] = {
-        {"cut short", [&] { std::ofstream(list) << line << "\\cut\\sh"; }, true},
+        {"cut short inside a character", [&] { std::ofstream(list) << line << "\\cut\\caf\xc3"; }, true},
         {"a first line of a megabyte",
          [&] { std::ofstream(list) << std::string(1 << 20, 'x') << "\n"
                                    << line; }, true},
@@ -593,7 +621,9 @@ TEST_P(RecordingFolderTest, ARecordingIsFoundAfterTheStoreWasDeleted) {
     CTraceMDIDoc* doc = StartRecordingCard();
     ASSERT_NE(doc, nullptr);
     const std::u16string recording = doc->TraceFile().GetPath().GetString();
-    const fs::path folder = c.custom ? custom : root_ / "systemp";
+    // This user's own folder in the system's temporary folder.
+    const fs::path folder =
+        c.custom ? custom : root_ / "systemp" / ("quorix-recordings-" + std::to_string(::geteuid()));
     ASSERT_EQ(recording.substr(0, recording.rfind(u'\\')), WinPath(folder));
     Stop();
     // What a crash of that recording leaves in its folder; then the store

@@ -1,0 +1,282 @@
+// The files the program opens, held by another program or another user
+// with every kind of lock, or only kept open: start-up, opening a trace and
+// saving one each end within the bound, the user is told where a file of
+// the user's choosing is in use, and a recording another program holds is
+// neither offered nor written.
+#include "recordingfolders.h"
+#include "recovery_fixture.h"
+
+#include "testkit/lock_holder.h"
+#include "win/lock_wait.h"
+#include "win/registry_store.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace trace_test;
+
+namespace foreign_holders_test {
+namespace {
+
+using qx::testkit::ForeignLock;
+using qx::testkit::LockHolder;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kBound{300};
+// Past this, a step counts as waiting on the holder: the holder is ended so
+// that the step returns, and the step fails.
+constexpr milliseconds kDeadline{8000};
+
+const std::u16string kTmpKey = startup_test::kVersionKey + u"\\TmpFile";
+
+bool Has(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A holder that is ended when a step takes past the deadline, from a thread
+// of its own (the step runs on the user-interface thread).
+class Watched {
+public:
+    Watched(const fs::path& file, ForeignLock kind, uid_t uid = uid_t(-1))
+        : holder_(std::make_unique<LockHolder>(file.string(), kind, uid)) {}
+    ~Watched() { End(); }
+    bool Held() const { return holder_ && holder_->Held(); }
+    int Error() const { return holder_ ? holder_->Error() : 0; }
+    // Runs step; false when it took past the deadline.
+    bool Within(const std::function<void()>& step) {
+        bool done = false;
+        std::thread watchdog([this, &done] {
+            std::unique_lock<std::mutex> guard(lock_);
+            if (!ended_.wait_for(guard, kDeadline, [&done] { return done; })) {
+                fired_ = true;
+                holder_.reset();
+            }
+        });
+        step();
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            done = true;
+        }
+        ended_.notify_all();
+        watchdog.join();
+        return !fired_;
+    }
+    void End() {
+        std::lock_guard<std::mutex> guard(lock_);
+        holder_.reset();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable ended_;
+    std::unique_ptr<LockHolder> holder_;
+    bool fired_ = false;
+};
+
+class ForeignHolders : public AnsweredFixture {
+protected:
+    void SetUp() override {
+        AnsweredFixture::SetUp();
+        qx::SetLockWaitBoundForTests(kBound);
+    }
+    void TearDown() override {
+        AnsweredFixture::TearDown();
+        qx::SetLockWaitBoundForTests(milliseconds(0));
+    }
+    // The boxes that name this file.
+    std::vector<std::u16string> BoxesOf(const fs::path& file) const {
+        std::vector<std::u16string> out;
+        for (const auto& box : startup_test::Boxes())
+            if (Has(box, qx::FromUtf8(file.filename().string()))) out.push_back(box);
+        return out;
+    }
+};
+
+// Who holds the file: this user's other program, or another user's (the
+// file is then readable and writable by all, as on a shared folder).
+struct Holder {
+    ForeignLock kind;
+    bool otherUser;
+};
+std::vector<Holder> EveryHolder() {
+    std::vector<Holder> all;
+    for (const ForeignLock kind : qx::testkit::kEveryForeignLock)
+        for (const bool other : {false, true})
+            if (!other || ::geteuid() == 0) all.push_back({kind, other});
+    return all;
+}
+std::string NameOf(const Holder& h) {
+    return std::string(qx::testkit::NameOf(h.kind)) + (h.otherUser ? " by another user" : "");
+}
+uid_t UidOf(const Holder& h) {
+    return h.otherUser ? qx::testkit::NobodyUid() : uid_t(-1);
+}
+
+// A recording a crash left, held by another program at the next start: the
+// start ends, the recording is neither offered nor changed, and it is
+// offered at the start after the program let it go.
+TEST_F(ForeignHolders, ARecordingHeldAtStartUpIsLeftAloneAndOfferedLater) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    // Another user reaches it (a recording an earlier version left readable).
+    ::chmod(root_.c_str(), 0755);
+    ::chmod(dir.c_str(), 0755);
+    std::vector<Holder> holders = EveryHolder();
+    holders.push_back({ForeignLock::None, false}); // open, without a lock
+    if (::geteuid() == 0) holders.push_back({ForeignLock::None, true});
+    int n = 0;
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(NameOf(h));
+        const fs::path temp = LeaveRecording(dir, ("qtfH" + std::to_string(++n) + ".tmp").c_str(), 7);
+        ASSERT_FALSE(temp.empty());
+        ::chmod(temp.c_str(), 0666);
+        PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+        const std::string before = Bytes(temp);
+        struct stat was {};
+        ::stat(temp.c_str(), &was);
+        startup_test::Boxes().clear();
+        {
+            Watched holder(temp, h.kind, UidOf(h));
+            ASSERT_TRUE(holder.Held()) << "errno " << holder.Error();
+            Answers() = {IDYES};
+            BOOL started = FALSE;
+            EXPECT_TRUE(holder.Within([&] { started = Start(); })) << "the start waited on the holder";
+            ASSERT_TRUE(started);
+            EXPECT_TRUE(BoxesOf(temp).empty()) << "neither offered nor told";
+            EXPECT_TRUE(Traces().empty());
+            EXPECT_EQ(Bytes(temp), before) << "not written";
+            struct stat now {};
+            ::stat(temp.c_str(), &now);
+            EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+            EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+            EXPECT_EQ(TmpValue(1), WinPath(temp)) << "kept for a later start";
+            Stop();
+        }
+        // Let go: offered with every record.
+        startup_test::Boxes().clear();
+        Answers() = {IDYES};
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(BoxesOf(temp).size(), 1u);
+        auto traces = Traces();
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_EQ(traces[0]->GetRecordCount(), 7u);
+        Stop();
+    }
+}
+
+// A trace the user opens, and a trace the user saves over, that another
+// program holds: each ends within the bound, is told once with the file's
+// path and that it is in use, and the file is as it was.
+TEST_F(ForeignHolders, OpeningOrSavingOverAHeldTraceIsToldAsInUse) {
+    const fs::path source = root_ / "source.qtf";
+    ASSERT_TRUE(trace_files::Write(source, {{STRACE_DCH_TN, {1, 2, 3}}, {STRACE_DCH_NT, {4}}}));
+    ASSERT_TRUE(Start());
+    CTraceMDIDoc* doc = dynamic_cast<CTraceMDIDoc*>(app_->OpenDocumentFile(WinPath(source).c_str()));
+    ASSERT_NE(doc, nullptr);
+    const fs::path held = root_ / "held.qtf";
+    ASSERT_TRUE(trace_files::Write(held, {{STRACE_DCH_TN, {9}}}));
+    ::chmod(held.c_str(), 0666);
+    ::chmod(root_.c_str(), 0755);
+    const std::string before = Bytes(held);
+    for (const Holder& h : EveryHolder()) {
+        SCOPED_TRACE(NameOf(h));
+        Watched holder(held, h.kind, UidOf(h));
+        ASSERT_TRUE(holder.Held()) << "errno " << holder.Error();
+        // Opened.
+        startup_test::Boxes().clear();
+        CDocument* opened = nullptr;
+        EXPECT_TRUE(holder.Within([&] { opened = app_->OpenDocumentFile(WinPath(held).c_str()); }));
+        EXPECT_EQ(opened, nullptr);
+        qx::testkit::Pump();
+        ASSERT_EQ(BoxesOf(held).size(), 1u);
+        EXPECT_TRUE(Has(BoxesOf(held)[0], u"utilisé par un autre programme")) << qx::ToUtf8(BoxesOf(held)[0]);
+        EXPECT_EQ(Traces().size(), 1u);
+        // Saved over.
+        startup_test::Boxes().clear();
+        BOOL saved = TRUE;
+        EXPECT_TRUE(holder.Within([&] { saved = doc->DoSave(WinPath(held).c_str()); }));
+        EXPECT_FALSE(saved);
+        qx::testkit::Pump();
+        ASSERT_EQ(BoxesOf(held).size(), 1u);
+        EXPECT_TRUE(Has(BoxesOf(held)[0], u"sharing violation")) << qx::ToUtf8(BoxesOf(held)[0]);
+        EXPECT_EQ(Bytes(held), before);
+    }
+    // Let go, it opens.
+    EXPECT_NE(app_->OpenDocumentFile(WinPath(held).c_str()), nullptr);
+}
+
+// The settings store's lock kept by another program through a whole start
+// and a recording: the start ends within the bound or little more, the
+// changes it could not write are told once as the store in use, and the
+// recording starts.
+TEST_F(ForeignHolders, TheSettingsStoresLockKeptThroughAStart) {
+    const fs::path lock = root_ / "reg" / "current-user.hive.lock";
+    std::ofstream(lock).close();
+    for (const ForeignLock kind : {ForeignLock::FlockShared, ForeignLock::FlockExclusive}) {
+        SCOPED_TRACE(qx::testkit::NameOf(kind));
+        startup_test::Boxes().clear();
+        qx::ResetRegistryStoreForTests(); // as a new run of the program
+        Watched holder(lock, kind);
+        ASSERT_TRUE(holder.Held());
+        CTraceMDIDoc* doc = nullptr;
+        const Clock::time_point start = Clock::now();
+        EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); }));
+        EXPECT_LT(Clock::now() - start, milliseconds(6000));
+        EXPECT_NE(doc, nullptr) << "the recording starts";
+        // Told when the program is idle, or at its end.
+        Stop();
+        size_t told = 0;
+        for (const auto& box : startup_test::Boxes())
+            told += Has(box, u"réglages") && Has(box, u"utilisé par un autre programme");
+        EXPECT_EQ(told, 1u);
+    }
+}
+
+// The list of the folders recordings were put in, or its lock, held by
+// another program with any lock: a start still finds the recording a folder
+// of the list holds, and a recording starts within the bound.
+TEST_F(ForeignHolders, TheFolderListHeldElsewhere) {
+    const fs::path list = root_ / "reg" / "recording-folders.txt";
+    const fs::path folder = root_ / "custom";
+    fs::create_directories(folder);
+    int n = 0;
+    for (const bool lockFile : {false, true}) {
+        for (const ForeignLock kind : qx::testkit::kEveryForeignLock) {
+            if (lockFile && kind != ForeignLock::FlockShared && kind != ForeignLock::FlockExclusive) continue;
+            SCOPED_TRACE(std::string(qx::testkit::NameOf(kind)) + (lockFile ? " of its lock" : ""));
+            std::ofstream(list) << qx::ToUtf8(WinPath(folder)) << "\n";
+            std::ofstream(list.string() + ".lock").close();
+            const fs::path left = LeaveRecording(folder, ("qtfL" + std::to_string(++n) + ".tmp").c_str(), 3);
+            ASSERT_FALSE(left.empty());
+            startup_test::Boxes().clear();
+            // The last start's folder written, if it was left waiting.
+            ASSERT_TRUE(recording_folders::WaitForWriter(std::chrono::seconds(10)));
+            Watched holder(lockFile ? fs::path(list.string() + ".lock") : list, kind);
+            ASSERT_TRUE(holder.Held()) << "errno " << holder.Error();
+            Answers() = {IDYES};
+            CTraceMDIDoc* doc = nullptr;
+            const Clock::time_point start = Clock::now();
+            EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); }));
+            EXPECT_LT(Clock::now() - start, milliseconds(6000));
+            EXPECT_EQ(BoxesOf(left).size(), 1u) << "found and offered";
+            EXPECT_EQ(Traces().size(), 2u) << "the recovered trace and the recording";
+            Stop();
+            std::error_code ec;
+            fs::remove(left, ec);
+        }
+    }
+}
+
+} // namespace
+} // namespace foreign_holders_test
