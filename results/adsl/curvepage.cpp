@@ -3,9 +3,13 @@
 #include "adslresource.h"
 #include "bandgraph.h"
 #include "hmp5.h"
+#include "mptonetable.h"
 #include "pages/mpcolourkeys.h"
 #include "pages/mpcursorsteps.h"
 #include "tonegrid_data.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 IMPLEMENT_DYNAMIC(CAdslCurvePage, CMDlgView)
 IMPLEMENT_DYNCREATE(CAdslBits, CAdslCurvePage)
@@ -215,15 +219,30 @@ void CAdslCurvePage::OnPaint() {
     PaintAdslBandKeys(*this, dc, m_Graph);
 }
 
-BOOL CAdslBits::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    if (!target.tones || IsdnWholeType(record) != 517) return TRUE;
-    return AppendAdslCurveColumns(*target.tones, BodyOf(record, container), 517);
+namespace {
+
+// The curve columns of a record of one of the types, or in the count pass
+// the tone count raised to its lines.
+BOOL ExportCurveColumns(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount,
+                        std::initializer_list<WORD> types) {
+    const WORD type = IsdnWholeType(record);
+    if (std::find(types.begin(), types.end(), type) == types.end()) return TRUE;
+    const IsdnBytes body = BodyOf(record, container);
+    if (!target.tones) {
+        MpRaiseToneCount(target, toneCount, AdslCurveColumnLines(body, type));
+        return TRUE;
+    }
+    return AppendAdslCurveColumns(*target.tones, body, type);
 }
 
-BOOL CAdslSnr::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    const WORD type = IsdnWholeType(record);
-    if (!target.tones || (type != 485 && type != 518)) return TRUE;
-    return AppendAdslCurveColumns(*target.tones, BodyOf(record, container), type);
+} // namespace
+
+BOOL CAdslBits::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    return ExportCurveColumns(target, record, container, toneCount, {517});
+}
+
+BOOL CAdslSnr::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    return ExportCurveColumns(target, record, container, toneCount, {485, 518});
 }
 
 MP_PAGE_CLASS(CAdslBits, MpCreatePage<CAdslBits>, MpPlainFilter, CAdslBits::ExportCsv);

@@ -149,3 +149,17 @@ BOOL AppendAdslCurveColumns(CMpToneTable& table, IsdnBytes body, WORD typeWord) 
         }
     });
 }
+
+int AdslCurveColumnLines(IsdnBytes body, WORD typeWord) {
+    const CurveLayout* layout = FindLayout(typeWord);
+    if (!layout || !body.data) return 0;
+    auto held = [&](int i) {
+        for (int series : {kAdslCurveMin, kAdslCurveCur, kAdslCurveMax})
+            if (RawOf(body, *layout, series, i) >= 0) return true;
+        return false;
+    };
+    int lines = AdslRecordToneCount(body);
+    while (lines > 0 && !held(lines - 1))
+        --lines;
+    return lines;
+}

@@ -44,5 +44,8 @@ AdslCurveContents BuildAdslSnrCurves(IsdnBytes body, WORD typeWord);
 // table: 256 or 512 tones by body byte 1, empty fields on the other lines.
 // No column for another type word. FALSE when the table is full.
 BOOL AppendAdslCurveColumns(CMpToneTable& table, IsdnBytes body, WORD typeWord);
+// The tone lines those columns fill: up to the last tone of which the body
+// holds a value; 0 for another type word.
+int AdslCurveColumnLines(IsdnBytes body, WORD typeWord);
 
 #pragma GCC visibility pop

@@ -107,6 +107,15 @@ BOOL AppendAdslToneColumn(CMpToneTable& table, IsdnBytes body, WORD typeWord) {
     });
 }
 
+int AdslToneColumnLines(IsdnBytes body, WORD typeWord) {
+    const AdslToneLayout* layout = FindAdslToneLayout(typeWord);
+    if (!layout || !layout->caption) return 0;
+    int lines = AdslRecordToneCount(body);
+    while (lines > 0 && AdslRawTone(body, *layout, size_t(lines - 1)) < 0)
+        --lines;
+    return lines;
+}
+
 void SwapAdslSnmRecord91(CMpByteSwapper& body) {
     for (size_t k = 0; k < kMaxTones; ++k)
         body.Word(2 + 2 * k);

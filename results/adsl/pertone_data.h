@@ -59,6 +59,9 @@ int AdslBitsOfTone(IsdnBytes block, size_t index);
 // empty field on the other lines, so every column keeps its place. No
 // column for a type word without a caption. FALSE when the table is full.
 BOOL AppendAdslToneColumn(CMpToneTable& table, IsdnBytes body, WORD typeWord);
+// The tone lines that column fills: up to the last tone whose value the body
+// holds; 0 without a column.
+int AdslToneColumnLines(IsdnBytes body, WORD typeWord);
 
 // Converts the 512 big-endian SNR values of a type-91 body (offset 2) to
 // host order, bounded by the body.

@@ -4,6 +4,7 @@
 #include "adslresource.h"
 #include "bandgraph.h"
 #include "tonegrid_data.h"
+#include "mptonetable.h"
 #include "pertone_data.h"
 #include "../isdn/isdnpage.h"
 
@@ -15,9 +16,13 @@ END_MESSAGE_MAP()
 CAdslTonePage::CAdslTonePage(UINT templateId, int gridId, int graphId, int pairs, CWnd* pParent)
     : CMDlgView(templateId, pParent), m_nGridId(gridId), m_nGraphId(graphId), m_nPairs(pairs) {}
 
-BOOL CAdslTonePage::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    if (!target.tones) return TRUE;
+BOOL CAdslTonePage::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                              int* toneCount) {
     const IsdnBytes body = IsdnRecordBody(record, container ? container->GetVersion() : 5);
+    if (!target.tones) {
+        MpRaiseToneCount(target, toneCount, AdslToneColumnLines(body, IsdnWholeType(record)));
+        return TRUE;
+    }
     return AppendAdslToneColumn(*target.tones, body, IsdnWholeType(record));
 }
 

@@ -9,7 +9,6 @@
 
 #include <afxdlgs.h>
 
-#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -95,9 +94,8 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
     }
 
     const tagMpTypeEntry* table = MpTypeTable();
-    // The tone count the records leave decides the tone lines; the largest
-    // one they set stays where a lower later count would cut a column.
-    int toneCount = 0, largestToneCount = 0;
+    // The tone count the records leave is the least the tone section holds.
+    int toneCount = 0;
     std::vector<ToneTableRecord> toneTables;
     const MpCsvTarget toFile{file, nullptr};
     for (size_t row = 0; row < MP_TYPE_TABLE_ROWS; ++row) {
@@ -115,19 +113,21 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
                 toneTables.push_back({r, &e});
             } else if (e.pfnCsv) {
                 if (!e.pfnCsv(toFile, r, container, &toneCount)) return FALSE;
-                largestToneCount = std::max(largestToneCount, toneCount);
             }
         }
     }
 
-    if (toneCount == 0) return TRUE;
-    CMpToneTable tones(largestToneCount);
+    // Every tone a record holds has its line: each tone-table record raises
+    // the count to its own tones.
+    for (const ToneTableRecord& t : toneTables)
+        if (t.entry->pfnCsv) t.entry->pfnCsv(MpCsvTarget{}, t.record, container, &toneCount);
+    if (toneCount <= 0) return TRUE;
+    CMpToneTable tones(toneCount);
     for (const ToneTableRecord& t : toneTables) {
         // A tone-table export whose column does not fit leaves the table as it
         // was; the rest of the section is still written.
         if (t.entry->pfnCsv) t.entry->pfnCsv(MpCsvTarget{nullptr, &tones}, t.record, container, &toneCount);
     }
-    if (!tones.HoldsValuesPast(toneCount)) tones.KeepTones(toneCount);
     const CString none;
     return WriteCsvLine(0, none, none, none, none, none, file, TRUE) &&
            tones.WriteText(

@@ -3,8 +3,8 @@
 // table in table order, then the tone section merged from the tone-table
 // records (mptonetable.h). The file is UTF-16LE without a byte-order mark;
 // lines end with LF. The tone section has as many lines as the tone count
-// the records' exports leave; where a tone column holds values past it, the
-// largest count they set stays, so that no column is cut.
+// the records' exports leave, or as the tone-table record that holds the
+// most tones, whichever is more: no column is cut.
 //
 // The view's export command chooses the path (MpAskCsvPath for mode 0) and
 // calls MpExportProtocolCsvFile; MpExportProtocolCsv writes to a file that

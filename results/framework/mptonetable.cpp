@@ -1,6 +1,9 @@
 #include "mptonetable.h"
 
+#include "mptypes.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <new>
@@ -71,6 +74,11 @@ private:
 };
 
 } // namespace
+
+void MpRaiseToneCount(const MpCsvTarget& target, int* toneCount, long long held) {
+    if (target.file || target.tones || !toneCount) return;
+    if (held > *toneCount) *toneCount = int(std::min<long long>(held, INT_MAX));
+}
 
 int MpClampToneCount(int count) {
     if (count <= 0) return 0;

@@ -22,6 +22,8 @@
 
 #pragma GCC visibility push(default)
 
+struct MpCsvTarget;
+
 // One tone's field of a column, built in place: a few values and the ";"
 // between them, without a string made per value. A table's field column
 // builds it straight in the table's store. Text past its room (at most
@@ -131,7 +133,9 @@ private:
 
 class CMpToneTable {
 public:
-    static constexpr size_t kCapacity = 1048576; // UTF-16 units, NUL included
+    // UTF-16 units, NUL included: room for several columns of records of
+    // 65,535 tones, the most a record states.
+    static constexpr size_t kCapacity = size_t(1) << 25;
 
     // The tone count is clamped to MpClampToneCount.
     explicit CMpToneTable(int toneCount);
@@ -232,5 +236,10 @@ private:
 // The largest tone count, at most count (and at least 0), whose "Ton;" and
 // tone-number lines fit the tone table.
 int MpClampToneCount(int count);
+
+// The count pass of a tone-table export (a target with neither file nor
+// table): the tone count raised to the tones the record holds. Does
+// nothing on any other target.
+void MpRaiseToneCount(const MpCsvTarget& target, int* toneCount, long long held);
 
 #pragma GCC visibility pop

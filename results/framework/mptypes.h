@@ -37,7 +37,9 @@ class CMpToneTable;
 typedef void* MpGroupSlot;
 
 // Where a CSV export writes: result records write lines to the file, tone-
-// table records append their column to the tone table. Exactly one is set.
+// table records append their column to the tone table. At most one is set.
+// With neither, a tone-table record only counts: it raises the tone count
+// to the tones it holds, so that the tone table takes all of them.
 struct MpCsvTarget {
     HANDLE file = nullptr;
     CMpToneTable* tones = nullptr;

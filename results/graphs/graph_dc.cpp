@@ -126,15 +126,33 @@ CString FormatAxisValue(long long value, WORD divisor, long long step) {
         ++decimals;
         unit *= 10;
     }
-    text.Format(_T("%.*f"), decimals, (double)value / (double)div);
+    // value / div rounded half away from zero to the decimals, in integers:
+    // a double holds neither the quotient of a large value exactly nor its
+    // half-way digit, and "%.*f" of it would cut where it should round.
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const unsigned __int128 magnitude =
+        (unsigned __int128)(value < 0 ? 0ull - (unsigned long long)value : (unsigned long long)value);
+    const unsigned __int128 scaled = magnitude * (unsigned long long)scale;
+    const unsigned __int128 d = (unsigned long long)div; // at least 1
+    unsigned __int128 units = scaled / d;
+    if ((scaled % d) * 2 >= d) ++units;
+    const bool negative = value < 0 && units != 0;
+    text.Format(_T("%s%llu.%0*llu"), negative ? _T("-") : _T(""), (unsigned long long)(units / scale),
+                decimals, (unsigned long long)(units % scale));
     return text;
 }
 
-int AxisLeftForValueLabels(CDC* dc, int laidLeft, long long first, long long step, long long count) {
+int WidestValueLabel(CDC* dc, long long first, long long step, long long count) {
     int widest = 0;
     for (long long i = 0; i <= count; ++i)
         widest = std::max(widest, (int)dc->GetTextExtent(FormatAxisValue(first + i * step, 1)).cx);
-    return std::max(laidLeft, widest + 5);
+    return widest;
+}
+
+int AxisLeftForValueLabels(CDC* dc, int laidLeft, long long first, long long step, long long count) {
+    return std::max(laidLeft, WidestValueLabel(dc, first, step, count) + 5);
 }
 
 int PrintTextTop(CDC* dc, int top, double scale) {

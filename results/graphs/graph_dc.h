@@ -71,6 +71,8 @@ CString FormatAxisValue(long long value, WORD divisor, long long step = 0);
 // FormatAxisValue with divisor 1), right-aligned 5 pixels left of it in the
 // DC's font, start inside the widget: laidLeft, or further right.
 int AxisLeftForValueLabels(CDC* dc, int laidLeft, long long first, long long step, long long count);
+// The width of the widest of those labels in the DC's font.
+int WidestValueLabel(CDC* dc, long long first, long long step, long long count);
 
 // The text top of a printout: top + trunc(trunc("Wg" height / scale + 0.5) / 2).
 int PrintTextTop(CDC* dc, int top, double scale);

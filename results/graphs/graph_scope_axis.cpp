@@ -4,6 +4,7 @@
 #include "graph_labels.h"
 #include "graph_scaling.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
@@ -15,7 +16,7 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
     if (st.baseline && st.labels.count >= 0)
         DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
     for (long long i = 0; i <= st.labels.count; ++i) {
-        const long long value = st.labels.At(i);
+        const long long value = std::min(st.labels.At(i), st.top);
         const long long offset = value - st.min;
         const int y = geo.bottom - TruncCoord((double)offset * geo.pixelsPerUnit);
         // A label below the plot (on an axis whose maximum lies under its

@@ -7,6 +7,8 @@
 
 #include <afxwin.h>
 
+#include <climits>
+
 class ScreenLabels;
 
 struct ScopeYGeometry {
@@ -24,6 +26,9 @@ struct ScopeYSteps {
     bool baseline;      // draw the plot bottom as a baseline
     BOOL barsFirstLine; // element 0 of the bar-style flags
     WORD divisor;       // labels show value / divisor
+    // A label past this value stands for it: the axis's top, where the
+    // last step lies above it.
+    long long top = LLONG_MAX;
 };
 
 // Draws the labels, ticks and lines; returns the y of the line across, or

@@ -12,11 +12,13 @@
 namespace gp = graph_palette;
 
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
-                                  double scale) {
+                                  double scale, int labelWidth) {
     ZoomPrintFrame f;
     const int cy = MeasureWgHeight(dc);
     f.y0 = rect.top + TruncCoord(cy / scale + 0.5) / 2;
-    f.X0 = rect.left + 100;
+    // The value labels end a few units left of the axis and start inside
+    // the rectangle.
+    f.X0 = rect.left + std::max(100, labelWidth + PrintLen(scale, 5) + PrintLen(scale, 2));
     f.XR = rect.right - 200;
     f.YB = rect.bottom - 200;
     f.YT = f.y0 + 50;

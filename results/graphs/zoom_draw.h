@@ -18,9 +18,10 @@ struct ZoomPrintFrame {
     // needs it.
     int plotL = 0;
 };
-// The printout of points first .. last of a window windowWidth points wide.
+// The printout of points first .. last of a window windowWidth points wide,
+// with room left of the plot for value labels labelWidth units wide.
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
-                                  double scale);
+                                  double scale, int labelWidth = 0);
 
 // The two legend swatches, green and blue, at the anchors the page gave.
 void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]);

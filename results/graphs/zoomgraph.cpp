@@ -30,7 +30,7 @@ void CZoomGraph::SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const R
     m_fKHzPerTone = kHzPerTone;
     m_nZoomLast = width - 1;
     RECT rc = rect ? *rect : RECT{};
-    m_nPlotLeft = rc.left + 15;
+    m_nPlotLeft = m_nLaidLeft = rc.left + 15;
     m_nRight = rc.right;
     // A rectangle narrower or lower than the margins leaves an empty plot.
     m_fXStep = SafeRatioF((float)std::max(0, rc.right - (rc.left + 15) - 50), (float)width);
@@ -38,6 +38,13 @@ void CZoomGraph::SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const R
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)yMax);
     m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * yMax);
+}
+
+void CZoomGraph::PlaceAxis(int left) {
+    left = std::max(m_nLaidLeft, left);
+    if (left == m_nPlotLeft) return;
+    m_nPlotLeft = left;
+    m_fXStep = SafeRatioF((float)std::max(0, m_nRight - left - 50), (float)m_nWindowWidth);
 }
 
 void CZoomGraph::SetLabels(const CString& text1, const CString& text2, const CString& text3) {

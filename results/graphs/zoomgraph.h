@@ -65,6 +65,14 @@ public:
     int m_nBarWidth;
 
 protected:
+    // The value axis as laid out; a paint moves it right (m_nPlotLeft, with
+    // the point step m_fXStep) as far as its widest value label needs to
+    // stand whole left of it.
+    int m_nLaidLeft = 0;
+    // Puts the axis at x = left (at least where it was laid out) and the
+    // points over the room right of it.
+    void PlaceAxis(int left);
+
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };

@@ -153,6 +153,14 @@ void CZoomGraph::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
+    const ValueLabels values = FifthsValueLabels(m_nYMax);
+    {
+        // A value label wider than the room laid out moves the axis right
+        // and narrows the points.
+        CFont* before = dc->SelectObject(&font7);
+        PlaceAxis(AxisLeftForValueLabels(dc, m_nLaidLeft, values.first, values.step, values.count));
+        dc->SelectObject(before);
+    }
     // The pages map clicks with the step as drawn: whole pixels once a point
     // is wider than one.
     if (m_fXStep > 1.0f) m_fXStep = (float)TruncCoord(m_fXStep);
@@ -176,7 +184,6 @@ void CZoomGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
-    const ValueLabels values = FifthsValueLabels(m_nYMax);
     for (long long i = 0; i <= values.count; ++i) {
         const long long v = values.At(i);
         const int y = Bo - TruncCoord((double)v * m_dYScale);
@@ -207,11 +214,18 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     CDC* dc = pDC;
     const double s = scale;
     auto t = [s](double k) { return PrintLen(s, k); };
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s);
-    const double ys = SafeRatio((double)f.H, (double)m_nYMax);
-
     CFont font7;
     MakeGraphFont(font7, 70, dc);
+    const ValueLabels values = FifthsValueLabels(m_nYMax);
+    int labelWidth = 0;
+    {
+        CFont* before = dc->SelectObject(&font7);
+        labelWidth = WidestValueLabel(dc, values.first, values.step, values.count);
+        dc->SelectObject(before);
+    }
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth);
+    const double ys = SafeRatio((double)f.H, (double)m_nYMax);
+
     ZoomPens pens[2]; // curves, bars
     for (int bars = 0; bars < 2; ++bars)
         MakeZoomPens(pens[bars], SeriesPenWidth(f.step, bars, s), 5);
@@ -227,7 +241,6 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     DrawLine(dc, f.X0 - 5, f.YB + 25, f.X0 - 5, f.YB - TruncCoord(m_nYMax * ys));
     dc->SelectObject(&black1);
     ScreenLabels labels(dc, *rect);
-    const ValueLabels values = FifthsValueLabels(m_nYMax);
     for (long long i = 0; i <= values.count; ++i) {
         const long long v = values.At(i);
         const int y = f.YB - TruncCoord((double)v * ys);

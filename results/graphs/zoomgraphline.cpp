@@ -35,7 +35,7 @@ void CZoomGraphLine::SetScale(UINT origin, UINT span, int labelMin, int labelMax
     m_nLabelMax = labelMax;
     m_nLineCount = lines;
     RECT rc = rect ? *rect : RECT{};
-    m_nPlotLeft = rc.left + 15;
+    m_nPlotLeft = m_nLaidLeft = rc.left + 15;
     m_nRight = rc.right;
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);

@@ -94,12 +94,19 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable (&kinds)[2], 
     }
 }
 
-// The labelled y axis: the multiples of the block's label step.
+ValueLabels ZoomScopeLabels(const CZoomGraphLine& g, long long maxSteps) {
+    return AxisValueLabels(g.m_axisY.nMin, g.m_axisY.nMax, g.m_axisY.nStep, maxSteps);
+}
+
+// The labelled y axis: the multiples of the block's label step; one past
+// the axis's top names the top.
 int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo, long long maxSteps) {
     const long long mn = g.m_axisY.nMin, mx = g.m_axisY.nMax;
-    const ValueLabels labels = AxisValueLabels(mn, mx, g.m_axisY.nStep, maxSteps);
+    const ValueLabels labels = ZoomScopeLabels(g, maxSteps);
     const bool baseline = labels.first != mn && !(mn < 0 && mx > 0);
-    return DrawScopeYAxis(dc, ScopeYSteps{mn, labels, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor}, geo);
+    ScopeYSteps steps{mn, labels, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor};
+    steps.top = mx;
+    return DrawScopeYAxis(dc, steps, geo);
 }
 
 // The tone kinds' label at height v: the label minimum and v in the label
@@ -110,6 +117,26 @@ CString ToneKindLabel(const CZoomGraphLine& g, long long v) {
     const long long scaled =
         span ? (long long)((unsigned __int128)(unsigned long long)v * (UINT)(span - g.m_nYMin) / span) : 0;
     return FormatAxisValue((long long)g.m_nLabelMin + scaled, 1);
+}
+
+// The widest value label drawn with up to maxSteps scope steps, in the
+// DC's font.
+int WidestZoomLineLabel(CDC* dc, const CZoomGraphLine& g, long long maxSteps) {
+    int widest = 0;
+    auto take = [&](const CString& text) { widest = std::max(widest, (int)dc->GetTextExtent(text).cx); };
+    if (g.m_nGraphKind <= 2) {
+        const ValueLabels labels = FifthsValueLabels(g.m_nYMax);
+        for (long long i = 0; i <= labels.count; ++i)
+            take(ToneKindLabel(g, labels.At(i)));
+    } else if (!g.m_bScopeYLabels) {
+        take(_T("0"));
+    } else {
+        const ValueLabels labels = ZoomScopeLabels(g, maxSteps);
+        for (long long i = 0; i <= labels.count; ++i)
+            take(FormatAxisValue(std::min<long long>(labels.At(i), g.m_axisY.nMax), g.m_axisY.nDivisor,
+                                 labels.step));
+    }
+    return widest;
 }
 
 CString Format2(const char16_t* format, float v) {
@@ -172,6 +199,14 @@ void CZoomGraphLine::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
+    {
+        // The labels end 5 pixels left of the axis and start inside the
+        // window: one wider than the room laid out moves the axis right and
+        // narrows the points.
+        CFont* before = dc->SelectObject(&font7);
+        PlaceAxis(WidestZoomLineLabel(dc, *this, kScreenMaxSteps) + 5);
+        dc->SelectObject(before);
+    }
     const int barPen = ScreenLinePenWidth(m_fXStep, true);
     m_nBarWidth = LineHitWidth(m_fXStep, ShowsBars(m_aLines, m_bShowLine, m_bLineBars, 4));
     GraphPenTable pens[2] = {ZoomLinePens(ScreenLinePenWidth(m_fXStep, false), false),
@@ -249,12 +284,22 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     CDC* dc = pDC;
     const double s = scale;
     auto t = [s](double k) { return PrintLen(s, k); };
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s);
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    // The plot's height, which sets the scope labels' steps, does not
+    // depend on the room its labels take.
+    const long long printSteps =
+        std::max(1, MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s).H / kPrintUnitsPerLabel);
+    int labelWidth = 0;
+    {
+        CFont* before = dc->SelectObject(&font7);
+        labelWidth = WidestZoomLineLabel(dc, *this, printSteps);
+        dc->SelectObject(before);
+    }
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth);
     const UINT span = m_nYMax, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
 
-    CFont font7;
-    MakeGraphFont(font7, 70, dc);
     GraphPenTable pens[2] = {ZoomLinePens(SeriesPenWidth(f.step, false, s), true),
                              ZoomLinePens(SeriesPenWidth(f.step, true, s), true)};
     // The legend's samples keep their size whatever the series' widths.
@@ -274,11 +319,13 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         } legend[] = {{legendPens.For(1), u"Peak", 40, 36},
                       {legendPens.For(0), u"Average", 55, 51},
                       {legendPens.For(2), u"Bottom", 70, 66}};
-        // Samples 20 screen pixels long, their names after them, at any scale.
+        // Samples 20 screen pixels long, their names after them, at any
+        // scale, where the plot starts with narrow labels.
+        const int left = rect->left + 100;
         for (const Entry& e : legend) {
             dc->SelectObject(e.pen);
-            DrawLine(dc, f.X0, f.YB + t(e.line), f.X0 + t(20), f.YB + t(e.line));
-            DrawTextAt(dc, f.X0 + t(25), f.YB + t(e.text), e.name);
+            DrawLine(dc, left, f.YB + t(e.line), left + t(20), f.YB + t(e.line));
+            DrawTextAt(dc, left + t(25), f.YB + t(e.text), e.name);
         }
     } else {
         DrawZoomSwatchesPrint(dc, m_rcLegend, f, s);
@@ -306,7 +353,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         Z = DrawZoomScopeYAxis(
             dc, *this,
             ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4), px},
-            std::max(1, f.H / kPrintUnitsPerLabel));
+            printSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit)
         labels.At(f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));

@@ -14,6 +14,7 @@
 #define IDC_TONE_LABEL_KHZ 7386
 #define IDC_TONE_FRAME 7387
 #define IDC_TONE_BITS 7389
+#define IDC_TONE_VALUE_LABEL 7390 // the value readout's label, shown on screen only
 #define IDC_TONE_MIN_CUR_MAX 7393
 #define IDC_TONE_OVERVIEW 7438
 #define IDC_TONE_ZOOM 7442

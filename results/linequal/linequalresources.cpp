@@ -42,7 +42,7 @@ constexpr std::array<qx::DialogItem, 20> ToneItems(const ToneLayout& l, bool wit
         qx::LText(u"", IDC_TONE_TONE, 40, short(frame + 10), 40, 9),
         qx::LText(u"kHz:", IDC_TONE_LABEL_KHZ, 90, short(frame + 10), 30, 9),
         qx::LText(u"", IDC_TONE_KHZ, 122, short(frame + 10), 60, 9),
-        qx::LText(l.valueLabel, -1, 190, short(frame + 10), 30, 9),
+        qx::LText(l.valueLabel, IDC_TONE_VALUE_LABEL, 190, short(frame + 10), 30, 9),
         qx::LText(u"", l.value, 222, short(frame + 10), 160, 9),
         qx::LText(withMinCurMax ? u"Min. / Cur. / Max." : u"", withMinCurMax ? IDC_TONE_MIN_CUR_MAX : -1, 222,
                   short(frame + 22), 100, 9),

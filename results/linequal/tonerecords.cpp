@@ -243,10 +243,10 @@ UINT RecordToneGroup(const ToneRecordLayout& l, const CMpRecordReader& r) {
     return g == 0 ? 1 : g;
 }
 
-UINT RecordToneCount(const ToneRecordLayout& l, const CMpRecordReader& r, bool zeroIsFull) {
+UINT RecordToneCount(const ToneRecordLayout& l, const CMpRecordReader& r) {
     UINT count = r.Has(size_t(l.toneCountAt), 2) ? r.GetWord(size_t(l.toneCountAt)) : 0;
     const UINT values = l.areaTones != 0 ? l.areaTones : kToneAreaValues;
-    if (count == 0 && (zeroIsFull || l.areaTones != 0)) count = values;
+    if (count == 0 && l.areaTones != 0) count = values;
     return ClampToneCount(r, l.encoding, size_t(l.currentAt), count, RecordToneGroup(l, r), values);
 }
 
@@ -269,7 +269,7 @@ ToneGraphData DecodeToneRecord(TonePage page, const CMpRecordReader& r, WORD sto
 
     const bool lq = IsLineQualification(page);
     const UINT group = RecordToneGroup(*l, r);
-    d.tones = RecordToneCount(*l, r, !lq);
+    d.tones = RecordToneCount(*l, r);
     if (l->spacingAt >= 0 && r.Has(size_t(l->spacingAt), 1) &&
         r.GetByte(size_t(l->spacingAt)) == l->spacingCode)
         d.kHzPerTone = 8.625f;

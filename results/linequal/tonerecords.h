@@ -69,11 +69,12 @@ bool IsTonePageType(TonePage page, WORD type);
 // The tones of a group of the record (1 where the type has no group size,
 // 0 taken as 1).
 UINT RecordToneGroup(const ToneRecordLayout& layout, const CMpRecordReader& record);
-// The tones a record holds: its stated count, cut where its value areas end
-// (their values times the group size) or where the record ends. A stated 0
-// means the areas' values on a type with its own default and, with
-// zeroIsFull, on every type.
-UINT RecordToneCount(const ToneRecordLayout& layout, const CMpRecordReader& record, bool zeroIsFull);
+// The tones a record holds, which its page draws and its tone-table column
+// writes: its stated count, cut where its value areas end (their values
+// times the group size) or where the record ends. A stated 0 means the
+// areas' values on a type with a default of its own, and no tone on the
+// others.
+UINT RecordToneCount(const ToneRecordLayout& layout, const CMpRecordReader& record);
 
 // How the value readout reads.
 enum class ToneReadoutForm : BYTE {

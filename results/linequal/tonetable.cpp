@@ -202,21 +202,40 @@ BOOL AppendSnrToneColumns(CMpToneTable& table, const CString& heading, const CMp
     return AppendToneColumns(table, heading, record, width, {minimumAt, currentAt, maximumAt}, group, tones);
 }
 
-BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container) {
-    if (!target.tones || !record || !container) return TRUE;
-    return AppendRecordToneColumns(page, *target.tones, reinterpret_cast<const BYTE*>(record),
-                                   container->GetVersion());
+namespace {
+
+// The layout of a record the page shows, or null.
+const ToneRecordLayout* PageLayout(TonePage page, const CMpRecordReader& r) {
+    if (!r.IsValid()) return nullptr;
+    const ToneRecordLayout* l =
+        FindToneLayout(WORD(r.GetType() | (r.IsBigEndian() ? MP_TYPE_BIG_ENDIAN : 0)));
+    return l && l->page == page ? l : nullptr;
+}
+
+} // namespace
+
+UINT RecordToneLines(TonePage page, const BYTE* record, BYTE version) {
+    const CMpRecordReader r(record, version);
+    const ToneRecordLayout* l = PageLayout(page, r);
+    return l ? RecordToneCount(*l, r) : 0;
+}
+
+BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                       int* toneCount) {
+    if (!record || !container) return TRUE;
+    const auto* bytes = reinterpret_cast<const BYTE*>(record);
+    if (target.tones) return AppendRecordToneColumns(page, *target.tones, bytes, container->GetVersion());
+    MpRaiseToneCount(target, toneCount, RecordToneLines(page, bytes, container->GetVersion()));
+    return TRUE;
 }
 
 BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* record, BYTE version) {
     const CMpRecordReader r(record, version);
-    if (!r.IsValid()) return TRUE;
-    const ToneRecordLayout* l =
-        FindToneLayout(WORD(r.GetType() | (r.IsBigEndian() ? MP_TYPE_BIG_ENDIAN : 0)));
-    if (!l || l->page != page) return TRUE;
+    const ToneRecordLayout* l = PageLayout(page, r);
+    if (!l) return TRUE;
     const UINT lines = UINT(table.GetToneCount());
     const UINT group = RecordToneGroup(*l, r);
-    const UINT held = RecordToneCount(*l, r, false);
+    const UINT held = RecordToneCount(*l, r);
     const bool triple = l->minimumAt >= 0;
     const CString heading = ToneHeading(page, triple);
 

@@ -38,13 +38,19 @@ BOOL AppendSnrToneColumns(CMpToneTable& table, const CString& heading, const CMp
 // Adds nothing for a record of another type of page or a flagged record.
 BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* record, BYTE version);
 
-// The tone-table export of a page's records (MpCsvExportFn); a file target
-// gets nothing.
-BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container);
+// The tones a record fills in the tone table, as many as its page draws; 0
+// for a record of another type of page or a flagged record.
+UINT RecordToneLines(TonePage page, const BYTE* record, BYTE version);
+
+// The tone-table export of a page's records (MpCsvExportFn): the column on
+// a tone-table target; in the count pass the tone count raised to the
+// record's tones (MpRaiseToneCount). A file target gets nothing.
+BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                       int* toneCount);
 
 template <TonePage P>
-BOOL ExportToneCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportToneColumns(P, target, record, container);
+BOOL ExportToneCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    return ExportToneColumns(P, target, record, container, toneCount);
 }
 
 #pragma GCC visibility pop

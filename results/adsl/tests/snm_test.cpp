@@ -129,11 +129,14 @@ TEST_P(AdslSnmPage, OnlyType121ExportsItsColumn) {
         OpenProtocol(version, {Rec(version, 406, adsltest::ToneCountRecord(3)),
                                Rec(version, 0x8000 | 91, Snr(91, false)), Rec(version, 121, Snr(121, true))}),
         nullptr);
+    // The 512 tones the record holds, past the count of 256 the ADSL record
+    // sets.
     const auto ton = adsltest::ToneTable(ExportCsv(), u"Ton;SNR/Tone;");
-    ASSERT_EQ(ton.size(), 257u);
+    ASSERT_EQ(ton.size(), 513u);
     EXPECT_EQ(ton[2], u"2;1,00;");
     EXPECT_EQ(ton[6], u"6;-;");
     EXPECT_EQ(ton[256], u"256;15,00;");
+    EXPECT_EQ(ton[512], u"512;31,00;");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, AdslSnmPage, ::testing::Values(5, 6));

@@ -33,11 +33,13 @@ BOOL ExportToneCount(const MpCsvTarget& target, tagMpRecord* record, CHmp5* cont
     return WriteCsvLine(0, u"Tones", count, u"", u"", u"", target.file, TRUE);
 }
 
-// Tone columns: one body byte per tone, empty where the record ends.
+// Tone columns: one body byte per tone, empty where the record ends; in
+// the count pass the record holds as many tones as body bytes.
 template <const char16_t* Heading>
-BOOL ExportToneColumn(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    if (!target.tones) return FALSE;
+BOOL ExportToneColumn(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
     CMpRecordReader r = Reader(record, container);
+    MpRaiseToneCount(target, toneCount, (long long)r.GetBodySize());
+    if (!target.tones) return !target.file;
     return target.tones->AppendColumn(Heading, [&](int tone) {
         CString v;
         if (r.Has(size_t(tone - 1), 1)) v.Format(u"%d", r.GetByte(size_t(tone - 1)));
@@ -123,7 +125,8 @@ TEST_F(CsvExport, WritesHeaderResultsInTableOrderAndMergedTones) {
                               u"Ton;Bits;SNR;SNR;\n"
                               u"1;10;20;30;\n"
                               u"2;11;21;31;\n"
-                              u"3;12;;32;\n");
+                              u"3;12;;32;\n"
+                              u"4;;;33;\n");
 }
 
 TEST_F(CsvExport, EdgeCases) {
@@ -137,7 +140,11 @@ TEST_F(CsvExport, EdgeCases) {
          {RecV6(43, 0, Ping(2, 2))},
          MP_FILE_TYPE_V6,
          u"Ping;\n;Sent:;2;\n;Received:;2;\n"},
-        {"tone tables without a tone count", {RecV6(517, 0, Bytes{1})}, MP_FILE_TYPE_V6, u""},
+        {"a tone table without a tone count: its own tones",
+         {RecV6(517, 0, Bytes{1})},
+         MP_FILE_TYPE_V6,
+         u"\nTon;Bits;\n1;1;\n"},
+        {"a tone table of no tone: no tone section", {RecV6(517, 0, Bytes{})}, MP_FILE_TYPE_V6, u""},
         {"version 5: lines are never hidden",
          {RecV5(256, Bytes(4, 0)), RecV5(43, Ping(7, 6))},
          MP_FILE_TYPE_V5,
@@ -153,9 +160,9 @@ TEST_F(CsvExport, EdgeCases) {
         EXPECT_EQ(Export(c.records, hideAll, c.type), kHeader + c.body) << c.name;
 }
 
-// The tone count the records leave decides the tone lines; a larger count
-// set before stays only where a tone column holds values past the last one.
-TEST_F(CsvExport, ToneCountRisesOnlyWhereAColumnWouldBeCut) {
+// The tone count the records leave is the least the tone section holds; a
+// tone column raises it to the tones its record holds, so that none is cut.
+TEST_F(CsvExport, ToneLinesHoldTheLastCountAndEveryColumnsTones) {
     struct Case {
         const char* name;
         std::vector<BYTE> counts; // line results in container order
@@ -164,10 +171,11 @@ TEST_F(CsvExport, ToneCountRisesOnlyWhereAColumnWouldBeCut) {
     } cases[] = {
         {"a lower later count holds without columns", {5, 3}, {}, 3},
         {"a lower later count holds when the columns fit", {5, 3}, {1, 2, 3}, 3},
-        {"the larger stays when a column would be cut", {5, 3}, {1, 2, 3, 4}, 5},
+        {"a column raises the count to its tones", {5, 3}, {1, 2, 3, 4}, 4},
         {"a higher later count holds", {3, 5}, {1}, 5},
         {"the last count holds above an earlier lower one", {6, 2, 4}, {1, 2, 3, 4}, 4},
-        {"the largest stays, not the one before the last", {6, 2, 3}, {1, 2, 3, 4}, 6},
+        {"a column's tones, not an earlier larger count", {6, 2, 3}, {1, 2, 3, 4}, 4},
+        {"a column without any count", {}, {7, 8}, 2},
     };
     for (const Case& c : cases) {
         std::vector<Bytes> records;

@@ -66,6 +66,36 @@ TEST_F(LineQualPrint, SymmetryReceiveTdrAndScopeArePrinted) {
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
 }
 
+// The per-tone pages print their graphs; their readouts (the cursor's tone,
+// kHz and value) are the screen's, and none of their labels prints alone.
+TEST_F(LineQualPrint, NoReadoutLabelPrintsWithoutItsValue) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes lcl(8223, 0);
+    viewerhost::PutLittleW(lcl, 8221, 100);
+    Bytes vdsl(8300, 0); // the VDSL layouts of one tone count at body offset 0
+    viewerhost::PutLittleW(vdsl, 0, 100);
+    Bytes pair(8300, 0); // and of the line pairs at 2, in groups of 1
+    viewerhost::PutLittleW(pair, 2, 100);
+    pair[56] = pair[57] = 1;
+    std::vector<Bytes> records = {Rec(6, 182, lqtest::LqBitsBody(182, 100)),
+                                  Rec(6, 181, lqtest::LqWordBody(100, false)),
+                                  Rec(6, 179, lqtest::LqWordBody(100, false)),
+                                  Rec(6, 180, lqtest::LqWordBody(100, false)), Rec(6, 184, lcl)};
+    for (WORD type : {101, 132, 148, 149})
+        records.push_back(Rec(6, type, vdsl));
+    for (WORD type : {428, 430, 432, 433, 479})
+        records.push_back(Rec(6, type, pair));
+    ASSERT_NE(OpenProtocol(6, records), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    EXPECT_NE(text.find("Bits/Tone"), std::string::npos) << text;
+    for (const char* label :
+         {"Ton:", "kHz:", "Bits:", "SNR:", "QLN:", "HLOG:", "LCL:", "Noise:", "Min. / Cur. / Max."})
+        EXPECT_EQ(text.find(label), std::string::npos) << label << " printed\n" << text;
+}
+
 TEST_F(LineQualPrint, TheBitsPageRendersItsBandColours) {
     CToneGraphPage* page = ShowTonePage(6, 182, BandedBits());
     ASSERT_NE(page, nullptr);

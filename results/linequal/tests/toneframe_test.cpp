@@ -3,10 +3,17 @@
 // a short record and a page without record.
 #include "linequal_host.h"
 
+#include "../../graphs/tests/value_axis_reading.h"
+#include "tonegraphpage.h"
+
+#include <testkit/drawrecorder.h>
+
 #include "linequalresource.h"
 #include "tonepages.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace toneframe_test {
 namespace {
@@ -14,6 +21,7 @@ namespace {
 using lqtest::LqBitsBody;
 using lqtest::Qln148Body;
 using viewerhost::Bytes;
+namespace va = value_axis_reading;
 
 struct FrameCase {
     const char* name;
@@ -180,6 +188,35 @@ TEST_F(ToneFrameEdges, WideSpacingReadsTheFrequencyOfTheLastTone) {
     PressButton(page, IDC_TONE_ZOOM_TO_END);
     ClickZoomTone(page, 4095);
     EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(u"35319.3750"));
+}
+
+// Line-qualification records whose y axis spans the 32-bit values: the
+// zoom graph's labels stand whole left of its axis, which moves for them,
+// and a click still reads the tone under the pointer.
+TEST_F(ToneFrameEdges, WideZoomLabelsMoveTheAxisAndClicksFollowIt) {
+    const struct {
+        WORD type;
+        LONG min, max;
+    } cases[] = {{179, INT_MIN, INT_MAX}, {181, 0, INT_MAX}, {180, -32768, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Bytes body = lqtest::LqWordBody(300, false, [](UINT t) { return WORD(t); });
+        viewerhost::PutLittleD(body, 13, DWORD(c.min));
+        viewerhost::PutLittleD(body, 17, DWORD(c.max));
+        viewerhost::PutLittleW(body, 23, 1); // divisor
+        CToneGraphPage* page = ShowTonePage(6, c.type, body);
+        ASSERT_NE(page, nullptr);
+        CZoomGraph& zoom = page->Zoom();
+        const va::ValueAxis axis = va::ReadValueAxis(qx::testkit::RecordPaint(zoom.m_hWnd));
+        ASSERT_FALSE(axis.labels.empty());
+        EXPECT_EQ(va::LabelsOverTheAxis(axis), "");
+        EXPECT_EQ(axis.x, zoom.m_nPlotLeft - 1) << "the axis drawn where the clicks take it";
+        for (UINT t : {0u, 100u, 255u}) {
+            ClickZoomTone(page, t);
+            EXPECT_EQ(page->GetCursorTone(), t);
+            EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(t));
+        }
+    }
 }
 
 TEST_F(ToneFrameEdges, APageWithoutRecordIgnoresStepsClicksAndButtons) {

@@ -161,11 +161,16 @@ TEST_F(ToneTable, TheSummarySetsTheTableSizeForTheExport) {
     Bytes qln(4130, 0);
     PutLittleW(qln, 0, 4096);
     ASSERT_NE(OpenProtocol(6, {Rec(6, 187, Summary187(0)), Rec(6, 182, bits), Rec(6, 148, qln)}), nullptr);
+    // The summary's 256 tones, and every tone of a record that holds more.
     const std::vector<std::u16string> lines = CsvLines(ToneSection(ExportCsv()));
-    ASSERT_EQ(lines.size(), 257u);
+    ASSERT_EQ(lines.size(), 4097u);
     EXPECT_EQ(lines[0], u"Ton;QLN/Tone;Bits/Tone;");
     EXPECT_EQ(lines[1], u"1;-23,0;0;");
     EXPECT_EQ(lines[256], u"256;-23,0;15;");
+    EXPECT_EQ(lines[4096], u"4096;-23,0;;");
+
+    // A record of no tone leaves the size to the summary.
+    PutLittleW(qln, 0, 0);
 
     struct Code {
         BYTE code;

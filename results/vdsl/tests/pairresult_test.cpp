@@ -299,9 +299,9 @@ size_t ToneLines(const std::u16string& csv) {
     return CsvLines(csv.substr(at + 1)).size() - 1;
 }
 
-// A profile raises the tone count, a code without one sets 4096; a larger
-// count before stays only where a tone column holds values past the last
-// count, which a QLN record (type 432) of 4096 tones does not.
+// A profile raises the tone count, a code without one sets 4096, also
+// below a larger count before; a QLN record (type 432) of 4096 tones raises
+// it to those.
 TEST_F(PairResultRows, ToneCountsOfTheProfiles) {
     struct Case {
         std::vector<BYTE> profiles;

@@ -121,15 +121,15 @@ TEST_F(VdslExCsv, ToneCountsOfProfiles) {
     EXPECT_EQ(ToneLines(Export({{173, body(173, 2)}})), 1972u);
     EXPECT_EQ(ToneLines(Export({{173, body(173, 13)}})), 2048u);
     EXPECT_EQ(ToneLines(Export({{173, body(173, 251)}})), 0u);
-    // A later record of a smaller profile sets its count; the larger one
-    // before stays only where a tone column holds values past it.
+    // A later record of a smaller profile sets its count; a tone column
+    // raises it to the tones it holds.
     struct Case {
         const char* name;
         WORD columnTones; // 0: no tone column
         size_t lines;
     } cases[] = {{"no tone column", 0, 1972},
                  {"a column within 1972 tones", 1972, 1972},
-                 {"a column of 4096 tones", 4096, 8192}};
+                 {"a column of 4096 tones", 4096, 4096}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::pair<WORD, Bytes>> records = {{283, body(283, 9)}, {338, body(338, 2)}};
