@@ -172,6 +172,7 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError) {
         return lockViolation;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
         return diskFull;
     case ERROR_HANDLE_EOF:
         return endOfFile;
