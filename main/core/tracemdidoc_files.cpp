@@ -14,6 +14,7 @@
 
 #include "mfc/file_failure.h"
 #include "mfc/message_box_for.h"
+#include "win/file_too_large.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include "win/codepage.h"
 #include "win/errors.h"
+#include "win/file_too_large.h"
 
 #include <cerrno>
 #include <string>

@@ -1,4 +1,5 @@
 #include "win/errors.h"
+#include "win/file_too_large.h"
 
 #include <cerrno>
 

@@ -3,6 +3,7 @@
 
 #include "win/file_reopen.h"
 #include "win/file_share.h"
+#include "win/file_too_large.h"
 #include "win/io_object.h"
 #include "win/paths.h"
 
