@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "testkit/small_disk.h"
+#include "win/file_too_large.h"
 
 #include <gtest/gtest.h>
 
@@ -983,7 +984,8 @@ TEST_F(TraceFileTest, AMoveGivesUpWhenTheFileClosesMeanwhile) {
         // The move ended before the close: the file closed at its new place.
         ExpectClosed("never.tmp", 60000);
     } else {
-        EXPECT_EQ(error.load(), DWORD(ERROR_OPERATION_ABORTED));
+        // Given up during the copy, or closed before it began.
+        EXPECT_TRUE(error == DWORD(ERROR_OPERATION_ABORTED) || error == DWORD(ERROR_INVALID_HANDLE)) << error;
         EXPECT_FALSE(fs::exists(L("never.tmp")));
         ExpectClosed("closing.tmp", 60000);
     }
@@ -1099,18 +1101,23 @@ TEST_F(TraceFileTest, ALineAppendedAfterACrashGoesOnceAndNeedsOnlyItsRoom) {
         EXPECT_EQ(got, want);
     }
 
-    // A full disk: nothing changes.
-    qx::testkit::SmallDisk small(64 * 1024);
-    if (!small.Mounted()) GTEST_SKIP() << small.Why();
-    const std::string onDisk = small.Path() + "/full.tmp";
-    fs::copy_file(L("noted.tmp"), onDisk);
-    ASSERT_TRUE(small.Fill());
-    const std::string before = ReadPath(onDisk);
-    EXPECT_FALSE(CTraceFile::AppendAfterCrash(qx::WinPath(onDisk).c_str(), AsRecord(line)));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    EXPECT_EQ(ReadPath(onDisk), before);
-    small.Unfill();
-    ASSERT_TRUE(CTraceFile::AppendAfterCrash(qx::WinPath(onDisk).c_str(), AsRecord(line)));
+    // No room for the line (the file-size limit at the file's size): the
+    // file stays byte for byte as it was, note and all.
+    const std::string before = Get("noted.tmp");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = before.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    const BOOL appended = CTraceFile::AppendAfterCrash(P("noted.tmp").c_str(), AsRecord(line));
+    const DWORD err = GetLastError();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(err, DWORD(ERROR_FILE_TOO_LARGE));
+    EXPECT_EQ(Get("noted.tmp"), before);
+    ASSERT_TRUE(CTraceFile::AppendAfterCrash(P("noted.tmp").c_str(), AsRecord(line)));
 }
 
 TEST_F(TraceFileTest, AutoSaveName) {

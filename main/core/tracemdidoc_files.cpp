@@ -331,24 +331,28 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path, CopyLoss* pLoss) {
     BOOL ok;
     DWORD error = 0, unread = 0;
     {
-        CTraceFile copy(m_file, part);
-        ok = copy.IsOpen();
+        // A file only read (a recording recovered after a crash, its last
+        // line held) is copied record by record: a copy of its bytes would
+        // be only read too.
+        std::unique_ptr<CTraceFile> copy = m_file.IsReadOnly() ? std::make_unique<CTraceFile>()
+                                                               : std::make_unique<CTraceFile>(m_file, part);
+        ok = copy->IsOpen();
         if (!ok) {
             // The file itself cannot be copied (never made again, cut or
             // written over by another program): a new file takes the
             // records that still stand whole in it, then the held ones;
             // those that do not are counted. Nothing read from a damaged
             // place stands in for a record.
-            ok = CreateForDevices(copy, part, FALSE);
+            ok = CreateForDevices(*copy, part, FALSE);
             if (ok && m_file.IsOpen())
-                ok = m_file.ForEachWholeRecord([&](_STRACE* rec) { return copy.AppendRecord(rec); }, &unread);
+                ok = m_file.ForEachWholeRecord([&](_STRACE* rec) { return copy->AppendRecord(rec); }, &unread);
         }
         for (auto& held : m_held) {
             if (!ok) break;
             std::vector<BYTE> rec = held;
-            ok = copy.AppendRecord(reinterpret_cast<_STRACE*>(rec.data()));
+            ok = copy->AppendRecord(reinterpret_cast<_STRACE*>(rec.data()));
         }
-        ok = ok && copy.Close();
+        ok = ok && copy->Close();
         if (!ok) error = ::GetLastError();
     }
     ok = ok && ::MoveFileExW(part, path, MOVEFILE_REPLACE_EXISTING);

@@ -361,7 +361,7 @@ TEST_P(LostFileTest, SavedElsewhereTheCopyHoldsWhatCanBeWritten) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(qx::ShownPath(file)), std::u16string::npos) << qx::ToUtf8(told[0]);
         EXPECT_NE(told[0].find(qx::ShownPath(WinPath(saved))), std::u16string::npos) << qx::ToUtf8(told[0]);
-        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " records")), std::u16string::npos)
+        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " enregistrements")), std::u16string::npos)
             << qx::ToUtf8(told[0]);
     }
 }

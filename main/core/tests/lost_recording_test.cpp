@@ -173,7 +173,10 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         taken = doc->TraceFile().GetRecordCount();
     }
 
-    // Told once, with the file, and where the recording goes on.
+    // Told once, with the file, and where the recording goes on (the move
+    // runs beside the intake: its box comes when the copy is done).
+    if (fault == Fault::FolderRemoved || fault == Fault::DiskUnmounted)
+        ASSERT_TRUE(WaitUntil([&] { return !BoxesFrom(0).empty(); }));
     const std::vector<std::u16string> told = BoxesFrom(0);
     const std::u16string shown = qx::ShownPath(file);
     switch (fault) {
