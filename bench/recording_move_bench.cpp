@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("%u records, %.0f MB written\n", unsigned(before), before * double(STRACE_HEADER_SIZE + kLen) / 1e6);
+    std::printf("%u records, %.0f MB written\n", unsigned(before),
+                before * double(STRACE_HEADER_SIZE + kLen) / 1e6);
 
     std::atomic<bool> moving{true};
     std::atomic<DWORD> next{before};

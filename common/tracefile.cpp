@@ -1017,8 +1017,8 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
         if (upTo - copied > kMoveTailUnderLock) continue;
         // The last records, and the header again (its note of held records
         // may have changed), then the switch.
-        if (!CopyRange(in, out, copied, upTo, block) || !CopyRange(in, out, 0, TRACEFILE_HEADER_SIZE, block) ||
-            !SeekTo(out, upTo))
+        if (!CopyRange(in, out, copied, upTo, block) ||
+            !CopyRange(in, out, 0, TRACEFILE_HEADER_SIZE, block) || !SeekTo(out, upTo))
             return fail(GetLastError());
         HANDLE reader = ReopenToRead(out);
         if (reader == INVALID_HANDLE_VALUE) return fail(GetLastError());
@@ -1075,7 +1075,8 @@ BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWO
         if (SeekTo(in, from.qwOffset)) {
             while (got < span) {
                 DWORD n = 0;
-                if (!ReadFile(in, bytes.data() + got, DWORD(std::min<size_t>(span - got, 1 << 20)), &n, nullptr) ||
+                if (!ReadFile(in, bytes.data() + got, DWORD(std::min<size_t>(span - got, 1 << 20)), &n,
+                              nullptr) ||
                     n == 0)
                     break;
                 got += n;
@@ -1205,7 +1206,8 @@ BOOL CTraceFile::AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord) {
     if (!Tell(f.m_hRead, &size, FILE_END) || !f.ScanRecords(size, &end, &table)) return fail();
     const DWORD count = f.m_header.dwRecords;
     const DWORD len = STRACE_HEADER_SIZE + pRecord->wLen;
-    std::vector<BYTE> rec(reinterpret_cast<const BYTE*>(pRecord), reinterpret_cast<const BYTE*>(pRecord) + len);
+    std::vector<BYTE> rec(reinterpret_cast<const BYTE*>(pRecord),
+                          reinterpret_cast<const BYTE*>(pRecord) + len);
     // Written before a crash that came before the note was cleared: kept
     // (the same type, flag, length and data; the time may differ).
     bool there = false;
@@ -1225,12 +1227,12 @@ BOOL CTraceFile::AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord) {
             return fail();
         }
         std::vector<BYTE> replaced(size_t(size - end));
-        if (!replaced.empty() && (!SeekTo(f.m_hRead, end) ||
-                                  !ReadExact(f.m_hRead, replaced.data(), DWORD(replaced.size()))))
+        if (!replaced.empty() &&
+            (!SeekTo(f.m_hRead, end) || !ReadExact(f.m_hRead, replaced.data(), DWORD(replaced.size()))))
             return fail();
         if (!SeekTo(f.m_hWrite, 0) || !WriteExact(f.m_hWrite, &header, TRACEFILE_HEADER_SIZE) ||
-            !SeekTo(f.m_hWrite, end) || !WriteExact(f.m_hWrite, rec.data(), len) || !SetEndOfFile(f.m_hWrite) ||
-            !FlushFileBuffers(f.m_hWrite)) {
+            !SeekTo(f.m_hWrite, end) || !WriteExact(f.m_hWrite, rec.data(), len) ||
+            !SetEndOfFile(f.m_hWrite) || !FlushFileBuffers(f.m_hWrite)) {
             // Put back as it was: the bytes behind the records and the header.
             const DWORD err = GetLastError();
             if (SeekTo(f.m_hWrite, end) &&

@@ -1005,7 +1005,7 @@ TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
     };
     struct Damage {
         const char* what;
-        UINT64 from, to; // bytes zeroed (to == 0: the file cut at from)
+        UINT64 from, to;        // bytes zeroed (to == 0: the file cut at from)
         DWORD lostFrom, lostTo; // the records lost
     };
     const Damage damages[] = {
@@ -1039,7 +1039,8 @@ TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
             [&](_STRACE* rec) {
                 const DWORD n = rec->dwNr;
                 Bytes want = Stored(n);
-                EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(rec), reinterpret_cast<BYTE*>(rec) + want.size()), want)
+                EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(rec), reinterpret_cast<BYTE*>(rec) + want.size()),
+                          want)
                     << "record " << n;
                 handed.push_back(n);
                 return TRUE;

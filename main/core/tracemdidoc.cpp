@@ -47,8 +47,7 @@ CTraceMDIDoc::CTraceMDIDoc() {
 }
 
 CTraceMDIDoc::~CTraceMDIDoc() {
-    m_file.Close(); // a move under way gives up
-    WaitForMove();
+    WaitForMove(); // the move's thread uses the file and the errors below
     DropHeldRecords();
     m_devices.DeleteAll();
     delete m_pHxCtrl;

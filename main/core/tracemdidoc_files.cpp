@@ -274,9 +274,10 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
             format.LoadString(IDS_SIZE_LIMIT_HELD_TAIL);
             more.Format(format, error.heldFrom + 1);
         } else {
-            more.Format(u"\nRecord %u and those after it are kept and shown in the trace. They are written to "
-                        u"this file as soon as it can take them, and with the trace when you save it elsewhere.",
-                        error.heldFrom + 1); // as the table numbers its rows
+            more.Format(
+                u"\nRecord %u and those after it are kept and shown in the trace. They are written to "
+                u"this file as soon as it can take them, and with the trace when you save it elsewhere.",
+                error.heldFrom + 1); // as the table numbers its rows
         }
         qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
     }
@@ -334,8 +335,8 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path, CopyLoss* pLoss) {
         // A file only read (a recording recovered after a crash, its last
         // line held) is copied record by record: a copy of its bytes would
         // be only read too.
-        std::unique_ptr<CTraceFile> copy = m_file.IsReadOnly() ? std::make_unique<CTraceFile>()
-                                                               : std::make_unique<CTraceFile>(m_file, part);
+        std::unique_ptr<CTraceFile> copy =
+            m_file.IsReadOnly() ? std::make_unique<CTraceFile>() : std::make_unique<CTraceFile>(m_file, part);
         ok = copy->IsOpen();
         if (!ok) {
             // The file itself cannot be copied (never made again, cut or
@@ -345,7 +346,8 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path, CopyLoss* pLoss) {
             // place stands in for a record.
             ok = CreateForDevices(*copy, part, FALSE);
             if (ok && m_file.IsOpen())
-                ok = m_file.ForEachWholeRecord([&](_STRACE* rec) { return copy->AppendRecord(rec); }, &unread);
+                ok =
+                    m_file.ForEachWholeRecord([&](_STRACE* rec) { return copy->AppendRecord(rec); }, &unread);
         }
         for (auto& held : m_held) {
             if (!ok) break;

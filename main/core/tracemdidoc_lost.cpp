@@ -212,8 +212,8 @@ void CTraceMDIDoc::WaitForMove() {
 DWORD CTraceMDIDoc::MarkHeldLoss(const CString& path, std::vector<BYTE>* pLine, DWORD* pLineError) {
     *pLineError = ERROR_SUCCESS;
     // The header and the devices, as the crash left them.
-    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0; // opening the document tells why
     std::vector<BYTE> start(size_t(TraceDevicesEnd(TRACEFILE_MAX_DEVICES)));
     DWORD got = 0;

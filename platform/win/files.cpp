@@ -163,7 +163,9 @@ public:
                 *done = total;
                 // A write past the process's file-size limit is told as that
                 // limit, not as a full disk.
-                DWORD code = n == 0 ? ERROR_DISK_FULL : errno == EFBIG ? ERROR_FILE_TOO_LARGE : Win32ErrorFromErrno(errno);
+                DWORD code = n == 0           ? ERROR_DISK_FULL
+                             : errno == EFBIG ? ERROR_FILE_TOO_LARGE
+                                              : Win32ErrorFromErrno(errno);
                 SetLastError(code);
                 if (ov) CompleteOverlapped(ov, code, total);
                 return FALSE;

@@ -211,7 +211,8 @@ TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
         EXPECT_TRUE(HoldsNumbered({records.begin(), records.end() - 1}, before, int(inFile - before)));
         EXPECT_EQ(records.back().type, STRACE_INFO_TEXT);
         const std::string text(records.back().data.begin(), records.back().data.end());
-        EXPECT_EQ(text.rfind(std::to_string(held) + " records were lost when the program ended", 0), 0u) << text;
+        EXPECT_EQ(text.rfind(std::to_string(held) + " records were lost when the program ended", 0), 0u)
+            << text;
         EXPECT_EQ(OwnedBoxes().size(), 1u);
         if (!OwnedBoxes().empty()) {
             const std::u16string& box = OwnedBoxes()[0].text;
@@ -361,7 +362,8 @@ TEST_P(LostFileTest, SavedElsewhereTheCopyHoldsWhatCanBeWritten) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(qx::ShownPath(file)), std::u16string::npos) << qx::ToUtf8(told[0]);
         EXPECT_NE(told[0].find(qx::ShownPath(WinPath(saved))), std::u16string::npos) << qx::ToUtf8(told[0]);
-        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " enregistrements")), std::u16string::npos)
+        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " enregistrements")),
+                  std::u16string::npos)
             << qx::ToUtf8(told[0]);
     }
 }

@@ -28,7 +28,15 @@ constexpr int kFirst = 1000, kAll = 3002, kCutAt = 2000;
 // kOverFrom to kOverTo - 1, or every record.
 constexpr int kOverFrom = 1000, kOverTo = 2001;
 
-enum class Fault { FullDisk, FolderRemoved, DiskUnmounted, SizeLimit, FileCut, OverwrittenInPart, OverwrittenWhole };
+enum class Fault {
+    FullDisk,
+    FolderRemoved,
+    DiskUnmounted,
+    SizeLimit,
+    FileCut,
+    OverwrittenInPart,
+    OverwrittenWhole
+};
 enum class Keep { Save, SaveElsewhere, CloseAndNew, CloseYes, QuitYes };
 
 const std::pair<Fault, const char*> kFaults[] = {{Fault::FullDisk, "FullDisk"},
@@ -148,7 +156,9 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
     DWORD taken = 0;
     // Where numbered record k starts on disk (each 20 + 2 bytes, the last
     // records of the file).
-    auto startOf = [&](int k) { return fs::file_size(onDisk) - uintmax_t(kAll - k) * (STRACE_HEADER_SIZE + 2); };
+    auto startOf = [&](int k) {
+        return fs::file_size(onDisk) - uintmax_t(kAll - k) * (STRACE_HEADER_SIZE + 2);
+    };
     if (fault == Fault::FileCut) {
         // Cut behind record kCutAt - 1.
         std::error_code ec;

@@ -117,7 +117,8 @@ TEST_F(NewTraceNotMadeTest, WithoutAnyFileTheNewTraceIsKeptInMemoryAndSaves) {
     std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
     for (DWORD i = 0; doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
         auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
-        if (rec->bType == STRACE_DCH_TN && rec->wLen == 2) inFile.push_back(rec->abData[0] | rec->abData[1] << 8);
+        if (rec->bType == STRACE_DCH_TN && rec->wLen == 2)
+            inFile.push_back(rec->abData[0] | rec->abData[1] << 8);
     }
     EXPECT_EQ(inFile, Range(100, 111));
     doc->SetModifiedFlag(FALSE);
@@ -136,7 +137,7 @@ TEST_F(NewTraceNotMadeTest, ANameThatCannotBeCheckedForAWhileMovesNothing) {
     Send(0, 100);
     fs::rename(folder, root_ / "away");
     fs::create_directory_symlink(folder, folder); // a loop: the name cannot be followed
-    Send(100, 500); // the name is checked every 32 records
+    Send(100, 500);                               // the name is checked every 32 records
     tk::Pump();
     EXPECT_TRUE(OwnedBoxes().empty()) << qx::ToUtf8(OwnedBoxes()[0].text);
     EXPECT_EQ(doc->TraceFile().GetPath().GetString(), file);
