@@ -4,10 +4,15 @@
 // another thread appends a record every 200 microseconds, as a link's
 // thread does. Reports the longest time one append waited, the records
 // appended during the move and the records lost (every record of the moved
-// file is read back and checked in order). Goal: under 50 ms, 0 lost;
-// exit code 1 when it is missed.
+// file is read back and checked in order), beside the longest append
+// without a move and the longest wait for the file's lock alone (a table
+// view's read). Goal: under 50 ms, 0 lost; exit code 1 when it is missed.
 //
-//   recording_move_bench [folder] [megabytes]   (default: the temporary folder, 500)
+// The appends do not sync (what the lock costs, not the disk); "sync" as
+// the third argument syncs every 25 records, as a recording does by
+// default: an append then waits for the disk too, with or without a move.
+//
+//   recording_move_bench [folder] [megabytes] [sync]   (default: the temporary folder, 500)
 #include "bench_timing.h"
 #include "tracefile.h"
 
@@ -48,7 +53,9 @@ int main(int argc, char** argv) {
     dev.dwDevId = 0x01000301u;
     _STraceDevice* devs[] = {&dev};
     int count = 1;
+    const bool sync = argc > 3 && std::string(argv[3]) == "sync";
     CTraceFile file;
+    file.SetParams(-1, sync ? -1 : 0, -1);
     if (!file.Open(qx::WinPath(from).c_str(), devs, &count, FALSE, TRUE, FALSE)) {
         std::fprintf(stderr, "cannot create %s\n", from.c_str());
         return 2;
@@ -64,10 +71,25 @@ int main(int argc, char** argv) {
     std::printf("%u records, %.0f MB written\n", unsigned(before),
                 before * double(STRACE_HEADER_SIZE + kLen) / 1e6);
 
-    std::atomic<bool> moving{true};
     std::atomic<DWORD> next{before};
+    DWORD failed = 0;
+    // The same appends for a second without a move: what the disk alone
+    // makes an append wait (its sync every 25 records).
+    double aloneMs = 0;
+    for (const auto start = bench::Clock::now(); bench::Ms(bench::Clock::now() - start) < 1000;) {
+        std::vector<BYTE> r = Record(next);
+        const auto t0 = bench::Clock::now();
+        if (file.AppendRecord(reinterpret_cast<_STRACE*>(r.data())))
+            ++next;
+        else
+            ++failed;
+        aloneMs = std::max(aloneMs, bench::Ms(bench::Clock::now() - t0));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+
+    std::atomic<bool> moving{true};
     double longestMs = 0;
-    DWORD duringMove = 0, failed = 0;
+    DWORD duringMove = 0;
     std::thread intake([&] {
         while (moving) {
             std::vector<BYTE> r = Record(next);
@@ -81,11 +103,22 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
+    // A table view's read of the count: it waits for the file's lock only.
+    double lockMs = 0;
+    std::thread reader([&] {
+        while (moving) {
+            const auto t0 = bench::Clock::now();
+            file.GetRecordCount();
+            lockMs = std::max(lockMs, bench::Ms(bench::Clock::now() - t0));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
     const auto t0 = bench::Clock::now();
     const BOOL moved = file.MoveTo(qx::WinPath(to).c_str());
     const double moveMs = bench::Ms(bench::Clock::now() - t0);
     moving = false;
     intake.join();
+    reader.join();
     file.Close();
     if (!moved) {
         std::fprintf(stderr, "the move failed (%u)\n", unsigned(GetLastError()));
@@ -115,8 +148,8 @@ int main(int argc, char** argv) {
     DeleteFileW(qx::WinPath(from).c_str());
     DeleteFileW(qx::WinPath(to).c_str());
 
-    std::printf("move %.0f ms; %u appends during it, longest %.2f ms (goal under 50 ms); %u records lost, %u "
-                "appends failed\n",
-                moveMs, unsigned(duringMove), longestMs, unsigned(lost), unsigned(failed));
+    std::printf("move %.0f ms; %u appends during it, longest %.2f ms (goal under 50 ms; %.2f ms without a "
+                "move); the file's lock held at most %.2f ms; %u records lost, %u appends failed\n",
+                moveMs, unsigned(duringMove), longestMs, aloneMs, lockMs, unsigned(lost), unsigned(failed));
     return longestMs < 50 && lost == 0 && failed == 0 ? 0 : 1;
 }

@@ -969,6 +969,9 @@ BOOL CopyRange(HANDLE in, HANDLE out, UINT64 from, UINT64 to, std::vector<BYTE>&
 // The bytes a move copies under the lock at most: what was appended while
 // the rest was copied outside it.
 constexpr UINT64 kMoveTailUnderLock = 256 * 1024;
+// The copy outside the lock goes to the disk this many bytes at a time: a
+// backlog of unwritten bytes would hold up the syncs of the file's appends.
+constexpr UINT64 kMoveSyncEvery = 8 << 20;
 
 } // namespace
 
@@ -1008,8 +1011,12 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
     for (;;) {
         // The bytes below the write position do not change while records
         // are appended behind them: they are copied without the lock.
-        if (!CopyRange(in, out, copied, upTo, block)) return fail(GetLastError());
-        copied = upTo;
+        while (copied < upTo) {
+            const UINT64 step = std::min(upTo, copied + kMoveSyncEvery);
+            if (!CopyRange(in, out, copied, step, block) || !FlushFileBuffers(out)) return fail(GetLastError());
+            copied = step;
+            if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);
+        }
         if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);
         CSingleLock lock(&m_lock, TRUE);
         if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);

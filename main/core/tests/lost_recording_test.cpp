@@ -262,7 +262,9 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         // held records exist only in memory.
         ASSERT_FALSE(after.empty());
         EXPECT_EQ(Has(after[0], u"n'existent qu'en mémoire"), held) << qx::ToUtf8(after[0]);
-        if (held) EXPECT_TRUE(Has(after[0], u"Voulez vous enregistrer")) << qx::ToUtf8(after[0]);
+        if (held) {
+            EXPECT_TRUE(Has(after[0], u"Voulez vous enregistrer")) << qx::ToUtf8(after[0]);
+        }
         after.erase(after.begin());
     }
     if (taken) {
