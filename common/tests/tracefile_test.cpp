@@ -147,7 +147,7 @@ protected:
     // Opens name for reading: a closed file of the records 0 to n - 1.
     void ExpectClosed(const std::string& name, DWORD n) {
         CTraceFile f;
-        ASSERT_TRUE(OpenRead(f, name));
+        ASSERT_TRUE(OpenRead(f, name)) << name << ": error " << GetLastError();
         EXPECT_FALSE(f.IsRepaired()) << name;
         EXPECT_EQ(f.GetRecordCount(), n) << name;
         for (DWORD i = 0; i < n; ++i)
@@ -980,6 +980,7 @@ TEST_F(TraceFileTest, AMoveGivesUpWhenTheFileClosesMeanwhile) {
     });
     ASSERT_TRUE(f.Close());
     mover.join();
+    SCOPED_TRACE(ok ? "moved before the close" : "not moved");
     if (ok) {
         // The move ended before the close: the file closed at its new place.
         ExpectClosed("never.tmp", 60000);
@@ -1084,7 +1085,7 @@ TEST_F(TraceFileTest, ALineAppendedAfterACrashGoesOnceAndNeedsOnlyItsRoom) {
     for (DWORD i = 0; i < 30; ++i)
         end += STRACE_HEADER_SIZE + (i * 37) % 300;
     EXPECT_EQ(disk.size(), end + line.size());
-    EXPECT_EQ(header.qwMarkers, 0u);
+    EXPECT_EQ(UINT64(header.qwMarkers), 0u);
     {
         CTraceFile r;
         for (int i = 0; i < 64; ++i)
