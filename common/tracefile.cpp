@@ -686,6 +686,7 @@ BOOL CTraceFile::Close() {
     }
     CloseValid(m_hRead);
     m_index.m_nCursor = -1;
+    ++m_nGeneration; // a move under way gives up
     return TRUE;
 }
 
@@ -1019,7 +1020,8 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
         }
         if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);
         CSingleLock lock(&m_lock, TRUE);
-        if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);
+        if (m_nGeneration != generation || m_hWrite == INVALID_HANDLE_VALUE)
+            return fail(ERROR_OPERATION_ABORTED);
         upTo = m_qwWritePos;
         if (upTo - copied > kMoveTailUnderLock) continue;
         // The last records, and the header again (its note of held records

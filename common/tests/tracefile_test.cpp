@@ -29,11 +29,19 @@
 // The layer syncs files with fsync; a test sets an error here to make the
 // next syncs fail as a failing disk would.
 static std::atomic<int> g_fsyncError{0};
+// A test sets 1 here: the next sync sets 2 and waits (at most 20 s) until
+// g_fsyncGo is set.
+static std::atomic<int> g_fsyncPause{0};
+static std::atomic<bool> g_fsyncGo{false};
 extern "C" __attribute__((visibility("default"))) int fsync(int fd) {
     if (int err = g_fsyncError.load()) {
         errno = err;
         return -1;
     }
+    int armed = 1;
+    if (g_fsyncPause.compare_exchange_strong(armed, 2))
+        for (int i = 0; i < 20000 && !g_fsyncGo; ++i)
+            usleep(1000);
     return int(syscall(SYS_fsync, fd));
 }
 
@@ -963,33 +971,41 @@ TEST_F(TraceFileTest, AMoveWhileRecordsComeLosesNoneAndTakesTheLastNote) {
 }
 
 // A move gives up when the file is closed while it copies: the file closes
-// where it is, and nothing is left at the new path.
+// where it is, nothing is left at the new path, and the move does not open
+// the closed file again at its new place.
 TEST_F(TraceFileTest, AMoveGivesUpWhenTheFileClosesMeanwhile) {
     CTraceFile f;
     int count = 2;
     ASSERT_TRUE(f.Open(P("closing.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
-    for (DWORD i = 0; i < 60000; ++i) {
+    for (DWORD i = 0; i < 2000; ++i) {
         Bytes r = MakeRecord(i);
         ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
     }
+    // The move's first sync of its copy waits until the file is closed.
+    g_fsyncGo = false;
+    g_fsyncPause = 1;
     std::atomic<BOOL> ok{TRUE};
     std::atomic<DWORD> error{0};
     std::thread mover([&] {
         ok = f.MoveTo(P("never.tmp").c_str());
         error = GetLastError();
     });
-    ASSERT_TRUE(f.Close());
-    mover.join();
-    SCOPED_TRACE(ok ? "moved before the close" : "not moved");
-    if (ok) {
-        // The move ended before the close: the file closed at its new place.
-        ExpectClosed("never.tmp", 60000);
-    } else {
-        // Given up during the copy, or closed before it began.
-        EXPECT_TRUE(error == DWORD(ERROR_OPERATION_ABORTED) || error == DWORD(ERROR_INVALID_HANDLE)) << error;
-        EXPECT_FALSE(fs::exists(L("never.tmp")));
-        ExpectClosed("closing.tmp", 60000);
+    bool paused = false;
+    for (int i = 0; i < 20000 && !paused; ++i) {
+        paused = g_fsyncPause == 2;
+        if (!paused) usleep(1000);
     }
+    const BOOL closed = f.Close();
+    g_fsyncGo = true;
+    mover.join();
+    g_fsyncPause = 0;
+    ASSERT_TRUE(paused);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.load(), DWORD(ERROR_OPERATION_ABORTED));
+    EXPECT_FALSE(fs::exists(L("never.tmp")));
+    EXPECT_FALSE(f.IsOpen());
+    ExpectClosed("closing.tmp", 2000);
 }
 
 // Another program cut the file or wrote over it: only the records that
