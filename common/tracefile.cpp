@@ -186,6 +186,7 @@ void CTraceFile::ResetIndex() {
 }
 
 void CTraceFile::CloseHandles() {
+    ++m_nGeneration;
     CloseValid(m_hWrite);
     CloseValid(m_hRead);
     m_index.m_nCursor = -1;
@@ -685,6 +686,7 @@ BOOL CTraceFile::Close() {
     }
     CloseValid(m_hRead);
     m_index.m_nCursor = -1;
+    ++m_nGeneration; // a move under way gives up
     return TRUE;
 }
 
@@ -946,27 +948,213 @@ DWORD CTraceFile::CheckReachable() {
     return ERROR_SUCCESS;
 }
 
-BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
+CString CTraceFile::GetPath() const {
     CSingleLock lock(&m_lock, TRUE);
-    if (m_bReadOnly || m_hWrite == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    return m_strPath;
+}
+
+namespace {
+
+// Copies the bytes from..to of in to the same place in out.
+BOOL CopyRange(HANDLE in, HANDLE out, UINT64 from, UINT64 to, std::vector<BYTE>& block) {
+    if (from >= to) return TRUE;
+    if (!SeekTo(in, from) || !SeekTo(out, from)) return FALSE;
+    while (from < to) {
+        const DWORD chunk = DWORD(std::min<UINT64>(block.size(), to - from));
+        if (!ReadExact(in, block.data(), chunk) || !WriteExact(out, block.data(), chunk)) return FALSE;
+        from += chunk;
+    }
+    return TRUE;
+}
+
+// The bytes a move copies under the lock at most: what was appended while
+// the rest was copied outside it.
+constexpr UINT64 kMoveTailUnderLock = 256 * 1024;
+// The copy outside the lock goes to the disk this many bytes at a time: a
+// backlog of unwritten bytes would hold up the syncs of the file's appends.
+constexpr UINT64 kMoveSyncEvery = 8 << 20;
+
+} // namespace
+
+BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
+    if (!lpszNewPath || !*lpszNewPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    HANDLE out = CopyOpenFile(lpszNewPath);
-    if (out == INVALID_HANDLE_VALUE) return FALSE;
-    HANDLE in = ReopenToRead(out);
-    if (in == INVALID_HANDLE_VALUE) {
-        const DWORD err = GetLastError();
-        CloseHandle(out);
-        DeleteFileW(lpszNewPath);
+    HANDLE in = INVALID_HANDLE_VALUE;
+    unsigned generation = 0;
+    UINT64 upTo = 0;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        if (m_bReadOnly || m_hWrite == INVALID_HANDLE_VALUE || m_hRead == INVALID_HANDLE_VALUE) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        in = ReopenToRead(m_hRead);
+        if (in == INVALID_HANDLE_VALUE) return FALSE;
+        generation = m_nGeneration;
+        upTo = m_qwWritePos;
+    }
+    HANDLE out = CreateFileW(lpszNewPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    auto fail = [&](DWORD err) {
+        CloseHandle(in);
+        if (out != INVALID_HANDLE_VALUE) {
+            CloseHandle(out);
+            DeleteFileW(lpszNewPath);
+        }
         SetLastError(err);
         return FALSE;
+    };
+    if (out == INVALID_HANDLE_VALUE) return fail(GetLastError());
+    std::vector<BYTE> block(1 << 16);
+    UINT64 copied = 0;
+    for (;;) {
+        // The bytes below the write position do not change while records
+        // are appended behind them: they are copied without the lock.
+        while (copied < upTo) {
+            const UINT64 step = std::min(upTo, copied + kMoveSyncEvery);
+            if (!CopyRange(in, out, copied, step, block) || !FlushFileBuffers(out)) return fail(GetLastError());
+            copied = step;
+            if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);
+        }
+        if (m_nGeneration != generation) return fail(ERROR_OPERATION_ABORTED);
+        CSingleLock lock(&m_lock, TRUE);
+        if (m_nGeneration != generation || m_hWrite == INVALID_HANDLE_VALUE)
+            return fail(ERROR_OPERATION_ABORTED);
+        upTo = m_qwWritePos;
+        if (upTo - copied > kMoveTailUnderLock) continue;
+        // The last records, and the header again (its note of held records
+        // may have changed), then the switch.
+        if (!CopyRange(in, out, copied, upTo, block) ||
+            !CopyRange(in, out, 0, TRACEFILE_HEADER_SIZE, block) || !SeekTo(out, upTo))
+            return fail(GetLastError());
+        HANDLE reader = ReopenToRead(out);
+        if (reader == INVALID_HANDLE_VALUE) return fail(GetLastError());
+        CloseHandle(in);
+        CloseHandles();
+        m_hWrite = out;
+        m_hRead = reader;
+        m_qwReadPos = 0;
+        m_strPath = lpszNewPath;
+        return TRUE;
     }
-    CloseHandles();
-    m_hWrite = out;
-    m_hRead = in;
-    m_qwReadPos = 0;
-    m_strPath = lpszNewPath;
+}
+
+BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWORD* pUnread) {
+    if (pUnread) *pUnread = 0;
+    // Where each interval of records starts by the index, and where the
+    // records end, taken under the lock; the file is read outside it.
+    std::vector<STraceRecordPlace> anchors;
+    HANDLE in;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        if (m_hRead == INVALID_HANDLE_VALUE || !IsOpen()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        const DWORD count = m_header.dwRecords;
+        if (count == 0) return TRUE;
+        const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
+        UINT64 end = writing ? m_qwWritePos : m_header.qwMarkers;
+        in = ReopenToRead(m_hRead);
+        if (in == INVALID_HANDLE_VALUE) return FALSE;
+        if (!end && !Tell(in, &end, FILE_END)) {
+            CloseHandle(in);
+            return FALSE;
+        }
+        anchors.push_back({m_header.qwFirst, 0});
+        for (INT_PTR i = 0; i < m_index.GetSize(); ++i) {
+            const _SMarkerEntry& m = m_index[i];
+            if (m.dwRecord + 1 < count && m.qwOffset > anchors.back().qwOffset && m.qwOffset < end &&
+                m.dwRecord + 1 > anchors.back().dwRecord)
+                anchors.push_back({m.qwOffset, m.dwRecord + 1});
+        }
+        anchors.push_back({end, count});
+    }
+    DWORD unread = 0;
+    std::vector<BYTE> bytes;
+    std::vector<BYTE> record(STRACE_BUFFER_SIZE);
+    for (size_t k = 0; k + 1 < anchors.size(); ++k) {
+        const STraceRecordPlace from = anchors[k], to = anchors[k + 1];
+        const size_t span = size_t(to.qwOffset - from.qwOffset);
+        // The interval as it reads; a file cut short gives fewer bytes.
+        bytes.assign(span, 0);
+        size_t got = 0;
+        if (SeekTo(in, from.qwOffset)) {
+            while (got < span) {
+                DWORD n = 0;
+                if (!ReadFile(in, bytes.data() + got, DWORD(std::min<size_t>(span - got, 1 << 20)), &n,
+                              nullptr) ||
+                    n == 0)
+                    break;
+                got += n;
+            }
+        }
+        auto head = [&](size_t at, _STRACE* h) {
+            if (at + STRACE_HEADER_SIZE > got) return false;
+            std::memcpy(h, bytes.data() + at, STRACE_HEADER_SIZE);
+            return h->wLen <= STRACE_MAX_DATA && at + STRACE_HEADER_SIZE + h->wLen <= got;
+        };
+        // 20 zero bytes are no record: what a program that wrote over the
+        // file, or a cut written on behind, leaves.
+        auto blank = [&](size_t at) {
+            static const BYTE zero[STRACE_HEADER_SIZE] = {};
+            return std::memcmp(bytes.data() + at, zero, STRACE_HEADER_SIZE) == 0;
+        };
+        // Record nr stands whole at 'at': its header is right, and where it
+        // ends the interval ends, the file ends, or a record follows that is
+        // the next one (a header of another record there means its length
+        // is wrong; no header there, that damage starts behind it).
+        auto whole = [&](size_t at, DWORD nr) {
+            _STRACE h;
+            if (!head(at, &h) || h.dwNr != nr || blank(at)) return false;
+            const size_t next = at + STRACE_HEADER_SIZE + h.wLen;
+            if (nr + 1 == to.dwRecord) return next == span || (next == got && got < span);
+            _STRACE n;
+            if (!head(next, &n) || blank(next)) return true;
+            return n.dwNr == nr + 1;
+        };
+        size_t at = 0;
+        DWORD nr = from.dwRecord;
+        while (nr < to.dwRecord) {
+            if (whole(at, nr)) {
+                _STRACE h;
+                head(at, &h);
+                const size_t size = STRACE_HEADER_SIZE + h.wLen;
+                std::memcpy(record.data(), bytes.data() + at, size);
+                if (!fn(reinterpret_cast<_STRACE*>(record.data()))) {
+                    const DWORD err = GetLastError();
+                    CloseHandle(in);
+                    SetLastError(err);
+                    return FALSE;
+                }
+                at += size;
+                ++nr;
+                continue;
+            }
+            // Found again where a later record of the interval stands whole.
+            size_t again = at + 1;
+            DWORD found = 0;
+            for (; again + STRACE_HEADER_SIZE <= got; ++again) {
+                DWORD n;
+                std::memcpy(&n, bytes.data() + again + offsetof(_STRACE, dwNr), sizeof n);
+                if (n >= nr && n < to.dwRecord && whole(again, n)) {
+                    found = n;
+                    break;
+                }
+            }
+            if (again + STRACE_HEADER_SIZE > got) {
+                unread += to.dwRecord - nr;
+                break;
+            }
+            unread += found - nr;
+            nr = found;
+            at = again;
+        }
+    }
+    CloseHandle(in);
+    if (pUnread) *pUnread = unread;
     return TRUE;
 }
 
@@ -1001,6 +1189,77 @@ DWORD CTraceFile::HeldNoteOf(const STraceFileHeader& header) {
     DWORD n;
     std::memcpy(&n, header.abZero + 1, sizeof n);
     return n;
+}
+
+BOOL CTraceFile::AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord) {
+    if (!lpszPath || !pRecord || pRecord->wLen > STRACE_MAX_DATA) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    CTraceFile f;
+    CSingleLock lock(&f.m_lock, TRUE);
+    f.m_hWrite = CreateFileW(lpszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f.m_hWrite == INVALID_HANDLE_VALUE) return FALSE;
+    f.m_hRead = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    auto fail = [&]() {
+        const DWORD err = GetLastError();
+        f.CloseHandles();
+        SetLastError(err);
+        return FALSE;
+    };
+    if (f.m_hRead == INVALID_HANDLE_VALUE || !f.ReadHeaderAndDevices(f.m_hRead, TRACEFILE_MAX_DEVICES))
+        return fail();
+    const STraceFileHeader disk = f.m_header;
+    UINT64 size = 0, end = 0;
+    bool table = false;
+    if (!Tell(f.m_hRead, &size, FILE_END) || !f.ScanRecords(size, &end, &table)) return fail();
+    const DWORD count = f.m_header.dwRecords;
+    const DWORD len = STRACE_HEADER_SIZE + pRecord->wLen;
+    std::vector<BYTE> rec(reinterpret_cast<const BYTE*>(pRecord),
+                          reinterpret_cast<const BYTE*>(pRecord) + len);
+    // Written before a crash that came before the note was cleared: kept
+    // (the same type, flag, length and data; the time may differ).
+    bool there = false;
+    if (count) {
+        std::vector<BYTE> last(STRACE_BUFFER_SIZE);
+        there = f.ReadRecord(count - 1, last.data(), STRACE_BUFFER_SIZE) &&
+                std::memcmp(last.data() + offsetof(_STRACE, bType), rec.data() + offsetof(_STRACE, bType),
+                            len - offsetof(_STRACE, bType)) == 0;
+    }
+    STraceFileHeader header = f.m_header;
+    // Not closed from here on: a crash leaves a file the next open repairs.
+    header.qwMarkers = 0;
+    if (!there) {
+        reinterpret_cast<_STRACE*>(rec.data())->dwNr = count;
+        if (size - end > MAXDWORD) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return fail();
+        }
+        std::vector<BYTE> replaced(size_t(size - end));
+        if (!replaced.empty() &&
+            (!SeekTo(f.m_hRead, end) || !ReadExact(f.m_hRead, replaced.data(), DWORD(replaced.size()))))
+            return fail();
+        if (!SeekTo(f.m_hWrite, 0) || !WriteExact(f.m_hWrite, &header, TRACEFILE_HEADER_SIZE) ||
+            !SeekTo(f.m_hWrite, end) || !WriteExact(f.m_hWrite, rec.data(), len) ||
+            !SetEndOfFile(f.m_hWrite) || !FlushFileBuffers(f.m_hWrite)) {
+            // Put back as it was: the bytes behind the records and the header.
+            const DWORD err = GetLastError();
+            if (SeekTo(f.m_hWrite, end) &&
+                (replaced.empty() || WriteExact(f.m_hWrite, replaced.data(), DWORD(replaced.size()))) &&
+                SetEndOfFile(f.m_hWrite) && SeekTo(f.m_hWrite, 0))
+                WriteExact(f.m_hWrite, &disk, TRACEFILE_HEADER_SIZE);
+            SetLastError(err);
+            return fail();
+        }
+    }
+    // The note goes once the record is there; written over the header's
+    // own bytes, it needs no room.
+    std::memset(header.abZero, 0, 5);
+    if (!SeekTo(f.m_hWrite, 0) || !WriteExact(f.m_hWrite, &header, TRACEFILE_HEADER_SIZE) ||
+        !FlushFileBuffers(f.m_hWrite))
+        return fail();
+    f.CloseHandles();
+    return TRUE;
 }
 
 CString CTraceFile::MakeAutoSaveName() {

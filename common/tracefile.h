@@ -14,6 +14,8 @@
 #include "mfc/cstring.h"
 #include "mfc/sync.h"
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #pragma pack(push, 1)
@@ -185,15 +187,32 @@ public:
     DWORD CheckReachable();
     // A file being written goes on at lpszNewPath: its bytes, read through
     // the open file whatever became of its name, are copied there, and
-    // records are appended and read there from now on. FALSE, with the file
-    // going on where it was, when the copy cannot be made.
+    // records are appended and read there from now on. The copy runs
+    // outside the lock while records are appended; only the last bytes and
+    // the switch are taken under it. Called without the lock held. FALSE,
+    // with the file going on where it was and nothing left at lpszNewPath,
+    // when the copy cannot be made or the file was closed or moved
+    // meanwhile (ERROR_OPERATION_ABORTED).
     BOOL MoveTo(LPCTSTR lpszNewPath);
+    // Hands fn, in order, each record of the file that still stands whole
+    // where it was written: its number and length where the file's index
+    // expects them, and the record after it right behind. *pUnread counts
+    // those that do not (cut or written over by another program). For the
+    // copy of a file that no longer copies whole. FALSE when fn fails or
+    // the file is not open.
+    BOOL ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWORD* pUnread);
     // Notes in the header of a file being written how many records are
     // held in memory because the file cannot take them (0: none), over
     // bytes the file holds already; Close clears the note.
     BOOL SetHeldNote(DWORD nHeld);
     // The note of a header read from a file that was not closed.
     static DWORD HeldNoteOf(const STraceFileHeader& header);
+    // A file a crash left: pRecord goes behind its last whole record (not
+    // again when it is there already), and its note of held records is
+    // cleared. The file is left not closed, for its next open to repair.
+    // Nothing is copied: only the record needs room. FALSE, with the file
+    // as it was, when the record cannot be written.
+    static BOOL AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord);
 
     // "yy-mm-dd_hh.mm.ss.rrr.qtf" of the local time with a random number
     // from 0 to 999 in place of the milliseconds.
@@ -206,7 +225,8 @@ public:
     // so far, and for a file repaired in memory where its records start and
     // end (qwMarkers).
     STraceFileHeader GetHeader();
-    CString GetPath() const { return m_strPath; }
+    // The path, read under the lock: MoveTo changes it on another thread.
+    CString GetPath() const;
     BOOL IsTemporary() const { return m_bTemporary; }
     BOOL IsRepaired() const { return m_bRepaired; }
     CCriticalSection& GetLock() { return m_lock; }
@@ -263,7 +283,10 @@ private:
     // the end, or INVALID_HANDLE_VALUE (nothing left at the path).
     HANDLE CopyOpenFile(LPCTSTR lpszNewPath);
 
-    CCriticalSection m_lock;
+    mutable CCriticalSection m_lock;
+    // Changes whenever the handles are closed or replaced: a move that
+    // began on other handles gives up.
+    std::atomic<unsigned> m_nGeneration{0};
     HANDLE m_hRead;
     HANDLE m_hWrite;
     CString m_strPath;

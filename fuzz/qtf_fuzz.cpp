@@ -1,6 +1,8 @@
 // Opens arbitrary bytes as a trace file (.qtf) and reads every record, then
-// records at positions taken from the input. A file that was not closed is
-// repaired on the way, as opening does. The file lies in the run's folder in
+// records at positions taken from the input, then the records that stand
+// whole as a copy of a damaged file takes them. A file that was not closed
+// is repaired on the way, as opening does; before that, one input in four
+// gets the line a recording left by a crash gets. The file lies in the run's folder in
 // memory: the repair syncs what it writes, which on a disk took most of the
 // time.
 #include "input_file.h"
@@ -27,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         slots[i] = &devices[i];
     int count = TRACEFILE_MAX_DEVICES;
     CTraceFile file;
+    if (size % 4 == 3) {
+        _STRACE line{};
+        line.bType = STRACE_INFO_TEXT;
+        line.wLen = 16;
+        CTraceFile::AppendAfterCrash(input.WinPath().c_str(), &line);
+    }
     // Odd sizes take the path of a recording found after a crash.
     if (!file.Open(input.WinPath().c_str(), slots, &count, TRUE, FALSE, size % 2)) return 0;
     if (count < 0 || count > TRACEFILE_MAX_DEVICES) __builtin_trap();
@@ -48,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (records) n = DWORD(n % (uint64_t(records) + 1));
         file.ReadRecord(n, buffer.data(), DWORD(buffer.size()));
     }
+    // Every record handed on stands whole, in order; with those not handed
+    // on, as many as the file counts.
+    DWORD whole = 0, unread = 0;
+    file.ForEachWholeRecord(
+        [&](_STRACE* r) {
+            if (r->dwNr < whole || r->dwNr >= records || r->wLen > STRACE_MAX_DATA) __builtin_trap();
+            whole = r->dwNr + 1;
+            return TRUE;
+        },
+        &unread);
+    if (unread > records) __builtin_trap();
     // A small buffer must not be written past either.
     std::vector<BYTE> small(24);
     file.ReadRecord(0, small.data(), DWORD(small.size()));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "testkit/small_disk.h"
+#include "win/file_too_large.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,19 @@
 // The layer syncs files with fsync; a test sets an error here to make the
 // next syncs fail as a failing disk would.
 static std::atomic<int> g_fsyncError{0};
+// A test sets 1 here: the next sync sets 2 and waits (at most 20 s) until
+// g_fsyncGo is set.
+static std::atomic<int> g_fsyncPause{0};
+static std::atomic<bool> g_fsyncGo{false};
 extern "C" __attribute__((visibility("default"))) int fsync(int fd) {
     if (int err = g_fsyncError.load()) {
         errno = err;
         return -1;
     }
+    int armed = 1;
+    if (g_fsyncPause.compare_exchange_strong(armed, 2))
+        for (int i = 0; i < 20000 && !g_fsyncGo; ++i)
+            usleep(1000);
     return int(syscall(SYS_fsync, fd));
 }
 
@@ -146,7 +155,7 @@ protected:
     // Opens name for reading: a closed file of the records 0 to n - 1.
     void ExpectClosed(const std::string& name, DWORD n) {
         CTraceFile f;
-        ASSERT_TRUE(OpenRead(f, name));
+        ASSERT_TRUE(OpenRead(f, name)) << name << ": error " << GetLastError();
         EXPECT_FALSE(f.IsRepaired()) << name;
         EXPECT_EQ(f.GetRecordCount(), n) << name;
         for (DWORD i = 0; i < n; ++i)
@@ -922,6 +931,211 @@ TEST_F(TraceFileTest, SharingWithAWriter) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
     ASSERT_TRUE(w.Close());
     EXPECT_TRUE(OpenRead(r, "s.qtf"));
+}
+
+// A file being written moves while records keep coming from another
+// thread: appends go on during the copy, and the moved file holds every
+// record once, in order, with the note of held records as it stands last.
+TEST_F(TraceFileTest, AMoveWhileRecordsComeLosesNoneAndTakesTheLastNote) {
+    CTraceFile f;
+    int count = 2;
+    ASSERT_TRUE(f.Open(P("moving.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+    constexpr DWORD kBefore = 40000, kDuring = 3000;
+    for (DWORD i = 0; i < kBefore; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+    }
+    std::atomic<bool> moved{false};
+    std::atomic<DWORD> whileMoving{0};
+    std::thread writer([&] {
+        for (DWORD i = kBefore; i < kBefore + kDuring; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+            if (!moved) ++whileMoving;
+            if (i == kBefore + kDuring / 2) ASSERT_TRUE(f.SetHeldNote(7));
+        }
+    });
+    const BOOL ok = f.MoveTo(P("moved.tmp").c_str());
+    moved = true;
+    writer.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(f.GetPath(), CString(P("moved.tmp").c_str()));
+    STraceFileHeader onDisk;
+    const std::string disk = Get("moved.tmp");
+    ASSERT_GE(disk.size(), sizeof onDisk);
+    std::memcpy(&onDisk, disk.data(), sizeof onDisk);
+    EXPECT_EQ(CTraceFile::HeldNoteOf(onDisk), 7u);
+    ASSERT_TRUE(f.SetHeldNote(0));
+    ASSERT_TRUE(f.Close());
+    ExpectClosed("moved.tmp", kBefore + kDuring);
+}
+
+// A move gives up when the file is closed while it copies: the file closes
+// where it is, nothing is left at the new path, and the move does not open
+// the closed file again at its new place.
+TEST_F(TraceFileTest, AMoveGivesUpWhenTheFileClosesMeanwhile) {
+    CTraceFile f;
+    int count = 2;
+    ASSERT_TRUE(f.Open(P("closing.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+    for (DWORD i = 0; i < 2000; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+    }
+    // The move's first sync of its copy waits until the file is closed.
+    g_fsyncGo = false;
+    g_fsyncPause = 1;
+    std::atomic<BOOL> ok{TRUE};
+    std::atomic<DWORD> error{0};
+    std::thread mover([&] {
+        ok = f.MoveTo(P("never.tmp").c_str());
+        error = GetLastError();
+    });
+    bool paused = false;
+    for (int i = 0; i < 20000 && !paused; ++i) {
+        paused = g_fsyncPause == 2;
+        if (!paused) usleep(1000);
+    }
+    const BOOL closed = f.Close();
+    g_fsyncGo = true;
+    mover.join();
+    g_fsyncPause = 0;
+    ASSERT_TRUE(paused);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.load(), DWORD(ERROR_OPERATION_ABORTED));
+    EXPECT_FALSE(fs::exists(L("never.tmp")));
+    EXPECT_FALSE(f.IsOpen());
+    ExpectClosed("closing.tmp", 2000);
+}
+
+// Another program cut the file or wrote over it: only the records that
+// still stand where they were written are handed on, in order, and every
+// other is counted; zeros never pass for a record.
+TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
+    constexpr DWORD kRecords = 1000;
+    // Where record n starts in the file (MakeRecord's lengths).
+    auto start = [](DWORD n) {
+        UINT64 at = 72 + 2 * 63;
+        for (DWORD i = 0; i < n; ++i)
+            at += STRACE_HEADER_SIZE + (i * 37) % 300;
+        return at;
+    };
+    struct Damage {
+        const char* what;
+        UINT64 from, to;        // bytes zeroed (to == 0: the file cut at from)
+        DWORD lostFrom, lostTo; // the records lost
+    };
+    const Damage damages[] = {
+        {"cut behind record 599", start(600), 0, 600, kRecords},
+        {"cut inside record 600", start(600) + 7, 0, 600, kRecords},
+        {"zeros over records 300 to 700", start(300), start(701), 300, 701},
+        {"zeros from record 300 into the number of record 700", start(300), start(700) + 6, 300, 701},
+        {"zeros over every record", start(0), start(kRecords), 0, kRecords},
+        {"nothing", 0, 0, 0, 0},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        CTraceFile f;
+        int count = 2;
+        ASSERT_TRUE(f.Open(P("damaged.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+        for (DWORD i = 0; i < kRecords; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+        }
+        if (d.from && !d.to) {
+            ASSERT_EQ(truncate(L("damaged.tmp").c_str(), off_t(d.from)), 0);
+        } else if (d.from) {
+            std::fstream io(L("damaged.tmp"), std::ios::binary | std::ios::in | std::ios::out);
+            io.seekp(std::streamoff(d.from));
+            const std::string zeros(size_t(d.to - d.from), '\0');
+            io.write(zeros.data(), std::streamsize(zeros.size()));
+        }
+        std::vector<DWORD> handed;
+        DWORD unread = 12345;
+        ASSERT_TRUE(f.ForEachWholeRecord(
+            [&](_STRACE* rec) {
+                const DWORD n = rec->dwNr;
+                Bytes want = Stored(n);
+                EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(rec), reinterpret_cast<BYTE*>(rec) + want.size()),
+                          want)
+                    << "record " << n;
+                handed.push_back(n);
+                return TRUE;
+            },
+            &unread));
+        std::vector<DWORD> expected;
+        for (DWORD i = 0; i < kRecords; ++i)
+            if (i < d.lostFrom || i >= d.lostTo) expected.push_back(i);
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(unread, d.lostTo - d.lostFrom);
+        f.Close();
+    }
+}
+
+// A crash left a file with records held in memory: the line that counts
+// them goes behind its last record once, the note goes, and the file opens
+// with both; on a full disk the file stays byte for byte as it was.
+TEST_F(TraceFileTest, ALineAppendedAfterACrashGoesOnceAndNeedsOnlyItsRoom) {
+    Bytes line = MakeRecord(9999, 40);
+    // Appended in place, twice: once in the file.
+    {
+        CTraceFile w;
+        int count = 2;
+        ASSERT_TRUE(w.Open(P("noted.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+        for (DWORD i = 0; i < 30; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+        }
+        ASSERT_TRUE(w.SetHeldNote(123));
+        fs::copy_file(L("noted.tmp"), L("left.tmp"), fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(CTraceFile::AppendAfterCrash(P("left.tmp").c_str(), AsRecord(line)));
+    ASSERT_TRUE(CTraceFile::AppendAfterCrash(P("left.tmp").c_str(), AsRecord(line)));
+    STraceFileHeader header;
+    std::string disk = Get("left.tmp");
+    std::memcpy(&header, disk.data(), sizeof header);
+    EXPECT_EQ(CTraceFile::HeldNoteOf(header), 0u);
+    // Behind the last record, and nothing else: the file is left for its
+    // next open to repair.
+    size_t end = 72 + 2 * 63;
+    for (DWORD i = 0; i < 30; ++i)
+        end += STRACE_HEADER_SIZE + (i * 37) % 300;
+    EXPECT_EQ(disk.size(), end + line.size());
+    EXPECT_EQ(UINT64(header.qwMarkers), 0u);
+    {
+        CTraceFile r;
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
+        count_ = 64;
+        ASSERT_TRUE(r.Open(P("left.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE));
+        ASSERT_EQ(r.GetRecordCount(), 31u);
+        for (DWORD i = 0; i < 30; ++i)
+            ExpectRecord(r, i);
+        Bytes got(STRACE_BUFFER_SIZE);
+        ASSERT_TRUE(r.ReadRecord(30, got.data(), DWORD(got.size())));
+        got.resize(line.size());
+        Bytes want = line;
+        AsRecord(want)->dwNr = 30;
+        EXPECT_EQ(got, want);
+    }
+
+    // No room for the line (the file-size limit at the file's size): the
+    // file stays byte for byte as it was, note and all.
+    const std::string before = Get("noted.tmp");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = before.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    const BOOL appended = CTraceFile::AppendAfterCrash(P("noted.tmp").c_str(), AsRecord(line));
+    const DWORD err = GetLastError();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(err, DWORD(ERROR_FILE_TOO_LARGE));
+    EXPECT_EQ(Get("noted.tmp"), before);
+    ASSERT_TRUE(CTraceFile::AppendAfterCrash(P("noted.tmp").c_str(), AsRecord(line)));
 }
 
 TEST_F(TraceFileTest, AutoSaveName) {

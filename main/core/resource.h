@@ -36,6 +36,16 @@
 #define IDS_SETTINGS_NOT_SET_ASIDE 40088
 #define IDS_SETTINGS_NOT_WRITTEN 40092
 #define IDS_RECORDING_ELSEWHERE 40093
+#define IDS_COPY_MISSED_RECORDS 40150
+#define IDS_HELD_IN_MEMORY 40151
+#define IDS_HELD_ALSO_DROPPED 40152
+#define IDS_ASK_TO_SAVE_HELD 40153
+#define IDS_FILE_SIZE_LIMIT 40154
+#define IDS_HELD_LOST_AT_END 40155
+#define IDS_HELD_LINE_NOT_WRITTEN 40156
+#define IDS_NEW_TRACE_ELSEWHERE 40157
+#define IDS_NEW_TRACE_IN_MEMORY 40158
+#define IDS_SIZE_LIMIT_HELD_TAIL 40159
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342

@@ -224,6 +224,33 @@ const qx::StringTableEntry kStrings[] = {
      u"sont pas conservés."},
     {IDS_RECORDING_ELSEWHERE, u"Le dossier de sauvegarde automatique\n%s\nne peut recevoir l'enregistrement "
                               u"(%s).\nL'enregistrement est écrit dans\n%s"},
+    {IDS_COPY_MISSED_RECORDS,
+     u"Le fichier de l'enregistrement\n%s\na été tronqué ou écrasé par un autre programme : %u "
+     u"enregistrements n'ont pu y être lus.\nLa copie\n%s\ncontient tous les autres, dans l'ordre."},
+    {IDS_HELD_IN_MEMORY, u"\n\n%u enregistrements n'existent qu'en mémoire : le fichier n'a pas pu les "
+                         u"recevoir. Ils sont perdus si vous n'enregistrez pas la trace."},
+    {IDS_HELD_ALSO_DROPPED, u" %u autres ont été abandonnés faute de mémoire."},
+    {IDS_ASK_TO_SAVE_HELD, u"Voulez vous enregistrer les modifications de %s ?"},
+    {IDS_FILE_SIZE_LIMIT, u"Le fichier\n%s\na atteint la taille maximale permise aux fichiers de ce "
+                          u"programme (%s octets)."},
+    {IDS_SIZE_LIMIT_HELD_TAIL,
+     u"\nL'enregistrement %u et les suivants sont conservés en mémoire et affichés dans la trace, mais "
+     u"aucun fichier de ce programme ne peut les recevoir tant que cette limite demeure."},
+    {IDS_HELD_LOST_AT_END,
+     u"L'enregistrement\n%s\nn'a pas été fermé lors de la dernière exécution du programme : %u "
+     u"enregistrements conservés en mémoire, que le fichier n'avait pu recevoir, sont perdus. Une ligne "
+     u"le signale à la fin de la trace."},
+    {IDS_HELD_LINE_NOT_WRITTEN,
+     u"L'enregistrement\n%s\nn'a pas été fermé lors de la dernière exécution du programme : %u "
+     u"enregistrements conservés en mémoire, que le fichier n'avait pu recevoir, sont perdus.\nLa ligne "
+     u"qui le signale n'a pas pu être écrite dans le fichier (%s) : elle termine la trace affichée, et "
+     u"elle est écrite dans le fichier à sa prochaine ouverture s'il y a la place."},
+    {IDS_NEW_TRACE_ELSEWHERE, u"Le fichier de la nouvelle trace\n%s\nn'a pas pu être créé (%s).\nLa "
+                              u"nouvelle trace est enregistrée dans\n%s"},
+    {IDS_NEW_TRACE_IN_MEMORY,
+     u"Le fichier de la nouvelle trace\n%s\nn'a pas pu être créé (%s), ni aucun autre à sa place.\nLes "
+     u"enregistrements de la nouvelle trace sont conservés en mémoire et affichés ; ils sont écrits dans "
+     u"ce fichier dès qu'il peut être créé."},
     {IDS_HOST_VERSION_PATH, u"\\StringFileInfo\\040704b0\\"},
     {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
     {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},

@@ -47,6 +47,7 @@ CTraceMDIDoc::CTraceMDIDoc() {
 }
 
 CTraceMDIDoc::~CTraceMDIDoc() {
+    WaitForMove(); // the move's thread uses the file and the errors below
     DropHeldRecords();
     m_devices.DeleteAll();
     delete m_pHxCtrl;
@@ -347,26 +348,38 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     else if (ext.CompareNoCase(u"qtf") != 0)
         return tell(TraceNotATraceText(path));
     std::vector<_STraceDevice> descs;
-    if (repair) MarkHeldLoss(path);
+    std::vector<BYTE> unwritten;
+    DWORD lineError = ERROR_SUCCESS;
+    const DWORD lost = repair ? MarkHeldLoss(path, &unwritten, &lineError) : 0;
     if (!OpenForReading(m_file, path, repair, descs)) return refuse(::GetLastError());
     m_devices.DeleteAll();
     m_devices.SetSize((INT_PTR)descs.size());
     for (size_t i = 0; i < descs.size(); ++i)
         m_devices.SetDevice((INT_PTR)i, descs[i], this);
     if (repair) SetModifiedFlag(TRUE);
+    if (!unwritten.empty()) {
+        // The line the file could not take ends the trace in memory, and
+        // goes with it when it is saved.
+        CSingleLock lock(&m_file.GetLock(), TRUE);
+        reinterpret_cast<_STRACE*>(unwritten.data())->dwNr = m_file.GetRecordCount();
+        m_held.push_back(std::move(unwritten));
+    }
+    if (lost) TellHeldLoss(path, lost, lineError);
     return TRUE;
 }
 
 BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     // The trace file writes a complete copy itself, also while recording;
     // the records it has not taken yet follow them in the copy.
-    if (!SaveCopyWithHeld(lpszPathName)) {
+    CopyLoss loss;
+    if (!SaveCopyWithHeld(lpszPathName, &loss)) {
         const LONG error = (LONG)::GetLastError();
         CFileException e(CFileException::OsErrorToException(error), error, lpszPathName);
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    TellCopyLoss(loss);
     return TRUE;
 }
 
@@ -446,5 +459,7 @@ void CTraceMDIDoc::OnCloseDocument() {
             UnregisterTmpFile(path);
         }
     }
+    // A move under way gave up when the file closed; what it made is gone.
+    WaitForMove();
     CDocument::OnCloseDocument();
 }

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <deque>
+#include <thread>
 #include <vector>
 
 class CTraceMDIView;
@@ -192,22 +193,46 @@ private:
     // Under the file's lock: keeps rec after the held ones, numbered on from
     // them; the first of a failure is told once.
     void HoldRecord(const _STRACE* rec, DWORD error);
+    // What a copy could not take of the recording's file.
+    struct CopyLoss {
+        DWORD unread = 0; // records of the file cut or written over by another program
+        CString file;     // that file
+        CString copy;     // the copy
+    };
     // A complete copy of the trace with its held records at path; a failed
     // copy leaves a file there as it was. When the file cannot be copied
-    // whole, the copy takes what reads of it and the held records, and the
-    // records it could not read are told.
-    BOOL SaveCopyWithHeld(const CString& path);
+    // whole, the copy takes the records that still stand whole in it and
+    // the held records; *pLoss says how many it could not take.
+    BOOL SaveCopyWithHeld(const CString& path, CopyLoss* pLoss);
+    // Tells, on the user-interface thread and at once, the records a copy
+    // could not take: the document may close right after.
+    void TellCopyLoss(const CopyLoss& loss);
     void DropHeldRecords();
     // Under both locks: the count of records held and dropped, noted in the
     // file for a start after a crash (CTraceFile::SetHeldNote).
     void NoteHeldRecords();
     // Under both locks, every few records: a file whose name or disk went
     // away goes on in a new file in the fallback folder, told with both
-    // paths; a file that cannot be moved is told once.
+    // paths; a file that cannot be moved is told once. The copy runs on a
+    // thread of its own while records come in; a name that cannot be
+    // checked for another reason is checked again later.
     void KeepFileReachable();
+    // The move, on its own thread: the file copied to the fallback folder
+    // outside the locks, switched under the file's lock, and told.
+    void MoveRecording(DWORD why, CString lost);
+    // Waits for a move under way (called without the locks).
+    void WaitForMove();
     // Before a recording left by a crash opens: the records its file did
-    // not take, as its note counts them, are marked at its end by a line.
-    static void MarkHeldLoss(const CString& path);
+    // not take, as its note counts them (0: none). The line that says so
+    // is appended to the file; when it cannot be, *pLine is the line and
+    // *pLineError the reason, and the note stays for the next open.
+    static DWORD MarkHeldLoss(const CString& path, std::vector<BYTE>* pLine, DWORD* pLineError);
+    // Tells the records a recording left by a crash lost.
+    void TellHeldLoss(const CString& path, DWORD lost, DWORD lineError);
+    // Under both locks: the new trace of close and new could not be made
+    // at path (error): it goes on in another new file, or in memory until
+    // path can be made.
+    void StartNewTraceElsewhere(const CString& path, DWORD error);
     // The question, with a sentence on records held only in memory.
     CString WithHeldWarning(const CString& question);
 
@@ -229,8 +254,6 @@ private:
         DWORD code;
         CString path;            // the file or folder concerned
         DWORD heldFrom = DWORD(-1); // the file stopped taking records at this one
-        DWORD unread = 0;           // records of the file a copy could not read
-        CString copy{};             // that copy
         CString movedTo{};          // the file was lost and goes on there (empty: not moved)
         bool lost = false;          // the file's name or disk went away
         bool startedElsewhere = false; // the folder took no file; movedTo took the recording
@@ -242,7 +265,9 @@ private:
     size_t m_heldBytes = 0;
     DWORD m_dwDropped = 0; // records not held for want of memory since the last was written
     bool m_bDropTold = false;
-    bool m_bLossTold = false;
+    bool m_bLossTold = false; // touched by the move's thread only
+    std::thread m_mover;
+    std::atomic<bool> m_bMoving{false};
     DWORD m_nSinceReachCheck = 0;
     DWORD m_dwReachChecked = 0;
     // The recording's file that an automatic save could not start anew

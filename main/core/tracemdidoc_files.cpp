@@ -14,6 +14,7 @@
 
 #include "mfc/file_failure.h"
 #include "mfc/message_box_for.h"
+#include "win/file_too_large.h"
 
 #include "win/file_replace.h"
 #include "win/paths.h"
@@ -27,6 +28,8 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -117,6 +120,21 @@ void CALLBACK RetryHeldRecords(HWND, UINT, UINT_PTR, DWORD) {
 void RetryLater(CTraceMDIDoc* doc) {
     g_holding.insert(doc);
     if (!g_heldTimer) g_heldTimer = ::SetTimer(nullptr, 0, kHeldRetryMs, RetryHeldRecords);
+}
+
+// The box's first lines for a file that failed: the file-size limit is
+// told as the limit, with the size, every other failure as the system
+// tells it.
+CString FileFailure(DWORD code, const CString& path) {
+    if (code != ERROR_FILE_TOO_LARGE) return FileFailureText(LONG(code), path);
+    struct rlimit limit {};
+    unsigned long long bytes = 0;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) bytes = limit.rlim_cur;
+    CString format, size, text;
+    size.Format(u"%llu", bytes);
+    format.LoadString(IDS_FILE_SIZE_LIMIT);
+    text.Format(format, ShownPath(path).GetString(), size.GetString());
+    return text;
 }
 
 bool OnUiThread() {
@@ -329,7 +347,7 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
             continue;
         }
         if (error.droppedFrom != DWORD(-1)) {
-            CString text = FileFailureText(LONG(error.code), error.path), more;
+            CString text = FileFailure(error.code, error.path), more;
             more.Format(u"\nThe records kept in memory fill the %s set aside for them: record %u and those "
                         u"after it are dropped, and their number is written into the trace, until the file "
                         u"takes records again.",
@@ -337,22 +355,23 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
             qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
-        if (error.unread) {
-            CString text = FileFailureText(LONG(error.code), error.path), more;
-            more.Format(u"\n%u records of this file could not be read: the copy \"%s\" holds the others, "
-                        u"in order.",
-                        error.unread, ShownPath(error.copy).GetString());
-            qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
-            continue;
-        }
         if (error.heldFrom == DWORD(-1)) {
             ShowLastError(error.context, error.code, error.path);
             continue;
         }
-        CString text = FileFailureText(LONG(error.code), error.path), more;
-        more.Format(u"\nRecord %u and those after it are kept and shown in the trace. They are written to "
-                    u"this file as soon as it can take them, and with the trace when you save it elsewhere.",
-                    error.heldFrom + 1); // as the table numbers its rows
+        CString text = FileFailure(error.code, error.path), more;
+        if (error.code == ERROR_FILE_TOO_LARGE) {
+            // No file of the program takes more: nothing is promised of a
+            // save elsewhere.
+            CString format;
+            format.LoadString(IDS_SIZE_LIMIT_HELD_TAIL);
+            more.Format(format, error.heldFrom + 1);
+        } else {
+            more.Format(
+                u"\nRecord %u and those after it are kept and shown in the trace. They are written to "
+                u"this file as soon as it can take them, and with the trace when you save it elsewhere.",
+                error.heldFrom + 1); // as the table numbers its rows
+        }
         qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
     }
 }
@@ -382,7 +401,8 @@ void CTraceMDIDoc::DropHeldRecords() {
     g_holding.erase(this);
 }
 
-BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
+BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path, CopyLoss* pLoss) {
+    *pLoss = CopyLoss{};
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     CSingleLock lock(&m_file.GetLock(), TRUE);
     if (AppendHeldRecords()) {
@@ -391,7 +411,8 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
         lock.Unlock();
         intake.Unlock();
         if (m_file.SaveCopy(path)) return TRUE;
-        // A file cut by another program: the copy below takes what reads.
+        // A file cut or written over by another program: the copy below
+        // takes what stands whole.
         if (::GetLastError() != ERROR_FILE_INVALID) return FALSE;
         intake.Lock();
         lock.Lock();
@@ -402,30 +423,31 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
     WCHAR part[MAX_PATH] = {};
     if (!::GetTempFileNameW(slash >= 0 ? path.Left(slash + 1) : CString(u"."), u"qtf", 0, part)) return FALSE;
     BOOL ok;
-    DWORD error = 0, unread = 0, readError = 0;
+    DWORD error = 0, unread = 0;
     {
-        CTraceFile copy(m_file, part);
-        ok = copy.IsOpen();
+        // A file only read (a recording recovered after a crash, its last
+        // line held) is copied record by record: a copy of its bytes would
+        // be only read too.
+        std::unique_ptr<CTraceFile> copy =
+            m_file.IsReadOnly() ? std::make_unique<CTraceFile>() : std::make_unique<CTraceFile>(m_file, part);
+        ok = copy->IsOpen();
         if (!ok) {
-            // The file itself cannot be copied (never made again, or gone
-            // from its folder): a new file takes the records that still read
-            // from it, then the held ones; those that do not read are told.
-            ok = CreateForDevices(copy, part, FALSE);
-            std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
-            for (DWORD i = 0, count = m_file.GetRecordCount(); ok && i < count; ++i) {
-                if (m_file.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE)) {
-                    ok = copy.AppendRecord(reinterpret_cast<_STRACE*>(buffer.data()));
-                } else if (unread++ == 0) {
-                    readError = ::GetLastError();
-                }
-            }
+            // The file itself cannot be copied (never made again, cut or
+            // written over by another program): a new file takes the
+            // records that still stand whole in it, then the held ones;
+            // those that do not are counted. Nothing read from a damaged
+            // place stands in for a record.
+            ok = CreateForDevices(*copy, part, FALSE);
+            if (ok && m_file.IsOpen())
+                ok =
+                    m_file.ForEachWholeRecord([&](_STRACE* rec) { return copy->AppendRecord(rec); }, &unread);
         }
         for (auto& held : m_held) {
             if (!ok) break;
             std::vector<BYTE> rec = held;
-            ok = copy.AppendRecord(reinterpret_cast<_STRACE*>(rec.data()));
+            ok = copy->AppendRecord(reinterpret_cast<_STRACE*>(rec.data()));
         }
-        ok = ok && copy.Close();
+        ok = ok && copy->Close();
         if (!ok) error = ::GetLastError();
     }
     ok = ok && ::MoveFileExW(part, path, MOVEFILE_REPLACE_EXISTING);
@@ -435,17 +457,18 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path) {
         ::SetLastError(error);
         return FALSE;
     }
-    if (unread) {
-        {
-            CSingleLock errors(&m_errorLock, TRUE);
-            PendingError told{CString(), readError ? readError : DWORD(ERROR_READ_FAULT), m_file.GetPath()};
-            told.unread = unread;
-            told.copy = path;
-            m_pendingErrors.push_back(told);
-        }
-        if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
-    }
+    pLoss->unread = unread;
+    pLoss->file = m_file.GetPath();
+    pLoss->copy = path;
     return TRUE;
+}
+
+void CTraceMDIDoc::TellCopyLoss(const CopyLoss& loss) {
+    if (!loss.unread) return;
+    CString format, text;
+    format.LoadString(IDS_COPY_MISSED_RECORDS);
+    text.Format(format, ShownPath(loss.file).GetString(), loss.unread, ShownPath(loss.copy).GetString());
+    qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CTraceMDIDoc::SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn) {
@@ -564,25 +587,34 @@ void CTraceMDIDoc::CloseAndNew() {
     }
     // The saved tester information is fetched before any lock is taken.
     const std::vector<std::vector<BYTE>> saved = FetchSavedInfo();
-    // A file that could not be written is told, after the locks, with its
+    // A copy that could not be written is told, after the locks, with its
     // path and the reason: a trace not saved goes on recording as it was.
     CString failedPath;
     LONG failure = 0;
+    CopyLoss loss;
+    // The new trace's file that could not be made, and why.
+    CString notMade;
+    DWORD notMadeError = 0;
     {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         CSingleLock lock(&m_file.GetLock(), TRUE);
-        const CString path = m_file.GetPath();
-        if (!target.IsEmpty() && !SaveCopyWithHeld(target)) {
+        const CString path = !m_strReopen.IsEmpty() ? m_strReopen : m_file.GetPath();
+        if (!target.IsEmpty() && !SaveCopyWithHeld(target, &loss)) {
             failure = LONG(::GetLastError());
             failedPath = target;
-        } else if (!m_file.Close() || !OpenRecordingFile(path)) {
+        } else if (m_file.IsOpen() && !m_file.Close()) {
             failure = LONG(::GetLastError());
             failedPath = path;
         } else {
             // Records held for the old trace went with its copy, or were
-            // not wanted; the file is open again.
+            // not wanted; its file, if it was never made again, is made now.
             m_strReopen.Empty();
             DropHeldRecords();
+            if (!OpenRecordingFile(path)) {
+                notMadeError = ::GetLastError();
+                notMade = path;
+                StartNewTraceElsewhere(path, notMadeError);
+            }
             SetModifiedFlag(FALSE);
             for (const auto& rec : saved)
                 OnTraceSignal(reinterpret_cast<const _STRACE*>(rec.data()));
@@ -594,4 +626,37 @@ void CTraceMDIDoc::CloseAndNew() {
     }
     ResetTableViews();
     ClearDecodeViews();
+    TellCopyLoss(loss);
+    if (!notMade.IsEmpty()) {
+        CString format, text;
+        const CString now = m_file.IsOpen() ? m_file.GetPath() : CString();
+        format.LoadString(now.IsEmpty() ? IDS_NEW_TRACE_IN_MEMORY : IDS_NEW_TRACE_ELSEWHERE);
+        text.Format(format, ShownPath(notMade).GetString(), SystemErrorText(notMadeError).GetString(),
+                    ShownPath(now).GetString());
+        qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CTraceMDIDoc::StartNewTraceElsewhere(const CString& path, DWORD error) {
+    // The old trace, saved or not wanted, goes in every case.
+    ::DeleteFileW(path);
+    CString fresh = MakeTempName();
+    BOOL made = !fresh.IsEmpty() && OpenRecordingFile(fresh);
+    if (!made) {
+        if (!fresh.IsEmpty()) ::DeleteFileW(fresh);
+        fresh = FallbackTempName();
+        made = !fresh.IsEmpty() && OpenRecordingFile(fresh);
+        if (!made && !fresh.IsEmpty()) ::DeleteFileW(fresh);
+    }
+    if (made) {
+        UnregisterTmpFile(path);
+        RegisterTmpFile(fresh);
+        return;
+    }
+    // No file at all: the new trace's records are held and shown, and go
+    // into its file, still registered, as soon as it can be made; the
+    // first hold is told with the new trace.
+    m_strReopen = path;
+    m_dwReopenError = error;
+    m_bHoldTold = true;
 }

@@ -3,9 +3,13 @@
 // the start after a crash), the file whose name or disk went away, and the
 // line a recovered recording gets for the records it lost.
 #include "mainfrm.h"
+#include "pathtext.h"
+#include "resource.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
 #include "utilities.h"
+
+#include "mfc/message_box_for.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +23,19 @@ size_t g_heldLimit = CTraceMDIDoc::kHeldLimit;
 // last check, whichever comes first.
 constexpr DWORD kReachEveryRecords = 32;
 constexpr DWORD kReachEveryMs = 1000;
+
+// What a held record takes of memory: its bytes as the allocator gives
+// them (a header word, rounded to 16) and the vector that holds them.
+constexpr size_t HeldRecordCost(size_t size) {
+    return sizeof(std::vector<BYTE>) + ((size + sizeof(size_t) + 15) & ~size_t(15));
+}
+
+// The name check found no file there: the name, its folder or its disk is
+// gone. Any other failure (no access now, no handle free, a share that does
+// not answer) is checked again later.
+bool IsGone(DWORD why) {
+    return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND || why == ERROR_DEV_NOT_EXIST;
+}
 
 } // namespace
 
@@ -42,7 +59,7 @@ void CTraceMDIDoc::HoldRecord(const _STRACE* rec, DWORD error) {
     const size_t size = STRACE_HEADER_SIZE + rec->wLen;
     const DWORD number = m_file.GetRecordCount() + DWORD(m_held.size());
     PendingError told{CString(), error ? error : DWORD(ERROR_WRITE_FAULT), m_file.GetPath()};
-    if (m_heldBytes + size > g_heldLimit) {
+    if (m_heldBytes + HeldRecordCost(size) > g_heldLimit) {
         // Memory is not given without end: the record is counted, and the
         // count goes into the trace when the file takes records again.
         ++m_dwDropped;
@@ -54,7 +71,7 @@ void CTraceMDIDoc::HoldRecord(const _STRACE* rec, DWORD error) {
         std::vector<BYTE> copy(bytes, bytes + size);
         reinterpret_cast<_STRACE*>(copy.data())->dwNr = number;
         m_held.push_back(std::move(copy));
-        m_heldBytes += size;
+        m_heldBytes += HeldRecordCost(size);
         NoteHeldRecords();
         if (m_bHoldTold) return;
         m_bHoldTold = true;
@@ -88,7 +105,7 @@ BOOL CTraceMDIDoc::AppendHeldRecords() {
     while (!m_held.empty()) {
         auto* rec = reinterpret_cast<_STRACE*>(m_held.front().data());
         if (!m_file.AppendRecord(rec)) return FALSE;
-        m_heldBytes -= m_held.front().size();
+        m_heldBytes -= HeldRecordCost(m_held.front().size());
         m_held.pop_front();
     }
     if (m_dwDropped) {
@@ -117,13 +134,13 @@ CString CTraceMDIDoc::WithHeldWarning(const CString& question) {
     const DWORD held = DWORD(m_held.size()), dropped = m_dwDropped;
     lock.Unlock();
     if (!held && !dropped) return question;
-    CString more;
-    more.Format(u"\n\n%u records exist only in memory: the file could not take them. They are lost unless "
-                u"you save the trace.",
-                held);
+    CString format, more;
+    format.LoadString(IDS_HELD_IN_MEMORY);
+    more.Format(format, held);
     if (dropped) {
         CString also;
-        also.Format(u" %u more were dropped for want of memory.", dropped);
+        format.LoadString(IDS_HELD_ALSO_DROPPED);
+        also.Format(format, dropped);
         more += also;
     }
     return question + more;
@@ -131,8 +148,11 @@ CString CTraceMDIDoc::WithHeldWarning(const CString& question) {
 
 BOOL CTraceMDIDoc::SaveModified() {
     if (!IsModified()) return TRUE;
-    CString prompt;
-    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, GetTitle());
+    // With records only in memory the question is the program's own, in
+    // the language of its other boxes, and says so.
+    CString format, prompt;
+    format.LoadString(IDS_ASK_TO_SAVE_HELD);
+    prompt.Format(format, GetTitle().GetString());
     const CString asked = WithHeldWarning(prompt);
     if (asked == prompt) return CDocument::SaveModified();
     const int answer = AfxMessageBox(asked, MB_YESNOCANCEL | MB_ICONEXCLAMATION, AFX_IDP_ASK_TO_SAVE);
@@ -146,59 +166,94 @@ void CTraceMDIDoc::KeepFileReachable() {
     if (++m_nSinceReachCheck < kReachEveryRecords && now - m_dwReachChecked < kReachEveryMs) return;
     m_nSinceReachCheck = 0;
     m_dwReachChecked = now;
-    if (!m_strReopen.IsEmpty() || !m_file.IsOpen() || m_file.IsReadOnly()) return;
+    if (m_bMoving || !m_strReopen.IsEmpty() || !m_file.IsOpen() || m_file.IsReadOnly()) return;
     const DWORD why = m_file.CheckReachable();
-    if (why == ERROR_SUCCESS) return;
+    if (why == ERROR_SUCCESS || !IsGone(why)) return;
     // The open file still holds every record: they go along into a new file
-    // in the fallback folder, where the recording goes on.
-    const CString lost = m_file.GetPath();
+    // in the fallback folder, where the recording goes on. The copy runs
+    // beside the intake, which goes on into the open file meanwhile.
+    if (m_mover.joinable()) m_mover.join(); // the last move, ended
+    m_bMoving = true;
+    m_mover = std::thread([this, why, lost = m_file.GetPath()] { MoveRecording(why, lost); });
+}
+
+void CTraceMDIDoc::MoveRecording(DWORD why, CString lost) {
     CString moved = FallbackTempName();
     if (!moved.IsEmpty() && !m_file.MoveTo(moved)) {
+        const DWORD error = ::GetLastError();
         ::DeleteFileW(moved);
+        // Closed or started anew meanwhile: nothing is left to move.
+        if (error == ERROR_OPERATION_ABORTED) {
+            m_bMoving = false;
+            return;
+        }
         moved.Empty();
     }
-    if (moved.IsEmpty() && m_bLossTold) return;
-    m_bLossTold = true;
-    PendingError told{CString(), why, lost};
-    told.lost = true;
-    told.movedTo = moved;
-    {
-        CSingleLock lock(&m_errorLock, TRUE);
-        m_pendingErrors.push_back(told);
+    if (!moved.IsEmpty() || !m_bLossTold) {
+        m_bLossTold = true;
+        PendingError told{CString(), why, lost};
+        told.lost = true;
+        told.movedTo = moved;
+        {
+            CSingleLock lock(&m_errorLock, TRUE);
+            m_pendingErrors.push_back(told);
+        }
+        if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
     }
-    if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
+    m_bMoving = false;
+}
+
+void CTraceMDIDoc::WaitForMove() {
+    if (m_mover.joinable()) m_mover.join();
 }
 
 // ---- a recording recovered after a crash ------------------------------------------------------
 
-void CTraceMDIDoc::MarkHeldLoss(const CString& path) {
-    CTraceFile left;
-    std::vector<_STraceDevice> descs;
-    if (!OpenForReading(left, path, TRUE, descs)) return; // opening the document tells why
-    const DWORD lost = CTraceFile::HeldNoteOf(left.GetHeader());
-    if (!lost) return;
-    // The records that read, then the line, in a new file that takes the
-    // recording's place; the note goes with the old header.
-    const CString part = path + u".part";
-    std::vector<_STraceDevice*> slots = DevicePointers(descs);
-    int n = int(descs.size());
-    CTraceFile marked;
-    BOOL ok = marked.Open(part, slots.data(), &n, FALSE, TRUE, FALSE);
-    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
-    for (DWORD i = 0, count = left.GetRecordCount(); ok && i < count; ++i)
-        ok = left.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE) &&
-             marked.AppendRecord(reinterpret_cast<_STRACE*>(buffer.data()));
+DWORD CTraceMDIDoc::MarkHeldLoss(const CString& path, std::vector<BYTE>* pLine, DWORD* pLineError) {
+    *pLineError = ERROR_SUCCESS;
+    // The header and the devices, as the crash left them.
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0; // opening the document tells why
+    std::vector<BYTE> start(size_t(TraceDevicesEnd(TRACEFILE_MAX_DEVICES)));
+    DWORD got = 0;
+    const BOOL read = ::ReadFile(h, start.data(), DWORD(start.size()), &got, nullptr);
+    ::CloseHandle(h);
+    if (!read || !HasTraceFileStart(start.data(), got)) return 0;
+    STraceFileHeader header;
+    memcpy(&header, start.data(), sizeof header);
+    const DWORD lost = CTraceFile::HeldNoteOf(header);
+    if (!lost) return 0;
+    DEVICE_ID device = 0;
+    if (header.wDevices) {
+        STraceFileDevice first;
+        memcpy(&first, start.data() + TRACEFILE_HEADER_SIZE, sizeof first);
+        device = first.dev.dwDevId;
+    }
     char text[200];
     snprintf(text, sizeof text,
              "%u records were lost when the program ended: they were held in memory, as the file could not "
              "take them.\r\n",
              unsigned(lost));
     _STRACE line;
-    MakeInfoTextRecord(&line, descs.empty() ? DEVICE_ID(0) : descs[0].dwDevId, text);
-    ok = ok && marked.AppendRecord(&line) && marked.Close();
-    left.Close();
-    if (!ok || !::MoveFileExW(part, path, MOVEFILE_REPLACE_EXISTING)) {
-        marked.Close();
-        ::DeleteFileW(part);
+    MakeInfoTextRecord(&line, device, text);
+    // Only the line needs room: it goes behind the records where they are.
+    if (!CTraceFile::AppendAfterCrash(path, &line)) {
+        *pLineError = ::GetLastError() ? ::GetLastError() : DWORD(ERROR_WRITE_FAULT);
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(&line);
+        pLine->assign(bytes, bytes + STRACE_HEADER_SIZE + line.wLen);
     }
+    return lost;
+}
+
+void CTraceMDIDoc::TellHeldLoss(const CString& path, DWORD lost, DWORD lineError) {
+    CString format, text;
+    if (lineError == ERROR_SUCCESS) {
+        format.LoadString(IDS_HELD_LOST_AT_END);
+        text.Format(format, ShownPath(path).GetString(), lost);
+    } else {
+        format.LoadString(IDS_HELD_LINE_NOT_WRITTEN);
+        text.Format(format, ShownPath(path).GetString(), lost, SystemErrorText(lineError).GetString());
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

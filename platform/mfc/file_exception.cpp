@@ -4,6 +4,7 @@
 
 #include "win/codepage.h"
 #include "win/errors.h"
+#include "win/file_too_large.h"
 
 #include <cerrno>
 #include <string>
@@ -172,6 +173,7 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError) {
         return lockViolation;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
         return diskFull;
     case ERROR_HANDLE_EOF:
         return endOfFile;

@@ -1,4 +1,5 @@
 #include "win/errors.h"
+#include "win/file_too_large.h"
 
 #include <cerrno>
 
@@ -84,6 +85,8 @@ const char* Win32ErrorText(DWORD code) {
         return "The process cannot access the file because another process has locked a portion of the file.";
     case ERROR_HANDLE_EOF: return "Reached the end of the file.";
     case ERROR_HANDLE_DISK_FULL: return "The disk is full.";
+    case ERROR_FILE_TOO_LARGE:
+        return "The file size exceeds the limit allowed and cannot be saved.";
     case ERROR_NOT_SUPPORTED: return "The request is not supported.";
     case ERROR_DEV_NOT_EXIST: return "The specified network resource or device is no longer available.";
     case ERROR_FILE_EXISTS: return "The file exists.";

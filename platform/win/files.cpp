@@ -3,6 +3,7 @@
 
 #include "win/file_reopen.h"
 #include "win/file_share.h"
+#include "win/file_too_large.h"
 #include "win/io_object.h"
 #include "win/paths.h"
 
@@ -160,8 +161,11 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 *done = total;
-                DWORD code = n == 0 ? ERROR_DISK_FULL : Win32ErrorFromErrno(errno);
-                if (code == ERROR_HANDLE_DISK_FULL) code = ERROR_DISK_FULL;
+                // A write past the process's file-size limit is told as that
+                // limit, not as a full disk.
+                DWORD code = n == 0           ? ERROR_DISK_FULL
+                             : errno == EFBIG ? ERROR_FILE_TOO_LARGE
+                                              : Win32ErrorFromErrno(errno);
                 SetLastError(code);
                 if (ov) CompleteOverlapped(ov, code, total);
                 return FALSE;

@@ -8,6 +8,7 @@
 #include "testkit/testkit_filedialog.h"
 #include "win/shown_path.h"
 
+#include <fstream>
 #include <sys/mount.h>
 #include <thread>
 
@@ -121,7 +122,7 @@ TEST_F(HeldRecordsTest, CloseAndNewSavesTheHeldRecordsWithTheCopy) {
     EXPECT_EQ(doc->HeldRecordCount(), 0u);
     EXPECT_LT(doc->GetRecordCount(), 3002u);
     ASSERT_GT(OwnedBoxes().size(), boxes);
-    EXPECT_NE(OwnedBoxes()[boxes].text.find(u"exist only in memory"), std::u16string::npos)
+    EXPECT_NE(OwnedBoxes()[boxes].text.find(u"n'existent qu'en mémoire"), std::u16string::npos)
         << qx::ToUtf8(OwnedBoxes()[boxes].text);
     disk.Unfill();
 }
@@ -171,7 +172,10 @@ TEST_F(HeldRecordsTest, PastTheBoundRecordsAreDroppedToldOnceAndCounted) {
 
 // A crash while records are held: the file as the crash leaves it counts
 // them, and the recording opened again from it ends with a line that says
-// how many were lost.
+// how many were lost, and says so in a box, once. With the disk still full
+// at that start, the box comes all the same, from the count the file
+// keeps, and the line ends the trace in memory; nothing is left beside the
+// file, and the line goes into the file at its first opening with room.
 TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
     tk::SmallDisk disk(256 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
@@ -185,20 +189,67 @@ TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
     const DWORD inFile = doc->TraceFile().GetRecordCount();
     ASSERT_GT(held, 0u);
     const std::u16string file = doc->TraceFile().GetPath().GetString();
-    const fs::path left = root_ / "qtf1A2B.tmp";
-    fs::copy_file(fs::path(disk.Path()) / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1)), left);
-
+    const fs::path crashed = fs::path(disk.Path()) / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
+    const fs::path kept = root_ / "crashed.bak";
+    fs::copy_file(crashed, kept);
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
-    auto* recovered = dynamic_cast<CTraceMDIDoc*>(app_->OpenDocumentFile(WinPath(left).c_str()));
-    ASSERT_NE(recovered, nullptr);
-    const std::vector<trace_files::Rec> records = DocRecords(recovered);
-    ASSERT_EQ(records.size(), size_t(inFile) + 1);
-    EXPECT_TRUE(HoldsNumbered({records.begin(), records.end() - 1}, before, int(inFile - before)));
-    ASSERT_EQ(records.back().type, STRACE_INFO_TEXT);
-    const std::string text(records.back().data.begin(), records.back().data.end());
-    EXPECT_EQ(text.rfind(std::to_string(held) + " records were lost when the program ended", 0), 0u) << text;
-    recovered->SetModifiedFlag(FALSE);
+
+    // What the crash left, on the disk full again.
+    const fs::path left = fs::path(disk.Path()) / "qtf1A2B.tmp";
+    fs::copy_file(kept, left);
+    ASSERT_TRUE(disk.Fill());
+    // The records of a trace opened from left, checked: the file's, then
+    // the line; and the one box, with the file and the count.
+    auto opened = [&](const fs::path& path, const char16_t* says) {
+        OwnedBoxes().clear();
+        auto* recovered = dynamic_cast<CTraceMDIDoc*>(app_->OpenDocumentFile(WinPath(path).c_str()));
+        EXPECT_NE(recovered, nullptr);
+        if (!recovered) return recovered;
+        const std::vector<trace_files::Rec> records = DocRecords(recovered);
+        EXPECT_EQ(records.size(), size_t(inFile) + 1);
+        EXPECT_TRUE(HoldsNumbered({records.begin(), records.end() - 1}, before, int(inFile - before)));
+        EXPECT_EQ(records.back().type, STRACE_INFO_TEXT);
+        const std::string text(records.back().data.begin(), records.back().data.end());
+        EXPECT_EQ(text.rfind(std::to_string(held) + " records were lost when the program ended", 0), 0u)
+            << text;
+        EXPECT_EQ(OwnedBoxes().size(), 1u);
+        if (!OwnedBoxes().empty()) {
+            const std::u16string& box = OwnedBoxes()[0].text;
+            EXPECT_NE(box.find(qx::ShownPath(WinPath(path))), std::u16string::npos) << qx::ToUtf8(box);
+            EXPECT_NE(box.find(qx::FromUtf8(std::to_string(held) + " enregistrements")), std::u16string::npos)
+                << qx::ToUtf8(box);
+            EXPECT_NE(box.find(says), std::u16string::npos) << qx::ToUtf8(box);
+        }
+        return recovered;
+    };
+    auto noteOf = [](const fs::path& path) {
+        STraceFileHeader header{};
+        std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
+        return CTraceFile::HeldNoteOf(header);
+    };
+    CTraceMDIDoc* full = opened(left, u"n'a pas pu être écrite");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(noteOf(left), held) << "kept for the next opening";
+    for (const auto& entry : fs::directory_iterator(disk.Path()))
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    // Saved elsewhere, the copy ends with the line too.
+    const fs::path saved = root_ / "recovered.qtf";
+    ASSERT_TRUE(full->OnSaveDocument(WinPath(saved).c_str()));
+    const std::vector<trace_files::Rec> copy = trace_files::Read(saved);
+    ASSERT_EQ(copy.size(), size_t(inFile) + 1);
+    EXPECT_EQ(copy.back().type, STRACE_INFO_TEXT);
+    // The same file opened again where there is room: the line is written.
+    const fs::path later = root_ / "qtf1A2C.tmp";
+    fs::copy_file(left, later);
+    full->SetModifiedFlag(FALSE);
+    full->OnCloseDocument();
+    disk.Unfill();
+    CTraceMDIDoc* roomy = opened(later, u"Une ligne le signale");
+    ASSERT_NE(roomy, nullptr);
+    EXPECT_EQ(roomy->TraceFile().GetRecordCount(), inFile + 1) << "the line is in the file";
+    EXPECT_EQ(noteOf(later), 0u);
+    roomy->SetModifiedFlag(FALSE);
 }
 
 // Saved elsewhere while the recording's own file cannot be copied whole: the
@@ -311,7 +362,8 @@ TEST_P(LostFileTest, SavedElsewhereTheCopyHoldsWhatCanBeWritten) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(qx::ShownPath(file)), std::u16string::npos) << qx::ToUtf8(told[0]);
         EXPECT_NE(told[0].find(qx::ShownPath(WinPath(saved))), std::u16string::npos) << qx::ToUtf8(told[0]);
-        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " records")), std::u16string::npos)
+        EXPECT_NE(told[0].find(qx::FromUtf8(std::to_string(heldFrom - readable) + " enregistrements")),
+                  std::u16string::npos)
             << qx::ToUtf8(told[0]);
     }
 }

@@ -1,9 +1,11 @@
 // A recording whose file stops taking records, whatever the way (a full
 // disk, its folder removed, its disk taken away, the file-size limit, the
-// file cut by another program), is kept whole by every way of keeping it
-// (save, save elsewhere, close and new, close with Yes): the copy holds
-// every numbered record that the file or the memory still holds, in order,
-// and the user is told once what happened, with the paths.
+// file cut or written over by another program), is kept whole by every way
+// of keeping it (save, save elsewhere, close and new, close with Yes, quit
+// with Yes): the copy holds every numbered record that the file or the
+// memory still holds, in order, nothing else stands in for those lost, and
+// the user is told once what happened, with the paths and the count, even
+// when the trace closes right after.
 #include "numbered_recording_fixture.h"
 
 #include "testkit/small_disk.h"
@@ -22,19 +24,41 @@ namespace {
 namespace tk = qx::testkit;
 
 constexpr int kFirst = 1000, kAll = 3002, kCutAt = 2000;
+// Written over with zeros by another program: the numbered records
+// kOverFrom to kOverTo - 1, or every record.
+constexpr int kOverFrom = 1000, kOverTo = 2001;
 
-enum class Fault { FullDisk, FolderRemoved, DiskUnmounted, SizeLimit, FileCut };
-enum class Keep { Save, SaveElsewhere, CloseAndNew, CloseYes };
+enum class Fault {
+    FullDisk,
+    FolderRemoved,
+    DiskUnmounted,
+    SizeLimit,
+    FileCut,
+    OverwrittenInPart,
+    OverwrittenWhole
+};
+enum class Keep { Save, SaveElsewhere, CloseAndNew, CloseYes, QuitYes };
 
 const std::pair<Fault, const char*> kFaults[] = {{Fault::FullDisk, "FullDisk"},
                                                  {Fault::FolderRemoved, "FolderRemoved"},
                                                  {Fault::DiskUnmounted, "DiskUnmountedLazily"},
                                                  {Fault::SizeLimit, "FileSizeLimit"},
-                                                 {Fault::FileCut, "FileCutByAnotherProgram"}};
+                                                 {Fault::FileCut, "FileCutByAnotherProgram"},
+                                                 {Fault::OverwrittenInPart, "FileWrittenOverInPart"},
+                                                 {Fault::OverwrittenWhole, "FileWrittenOverWhole"}};
 const std::pair<Keep, const char*> kKeeps[] = {{Keep::Save, "Save"},
                                                {Keep::SaveElsewhere, "SaveElsewhere"},
                                                {Keep::CloseAndNew, "CloseAndNew"},
-                                               {Keep::CloseYes, "CloseYes"}};
+                                               {Keep::CloseYes, "CloseYes"},
+                                               {Keep::QuitYes, "QuitYes"}};
+
+// Writes zeros over the bytes from..to - 1 of file, as another program may.
+void WriteZeros(const fs::path& file, uintmax_t from, uintmax_t to) {
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(std::streamoff(from));
+    const std::string zeros(size_t(to - from), '\0');
+    io.write(zeros.data(), std::streamsize(zeros.size()));
+}
 
 // Record k carries k in its two data bytes; the numbers of those in records.
 std::vector<int> Numbers(const std::vector<trace_files::Rec>& records) {
@@ -124,26 +148,62 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         break;
     }
     Send(kFirst, kAll);
+    const rlim_t limited = fault == Fault::SizeLimit ? rlim_t(fs::file_size(onDisk)) : 0;
     limit.Lift();
     EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, kAll)) << "the trace shows every record";
     std::vector<int> expected = Range(0, kAll);
+    // The records of the file another program took, told with their count.
+    DWORD taken = 0;
+    // Where numbered record k starts on disk (each 20 + 2 bytes, the last
+    // records of the file).
+    auto startOf = [&](int k) {
+        return fs::file_size(onDisk) - uintmax_t(kAll - k) * (STRACE_HEADER_SIZE + 2);
+    };
     if (fault == Fault::FileCut) {
-        // Cut behind record kCutAt - 1 (each record 20 + 2 bytes on disk).
+        // Cut behind record kCutAt - 1.
         std::error_code ec;
-        fs::resize_file(onDisk, fs::file_size(onDisk) - uintmax_t(kAll - kCutAt) * (STRACE_HEADER_SIZE + 2),
-                        ec);
+        fs::resize_file(onDisk, startOf(kCutAt), ec);
         ASSERT_FALSE(ec) << ec.message();
         expected = Range(0, kCutAt);
+        taken = kAll - kCutAt;
+    }
+    if (fault == Fault::OverwrittenInPart) {
+        WriteZeros(onDisk, startOf(kOverFrom), startOf(kOverTo));
+        expected = Range(0, kOverFrom);
+        for (int k = kOverTo; k < kAll; ++k)
+            expected.push_back(k);
+        taken = kOverTo - kOverFrom;
+    }
+    if (fault == Fault::OverwrittenWhole) {
+        // Every record, from where the header says the first one starts.
+        STraceFileHeader header;
+        std::ifstream(onDisk, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
+        WriteZeros(onDisk, header.qwFirst, fs::file_size(onDisk));
+        expected.clear();
+        taken = doc->TraceFile().GetRecordCount();
     }
 
-    // Told once, with the file, and where the recording goes on.
+    // Told once, with the file, and where the recording goes on (the move
+    // runs beside the intake: its box comes when the copy is done).
+    if (fault == Fault::FolderRemoved || fault == Fault::DiskUnmounted)
+        ASSERT_TRUE(WaitUntil([&] { return !BoxesFrom(0).empty(); }));
     const std::vector<std::u16string> told = BoxesFrom(0);
     const std::u16string shown = qx::ShownPath(file);
     switch (fault) {
     case Fault::FullDisk:
-    case Fault::SizeLimit:
         ASSERT_EQ(told.size(), 1u);
         EXPECT_TRUE(Has(told[0], shown) && Has(told[0], u"Disk full")) << qx::ToUtf8(told[0]);
+        EXPECT_GT(doc->HeldRecordCount(), 0u);
+        break;
+    case Fault::SizeLimit:
+        // Told as the limit, with the size, and with no promise of a save
+        // elsewhere: no file of the program takes more.
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(Has(told[0], shown) && Has(told[0], u"taille maximale") &&
+                    Has(told[0], qx::FromUtf8(std::to_string(limited) + " octets")) &&
+                    Has(told[0], u"aucun fichier"))
+            << qx::ToUtf8(told[0]);
+        EXPECT_FALSE(Has(told[0], u"Disk full") || Has(told[0], u"elsewhere")) << qx::ToUtf8(told[0]);
         EXPECT_GT(doc->HeldRecordCount(), 0u);
         break;
     case Fault::FolderRemoved:
@@ -158,6 +218,8 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         break;
     }
     case Fault::FileCut:
+    case Fault::OverwrittenInPart:
+    case Fault::OverwrittenWhole:
         EXPECT_TRUE(told.empty()) << qx::ToUtf8(told[0]);
         break;
     }
@@ -179,32 +241,43 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         doc->CloseAndNew();
         break;
     case Keep::CloseYes:
+        // The trace closes right after the question, as the window's close
+        // does: what the copy missed is told all the same.
         Answers() = {IDYES};
         ASSERT_TRUE(doc->SaveModified());
+        doc->OnCloseDocument();
+        break;
+    case Keep::QuitYes:
+        Answers() = {IDYES};
+        ASSERT_TRUE(app_->SaveAllModified());
+        app_->CloseAllDocuments(FALSE);
         break;
     }
+    const bool closed = keep == Keep::CloseYes || keep == Keep::QuitYes;
     qx::testkit::Pump();
     EXPECT_EQ(Numbers(trace_files::Read(saved)), expected);
     std::vector<std::u16string> after = BoxesFrom(before);
-    if (keep == Keep::CloseAndNew || keep == Keep::CloseYes) {
-        // The question says that held records exist only in memory.
+    if (keep == Keep::CloseAndNew || closed) {
+        // The question says, in the language of the program's boxes, that
+        // held records exist only in memory.
         ASSERT_FALSE(after.empty());
-        EXPECT_EQ(Has(after[0], u"exist only in memory"), held) << qx::ToUtf8(after[0]);
+        EXPECT_EQ(Has(after[0], u"n'existent qu'en mémoire"), held) << qx::ToUtf8(after[0]);
+        if (held) {
+            EXPECT_TRUE(Has(after[0], u"Voulez vous enregistrer")) << qx::ToUtf8(after[0]);
+        }
         after.erase(after.begin());
     }
-    if (fault == Fault::FileCut) {
-        // What the cut took is told once, with the file, the copy and the count.
+    if (taken) {
+        // What the other program took is told once, with the file, the copy
+        // and the count.
         ASSERT_EQ(after.size(), 1u);
         EXPECT_TRUE(Has(after[0], shown) && Has(after[0], qx::ShownPath(WinPath(saved))) &&
-                    Has(after[0], qx::FromUtf8(std::to_string(kAll - kCutAt) + " records")))
+                    Has(after[0], qx::FromUtf8(std::to_string(taken) + " enregistrements")))
             << qx::ToUtf8(after[0]);
     } else {
         EXPECT_TRUE(after.empty()) << qx::ToUtf8(after[0]);
     }
-    if (keep == Keep::CloseYes)
-        doc->OnCloseDocument();
-    else
-        doc->SetModifiedFlag(FALSE);
+    if (!closed) doc->SetModifiedFlag(FALSE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lost, LostRecordingTest,

@@ -1,0 +1,156 @@
+// Close and new whose new file cannot be made, and a recording whose name
+// cannot be checked for a while: the user learns which file failed and
+// why, the window holds only the new trace, and saving still works.
+#include "numbered_recording_fixture.h"
+
+#include "testkit/testkit_filedialog.h"
+#include "win/shown_path.h"
+
+#include <fstream>
+
+using namespace trace_test;
+
+namespace new_trace_not_made_test {
+namespace {
+
+namespace tk = qx::testkit;
+
+std::vector<int> Numbers(const std::vector<trace_files::Rec>& records) {
+    std::vector<int> out;
+    for (const auto& r : records)
+        if (r.type == STRACE_DCH_TN && r.data.size() == 2) out.push_back(r.data[0] | r.data[1] << 8);
+    return out;
+}
+
+std::vector<int> Range(int from, int to) {
+    std::vector<int> out;
+    for (int k = from; k < to; ++k)
+        out.push_back(k);
+    return out;
+}
+
+bool Has(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+class NewTraceNotMadeTest : public NumberedRecordingFixture {
+protected:
+    // A recording in its own folder with the numbered records 0 to 99, its
+    // folder then removed; close and new saves it to root_/saved.qtf.
+    CTraceMDIDoc* RecordThenCloseAndNewWithoutFolder(std::u16string* pFile) {
+        const fs::path folder = root_ / "recordings";
+        fs::create_directories(folder);
+        CTraceMDIDoc* doc = StartRecordingIn(folder);
+        if (!doc) return nullptr;
+        *pFile = doc->TraceFile().GetPath().GetString();
+        Send(0, 100);
+        fs::remove_all(folder);
+        OwnedBoxes().clear();
+        Answers() = {IDYES};
+        tk::AnswerFileDialog(WinPath(root_ / "saved.qtf"));
+        doc->CloseAndNew();
+        tk::Pump();
+        return doc;
+    }
+};
+
+// The fallback folder takes the new trace: told with the file that could
+// not be made, the reason and the new file.
+TEST_F(NewTraceNotMadeTest, TheNewTraceGoesToTheFallbackFolderAndSaysWhere) {
+    std::u16string file;
+    CTraceMDIDoc* doc = RecordThenCloseAndNewWithoutFolder(&file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Numbers(trace_files::Read(root_ / "saved.qtf")), Range(0, 100));
+    const std::u16string now = doc->TraceFile().GetPath().GetString();
+    EXPECT_TRUE(doc->TraceFile().IsOpen());
+    EXPECT_EQ(now.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(now);
+    ASSERT_EQ(OwnedBoxes().size(), 2u); // the question, then what happened
+    const std::u16string& told = OwnedBoxes()[1].text;
+    EXPECT_TRUE(Has(told, qx::ShownPath(file)) && Has(told, qx::ShownPath(now)) &&
+                Has(told, u"nouvelle trace"))
+        << qx::ToUtf8(told);
+    EXPECT_FALSE(Has(told, qx::ShownPath(WinPath(root_ / "saved.qtf")))) << "the copy did not fail";
+    // The window holds the new trace only, and it records and saves.
+    EXPECT_TRUE(Numbers(DocRecords(doc)).empty());
+    Send(100, 110);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(100, 110));
+    const fs::path again = root_ / "again.qtf";
+    ASSERT_TRUE(doc->OnSaveDocument(WinPath(again).c_str()));
+    EXPECT_EQ(Numbers(trace_files::Read(again)), Range(100, 110));
+    doc->SetModifiedFlag(FALSE);
+}
+
+// No folder takes a file: the new trace's records are kept in memory and
+// shown, told so; Save As keeps them; once the folder is back they go into
+// the file.
+TEST_F(NewTraceNotMadeTest, WithoutAnyFileTheNewTraceIsKeptInMemoryAndSaves) {
+    // The fallback folder made impossible: a plain file in its place.
+    fs::remove_all(root_ / "systemp");
+    std::ofstream(root_ / "systemp") << "not a folder";
+    struct Restore {
+        fs::path temp;
+        ~Restore() {
+            fs::remove(temp);
+            fs::create_directories(temp);
+        }
+    } restore{root_ / "systemp"};
+    std::u16string file;
+    CTraceMDIDoc* doc = RecordThenCloseAndNewWithoutFolder(&file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Numbers(trace_files::Read(root_ / "saved.qtf")), Range(0, 100));
+    ASSERT_EQ(OwnedBoxes().size(), 2u);
+    const std::u16string& told = OwnedBoxes()[1].text;
+    EXPECT_TRUE(Has(told, qx::ShownPath(file)) && Has(told, u"en mémoire")) << qx::ToUtf8(told);
+    EXPECT_TRUE(Numbers(DocRecords(doc)).empty());
+    Send(100, 110);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(100, 110));
+    EXPECT_EQ(OwnedBoxes().size(), 2u) << "the records held are not told again";
+    const fs::path again = root_ / "again.qtf";
+    ASSERT_TRUE(doc->OnSaveDocument(WinPath(again).c_str()));
+    EXPECT_EQ(Numbers(trace_files::Read(again)), Range(100, 110));
+    // The folder back: the file is made and takes them, in order.
+    fs::create_directories(root_ / "recordings");
+    Send(110, 111);
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    EXPECT_EQ(doc->TraceFile().GetPath().GetString(), file);
+    std::vector<int> inFile;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    for (DWORD i = 0; doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
+        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
+        if (rec->bType == STRACE_DCH_TN && rec->wLen == 2)
+            inFile.push_back(rec->abData[0] | rec->abData[1] << 8);
+    }
+    EXPECT_EQ(inFile, Range(100, 111));
+    doc->SetModifiedFlag(FALSE);
+}
+
+// A name that cannot be checked for another reason than "gone" (here a
+// loop of links where the folder was) is checked again later: the
+// recording stays in its file, nothing is told, and every record is there
+// once the folder is back.
+TEST_F(NewTraceNotMadeTest, ANameThatCannotBeCheckedForAWhileMovesNothing) {
+    const fs::path folder = root_ / "looped";
+    fs::create_directories(folder);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    Send(0, 100);
+    fs::rename(folder, root_ / "away");
+    fs::create_directory_symlink(folder, folder); // a loop: the name cannot be followed
+    Send(100, 500);                               // the name is checked every 32 records
+    tk::Pump();
+    EXPECT_TRUE(OwnedBoxes().empty()) << qx::ToUtf8(OwnedBoxes()[0].text);
+    EXPECT_EQ(doc->TraceFile().GetPath().GetString(), file);
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "systemp"))
+        EXPECT_NE(entry.path().filename().string().rfind("qtf", 0), 0u)
+            << "nothing is copied to the fallback folder: " << entry.path();
+    fs::remove(folder);
+    fs::rename(root_ / "away", folder);
+    Send(500, 600);
+    EXPECT_EQ(doc->TraceFile().GetPath().GetString(), file);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 600));
+    doc->SetModifiedFlag(FALSE);
+}
+
+} // namespace
+} // namespace new_trace_not_made_test
