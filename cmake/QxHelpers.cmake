@@ -87,15 +87,3 @@ function(qx_add_library target)
   target_link_libraries(${target} PRIVATE qxplatform)
 endfunction()
 
-# qx_unity_sources(<target>...): the targets' sources are compiled
-# QX_UNITY_SOURCES at a time as one unit (none with 0). A source that
-# cannot share a unit is marked SKIP_UNITY_BUILD_INCLUSION where it is
-# added.
-function(qx_unity_sources)
-  if(NOT QX_UNITY_SOURCES)
-    return()
-  endif()
-  foreach(target ${ARGN})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_SOURCES})
-  endforeach()
-endfunction()
