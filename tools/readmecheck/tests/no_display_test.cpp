@@ -99,7 +99,8 @@ std::vector<Ended> StartAll() {
 }
 
 TEST(NoDisplay, EveryWindowProgramSaysWhichDisplayItTriedAndEnds) {
-    UnusedDisplay gone(false), hung(true);
+    // The hung one first: it holds its number, so the other takes another.
+    UnusedDisplay hung(true), gone(false);
     ASSERT_TRUE(gone.Found() && hung.Found()) << "no free display number from 260 to 399";
     const struct {
         const char* name;
