@@ -106,8 +106,10 @@ TEST_F(SimProgramTest, ReplayStartedFirstDeliversEveryRecordInOrder) {
 TEST_F(SimProgramTest, TheSampleTraceOfTheReadmeReplaysWhole) {
     const std::string path = std::string(QX_TEST_BIN_DIR) + "/Quorix(Plovex)/Qtf/sample_call.qtf";
     CTraceFile file;
-    int none = 0;
-    ASSERT_TRUE(file.Open(qx::WinPath(path).c_str(), nullptr, &none, TRUE, FALSE, FALSE)) << path;
+    _STraceDevice device{};
+    _STraceDevice* devices[] = {&device};
+    int count = 1;
+    ASSERT_TRUE(file.Open(qx::WinPath(path).c_str(), devices, &count, TRUE, FALSE, FALSE)) << path;
     std::vector<FileRecord> records;
     BYTE buffer[STRACE_BUFFER_SIZE];
     const auto* r = reinterpret_cast<const _STRACE*>(buffer);
