@@ -14,7 +14,8 @@ cd "$work/clone"
 source tools/setup/deps.sh
 [ "${1:-}" = "--cold" ] && export CCACHE_DISABLE=1
 now() { date +%s.%N; }
-echo "cores: $(nproc), load at start: $(cut -d' ' -f1-3 /proc/loadavg), cache: ${CCACHE_DISABLE:+off}${CCACHE_DISABLE:-on}"
+cache=on; [ -n "${CCACHE_DISABLE:-}" ] && cache=off
+echo "cores: $(nproc), load at start: $(cut -d' ' -f1-3 /proc/loadavg), compiler cache: $cache"
 start=$(now)
 qx_configure_and_build build qx_main_program >"$work/run.log" 2>&1 || { tail -20 "$work/run.log"; exit 1; }
 after_run=$(now)

@@ -39,19 +39,28 @@ class CallBuilder {
 public:
     std::vector<Frame> frames;
 
-    void Unnumbered(bool fromNetwork, int atMs, Bytes octets) { frames.push_back({fromNetwork, atMs, octets}); }
+    void Unnumbered(bool fromNetwork, int atMs, Bytes octets) {
+        frames.push_back({fromNetwork, atMs, octets});
+    }
     // An I-frame (a command: C/R 0 from the user, 1 from the network)
     // carrying a Q.931 message of call reference 1, answered by the other
     // side's RR response.
     void Message(bool fromNetwork, int atMs, BYTE type, Bytes ies) {
         BYTE& sent = fromNetwork ? networkSent_ : userSent_;
         const BYTE received = fromNetwork ? userSent_ : networkSent_;
-        Bytes octets = {BYTE(fromNetwork ? 0x02 : 0x00), BYTE(kTei << 1 | 1), BYTE(sent << 1), BYTE(received << 1),
-                        0x08, 0x01, BYTE(fromNetwork ? 0x81 : 0x01), type};
+        Bytes octets = {BYTE(fromNetwork ? 0x02 : 0x00),
+                        BYTE(kTei << 1 | 1),
+                        BYTE(sent << 1),
+                        BYTE(received << 1),
+                        0x08,
+                        0x01,
+                        BYTE(fromNetwork ? 0x81 : 0x01),
+                        type};
         octets.insert(octets.end(), ies.begin(), ies.end());
         frames.push_back({fromNetwork, atMs, octets});
         sent = BYTE((sent + 1) & 0x7F);
-        frames.push_back({!fromNetwork, atMs + 12,
+        frames.push_back({!fromNetwork,
+                          atMs + 12,
                           {BYTE(fromNetwork ? 0x02 : 0x00), BYTE(kTei << 1 | 1), 0x01, BYTE(sent << 1)}});
     }
 
@@ -67,16 +76,15 @@ std::vector<Frame> CallFrames() {
     call.Unnumbered(false, 60, {0x00, BYTE(kTei << 1 | 1), 0x7F});
     call.Unnumbered(true, 84, {0x00, BYTE(kTei << 1 | 1), 0x73});
     // SETUP: speech, any B channel, called number 45678, telephony.
-    call.Message(false, 120, 0x05,
-                 {0x04, 0x03, 0x80, 0x90, 0xA3, 0x18, 0x01, 0x83, 0x70, 0x06, 0x81, '4', '5', '6', '7', '8', 0x7D,
-                  0x02, 0x91, 0x81});
-    call.Message(true, 310, 0x02, {0x18, 0x01, 0x89});                                       // CALL PROCEEDING, B1
-    call.Message(true, 1450, 0x01, {0x1E, 0x02, 0x82, 0x88});                                // ALERTING, in-band tones
-    call.Message(true, 6820, 0x07, {0x29, 0x05, 0x18, 0x05, 0x06, 0x09, 0x30});              // CONNECT, date and time
-    call.Message(false, 6870, 0x0F, {});                                                     // CONNECT ACKNOWLEDGE
-    call.Message(false, 48200, 0x45, {0x08, 0x02, 0x80, 0x90});                              // DISCONNECT, cause 16
-    call.Message(true, 48330, 0x4D, {});                                                     // RELEASE
-    call.Message(false, 48390, 0x5A, {});                                                    // RELEASE COMPLETE
+    call.Message(false, 120, 0x05, {0x04, 0x03, 0x80, 0x90, 0xA3, 0x18, 0x01, 0x83, 0x70, 0x06,
+                                    0x81, '4',  '5',  '6',  '7',  '8',  0x7D, 0x02, 0x91, 0x81});
+    call.Message(true, 310, 0x02, {0x18, 0x01, 0x89});                          // CALL PROCEEDING, B1
+    call.Message(true, 1450, 0x01, {0x1E, 0x02, 0x82, 0x88});                   // ALERTING, in-band tones
+    call.Message(true, 6820, 0x07, {0x29, 0x05, 0x18, 0x05, 0x06, 0x09, 0x30}); // CONNECT, date and time
+    call.Message(false, 6870, 0x0F, {});                                        // CONNECT ACKNOWLEDGE
+    call.Message(false, 48200, 0x45, {0x08, 0x02, 0x80, 0x90});                 // DISCONNECT, cause 16
+    call.Message(true, 48330, 0x4D, {});                                        // RELEASE
+    call.Message(false, 48390, 0x5A, {});                                       // RELEASE COMPLETE
     return call.frames;
 }
 
@@ -177,8 +185,7 @@ const std::vector<ProtocolContent>& ProtocolContents() {
         {{"s0_services.hmp"},
          {Record(3, kS0Access),
           Record(32, Services(19, {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 1, 17}, {7, 3, 4}, {18, 0, 0}}))}},
-        {{"s0_x31.hmp"},
-         {Record(3, kS0Access), Record(10, X31({{64, 1, 1, 0, 0}, {65, 1, 0, 0, 0}}))}},
+        {{"s0_x31.hmp"}, {Record(3, kS0Access), Record(10, X31({{64, 1, 1, 0, 0}, {65, 1, 0, 0, 0}}))}},
     };
     return contents;
 }
@@ -221,7 +228,8 @@ bool WriteTesterConfig(const std::string& path, std::string* why) {
             payload[i] = BYTE(first + i);
         return testersim::MakeConfigRecord(id, instance, payload);
     };
-    const std::vector<Bytes> records = {block(1, 0, 40, 0x10), block(0x61, 0, 20, 0x30), block(0x63, 1, 40, 0x50),
+    const std::vector<Bytes> records = {block(1, 0, 40, 0x10), block(0x61, 0, 20, 0x30),
+                                        block(0x63, 1, 40, 0x50),
                                         testersim::MakeConfigRecord(165, 0, {2, 0, 9, 9, 9, 9})};
     const Bytes identity = testersim::MakeIdentity(testersim::SimIdentity{});
     CHxcfgConfigWrap file;

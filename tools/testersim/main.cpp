@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
     // Files and folders are checked before a port is opened or a COM number
     // taken, so a refused command line leaves nothing behind.
     std::string why;
-    if (!protocolFolder.empty() && !testersim::CheckFolder(protocolFolder, &why)) return Usage("--protocols: " + why);
+    if (!protocolFolder.empty() && !testersim::CheckFolder(protocolFolder, &why))
+        return Usage("--protocols: " + why);
     std::string scriptText;
     if (!script.empty()) {
         if (!testersim::ReadScriptFile(script, &scriptText, &why)) return Usage("--script: " + why);

@@ -281,8 +281,9 @@ protected:
         Write(path, IDOK);
         return WaitFor(
             [&] {
-                return Window().GetTransferState() == CHxctrlConfigs::kXferSending && Window().QueuedPackets() == 0 &&
-                       !Progress() && Window().GetControlState() == CHxctrlConfigs::kControlsExtended;
+                return Window().GetTransferState() == CHxctrlConfigs::kXferSending &&
+                       Window().QueuedPackets() == 0 && !Progress() &&
+                       Window().GetControlState() == CHxctrlConfigs::kControlsExtended;
             },
             8000);
     }

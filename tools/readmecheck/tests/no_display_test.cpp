@@ -24,7 +24,10 @@ using Clock = std::chrono::steady_clock;
 // The window programs of the suite, each as a user starts it.
 std::vector<std::vector<std::string>> WindowPrograms() {
     const std::string bin = QX_TEST_BIN_DIR;
-    return {{bin + "/ZodovMDI"}, {bin + "/Zodov_on_PC"}, {bin + "/hcfghost", bin + "/no-such.hcn"}, {bin + "/QxDemo"}};
+    return {{bin + "/ZodovMDI"},
+            {bin + "/Zodov_on_PC"},
+            {bin + "/hcfghost", bin + "/no-such.hcn"},
+            {bin + "/QxDemo"}};
 }
 
 // An X display number no server listens on: neither its socket file nor
@@ -109,7 +112,8 @@ TEST(NoDisplay, EveryWindowProgramSaysWhichDisplayItTriedAndEnds) {
     } cases[] = {
         {"no DISPLAY", "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {"no server", gone.Name(), "DISPLAY=\"" + gone.Name() + "\" cannot be opened"},
-        {"a server that never answers", hung.Name(), "DISPLAY=\"" + hung.Name() + "\" does not answer within 5 s"},
+        {"a server that never answers", hung.Name(),
+         "DISPLAY=\"" + hung.Name() + "\" does not answer within 5 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,9 @@ TEST(SampleFiles, TheTraceHoldsACallInTheTestersRecordLayout) {
         }
         SYSTEMTIME at;
         UnpackTraceTime(record->stTime, &at);
-        const auto key = [](const SYSTEMTIME& t) { return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds; };
+        const auto key = [](const SYSTEMTIME& t) {
+            return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+        };
         EXPECT_LE(key(last), key(at));
         last = at;
     }
@@ -103,7 +105,8 @@ TEST(SampleFiles, TheDefaultSelectionMapExcludesNothing) {
     ASSERT_TRUE(map.Load(qx::WinPath(Installed(samples::kSelectionMapFile).string()).c_str()));
     EXPECT_EQ(map.GetRecordCount(), 0);
     std::string type;
-    ASSERT_TRUE(qx::structfile::ReadFileType(qx::WinPath(Installed(samples::kSelectionMapFile).string()).c_str(), &type));
+    ASSERT_TRUE(qx::structfile::ReadFileType(
+        qx::WinPath(Installed(samples::kSelectionMapFile).string()).c_str(), &type));
     EXPECT_EQ(type, CHxcfgSelection::kFileType);
 }
 
@@ -112,7 +115,8 @@ TEST(SampleFiles, TheDefaultSelectionMapExcludesNothing) {
 TEST(SampleFiles, TheTesterConfigurationHasTheSimulatorsFirmware) {
     std::vector<testersim::Bytes> records;
     std::string why;
-    ASSERT_TRUE(testersim::CheckConfigFile(Installed(samples::kTesterConfigFile).string(), &records, &why)) << why;
+    ASSERT_TRUE(testersim::CheckConfigFile(Installed(samples::kTesterConfigFile).string(), &records, &why))
+        << why;
     EXPECT_GE(records.size(), 4u);
     CHxcfgConfigWrap config;
     ASSERT_EQ(config.LoadFile(qx::WinPath(Installed(samples::kTesterConfigFile).string()).c_str()), 1);
