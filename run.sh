@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Builds the suite and starts the main program. Installs what is missing first.
+# Builds the main program with the libraries it loads and the sample files
+# of its installation, and starts it. Installs what is missing first. The
+# tests and the other tools are built by ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./tools/setup/deps.sh
 qx_install_deps
-qx_configure_and_build build
-if [ -x build/bin/ZodovMDI ]; then
-  exec build/bin/ZodovMDI "$@"
-fi
-echo "The main program is not built yet. Built so far:"
-ls build/bin
+qx_configure_and_build build qx_main_program
+exec build/bin/ZodovMDI "$@"

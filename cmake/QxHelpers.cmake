@@ -86,3 +86,4 @@ function(qx_add_library target)
   set_target_properties(${target} PROPERTIES PREFIX "")
   target_link_libraries(${target} PRIVATE qxplatform)
 endfunction()
+

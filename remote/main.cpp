@@ -21,7 +21,8 @@ QX_VERSION_INFO({
 });
 
 int main(int argc, char** argv) {
-    // On a desktop the windows show through SDL2; headless otherwise.
+    // The windows show through SDL2; without a display the program says so
+    // and ends (QX_DISPLAY=headless runs it without windows, as tests do).
     qx::display::ChooseBackend();
     return AfxWinMain(argc, argv);
 }

@@ -1,5 +1,6 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build and
-# the tests need (only those missing) and builds the tree.
+# the tests need (only those missing) and builds the tree (run.sh only what
+# the main program needs).
 
 # The window and keyboard tests run the programs on an X server of their own
 # (xvfb, xauth), under a window manager (openbox), read the windows through
@@ -24,8 +25,11 @@ qx_install_deps() {
   fi
 }
 
+# qx_configure_and_build <build folder> [target...]: configures the folder
+# once and builds the targets (without any: everything).
 qx_configure_and_build() {
   local dir=$1
+  shift
   # ccache keys on paths relative to the checkout, so a fresh clone in another
   # folder reuses what an earlier build compiled.
   export CCACHE_BASEDIR="$PWD"
@@ -34,5 +38,7 @@ qx_configure_and_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }

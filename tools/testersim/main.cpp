@@ -222,26 +222,19 @@ int main(int argc, char** argv) {
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
     // Files and folders are checked before a port is opened or a COM number
     // taken, so a refused command line leaves nothing behind.
-    std::error_code ec;
-    if (!protocolFolder.empty() && !std::filesystem::is_directory(protocolFolder, ec))
-        return Usage("--protocols: " + protocolFolder + " is no folder");
+    std::string why;
+    if (!protocolFolder.empty() && !testersim::CheckFolder(protocolFolder, &why))
+        return Usage("--protocols: " + why);
     std::string scriptText;
     if (!script.empty()) {
-        std::ifstream file(script);
-        std::stringstream text;
-        if (!std::filesystem::is_regular_file(script, ec) || !file || !(text << file.rdbuf()))
-            return Usage("--script: cannot read " + script);
-        scriptText = text.str();
+        if (!testersim::ReadScriptFile(script, &scriptText, &why)) return Usage("--script: " + why);
         testersim::TesterSim unopened;
         std::string error;
-        if (!testersim::ScriptRunner(unopened).Check(scriptText, &error)) {
-            fprintf(stderr, "testersim: %s: %s\n", script.c_str(), error.c_str());
-            return 2;
-        }
+        if (!testersim::ScriptRunner(unopened).Check(scriptText, &error))
+            return Usage("--script: " + script + ": " + error);
     }
     // A replay that is no trace and a configuration that is none are told
     // at once, not once the PC answered.
-    std::string why;
     if (!replay.empty() && !testersim::CheckTraceFile(replay, &why)) return Usage("--replay: " + why);
     std::vector<testersim::Bytes> configRecords;
     if (!configFile.empty() && !testersim::CheckConfigFile(configFile, &configRecords, &why))

@@ -19,4 +19,12 @@ bool CheckTraceFile(const std::string& path, std::string* why);
 // (the type a file of another kind names included).
 bool CheckConfigFile(const std::string& path, std::vector<Bytes>* records, std::string* why);
 
+// True, with its text, when path names a readable file of text; otherwise
+// false and *why says why (a file with a NUL or another control byte than
+// tab, line and page ends holds binary data, not script lines).
+bool ReadScriptFile(const std::string& path, std::string* text, std::string* why);
+
+// True when path names a folder; otherwise false and *why says why.
+bool CheckFolder(const std::string& path, std::string* why);
+
 } // namespace testersim

@@ -10,6 +10,8 @@
 #include "simprocess.h"
 #include "xferdialogs.h"
 
+#include "win/codepage.h"
+
 using namespace xfertest;
 
 namespace hxctrl_write_test {
@@ -265,22 +267,38 @@ TEST_F(WriteTest, CancelEndsAWriteTheTesterNeverConfirms) {
     EXPECT_EQ(HostWindow::received, (std::vector<std::pair<UINT, WPARAM>>{{WM_LINKSET_CLOSED, devId}}));
 }
 
-// The README's command for the configuration transfer, run as it stands:
-// the program takes remote operation, gives its configuration, takes an
-// edited one without a closing packet and gives that back.
+// The README's command for the configuration transfer, run as it stands
+// with the installation's sample files: the program takes remote
+// operation, gives its configuration, takes an edited one without a closing
+// packet and gives that back; the sample configuration itself is written as
+// it is, as it carries the simulator's firmware.
 class ReadmeTest : public WriteTest {
 protected:
     // The program, not the fixture's own tester, is on the line.
     void SetUp() override { SetUpLibrary(); }
+    // One write of a file of the folder, answered with OK, to its end.
+    bool WriteWhole(const std::u16string& path) {
+        Write(path, IDOK);
+        return WaitFor(
+            [&] {
+                return Window().GetTransferState() == CHxctrlConfigs::kXferSending &&
+                       Window().QueuedPackets() == 0 && !Progress() &&
+                       Window().GetControlState() == CHxctrlConfigs::kControlsExtended;
+            },
+            8000);
+    }
 };
 
 TEST_F(ReadmeTest, TheConfigurationCommandServesARoundTrip) {
-    const std::string testerFile = folder + "/tester.hcn";
-    ASSERT_TRUE(testersim::SaveConfigFile(testerFile, TesterConfig(false)));
+    const std::string installed = std::string(QX_TEST_BIN_DIR) + "/Quorix(Plovex)";
+    const std::string testerFile = installed + "/Hcn/tester.hcn";
+    // The sample as a file of the configuration folder, to be written later.
+    const std::u16string sample = File("sample.hcn");
+    ASSERT_TRUE(std::filesystem::copy_file(testerFile, std::filesystem::path(sample)));
     com = NextComPort();
     testersim::SimProcess program;
     ASSERT_TRUE(program.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(com),
-                               "--config", testerFile}));
+                               "--config", testerFile, "--protocols", installed + "/Hmp"}));
     ASSERT_EQ(program.Line().rfind("port /dev/", 0), 0u);
     ASSERT_EQ(program.Line(), "COM" + std::to_string(com));
     devId = FindDevice();
@@ -288,15 +306,14 @@ TEST_F(ReadmeTest, TheConfigurationCommandServesARoundTrip) {
     OpenDialogOnDevice();
     ASSERT_TRUE(WaitFor([&] { return Window().GetControlState() == CHxctrlConfigs::kControlsExtended; }, 10000));
 
-    const std::u16string edited = EditBlocks(Receive("received.hcn"), {0x61});
-    Write(edited, IDOK);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return Window().GetTransferState() == CHxctrlConfigs::kXferSending && Window().QueuedPackets() == 0 &&
-                   !Progress() && Window().GetControlState() == CHxctrlConfigs::kControlsExtended;
-        },
-        8000));
+    const std::u16string received = Receive("received.hcn");
+    EXPECT_EQ(Sorted(FileRecords(received)), Sorted(FileRecords(qx::FromUtf8(testerFile))));
+    const std::u16string edited = EditBlocks(received, {0x61});
+    ASSERT_TRUE(WriteWhole(edited));
     EXPECT_EQ(Sorted(FileRecords(Receive("back.hcn"))), Sorted(FileRecords(edited)));
+
+    ASSERT_TRUE(WriteWhole(sample)) << "the sample is written without a question of conversion";
+    EXPECT_EQ(Sorted(FileRecords(Receive("again.hcn"))), Sorted(FileRecords(sample)));
     CloseDialog();
     EXPECT_EQ(program.Stop(), 0);
 }

@@ -8,6 +8,7 @@
 #include "tracefile.h"
 
 #include "win/codepage.h"
+#include "win/paths.h"
 
 #include <thread>
 
@@ -89,6 +90,37 @@ TEST_F(SimProgramTest, ReplayStartedFirstDeliversEveryRecordInOrder) {
     StartSim({"--replay", path});
     // Longer than one cycle of offers (SABME and three repeats, 1.5 s apart).
     OpenAfter(10000, rec);
+    ASSERT_TRUE(rec.WaitData(records.size(), 20000)) << rec.Data().size() << " records arrived";
+    EXPECT_EQ(sim.Wait(20000), 0) << sim.Rest(1000);
+    const std::vector<SeenRecord> got = rec.Data();
+    ASSERT_EQ(got.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].Type(), records[i].type);
+        EXPECT_EQ(got[i].data, records[i].data);
+    }
+}
+
+// The README's recipe: the sample trace of the installation, replayed as
+// written, reaches the PC record for record.
+TEST_F(SimProgramTest, TheSampleTraceOfTheReadmeReplaysWhole) {
+    const std::string path = std::string(QX_TEST_BIN_DIR) + "/Quorix(Plovex)/Qtf/sample_call.qtf";
+    CTraceFile file;
+    _STraceDevice device{};
+    _STraceDevice* devices[] = {&device};
+    int count = 1;
+    ASSERT_TRUE(file.Open(qx::WinPath(path).c_str(), devices, &count, TRUE, FALSE, FALSE)) << path;
+    std::vector<FileRecord> records;
+    BYTE buffer[STRACE_BUFFER_SIZE];
+    const auto* r = reinterpret_cast<const _STRACE*>(buffer);
+    for (DWORD n = 0; n < file.GetRecordCount(); ++n) {
+        ASSERT_TRUE(file.ReadRecord(n, buffer, sizeof buffer));
+        records.push_back({r->bType, Bytes(r->abData, r->abData + r->wLen)});
+    }
+    ASSERT_GE(records.size(), 20u);
+
+    StartSim({"--replay", path});
+    OpenAfter(0, rec);
     ASSERT_TRUE(rec.WaitData(records.size(), 20000)) << rec.Data().size() << " records arrived";
     EXPECT_EQ(sim.Wait(20000), 0) << sim.Rest(1000);
     const std::vector<SeenRecord> got = rec.Data();

@@ -101,20 +101,29 @@ TEST_F(ProgramTest, RefusesABadValueBeforeItOpensOrRegistersAnything) {
     const std::string comText = std::to_string(com);
     const struct {
         std::vector<std::string> args;
-        const char* refusal;
+        std::string refusal; // its whole first line, or the start of it
     } cases[] = {
         {{"--com", "abc"}, "testersim: --com takes a number from 1 to 255, not \"abc\""},
         {{"--com", "0"}, "testersim: --com takes a number from 1 to 255, not \"0\""},
         {{"--com", "256"}, "testersim: --com takes a number from 1 to 255, not \"256\""},
-        {{"--com", comText, "--type", "abc"}, "testersim: --type takes a number from 0 to 65535, not \"abc\""},
+        {{"--com", comText, "--type", "abc"},
+         "testersim: --type takes a number from 0 to 65535, not \"abc\""},
         {{"--com", comText, "--wait", "-1"}, "testersim: --wait takes a number from 0 to 86400, not \"-1\""},
-        {{"--com", comText, "--baud", "9600x"}, "testersim: --baud takes a number from 1 to 4000000, not \"9600x\""},
-        {{"--com", comText, "--display", "big"}, "testersim: --display takes text, led or color, not \"big\""},
-        {{"--com", comText, "--protocols", "/nonexistent"}, "testersim: --protocols: /nonexistent is no folder"},
-        {{"--com", comText, "--protocols", "CONFIG"}, nullptr}, // a file, not a folder
+        {{"--com", comText, "--baud", "9600x"},
+         "testersim: --baud takes a number from 1 to 4000000, not \"9600x\""},
+        {{"--com", comText, "--display", "big"},
+         "testersim: --display takes text, led or color, not \"big\""},
+        {{"--com", comText, "--protocols", "/nonexistent"},
+         "testersim: --protocols: cannot read /nonexistent: No such file or directory"},
+        {{"--com", comText, "--protocols", "CONFIG"},
+         "testersim: --protocols: " + config + " is a file, not a folder"},
         {{"--com", comText, "--script", "/nonexistent/script.txt"},
-         "testersim: --script: cannot read /nonexistent/script.txt"},
-        {{"--com", comText, "--script", "FOLDER"}, nullptr},
+         "testersim: --script: cannot read /nonexistent/script.txt: No such file or directory"},
+        {{"--com", comText, "--script", "FOLDER"},
+         "testersim: --script: " + protocols + " is a folder, not a file"},
+        // A configuration given as a script: its header holds zero bytes.
+        {{"--com", comText, "--script", "CONFIG"},
+         "testersim: --script: " + config + " is no script: it holds binary data (byte 0x"},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> args = Command(c.args);
@@ -122,10 +131,7 @@ TEST_F(ProgramTest, RefusesABadValueBeforeItOpensOrRegistersAnything) {
         testersim::SimProcess program;
         ASSERT_TRUE(program.Start(args));
         const std::string first = program.Line();
-        if (c.refusal)
-            EXPECT_EQ(first, c.refusal);
-        else
-            EXPECT_EQ(first.rfind("testersim: --", 0), 0u) << first;
+        EXPECT_EQ(first.rfind(c.refusal, 0), 0u) << first;
         EXPECT_EQ(program.Line().rfind("usage: testersim", 0), 0u);
         EXPECT_EQ(program.Wait(5000), 2);
         EXPECT_EQ(qx::ComPortPath(com), "") << "nothing registered";
@@ -134,7 +140,7 @@ TEST_F(ProgramTest, RefusesABadValueBeforeItOpensOrRegistersAnything) {
     std::ofstream(script) << "sleep 100\nnot-a-command\n";
     testersim::SimProcess program;
     ASSERT_TRUE(program.Start(Command({"--com", comText, "--script", "SCRIPT"})));
-    EXPECT_EQ(program.Line().rfind("testersim: " + script + ": line 2:", 0), 0u);
+    EXPECT_EQ(program.Line().rfind("testersim: --script: " + script + ": line 2:", 0), 0u);
     EXPECT_EQ(program.Wait(5000), 2);
     EXPECT_EQ(qx::ComPortPath(com), "");
 }
