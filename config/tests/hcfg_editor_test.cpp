@@ -890,6 +890,63 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
     EXPECT_EQ(std::vector<BYTE>(saved.end() - 4, saved.end()), (std::vector<BYTE>{10, 1, 168, 192}));
 }
 
+namespace {
+
+// Tab and Shift+Tab from the tree go round the tree and every input of the
+// page shown, each once, and back to the tree.
+void ExpectTabGoesRound(HWND dlg, size_t inputs) {
+    HWND tree = tk::FindControl(dlg, kTree);
+    HWND page = ::GetWindow(tk::FindControl(dlg, kPlaceHolder), GW_CHILD);
+    while (page && !::IsWindowVisible(page))
+        page = ::GetWindow(page, GW_HWNDNEXT);
+    ASSERT_NE(page, nullptr);
+    std::vector<HWND> controls = tk::DialogInputs(page);
+    ASSERT_EQ(controls.size(), inputs);
+    controls.insert(controls.begin(), tree);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        std::vector<HWND> expected = controls;
+        if (back) std::reverse(expected.begin() + 1, expected.end());
+        expected.push_back(tree);
+        ::SetFocus(tree);
+        EXPECT_EQ(tk::TabCycle(controls, back, 200), expected);
+        EXPECT_EQ(::GetFocus(), tree);
+    }
+}
+
+} // namespace
+
+// The tree and the inputs of each kind of page (the options page, a
+// configuration's page, an unknown block's page, a grid page) make one
+// cycle for Tab and for Shift+Tab.
+TEST_F(EditorFixture, TabAndShiftTabGoRoundTheTreeAndEveryInputOfThePage) {
+    HcfgConfigBuilder b = hcfg_editor_steps::VirtualLineWithAVpi();
+    b.Block(0x06, {0x11, 0x22, 0x33, 0x44, 0x55});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+    auto choose = [](std::vector<std::u16string> path) {
+        return [path](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            std::vector<std::u16string> whole = {ItemText(tree, RootItem(tree))};
+            whole.insert(whole.end(), path.begin(), path.end());
+            ASSERT_NE(tk::ChooseTreeItem(tree, whole), nullptr);
+        };
+    };
+    RunSteps({
+        [](HWND dlg) { ExpectTabGoesRound(dlg, 3); },
+        choose({}),
+        [](HWND dlg) { ExpectTabGoesRound(dlg, 2); },
+        choose({u"0x06"}),
+        [](HWND dlg) { ExpectTabGoesRound(dlg, 1); },
+        choose({u"Virtual line profiles", u"Office", u"ATM"}),
+        [](HWND dlg) { ExpectTabGoesRound(dlg, 1); },
+        Close,
+    });
+    tk::AnswerMessageBox(IDNO);
+    EXPECT_EQ(Edit(), IDOK);
+    tk::Reset();
+}
+
 // A user's keys over a value of the grid, in one burst: the cell clicked,
 // Ctrl+A, Backspace, "45", Return, then Ctrl+S saves the file with the
 // value typed (the host program gives the same keys the same result).

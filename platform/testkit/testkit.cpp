@@ -217,6 +217,43 @@ bool PressKey(UINT vk, UINT modifiers) {
     return ok;
 }
 
+std::vector<HWND> TabCycle(const std::vector<HWND>& controls, bool back, int maxKeys) {
+    auto holder = [&](HWND focus) -> HWND {
+        for (HWND c : controls)
+            if (c && (c == focus || ::IsChild(c, focus))) return c;
+        return nullptr;
+    };
+    const HWND start = holder(::GetFocus());
+    std::vector<HWND> seen = {start};
+    for (int i = 0; i < maxKeys; ++i) {
+        PressKey(VK_TAB, back ? kShift : 0);
+        Pump();
+        const HWND now = holder(::GetFocus());
+        if (now != seen.back()) seen.push_back(now);
+        if (now == start && seen.size() > 1) break;
+    }
+    return seen;
+}
+
+std::vector<HWND> DialogInputs(HWND dialog) {
+    std::vector<HWND> inputs;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const DWORD style = (DWORD)::GetWindowLongW(c, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+        if (::GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
+            const std::vector<HWND> inner = DialogInputs(c);
+            inputs.insert(inputs.end(), inner.begin(), inner.end());
+            continue;
+        }
+        WCHAR cls[32] = {};
+        ::GetClassNameW(c, cls, 32);
+        const std::u16string name = cls;
+        if (name == u"Static" || (name == u"Button" && (style & 0x0F) == BS_GROUPBOX)) continue;
+        inputs.push_back(c);
+    }
+    return inputs;
+}
+
 void TypeText(std::u16string_view text) {
     for (char16_t c : text) {
         UINT vk = 0;
