@@ -893,25 +893,47 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
 namespace {
 
 // Tab and Shift+Tab from the tree go round the tree and every input of the
-// page shown, each once, and back to the tree.
-void ExpectTabGoesRound(HWND dlg, size_t inputs) {
-    HWND tree = tk::FindControl(dlg, kTree);
-    HWND page = ::GetWindow(tk::FindControl(dlg, kPlaceHolder), GW_CHILD);
-    while (page && !::IsWindowVisible(page))
-        page = ::GetWindow(page, GW_HWNDNEXT);
-    ASSERT_NE(page, nullptr);
-    std::vector<HWND> controls = tk::DialogInputs(page);
-    ASSERT_EQ(controls.size(), inputs);
-    controls.insert(controls.begin(), tree);
-    for (const bool back : {false, true}) {
-        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
-        std::vector<HWND> expected = controls;
-        if (back) std::reverse(expected.begin() + 1, expected.end());
-        expected.push_back(tree);
+// page shown (there are inputs of them), each once, and back to the tree;
+// then the steps after.
+Step GoRoundThen(size_t inputs, std::vector<Step> after) {
+    return [inputs, after](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        HWND page = ::GetWindow(tk::FindControl(dlg, kPlaceHolder), GW_CHILD);
+        while (page && !(::GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE))
+            page = ::GetWindow(page, GW_HWNDNEXT);
+        ASSERT_NE(page, nullptr);
+        std::vector<HWND> controls = tk::DialogInputs(page);
+        EXPECT_EQ(controls.size(), inputs);
+        controls.insert(controls.begin(), tree);
+        std::vector<HWND> forward = controls, backward = controls;
+        forward.push_back(tree);
+        std::reverse(backward.begin() + 1, backward.end());
+        backward.push_back(tree);
         ::SetFocus(tree);
-        EXPECT_EQ(tk::TabCycle(controls, back, 200), expected);
-        EXPECT_EQ(::GetFocus(), tree);
-    }
+        tk::TabCycleInModal(controls, false, 200, [=](std::vector<HWND> seen) {
+            EXPECT_EQ(seen, forward) << "Tab";
+            ::SetFocus(tree);
+            tk::TabCycleInModal(controls, true, 200, [=](std::vector<HWND> seen) {
+                EXPECT_EQ(seen, backward) << "Shift+Tab";
+                RunSteps(after);
+                ::PostMessageW(dlg, WM_NULL, 0, 0);
+            });
+        });
+        ::PostMessageW(dlg, WM_NULL, 0, 0);
+    };
+}
+
+// Selects the item at path under the root item.
+Step Choose(std::vector<std::u16string> path) {
+    return [path](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        HTREEITEM item = RootItem(tree);
+        for (const std::u16string& text : path) {
+            item = tk::ChildWithText(tree, item, text);
+            ASSERT_NE(item, nullptr) << qx::ToUtf8(text);
+        }
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    };
 }
 
 } // namespace
@@ -924,27 +946,12 @@ TEST_F(EditorFixture, TabAndShiftTabGoRoundTheTreeAndEveryInputOfThePage) {
     b.Block(0x06, {0x11, 0x22, 0x33, 0x44, 0x55});
     ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
     original = ReadAll(file);
-    auto choose = [](std::vector<std::u16string> path) {
-        return [path](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            std::vector<std::u16string> whole = {ItemText(tree, RootItem(tree))};
-            whole.insert(whole.end(), path.begin(), path.end());
-            ASSERT_NE(tk::ChooseTreeItem(tree, whole), nullptr);
-        };
-    };
-    RunSteps({
-        [](HWND dlg) { ExpectTabGoesRound(dlg, 3); },
-        choose({}),
-        [](HWND dlg) { ExpectTabGoesRound(dlg, 2); },
-        choose({u"0x06"}),
-        [](HWND dlg) { ExpectTabGoesRound(dlg, 1); },
-        choose({u"Virtual line profiles", u"Office", u"ATM"}),
-        [](HWND dlg) { ExpectTabGoesRound(dlg, 1); },
-        Close,
-    });
-    tk::AnswerMessageBox(IDNO);
+    const Step grid = GoRoundThen(1, {Close});
+    const Step unknown = GoRoundThen(1, {Choose({u"Virtual line profiles", u"Office", u"ATM"}), grid});
+    const Step config = GoRoundThen(2, {Choose({u"0x06"}), unknown});
+    tk::AnswerMessageBox(IDOK);
+    RunSteps({GoRoundThen(3, {Choose({}), config})});
     EXPECT_EQ(Edit(), IDOK);
-    tk::Reset();
 }
 
 // A user's keys over a value of the grid, in one burst: the cell clicked,

@@ -15,6 +15,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <memory>
 
 namespace qx::testkit {
 
@@ -217,22 +218,64 @@ bool PressKey(UINT vk, UINT modifiers) {
     return ok;
 }
 
+namespace {
+
+// The one of controls that is or holds the focus window; null when none.
+HWND FocusHolder(const std::vector<HWND>& controls) {
+    const HWND focus = ::GetFocus();
+    for (HWND c : controls)
+        if (c && (c == focus || ::IsChild(c, focus))) return c;
+    return nullptr;
+}
+
+// One step of a Tab cycle: the focus now noted; true when the cycle is round.
+bool NoteFocus(std::vector<HWND>& seen, HWND now) {
+    if (seen.empty() || now != seen.back()) seen.push_back(now);
+    return seen.size() > 1 && now == seen.front();
+}
+
+struct ModalCycle {
+    std::vector<HWND> controls;
+    bool back = false;
+    int keysLeft = 0;
+    std::vector<HWND> seen;
+    std::function<void(std::vector<HWND>)> done;
+};
+
+void ModalCycleTurn(const std::shared_ptr<ModalCycle>& cycle) {
+    OnNextModal([cycle](HWND modal) {
+        if (NoteFocus(cycle->seen, FocusHolder(cycle->controls)) || cycle->keysLeft-- <= 0) {
+            cycle->done(cycle->seen);
+        } else {
+            PressKey(VK_TAB, cycle->back ? kShift : 0);
+            ModalCycleTurn(cycle);
+        }
+        // The loop looks for the next answer (done's too) only when it wakes.
+        ::PostMessageW(modal, WM_NULL, 0, 0);
+    });
+}
+
+} // namespace
+
 std::vector<HWND> TabCycle(const std::vector<HWND>& controls, bool back, int maxKeys) {
-    auto holder = [&](HWND focus) -> HWND {
-        for (HWND c : controls)
-            if (c && (c == focus || ::IsChild(c, focus))) return c;
-        return nullptr;
-    };
-    const HWND start = holder(::GetFocus());
-    std::vector<HWND> seen = {start};
+    std::vector<HWND> seen;
+    NoteFocus(seen, FocusHolder(controls));
     for (int i = 0; i < maxKeys; ++i) {
         PressKey(VK_TAB, back ? kShift : 0);
         Pump();
-        const HWND now = holder(::GetFocus());
-        if (now != seen.back()) seen.push_back(now);
-        if (now == start && seen.size() > 1) break;
+        if (NoteFocus(seen, FocusHolder(controls))) break;
     }
     return seen;
+}
+
+void TabCycleInModal(const std::vector<HWND>& controls, bool back, int maxKeys,
+                     std::function<void(std::vector<HWND>)> done) {
+    auto cycle = std::make_shared<ModalCycle>();
+    cycle->controls = controls;
+    cycle->back = back;
+    cycle->keysLeft = maxKeys;
+    cycle->done = std::move(done);
+    ModalCycleTurn(cycle);
 }
 
 std::vector<HWND> DialogInputs(HWND dialog) {

@@ -2,6 +2,7 @@
 // through the test kit.
 #include "devtypenames.h"
 #include "resource.h"
+#include "selcomport.h"
 #include "smalldialogs.h"
 
 #include "testkit/test_windows.h"
@@ -225,19 +226,31 @@ TEST(SmallDialogs, TabAndShiftTabGoRoundEveryInput) {
         {"settings", [&] { CSettings().DoModal(&folder); }, 4},
         {"start", [] { CStart().DoModal(); }, 2},
         {"about", [] { CAboutDlg().DoModal(); }, 1},
+        {"port", [] {
+             int port = 1;
+             CSelComPort().DoModal(&port);
+         },
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<HWND> inputs, forward, backward;
         qx::testkit::OnNextModal([&](HWND dlg) {
             inputs = qx::testkit::DialogInputs(dlg);
-            if (!inputs.empty()) {
-                ::SetFocus(inputs[0]);
-                forward = qx::testkit::TabCycle(inputs, false, 20);
-                ::SetFocus(inputs[0]);
-                backward = qx::testkit::TabCycle(inputs, true, 20);
+            if (inputs.empty()) {
+                ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                return;
             }
-            ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+            ::SetFocus(inputs[0]);
+            qx::testkit::TabCycleInModal(inputs, false, 20, [&, dlg](std::vector<HWND> seen) {
+                forward = std::move(seen);
+                ::SetFocus(inputs[0]);
+                qx::testkit::TabCycleInModal(inputs, true, 20, [&, dlg](std::vector<HWND> seen) {
+                    backward = std::move(seen);
+                    ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                });
+            });
+            ::PostMessageW(dlg, WM_NULL, 0, 0);
         });
         c.run();
         ASSERT_EQ(inputs.size(), c.inputs);
