@@ -909,17 +909,11 @@ Step GoRoundThen(size_t inputs, std::vector<Step> after) {
         forward.push_back(tree);
         std::reverse(backward.begin() + 1, backward.end());
         backward.push_back(tree);
-        ::SetFocus(tree);
-        tk::TabCycleInModal(controls, false, 200, [=](std::vector<HWND> seen) {
-            EXPECT_EQ(seen, forward) << "Tab";
-            ::SetFocus(tree);
-            tk::TabCycleInModal(controls, true, 200, [=](std::vector<HWND> seen) {
-                EXPECT_EQ(seen, backward) << "Shift+Tab";
-                RunSteps(after);
-                ::PostMessageW(dlg, WM_NULL, 0, 0);
-            });
+        tk::TabCyclesInModal(dlg, controls, 200, [=](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
+            EXPECT_EQ(tab, forward) << "Tab";
+            EXPECT_EQ(shiftTab, backward) << "Shift+Tab";
+            RunSteps(after);
         });
-        ::PostMessageW(dlg, WM_NULL, 0, 0);
     };
 }
 

@@ -268,14 +268,21 @@ std::vector<HWND> TabCycle(const std::vector<HWND>& controls, bool back, int max
     return seen;
 }
 
-void TabCycleInModal(const std::vector<HWND>& controls, bool back, int maxKeys,
-                     std::function<void(std::vector<HWND>)> done) {
-    auto cycle = std::make_shared<ModalCycle>();
-    cycle->controls = controls;
-    cycle->back = back;
-    cycle->keysLeft = maxKeys;
-    cycle->done = std::move(done);
-    ModalCycleTurn(cycle);
+void TabCyclesInModal(HWND modal, const std::vector<HWND>& controls, int maxKeys,
+                      std::function<void(std::vector<HWND> forward, std::vector<HWND> backward)> done) {
+    auto start = [controls, maxKeys](bool back, std::function<void(std::vector<HWND>)> then) {
+        auto cycle = std::make_shared<ModalCycle>();
+        cycle->controls = controls;
+        cycle->back = back;
+        cycle->keysLeft = maxKeys;
+        cycle->done = std::move(then);
+        if (!controls.empty()) ::SetFocus(controls[0]);
+        ModalCycleTurn(cycle);
+    };
+    start(false, [start, done](std::vector<HWND> forward) {
+        start(true, [forward, done](std::vector<HWND> backward) { done(forward, std::move(backward)); });
+    });
+    ::PostMessageW(modal, WM_NULL, 0, 0);
 }
 
 std::vector<HWND> DialogInputs(HWND dialog) {

@@ -98,11 +98,12 @@ void TypeText(std::u16string_view text);
 // presses (a grid going from cell to cell) counts once. Stops after
 // maxKeys presses.
 std::vector<HWND> TabCycle(const std::vector<HWND>& controls, bool back, int maxKeys = 400);
-// TabCycle inside a modal loop, which handles the input of an answer only
-// once the answer has returned: one key a turn of the loop, from the focus
-// as the next turn finds it; done gets the controls seen, in an answer.
-void TabCycleInModal(const std::vector<HWND>& controls, bool back, int maxKeys,
-                     std::function<void(std::vector<HWND>)> done);
+// For an answer of the modal window modal: TabCycle with Tab, then with
+// Shift+Tab, each from the first of controls, one key a turn of the loop
+// (a modal loop handles the input of an answer once the answer has
+// returned); done gets both cycles, in an answer.
+void TabCyclesInModal(HWND modal, const std::vector<HWND>& controls, int maxKeys,
+                      std::function<void(std::vector<HWND> forward, std::vector<HWND> backward)> done);
 // The controls of a dialog a user can give the keys to, in the dialog's
 // order: visible and enabled, neither a label nor a group box; the
 // controls of a child dialog (WS_EX_CONTROLPARENT) in its place, of other

@@ -241,16 +241,11 @@ TEST(SmallDialogs, TabAndShiftTabGoRoundEveryInput) {
                 ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
                 return;
             }
-            ::SetFocus(inputs[0]);
-            qx::testkit::TabCycleInModal(inputs, false, 20, [&, dlg](std::vector<HWND> seen) {
-                forward = std::move(seen);
-                ::SetFocus(inputs[0]);
-                qx::testkit::TabCycleInModal(inputs, true, 20, [&, dlg](std::vector<HWND> seen) {
-                    backward = std::move(seen);
-                    ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
-                });
+            qx::testkit::TabCyclesInModal(dlg, inputs, 20, [&, dlg](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
+                forward = std::move(tab);
+                backward = std::move(shiftTab);
+                ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
             });
-            ::PostMessageW(dlg, WM_NULL, 0, 0);
         });
         c.run();
         ASSERT_EQ(inputs.size(), c.inputs);
