@@ -37,12 +37,15 @@ void CHcfgNodeDialog::EnterFrom(BOOL bBack) {
     HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
     HWND last = ::GetNextDlgTabItem(m_hWnd, nullptr, TRUE);
     // A page of one input (a grid page) starts at its first item either way.
-    if (!bBack || first == last) FocusFirstItem();
-    else SendMessage(WM_NEXTDLGCTL, (WPARAM)last, TRUE);
+    if (!bBack || first == last)
+        FocusFirstItem();
+    else
+        SendMessage(WM_NEXTDLGCTL, (WPARAM)last, TRUE);
 }
 
 void CHcfgNodeDialog::FocusFirstItem() {
-    if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE)) SendMessage(WM_NEXTDLGCTL, (WPARAM)first, TRUE);
+    if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE))
+        SendMessage(WM_NEXTDLGCTL, (WPARAM)first, TRUE);
 }
 
 LRESULT CHcfgNodeDialog::OnNextDlgCtl(WPARAM wParam, LPARAM lParam) {
@@ -59,7 +62,8 @@ BOOL CHcfgNodeDialog::PreTranslateMessage(MSG* pMsg) {
     // to the next or previous cell.
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
         ::IsChild(m_hWnd, pMsg->hwnd) && !CGridCtrl::FromInPlaceEditor(pMsg->hwnd) &&
-        !(::SendMessageW(pMsg->hwnd, WM_GETDLGCODE, VK_TAB, (LPARAM)pMsg) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) &&
+        !(::SendMessageW(pMsg->hwnd, WM_GETDLGCODE, VK_TAB, (LPARAM)pMsg) &
+          (DLGC_WANTTAB | DLGC_WANTALLKEYS)) &&
         LeaveFrom(pMsg->hwnd, GetKeyState(VK_SHIFT) < 0))
         return TRUE;
     // Ctrl+key goes to the window around the pane first (its accelerators,

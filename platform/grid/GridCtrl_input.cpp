@@ -287,8 +287,7 @@ UINT CGridCtrl::OnGetDlgCode() {
     // A grid that leaves Tab to the dialog still takes it while a cell
     // where an editor opens lies ahead (behind, with Shift): Tab with no
     // editor open goes on as from an editor.
-    if (!(GetKeyState(VK_CONTROL) < 0) &&
-        (m_bHandleTabKey || TabTarget(GetKeyState(VK_SHIFT) < 0).IsValid()))
+    if (!(GetKeyState(VK_CONTROL) < 0) && (m_bHandleTabKey || TabTarget(GetKeyState(VK_SHIFT) < 0).IsValid()))
         code |= DLGC_WANTTAB;
     return code;
 }
@@ -465,8 +464,8 @@ LRESULT CGridCtrl::OnTabOut(WPARAM back, LPARAM) {
     // given them back to the grid or to the dialog around it).
     HWND parent = ::GetParent(m_hWnd);
     HWND focus = ::GetFocus();
-    if (!parent || !IsWindowVisible() || !focus || ::GetAncestor(focus, GA_ROOT) != ::GetAncestor(m_hWnd, GA_ROOT) ||
-        m_idEditCell.IsValid())
+    if (!parent || !IsWindowVisible() || !focus ||
+        ::GetAncestor(focus, GA_ROOT) != ::GetAncestor(m_hWnd, GA_ROOT) || m_idEditCell.IsValid())
         return 0;
     if (focus != m_hWnd) SetFocus();
     ::SendMessageW(parent, WM_NEXTDLGCTL, back, 0);

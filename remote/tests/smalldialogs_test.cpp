@@ -226,7 +226,8 @@ TEST(SmallDialogs, TabAndShiftTabGoRoundEveryInput) {
         {"settings", [&] { CSettings().DoModal(&folder); }, 4},
         {"start", [] { CStart().DoModal(); }, 2},
         {"about", [] { CAboutDlg().DoModal(); }, 1},
-        {"port", [] {
+        {"port",
+         [] {
              int port = 1;
              CSelComPort().DoModal(&port);
          },
@@ -241,11 +242,12 @@ TEST(SmallDialogs, TabAndShiftTabGoRoundEveryInput) {
                 ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
                 return;
             }
-            qx::testkit::TabCyclesInModal(dlg, inputs, 20, [&, dlg](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
-                forward = std::move(tab);
-                backward = std::move(shiftTab);
-                ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
-            });
+            qx::testkit::TabCyclesInModal(dlg, inputs, 20,
+                                          [&, dlg](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
+                                              forward = std::move(tab);
+                                              backward = std::move(shiftTab);
+                                              ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                                          });
         });
         c.run();
         ASSERT_EQ(inputs.size(), c.inputs);

@@ -422,7 +422,8 @@ struct TabWalk : NumberCells, ::testing::WithParamInterface<TabWalkShare> {
         const UINT modifiers = back ? qx::testkit::kShift : 0;
         const CCellID next = NextEditorCell(cell, back);
         if (!next.IsValid()) {
-            EXPECT_EQ(LeftTo(cell, modifiers), tree.m_hWnd) << "the grid's end left elsewhere than for the tree";
+            EXPECT_EQ(LeftTo(cell, modifiers), tree.m_hWnd)
+                << "the grid's end left elsewhere than for the tree";
         }
         const int rows = Rows();
         const std::u16string label = Label(cell.row);

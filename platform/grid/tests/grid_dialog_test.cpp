@@ -56,7 +56,8 @@ protected:
     // characters, as a configuration page tells about a text it fills up.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-        if (boxShortTexts && nm && nm->hdr.code == GVN_ENDLABELEDIT && m_Grid.GetItemText(nm->iRow, nm->iColumn).GetLength() < 2) {
+        if (boxShortTexts && nm && nm->hdr.code == GVN_ENDLABELEDIT &&
+            m_Grid.GetItemText(nm->iRow, nm->iColumn).GetLength() < 2) {
             MessageBox(u"String is too short!", u"Grid page", MB_OK);
             m_Grid.SetItemText(nm->iRow, nm->iColumn, u"90");
         }
@@ -150,14 +151,10 @@ TEST(GridDialog, TabAfterEnterGoesOnAsInAnEditor) {
         int toRow, toCol;      // the cell the next value lands in; -1: none, the focus on control to
         int to = 0;
     } const cases[] = {
-        {2, 1, 0, u"ab", 2, 2},
-        {2, 2, 0, u"ab", 3, 1},
-        {3, 1, tk::kShift, u"ab", 2, 2},
-        {2, 1, tk::kShift, u"ab", 1, 2},
-        {4, 2, 0, u"ab", -1, -1, IDOK},
-        {1, 1, tk::kShift, u"ab", -1, -1, IDC_NAME},
-        {4, 2, 0, u"a", -1, -1, IDOK},
-        {1, 1, tk::kShift, u"a", -1, -1, IDC_NAME},
+        {2, 1, 0, u"ab", 2, 2},          {2, 2, 0, u"ab", 3, 1},
+        {3, 1, tk::kShift, u"ab", 2, 2}, {2, 1, tk::kShift, u"ab", 1, 2},
+        {4, 2, 0, u"ab", -1, -1, IDOK},  {1, 1, tk::kShift, u"ab", -1, -1, IDC_NAME},
+        {4, 2, 0, u"a", -1, -1, IDOK},   {1, 1, tk::kShift, u"a", -1, -1, IDC_NAME},
         {2, 1, tk::kShift, u"a", 1, 2},
     };
     for (const Case& c : cases)

@@ -221,8 +221,9 @@ TEST_F(DialogTest, TabGoesRoundFromAComboBoxsEditPart) {
     for (const bool back : {false, true}) {
         SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
         SetFocus(controls[0]);
-        const std::vector<HWND> expected = back ? std::vector<HWND>{controls[0], controls[2], controls[1], controls[0]}
-                                                : std::vector<HWND>{controls[0], controls[1], controls[2], controls[0]};
+        const std::vector<HWND> expected =
+            back ? std::vector<HWND>{controls[0], controls[2], controls[1], controls[0]}
+                 : std::vector<HWND>{controls[0], controls[1], controls[2], controls[0]};
         EXPECT_EQ(kit::TabCycle(controls, back, 8), expected);
     }
 }
