@@ -5,6 +5,8 @@
 
 #include <PathDialog.h>
 
+#include "win/shown_path.h"
+
 #include <cstring>
 #include <vector>
 
@@ -128,7 +130,11 @@ INT_PTR CSettings::DoModal(CString* folder) {
 
 void CSettings::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_SETTINGS_FOLDER, m_strFolder);
+    // The folder as the user reads and types it, "/" between folders; the
+    // field keeps the layer's form.
+    CString shown(qx::ShownPath(m_strFolder.GetString()).c_str());
+    DDX_Text(pDX, IDC_SETTINGS_FOLDER, shown);
+    if (pDX->m_bSaveAndValidate) m_strFolder = CString(qx::TypedPath(shown.GetString()).c_str());
 }
 
 BOOL CSettings::OnInitDialog() {

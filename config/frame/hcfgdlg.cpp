@@ -218,11 +218,17 @@ LRESULT CHcfgDlg::OnSetMessageString(WPARAM wParam, LPARAM) {
 }
 
 BOOL CHcfgDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && (::GetKeyState(VK_SHIFT) & 0x8000) &&
-        !(::GetKeyState(VK_CONTROL) & 0x8000) && m_Tree.m_pCurPage &&
+    // Shift+Tab outside the page shown, and Tab in the tree, go into the
+    // page: the tree and the page's inputs make one cycle.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && !(::GetKeyState(VK_CONTROL) & 0x8000) &&
         !CGridCtrl::FromInPlaceEditor(pMsg->hwnd)) {
-        m_Tree.m_pCurPage->FocusFirstItem();
-        return TRUE;
+        const BOOL back = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        CHcfgNodeDialog* page = m_Tree.ShownPage();
+        if (page && page->GetSafeHwnd() && !::IsChild(page->m_hWnd, pMsg->hwnd) &&
+            (back || pMsg->hwnd == m_Tree.GetSafeHwnd())) {
+            page->EnterFrom(back);
+            return TRUE;
+        }
     }
     if (m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg)) return TRUE;
     return CSplitDialog::PreTranslateMessage(pMsg);

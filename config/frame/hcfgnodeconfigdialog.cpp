@@ -48,6 +48,8 @@ BOOL CHcfgNodeConfigDialog::OnInitDialog() {
     m_Grid.SetFixedColumnCount(0);
     m_Grid.SetListMode(TRUE);
     m_Grid.SetSingleRowSelection(TRUE);
+    // Tab goes on to the page's next input, not along the rows.
+    m_Grid.SetHandleTabKey(FALSE);
     if (m_pConfig) {
         CStringA text;
         if (m_pConfig->GetText(text)) m_strComment = CString(text);

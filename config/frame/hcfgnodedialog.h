@@ -23,7 +23,11 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Puts the keyboard focus on the page's first input.
-    virtual void FocusFirstItem() {}
+    virtual void FocusFirstItem();
+    // Tab (Shift+Tab with bBack) from outside the page: the focus to its
+    // first input (its last with bBack; a page of one input starts at its
+    // first item either way).
+    void EnterFrom(BOOL bBack);
     // FALSE: fills the page's controls from its data; TRUE: writes them back.
     virtual void Transfer(BOOL bSave) = 0;
 
@@ -43,7 +47,11 @@ public:
     static HWND GetLeaveWindow();
 
 protected:
+    // Tab (Shift+Tab with bBack) from hFrom: when it is the page's last
+    // (first) input, the focus goes to the leave window; false otherwise.
+    bool LeaveFrom(HWND hFrom, BOOL bBack);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -19,6 +19,8 @@ void CHcfgNodeGroupDialog::InitGrid() {
     m_Grid.SetFixedColumnCount(0);
     m_Grid.SetListMode(TRUE);
     m_Grid.SetSingleRowSelection(TRUE);
+    // Tab goes on to the page's next input, not along the rows.
+    m_Grid.SetHandleTabKey(FALSE);
     CString name;
     name.LoadString(IDS_HCFG_GRID_NAME);
     m_Grid.SetItemText(0, 0, name);

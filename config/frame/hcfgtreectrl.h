@@ -145,6 +145,9 @@ public:
     HcfgRereadCallback m_pfnReread = nullptr;
 
     CHcfgNodeDialog* m_pCurPage = nullptr;
+    // The page in the pane: the selected node's, else the options page; null
+    // when none.
+    CHcfgNodeDialog* ShownPage() const;
     CHcfgTreeNode* m_pCurNode = nullptr;
     HTREEITEM m_hCurItem = nullptr;
     HTREEITEM m_hLiveRoot = nullptr;

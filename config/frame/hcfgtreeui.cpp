@@ -28,6 +28,11 @@ void CHcfgTreeCtrl::InitTree() {
     ReloadLive();
 }
 
+CHcfgNodeDialog* CHcfgTreeCtrl::ShownPage() const {
+    if (m_pCurPage) return m_pCurPage;
+    return m_pDefaultPage;
+}
+
 void CHcfgTreeCtrl::ShowDefaultPage(BOOL bShow) {
     if (!bShow) {
         if (m_pDefaultPage) {

@@ -890,6 +890,64 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
     EXPECT_EQ(std::vector<BYTE>(saved.end() - 4, saved.end()), (std::vector<BYTE>{10, 1, 168, 192}));
 }
 
+namespace {
+
+// Tab and Shift+Tab from the tree go round the tree and every input of the
+// page shown (there are inputs of them), each once, and back to the tree;
+// then the steps after.
+Step GoRoundThen(size_t inputs, std::vector<Step> after) {
+    return [inputs, after](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        HWND page = ::GetWindow(tk::FindControl(dlg, kPlaceHolder), GW_CHILD);
+        while (page && !(::GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE))
+            page = ::GetWindow(page, GW_HWNDNEXT);
+        ASSERT_NE(page, nullptr);
+        std::vector<HWND> controls = tk::DialogInputs(page);
+        EXPECT_EQ(controls.size(), inputs);
+        controls.insert(controls.begin(), tree);
+        std::vector<HWND> forward = controls, backward = controls;
+        forward.push_back(tree);
+        std::reverse(backward.begin() + 1, backward.end());
+        backward.push_back(tree);
+        tk::TabCyclesInModal(dlg, controls, 200, [=](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
+            EXPECT_EQ(tab, forward) << "Tab";
+            EXPECT_EQ(shiftTab, backward) << "Shift+Tab";
+            RunSteps(after);
+        });
+    };
+}
+
+// Selects the item at path under the root item.
+Step Choose(std::vector<std::u16string> path) {
+    return [path](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        HTREEITEM item = RootItem(tree);
+        for (const std::u16string& text : path) {
+            item = tk::ChildWithText(tree, item, text);
+            ASSERT_NE(item, nullptr) << qx::ToUtf8(text);
+        }
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    };
+}
+
+} // namespace
+
+// The tree and the inputs of each kind of page (the options page, a
+// configuration's page, an unknown block's page, a grid page) make one
+// cycle for Tab and for Shift+Tab.
+TEST_F(EditorFixture, TabAndShiftTabGoRoundTheTreeAndEveryInputOfThePage) {
+    HcfgConfigBuilder b = hcfg_editor_steps::VirtualLineWithAVpi();
+    b.Block(0x06, {0x11, 0x22, 0x33, 0x44, 0x55});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+    const Step grid = GoRoundThen(1, {Close});
+    const Step unknown = GoRoundThen(1, {Choose({u"Virtual line profiles", u"Office", u"ATM"}), grid});
+    const Step config = GoRoundThen(2, {Choose({u"0x06"}), unknown});
+    tk::AnswerMessageBox(IDOK);
+    RunSteps({GoRoundThen(3, {Choose({}), config})});
+    EXPECT_EQ(Edit(), IDOK);
+}
+
 // A user's keys over a value of the grid, in one burst: the cell clicked,
 // Ctrl+A, Backspace, "45", Return, then Ctrl+S saves the file with the
 // value typed (the host program gives the same keys the same result).

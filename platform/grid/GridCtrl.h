@@ -355,6 +355,10 @@ protected:
     // Starts editing the next cell after an edit ended by a moving key.
     static constexpr UINT WM_GRID_EDITNEXT = WM_USER + 0x7A01;
     afx_msg LRESULT OnEditNext(WPARAM key, LPARAM cell);
+    // Tab or Shift+Tab (wParam TRUE) left the grid's first or last editor:
+    // the dialog around the grid moves the focus on (WM_NEXTDLGCTL).
+    static constexpr UINT WM_GRID_TABOUT = WM_USER + 0x7A02;
+    afx_msg LRESULT OnTabOut(WPARAM back, LPARAM);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -389,9 +393,15 @@ protected:
     // The next cell after from (the previous with bBack) in Tab's order
     // where an editor opens; invalid when there is none.
     CCellID NextEditorCell(CCellID from, BOOL bBack) const;
+    // The first cell where an editor opens; invalid when there is none.
+    CCellID FirstEditorCell() const;
+    // Where Tab (Shift+Tab with bBack) with no editor open goes on editing
+    // in a grid that leaves Tab to the dialog; invalid past the grid's ends
+    // and while an editor is open.
+    CCellID TabTarget(BOOL bBack) const;
     // Tab or Shift+Tab ended the editor of cell: editing goes on in the
     // next (previous) cell where an editor opens; past the grid's ends the
-    // key goes on as one pressed in the grid without an editor.
+    // dialog around the grid moves the focus on.
     void TabFromEditor(CCellID cell, BOOL bBack);
     void SetSelectedFlags(const CCellRange& range, BOOL bSelect);
     void ClearSelection();

@@ -32,6 +32,7 @@ ON_COMMAND(ID_EDIT_COPY, OnEditCopyCmd)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, OnEndInPlaceEdit)
 ON_MESSAGE(WM_GRID_EDITNEXT, OnEditNext)
+ON_MESSAGE(WM_GRID_TABOUT, OnTabOut)
 ON_MESSAGE(WM_SETFONT, OnSetFont)
 ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
@@ -283,7 +284,11 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
 
 UINT CGridCtrl::OnGetDlgCode() {
     UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (m_bHandleTabKey && !(GetKeyState(VK_CONTROL) < 0)) code |= DLGC_WANTTAB;
+    // A grid that leaves Tab to the dialog still takes it while a cell
+    // where an editor opens lies ahead (behind, with Shift): Tab with no
+    // editor open goes on as from an editor.
+    if (!(GetKeyState(VK_CONTROL) < 0) && (m_bHandleTabKey || TabTarget(GetKeyState(VK_SHIFT) < 0).IsValid()))
+        code |= DLGC_WANTTAB;
     return code;
 }
 
@@ -291,7 +296,22 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg) {
     return CWnd::PreTranslateMessage(pMsg);
 }
 
+CCellID CGridCtrl::TabTarget(BOOL bBack) const {
+    if (m_idEditCell.IsValid()) return CCellID();
+    // Without a focus cell the grid stands before its first cell.
+    if (!IsValid(m_idCurrentCell)) return bBack ? CCellID() : FirstEditorCell();
+    return NextEditorCell(m_idCurrentCell, bBack);
+}
+
 void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_TAB && !m_bHandleTabKey) {
+        // Tab with no editor open goes on as from an editor.
+        if (const CCellID next = TabTarget(GetKeyState(VK_SHIFT) < 0); next.IsValid()) {
+            MoveFocus(next, FALSE);
+            OnEditCell(next.row, next.col, CPoint(-1, -1), VK_TAB);
+        }
+        return;
+    }
     if (!m_idCurrentCell.IsValid() && m_nRows > m_nFixedRows && m_nCols > m_nFixedCols) {
         // The first key lands on the first visible non-fixed cell.
         int r = NextVisibleRow(m_nFixedRows - 1, 1), c = NextVisibleCol(m_nFixedCols - 1, 1);
@@ -418,6 +438,13 @@ CCellID CGridCtrl::NextEditorCell(CCellID from, BOOL bBack) const {
     }
 }
 
+CCellID CGridCtrl::FirstEditorCell() const {
+    for (int r = NextVisibleRow(m_nFixedRows - 1, 1); r >= 0; r = NextVisibleRow(r, 1))
+        for (int c = NextVisibleCol(m_nFixedCols - 1, 1); c >= 0; c = NextVisibleCol(c, 1))
+            if (CanEditCell(r, c)) return CCellID(r, c);
+    return CCellID();
+}
+
 void CGridCtrl::TabFromEditor(CCellID cell, BOOL bBack) {
     if (const CCellID next = NextEditorCell(cell, bBack); next.IsValid()) {
         MoveFocus(next, FALSE);
@@ -425,11 +452,24 @@ void CGridCtrl::TabFromEditor(CCellID cell, BOOL bBack) {
         // inside the old editor's loss of focus.
         PostMessage(WM_GRID_EDITNEXT, VK_TAB, MAKELPARAM(next.row, next.col));
     } else if (!m_bHandleTabKey) {
-        // Through the message loop, so that the dialog around the grid moves
-        // the focus as it does for a Tab in the grid (Shift is still down:
-        // a posted message comes before the queued key releases).
-        PostMessage(WM_KEYDOWN, VK_TAB, 1 | (0x0F << 16));
+        // The dialog around the grid moves the focus on once the editor has
+        // gone. The direction goes with the message: a box the owner showed
+        // about the text has taken the key releases.
+        PostMessage(WM_GRID_TABOUT, bBack, 0);
     }
+}
+
+LRESULT CGridCtrl::OnTabOut(WPARAM back, LPARAM) {
+    // Only while the keys are still in the grid's window (a box may have
+    // given them back to the grid or to the dialog around it).
+    HWND parent = ::GetParent(m_hWnd);
+    HWND focus = ::GetFocus();
+    if (!parent || !IsWindowVisible() || !focus ||
+        ::GetAncestor(focus, GA_ROOT) != ::GetAncestor(m_hWnd, GA_ROOT) || m_idEditCell.IsValid())
+        return 0;
+    if (focus != m_hWnd) SetFocus();
+    ::SendMessageW(parent, WM_NEXTDLGCTL, back, 0);
+    return 0;
 }
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {

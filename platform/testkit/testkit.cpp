@@ -15,6 +15,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <memory>
 
 namespace qx::testkit {
 
@@ -215,6 +216,92 @@ bool PressKey(UINT vk, UINT modifiers) {
     HoldModifiers(modifiers, false);
     PumpOutsideAnswers();
     return ok;
+}
+
+namespace {
+
+// The one of controls that is or holds the focus window; null when none.
+HWND FocusHolder(const std::vector<HWND>& controls) {
+    const HWND focus = ::GetFocus();
+    for (HWND c : controls)
+        if (c && (c == focus || ::IsChild(c, focus))) return c;
+    return nullptr;
+}
+
+// One step of a Tab cycle: the focus now noted; true when the cycle is round.
+bool NoteFocus(std::vector<HWND>& seen, HWND now) {
+    if (seen.empty() || now != seen.back()) seen.push_back(now);
+    return seen.size() > 1 && now == seen.front();
+}
+
+struct ModalCycle {
+    std::vector<HWND> controls;
+    bool back = false;
+    int keysLeft = 0;
+    std::vector<HWND> seen;
+    std::function<void(std::vector<HWND>)> done;
+};
+
+void ModalCycleTurn(const std::shared_ptr<ModalCycle>& cycle) {
+    OnNextModal([cycle](HWND modal) {
+        if (NoteFocus(cycle->seen, FocusHolder(cycle->controls)) || cycle->keysLeft-- <= 0) {
+            cycle->done(cycle->seen);
+        } else {
+            PressKey(VK_TAB, cycle->back ? kShift : 0);
+            ModalCycleTurn(cycle);
+        }
+        // The loop looks for the next answer (done's too) only when it wakes.
+        ::PostMessageW(modal, WM_NULL, 0, 0);
+    });
+}
+
+} // namespace
+
+std::vector<HWND> TabCycle(const std::vector<HWND>& controls, bool back, int maxKeys) {
+    std::vector<HWND> seen;
+    NoteFocus(seen, FocusHolder(controls));
+    for (int i = 0; i < maxKeys; ++i) {
+        PressKey(VK_TAB, back ? kShift : 0);
+        Pump();
+        if (NoteFocus(seen, FocusHolder(controls))) break;
+    }
+    return seen;
+}
+
+void TabCyclesInModal(HWND modal, const std::vector<HWND>& controls, int maxKeys,
+                      std::function<void(std::vector<HWND> forward, std::vector<HWND> backward)> done) {
+    auto start = [controls, maxKeys](bool back, std::function<void(std::vector<HWND>)> then) {
+        auto cycle = std::make_shared<ModalCycle>();
+        cycle->controls = controls;
+        cycle->back = back;
+        cycle->keysLeft = maxKeys;
+        cycle->done = std::move(then);
+        if (!controls.empty()) ::SetFocus(controls[0]);
+        ModalCycleTurn(cycle);
+    };
+    start(false, [start, done](std::vector<HWND> forward) {
+        start(true, [forward, done](std::vector<HWND> backward) { done(forward, std::move(backward)); });
+    });
+    ::PostMessageW(modal, WM_NULL, 0, 0);
+}
+
+std::vector<HWND> DialogInputs(HWND dialog) {
+    std::vector<HWND> inputs;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const DWORD style = (DWORD)::GetWindowLongW(c, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+        if (::GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
+            const std::vector<HWND> inner = DialogInputs(c);
+            inputs.insert(inputs.end(), inner.begin(), inner.end());
+            continue;
+        }
+        WCHAR cls[32] = {};
+        ::GetClassNameW(c, cls, 32);
+        const std::u16string name = cls;
+        if (name == u"Static" || (name == u"Button" && (style & 0x0F) == BS_GROUPBOX)) continue;
+        inputs.push_back(c);
+    }
+    return inputs;
 }
 
 void TypeText(std::u16string_view text) {

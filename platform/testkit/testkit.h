@@ -91,6 +91,24 @@ bool PressKey(UINT vk, UINT modifiers = 0);
 // Types text: letters, digits, space, Enter ('\n') and Tab as keys, other
 // characters as character input.
 void TypeText(std::u16string_view text);
+// Presses Tab (Shift+Tab with back) from the focus until it is back on the
+// control it started on: the controls it stood on, from the start to the
+// return, each taken as the one of controls that is or holds the focus
+// window (null: none of them). A control that keeps the focus over several
+// presses (a grid going from cell to cell) counts once. Stops after
+// maxKeys presses.
+std::vector<HWND> TabCycle(const std::vector<HWND>& controls, bool back, int maxKeys = 400);
+// For an answer of the modal window modal: TabCycle with Tab, then with
+// Shift+Tab, each from the first of controls, one key a turn of the loop
+// (a modal loop handles the input of an answer once the answer has
+// returned); done gets both cycles, in an answer.
+void TabCyclesInModal(HWND modal, const std::vector<HWND>& controls, int maxKeys,
+                      std::function<void(std::vector<HWND> forward, std::vector<HWND> backward)> done);
+// The controls of a dialog a user can give the keys to, in the dialog's
+// order: visible and enabled, neither a label nor a group box; the
+// controls of a child dialog (WS_EX_CONTROLPARENT) in its place, of other
+// controls only the control itself (a combo box, not its edit part).
+std::vector<HWND> DialogInputs(HWND dialog);
 // Chooses a command of a window's menu bar as a user opening the menus
 // would: WM_INITMENU and WM_INITMENUPOPUP along the way, then WM_COMMAND.
 // False when the menu has no such item or it is disabled.

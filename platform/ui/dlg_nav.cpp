@@ -173,7 +173,10 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     auto list = DialogControls(hDlg);
     auto stop = [](HWND c) { return Usable(c) && (StyleOf(c) & WS_TABSTOP); };
     if (std::none_of(list.begin(), list.end(), stop)) return hCtl;
-    auto it = hCtl ? std::find(list.begin(), list.end(), hCtl) : list.end();
+    // A control's own child (a combo box's edit part) stands for the control.
+    auto it =
+        hCtl ? std::find_if(list.begin(), list.end(), [&](HWND c) { return c == hCtl || IsChild(c, hCtl); })
+             : list.end();
     if (it == list.end()) {
         if (bPrevious) return *std::find_if(list.rbegin(), list.rend(), stop);
         return *std::find_if(list.begin(), list.end(), stop);

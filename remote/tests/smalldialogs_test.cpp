@@ -2,6 +2,7 @@
 // through the test kit.
 #include "devtypenames.h"
 #include "resource.h"
+#include "selcomport.h"
 #include "smalldialogs.h"
 
 #include "testkit/test_windows.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 // The test program's own version block, read by the about dialog.
@@ -141,6 +144,8 @@ TEST(ZodovIdDialog, CountryTableIsThisProgramsOwn) {
         EXPECT_TRUE(ZodovCountryText(other).IsEmpty()) << other;
 }
 
+// The folder is shown and typed in Linux form ("/" between folders) and
+// kept in the layer's form, ending with its separator.
 TEST(SettingsDialog, OkStoresTheFolderEndingWithOneBackslash) {
     struct Case {
         const char16_t* typed;
@@ -150,6 +155,8 @@ TEST(SettingsDialog, OkStoresTheFolderEndingWithOneBackslash) {
         {u"C:\\Shots", u"C:\\Shots\\"},
         {u"C:\\Shots\\", u"C:\\Shots\\"},
         {u"", u"\\"},
+        {u"/home/anna/Bmps", u"\\home\\anna\\Bmps\\"},
+        {u"/home/anna/Bmps/", u"\\home\\anna\\Bmps\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qx::ToUtf8(c.typed));
@@ -162,7 +169,7 @@ TEST(SettingsDialog, OkStoresTheFolderEndingWithOneBackslash) {
         });
         CSettings dlg;
         EXPECT_EQ(dlg.DoModal(&folder), IDOK);
-        EXPECT_EQ(shown, u"D:\\Before\\");
+        EXPECT_EQ(shown, u"D:/Before/");
         EXPECT_EQ(folder, CString(c.stored));
     }
 
@@ -201,6 +208,55 @@ TEST(StartDialog, ResultsOfItsButtonsAndOfTheMainWindow) {
         CStart dlg;
         EXPECT_EQ(dlg.DoModal(), c.result);
         EXPECT_TRUE(captionless);
+    }
+}
+
+// Every input of each small dialog is reached once by Tab and by
+// Shift+Tab, in a cycle.
+TEST(SmallDialogs, TabAndShiftTabGoRoundEveryInput) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        size_t inputs;
+    };
+    const Bytes identity = OlderIdentity(2, 'R', 3, 'N');
+    CString folder = u"\\home\\anna\\Bmps\\";
+    const Case cases[] = {
+        {"identity", [&] { CZodovID().DoModal(identity.data()); }, 1},
+        {"settings", [&] { CSettings().DoModal(&folder); }, 4},
+        {"start", [] { CStart().DoModal(); }, 2},
+        {"about", [] { CAboutDlg().DoModal(); }, 1},
+        {"port",
+         [] {
+             int port = 1;
+             CSelComPort().DoModal(&port);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HWND> inputs, forward, backward;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            inputs = qx::testkit::DialogInputs(dlg);
+            if (inputs.empty()) {
+                ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            qx::testkit::TabCyclesInModal(dlg, inputs, 20,
+                                          [&, dlg](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
+                                              forward = std::move(tab);
+                                              backward = std::move(shiftTab);
+                                              ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                                          });
+        });
+        c.run();
+        ASSERT_EQ(inputs.size(), c.inputs);
+        std::vector<HWND> expected = inputs;
+        expected.push_back(inputs[0]);
+        if (inputs.size() == 1) expected = {inputs[0]};
+        EXPECT_EQ(forward, expected);
+        std::reverse(expected.begin() + 1, expected.end() - (inputs.size() > 1));
+        EXPECT_EQ(backward, expected);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "device_page_fixture.h"
 #include "dialogpages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -234,6 +235,36 @@ TEST_F(DialogPages, PrinterFieldsCorrectedAndStored) {
     const Bytes saved = SavedBlock(0xC5);
     EXPECT_EQ(saved[4], 7);
     EXPECT_EQ(Bytes(saved.begin() + 5, saved.begin() + 7), (Bytes{1, 12}));
+}
+
+// Tab goes through every input of the page and from its last on to the
+// tree; Shift+Tab back through them and from the first to the tree. Coming
+// from the tree, Tab starts at the first input and Shift+Tab at the last.
+TEST_F(DialogPages, TabAndShiftTabGoThroughEveryInputAndOnToTheTree) {
+    CHcfgNodeDialog::SetLeaveWindow(tree.m_hWnd);
+    struct Case {
+        WORD id;
+        Bytes fields;
+        size_t inputs;
+    } const cases[] = {{0xC3, {26, 6, 15, 10, 30}, 5}, {0xC5, PrinterFields(1), 73}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ShowDialog(c.id, c.fields);
+        std::vector<HWND> controls = tk::DialogInputs(dialog->m_hWnd);
+        ASSERT_EQ(controls.size(), c.inputs);
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+            std::vector<HWND> expected = controls;
+            if (back) std::reverse(expected.begin(), expected.end());
+            expected.push_back(tree.m_hWnd);
+            ::SetFocus(tree.m_hWnd);
+            dialog->EnterFrom(back);
+            std::vector<HWND> all = controls;
+            all.push_back(tree.m_hWnd);
+            EXPECT_EQ(tk::TabCycle(all, back, int(c.inputs)), expected);
+        }
+    }
+    CHcfgNodeDialog::SetLeaveWindow(nullptr);
 }
 
 } // namespace dialogpages_test

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tk = qx::testkit;
 
@@ -146,4 +148,29 @@ TEST_F(CopyDialogFixture, ChoicesAreHandedBackAndCancelEndsWithCancel) {
               IDCANCEL);
     EXPECT_EQ(source, 4);
     EXPECT_EQ(destination, 1);
+}
+
+// Tab and Shift+Tab go round the three lists and the two buttons, each once.
+TEST_F(CopyDialogFixture, TabAndShiftTabGoRoundEveryInput) {
+    std::vector<HWND> inputs, forward, backward;
+    tk::OnNextModal([&](HWND dlg) {
+        inputs = tk::DialogInputs(dlg);
+        ASSERT_FALSE(inputs.empty());
+        tk::TabCyclesInModal(dlg, inputs, 20, [&, dlg](std::vector<HWND> tab, std::vector<HWND> shiftTab) {
+            forward = std::move(tab);
+            backward = std::move(shiftTab);
+            ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+        });
+    });
+    WORD id = 0xa5;
+    BYTE source = 0;
+    int destination = 1;
+    CCopyProfile dialog(nullptr);
+    EXPECT_EQ(dialog.Run(&id, &source, &destination, &kinds), IDCANCEL);
+    ASSERT_EQ(inputs.size(), 5u);
+    std::vector<HWND> expected = inputs;
+    expected.push_back(inputs[0]);
+    EXPECT_EQ(forward, expected);
+    std::reverse(expected.begin() + 1, expected.end() - 1);
+    EXPECT_EQ(backward, expected);
 }

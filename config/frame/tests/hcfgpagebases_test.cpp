@@ -171,7 +171,7 @@ TEST_F(PageFixture, StandardGridShowsTheBlockAndFillsThePage) {
     EXPECT_EQ(grid.GetItemText(0, 1), CString(u"Value"));
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"line-1"));
     // The grid leaves Tab to the dialog.
-    EXPECT_EQ(grid.SendMessage(WM_GETDLGCODE) & DLGC_WANTTAB, 0u);
+    EXPECT_FALSE(grid.GetHandleTabKey());
 
     // The pane's size reaches the page and the grid fills it.
     page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(420, 300));

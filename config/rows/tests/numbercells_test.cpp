@@ -355,33 +355,37 @@ TEST_P(WideGridsWalk, EveryColumnOfAWideGridShowsWhatIsStoredAndARefusalNamesIts
     std::printf("%zu wide pages, %zu number cells, %zu refusals\n", pages, cells, refusals);
 }
 
-// Tab and Shift+Tab in the editor of every cell where one opens, on every
-// page: editing goes on in the next (previous) cell where the grid opens an
-// editor, and the next digit typed lands in that editor; past the grid's
-// ends the keys leave the grid as they do without an editor (Shift+Tab for
-// the tree).
+// Tab and Shift+Tab in the editor of every cell where one opens, and after
+// Enter has closed that editor, on every page: editing goes on in the next
+// (previous) cell where the grid opens an editor, and the next digit typed
+// lands in that editor; past the grid's ends the keys leave the grid for
+// the tree, and the next digit never lands in the cell left.
 // A share of a walk part: the rows whose number leaves share when divided
-// by shares (the IPTV pages' long grids in three shares).
+// by shares (the IPTV pages' long grids in three shares); the keys pressed
+// in the editor, or after Enter.
 struct TabWalkShare {
     WalkPart part;
     int share = 0, shares = 1;
+    bool afterEnter = false;
 };
 void PrintTo(const TabWalkShare& share, std::ostream* out) {
     PrintTo(share.part, out);
-    *out << " " << share.share << "/" << share.shares;
+    *out << " " << share.share << "/" << share.shares << (share.afterEnter ? " after Enter" : "");
 }
 std::vector<TabWalkShare> TabWalkShares() {
     std::vector<TabWalkShare> shares;
-    for (const WalkPart& part : GroupParts()) {
-        const int n = std::string(part.group->name).rfind("iptv", 0) == 0 ? 3 : 1;
-        for (int share = 0; share < n; ++share)
-            shares.push_back({part, share, n});
-    }
+    for (const bool afterEnter : {false, true})
+        for (const WalkPart& part : GroupParts()) {
+            const int n = std::string(part.group->name).rfind("iptv", 0) == 0 ? 3 : 1;
+            for (int share = 0; share < n; ++share)
+                shares.push_back({part, share, n, afterEnter});
+        }
     return shares;
 }
 std::string TabWalkShareName(const ::testing::TestParamInfo<TabWalkShare>& info) {
     const TabWalkShare& s = info.param;
-    return PartName({s.part, info.index}) + (s.shares > 1 ? "_" + std::to_string(s.share) : "");
+    return PartName({s.part, info.index}) + (s.shares > 1 ? "_" + std::to_string(s.share) : "") +
+           (s.afterEnter ? "_afterEnter" : "");
 }
 
 struct TabWalk : NumberCells, ::testing::WithParamInterface<TabWalkShare> {
@@ -411,12 +415,16 @@ struct TabWalk : NumberCells, ::testing::WithParamInterface<TabWalkShare> {
         qx::testkit::Pump();
         return ::GetFocus();
     }
-    // The cell's editor opened and left with the key; false when the page
-    // changed its rows on the way (an end of edit may fill them anew).
-    bool ExpectTabFrom(CCellID cell, bool back) {
+    // The cell's editor opened and left with the key (with Enter first when
+    // afterEnter); false when the page changed its rows on the way (an end
+    // of edit may fill them anew).
+    bool ExpectTabFrom(CCellID cell, bool back, bool afterEnter) {
         const UINT modifiers = back ? qx::testkit::kShift : 0;
         const CCellID next = NextEditorCell(cell, back);
-        const HWND outside = next.IsValid() ? nullptr : LeftTo(cell, modifiers);
+        if (!next.IsValid()) {
+            EXPECT_EQ(LeftTo(cell, modifiers), tree.m_hWnd)
+                << "the grid's end left elsewhere than for the tree";
+        }
         const int rows = Rows();
         const std::u16string label = Label(cell.row);
         AnswerBoxes();
@@ -424,6 +432,16 @@ struct TabWalk : NumberCells, ::testing::WithParamInterface<TabWalkShare> {
         Grid().SetFocusCell(cell.row, cell.col);
         qx::testkit::PressKey(VK_F2);
         EXPECT_TRUE(Grid().IsItemEditing(cell.row, cell.col)) << "no editor where the grid opens one";
+        if (afterEnter) {
+            qx::testkit::PressKey(VK_RETURN);
+            qx::testkit::Pump();
+            Settle();
+            AnswerBoxes();
+            if (Rows() != rows || Label(cell.row) != label) return false;
+            EXPECT_FALSE(Grid().IsItemEditing(cell.row, cell.col)) << "Enter left the editor open";
+            Grid().SetFocus();
+            Grid().SetFocusCell(cell.row, cell.col);
+        }
         qx::testkit::PressKey(VK_TAB, modifiers);
         qx::testkit::Pump();
         Settle();
@@ -432,8 +450,17 @@ struct TabWalk : NumberCells, ::testing::WithParamInterface<TabWalkShare> {
         EXPECT_FALSE(Grid().IsItemEditing(cell.row, cell.col));
         if (!next.IsValid()) {
             EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(cell.row, cell.col));
-            EXPECT_EQ(::GetFocus(), outside)
-                << "the grid's end left elsewhere than the key without an editor";
+            EXPECT_EQ(::GetFocus(), tree.m_hWnd) << "the grid's end left elsewhere than for the tree";
+            // The next value typed goes to the tree, not into the cell left.
+            const std::u16string left = Text(cell.row, cell.col);
+            qx::testkit::TypeText(u"5");
+            qx::testkit::Pump();
+            Settle();
+            EXPECT_EQ(tree.m_pCurPage, page) << "the digit typed in the tree showed another page";
+            EXPECT_FALSE(Grid().IsItemEditing(cell.row, cell.col)) << "the next value reopened the cell left";
+            if (Rows() == rows && Label(cell.row) == label) {
+                EXPECT_EQ(Text(cell.row, cell.col), left) << "the next value went into the cell left";
+            }
             return true;
         }
         EXPECT_EQ(std::make_pair(focus.row, focus.col), std::make_pair(next.row, next.col))
@@ -473,7 +500,7 @@ TEST_P(TabWalk, TabAndShiftTabInAnEditorGoOnToTheCellWhereTheNextEditorOpens) {
                 ++cells;
                 SCOPED_TRACE(Narrow(Label(row)) + " column " + std::to_string(col));
                 for (const bool back : {false, true})
-                    if (!ExpectTabFrom(CCellID(row, col), back)) ++changed;
+                    if (!ExpectTabFrom(CCellID(row, col), back, share.afterEnter)) ++changed;
             }
     }
     EXPECT_GT(pages, 0u);

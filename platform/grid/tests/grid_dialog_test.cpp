@@ -6,6 +6,7 @@
 #include "testkit/testkit.h"
 #include "ui/controls.h"
 #include "ui/res_tables.h"
+#include "win/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ class CGridPage : public CDialog {
 public:
     CGridCtrl m_Grid;
     int okCount = 0;
+    bool boxShortTexts = false;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
@@ -50,6 +52,17 @@ protected:
         return TRUE;
     }
     void OnOK() override { ++okCount; }
+    // With boxShortTexts, a box about every text shorter than two
+    // characters, as a configuration page tells about a text it fills up.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+        if (boxShortTexts && nm && nm->hdr.code == GVN_ENDLABELEDIT &&
+            m_Grid.GetItemText(nm->iRow, nm->iColumn).GetLength() < 2) {
+            MessageBox(u"String is too short!", u"Grid page", MB_OK);
+            m_Grid.SetItemText(nm->iRow, nm->iColumn, u"90");
+        }
+        return CDialog::OnNotify(wParam, lParam, pResult);
+    }
 };
 
 TEST(GridDialog, TemplateGridIsAttachedAndSharesTheKeyboard) {
@@ -78,7 +91,14 @@ TEST(GridDialog, TemplateGridIsAttachedAndSharesTheKeyboard) {
     EXPECT_EQ(page.okCount, 0);
     EXPECT_EQ(CWnd::GetFocus(), &page.m_Grid);
 
-    // The grid leaves Tab to the dialog when told to.
+    // Tab after Enter goes on to the next cell's editor; past the grid's
+    // last cell the grid leaves Tab to the dialog when told to.
+    tk::PressKey(VK_TAB);
+    EXPECT_EQ(page.m_Grid.GetFocusCell(), CCellID(2, 2));
+    EXPECT_TRUE(page.m_Grid.IsItemEditing(2, 2));
+    tk::PressKey(VK_ESCAPE);
+    tk::Pump();
+    page.m_Grid.SetFocusCell(4, 2);
     tk::PressKey(VK_TAB);
     EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(IDOK));
     page.DestroyWindow();
@@ -112,6 +132,66 @@ TEST(GridDialog, TabPastTheGridsEndsLeavesItAsWithoutAnEditor) {
             if (editing) {
                 EXPECT_EQ(page.m_Grid.GetItemText(c.row, c.col), CString(u"x"));
             }
+        }
+    page.DestroyWindow();
+}
+
+// Tab and Shift+Tab with no editor open (after Enter) go on as they do in an
+// editor: the next value typed lands in the next (previous) cell, or, past
+// the grid's ends, outside the grid; never in the cell just left. A box
+// about the text (its key releases go to the box) changes nothing.
+TEST(GridDialog, TabAfterEnterGoesOnAsInAnEditor) {
+    CGridPage page;
+    ASSERT_TRUE(page.Create(IDD_GRIDPAGE, nullptr));
+    page.boxShortTexts = true;
+    struct Case {
+        int row, col;
+        UINT modifiers;
+        const char16_t* typed; // the value entered before Tab; short ones bring a box
+        int toRow, toCol;      // the cell the next value lands in; -1: none, the focus on control to
+        int to = 0;
+    } const cases[] = {
+        {2, 1, 0, u"ab", 2, 2},          {2, 2, 0, u"ab", 3, 1},
+        {3, 1, tk::kShift, u"ab", 2, 2}, {2, 1, tk::kShift, u"ab", 1, 2},
+        {4, 2, 0, u"ab", -1, -1, IDOK},  {1, 1, tk::kShift, u"ab", -1, -1, IDC_NAME},
+        {4, 2, 0, u"a", -1, -1, IDOK},   {1, 1, tk::kShift, u"a", -1, -1, IDC_NAME},
+        {2, 1, tk::kShift, u"a", 1, 2},
+    };
+    for (const Case& c : cases)
+        for (const bool enter : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.modifiers ? " shift " : " ")
+                                            << qx::ToUtf8(c.typed) << (enter ? " enter" : ""));
+            for (int r = 1; r < 5; ++r)
+                for (int col = 1; col < 3; ++col)
+                    page.m_Grid.SetItemText(r, col, u"vv");
+            page.m_Grid.SetFocus();
+            page.m_Grid.SetFocusCell(c.row, c.col);
+            tk::MessageBoxSeen box;
+            if (c.typed[1] == 0) tk::AnswerMessageBox(IDOK, &box);
+            tk::TypeText(c.typed);
+            if (enter) {
+                tk::PressKey(VK_RETURN);
+                tk::Pump();
+                ASSERT_FALSE(page.m_Grid.IsItemEditing(c.row, c.col));
+            }
+            tk::PressKey(VK_TAB, c.modifiers);
+            tk::Pump();
+            tk::TypeText(u"7");
+            tk::Pump();
+            const CString left = page.m_Grid.GetItemText(c.row, c.col);
+            EXPECT_EQ(box.seen, c.typed[1] == 0);
+            EXPECT_EQ(left, CString(box.seen ? u"90" : c.typed)) << "the next value went into the cell left";
+            if (c.toRow >= 0) {
+                EXPECT_EQ(page.m_Grid.GetFocusCell(), CCellID(c.toRow, c.toCol));
+                ASSERT_TRUE(page.m_Grid.IsItemEditing(c.toRow, c.toCol));
+                EXPECT_EQ(tk::Text(tk::FindByClass(u"Edit", page.m_Grid.m_hWnd)), u"7");
+                tk::PressKey(VK_ESCAPE);
+                tk::Pump();
+            } else {
+                EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(c.to));
+                EXPECT_FALSE(page.m_Grid.IsItemEditing(c.row, c.col));
+            }
+            tk::Reset();
         }
     page.DestroyWindow();
 }

@@ -190,3 +190,40 @@ TEST_F(NavTest, ModalDialogEndsWithTheKeys) {
     kit::OnNextModal([](HWND) { kit::PressKey(VK_RETURN); });
     EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kNavId), nullptr, RecordingDlgProc, 0), kApply);
 }
+
+// A combo box with an edit part, a button and an edit: Tab and Shift+Tab go
+// round every one of them from the combo's edit part as from the combo.
+namespace {
+constexpr int kComboNavId = 321;
+enum { kComboName = 140, kComboBox = 141, kBrowse = 142 };
+const qx::DialogItem kComboNavItems[] = {
+    qx::Control(u"", kComboName, kEdit, WS_TABSTOP, 7, 7, 80, 12),
+    qx::ComboBox(kComboBox, 7, 25, 80, 60, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+    qx::PushButton(u"...", kBrowse, 90, 25, 20, 14),
+};
+const qx::DialogTemplate kComboNav{
+    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+    .cx = 120,
+    .cy = 50,
+    .caption = u"Combo navigation",
+    .items = kComboNavItems,
+};
+QX_DIALOG(kComboNavId, kComboNav);
+} // namespace
+
+TEST_F(DialogTest, TabGoesRoundFromAComboBoxsEditPart) {
+    HWND dlg = Own(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kComboNavId), nullptr, RecordingDlgProc, 0));
+    ASSERT_NE(dlg, nullptr);
+    kit::Pump();
+    const std::vector<HWND> controls = {GetDlgItem(dlg, kComboName), GetDlgItem(dlg, kComboBox),
+                                        GetDlgItem(dlg, kBrowse)};
+    ASSERT_NE(FindWindowExW(controls[1], nullptr, u"Edit", nullptr), nullptr) << "no edit part";
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        SetFocus(controls[0]);
+        const std::vector<HWND> expected =
+            back ? std::vector<HWND>{controls[0], controls[2], controls[1], controls[0]}
+                 : std::vector<HWND>{controls[0], controls[1], controls[2], controls[0]};
+        EXPECT_EQ(kit::TabCycle(controls, back, 8), expected);
+    }
+}
