@@ -102,8 +102,7 @@ LRESULT CALLBACK PostingFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 HWND BoxAfter(uint64_t serial) {
     HWND box = nullptr;
     for (const qx::ui::ModalLoop& l : qx::ui::ProcessModalLoops())
-        if (l.kind == qx::ui::ModalKind::MessageBox && l.serial > serial && IsWindowVisible(l.hwnd))
-            box = l.hwnd;
+        if (l.kind != qx::ui::ModalKind::Dialog && l.serial > serial && IsWindowVisible(l.hwnd)) box = l.hwnd;
     return box;
 }
 
