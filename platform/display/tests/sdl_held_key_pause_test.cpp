@@ -73,14 +73,17 @@ struct User {
         OtherClient other;
         if (other.Open()) {
             Display* o = XOpenDisplay(nullptr);
-            other.TakeFocus();
-            XSoon([&] { return other.Focus() != frame && other.Focus() > PointerRoot; });
-            const Window otherWindow = other.Focus();
-            XSelectInput(o, otherWindow, KeyPressMask);
+            XSelectInput(o, other.Id(), KeyPressMask);
             XSync(o, False);
+            // Its window keeps the keys (taken again if the program takes
+            // them back as its box goes) for the whole span.
             Time first = 0, last = 0;
             XSoon(
                 [&] {
+                    if (other.Focus() != other.Id()) {
+                        other.TakeFocus();
+                        first = 0;
+                    }
                     while (XPending(o)) {
                         XEvent e;
                         XNextEvent(o, &e);
