@@ -87,6 +87,7 @@ public:
             int w = std::max(1, (int)(r.right - r.left)), h = std::max(1, (int)(r.bottom - r.top));
             SDL_Window* win = SDL_CreateWindow("", r.left, r.top, w, h, flags);
             if (!win) return;
+            ClearCreatedOwner(win);
             if (IsListed(win)) SetDesktopTitle(win, untitled);
             // Where a window manager runs, it draws a captioned window's title
             // bar and border and moves, sizes and closes it: the native window
@@ -889,7 +890,7 @@ private:
         if (x.sent) {
             if (down) return true;
         } else if (down) {
-            if (heldKeys_.Press(x.keycode, vk, (std::uint32_t)x.time)) return true;
+            if (heldKeys_.Press(x.keycode, vk)) return true;
             SDL_Event text;
             if (MakesText(vk)) SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
             return false;
@@ -1115,6 +1116,7 @@ private:
         case SDL_SYSWMEVENT: {
             XKeyNote x;
             if (ReadXKey(e.syswm.msg, &x)) xKey_ = x;
+            if (char keys[32] = {}; ReadXKeymap(e.syswm.msg, keys)) heldKeys_.KeysHeldNow(keys);
             if (unsigned long time = 0; ReadUserInputTime(e.syswm.msg, &time)) userAction_.Input(time);
             unsigned button = 0;
             bool press = false;

@@ -205,6 +205,23 @@ void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool 
 #endif
 }
 
+void ClearCreatedOwner(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return;
+    const LoadedX11 x11;
+    XCalls x;
+    auto deleteProperty = x11.Find<decltype(&XDeleteProperty)>("XDeleteProperty");
+    if (!x.Load(x11) || !deleteProperty) return;
+    Display* display = info.info.x11.display;
+    x.internAtom(display, "_MOTIF_WM_HINTS", False);
+    deleteProperty(display, info.info.x11.window, XA_WM_TRANSIENT_FOR);
+    x.flush(display);
+#else
+    (void)window;
+#endif
+}
+
 void SetModalState(SDL_Window* window, bool modal) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -44,6 +44,14 @@ void FrameFollowsMoves(SDL_Window* window);
 // Nothing without X.
 void SetManagerActions(SDL_Window* window, bool sizable, bool maximizable, bool decorated);
 
+// Takes off the owner SDL gives a window it has just created: on a display
+// where no program has named the Motif hints yet (no window manager has
+// run), SDL marks the window transient for the root window, which a window
+// manager started later takes for a dialog. The name is made known too, so
+// that SDL gives the windows that follow no such owner. A window's real
+// owner is told when it is shown. Nothing without X.
+void ClearCreatedOwner(SDL_Window* window);
+
 // Tells the window manager whether the window is modal for the window it is
 // transient for (_NET_WM_STATE_MODAL): the manager then keeps it in front
 // of that window and gives it the keys when the user comes back to that

@@ -3,13 +3,10 @@
 
 namespace qx::display {
 
-bool HeldXKeys::Press(unsigned keycode, unsigned vk, std::uint32_t time) {
+bool HeldXKeys::Press(unsigned keycode, unsigned vk) {
     auto it = held_.find(keycode);
-    if (it != held_.end() && it->second.stale && time - it->second.last < kRepeatGapMs) {
-        it->second.last = time;
-        return false;
-    }
-    held_[keycode] = Held{vk, false, time};
+    if (it != held_.end() && it->second.stale) return false;
+    held_[keycode] = Held{vk, false};
     return true;
 }
 
@@ -26,6 +23,13 @@ unsigned HeldXKeys::Release(unsigned keycode, bool* stale) {
 void HeldXKeys::FocusMoved() {
     for (auto& [keycode, h] : held_)
         h.stale = true;
+}
+
+void HeldXKeys::KeysHeldNow(const char (&keys)[32]) {
+    std::erase_if(held_, [&keys](const auto& entry) {
+        const unsigned code = entry.first;
+        return code >= 256 || !((static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1u);
+    });
 }
 
 } // namespace qx::display

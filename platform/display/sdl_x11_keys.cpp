@@ -42,6 +42,23 @@ bool ReadXKey(const SDL_SysWMmsg* msg, XKeyNote* key) {
 #endif
 }
 
+bool ReadXKeymap(const SDL_SysWMmsg* msg, char (&keys)[32]) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& e = msg->msg.x11.event;
+    if (e.type != KeymapNotify) return false;
+    // The event leaves out the first byte (key codes 0 to 7, none of them a key).
+    keys[0] = 0;
+    for (int i = 1; i < 32; ++i)
+        keys[i] = e.xkeymap.key_vector[i];
+    return true;
+#else
+    (void)msg;
+    (void)keys;
+    return false;
+#endif
+}
+
 Uint16 ModifiersAsHeld(Uint16 sdlMod, unsigned held) {
     unsigned mod = sdlMod;
     auto follow = [&mod](bool on, unsigned either, unsigned left, unsigned dropped) {

@@ -28,6 +28,9 @@ struct XKeyNote {
 void ReceiveXEvents();
 // The key event an SDL_SYSWMEVENT carries; false for any other event.
 bool ReadXKey(const SDL_SysWMmsg* msg, XKeyNote* key);
+// The keys X holds as a window gains the focus (KeymapNotify, a bit per
+// key code) that an SDL_SYSWMEVENT carries; false for any other event.
+bool ReadXKeymap(const SDL_SysWMmsg* msg, char (&keys)[32]);
 // SDL's modifiers of a key with Shift, Ctrl and Alt as X held them (a
 // modifier SDL lacks counts as the left one). A right Alt that X does not
 // count as Alt is the layout's AltGr and stays.

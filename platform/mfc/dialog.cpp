@@ -98,9 +98,11 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
 
 INT_PTR CDialog::DoModal() {
     if (!m_lpszTemplateName && !m_lpDialogTemplate) return -1;
-    // The owner: the parent's top-level window (or the main window), which
-    // is disabled while the dialog runs, with the windows that own it.
+    // The owner: the parent's top-level window (or the main window), or the
+    // modal window in front of it, which is disabled while the dialog runs,
+    // with the windows that own it.
     HWND hWndParent = qx::SafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop));
+    if (hWndParent) hWndParent = qx::ui::ModalWindowInFrontOf(hWndParent);
     // Any way out of the loop (an exception that is no CException too)
     // enables the owners again.
     qx::ui::OwnerLock ownerLock(hWndParent);

@@ -101,6 +101,13 @@ void AuditModal(const qx::ui::ModalLoop& loop) {
     for (HWND o = owner; o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
         if (GetWindowThreadProcessId(o, nullptr) == GetCurrentThreadId() && IsWindowEnabled(o))
             faults.push_back(what + ": its owner " + Titled(o) + " takes input while it is up");
+    // A modal window that stood in front of its owner before it came, on
+    // any thread, is now beside it: a click on that one puts it behind.
+    for (const qx::ui::ModalLoop& earlier : qx::ui::ProcessModalLoops())
+        if (owner && earlier.serial < loop.serial && earlier.hwnd != owner && IsWindowVisible(earlier.hwnd) &&
+            OwnedBy(earlier.hwnd, owner))
+            faults.push_back(what + " is owned by " + Titled(owner) + " beside " + Titled(earlier.hwnd) +
+                             ", which stands in front of it");
     if (faults.empty()) return;
     std::lock_guard<std::mutex> g(ProblemLock());
     for (auto& f : faults) {

@@ -91,7 +91,10 @@ INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind);
 HWND ModalOwnerOf(HWND parent);
 // The owner a modal dialog or message box takes: that of hWndParent, else
 // the thread's active window, so that no modal window is left without a
-// window it stands in front of and locks.
+// window it stands in front of and locks; and when a modal window of the
+// program stands in front of that owner (a dialog that locks the frame a
+// posted box names), that modal window, so that the new one comes above
+// what the user sees and cannot be put behind it.
 HWND ModalOwnerFor(HWND parent);
 // A modal window stands in front of its owner and of that window's own
 // owners (the frame behind a tool window that opened a box): no key, click

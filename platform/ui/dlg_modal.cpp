@@ -14,6 +14,17 @@ namespace {
 thread_local std::vector<ModalLoop> tlsLoops;
 std::atomic<uint64_t> nextSerial{1};
 
+// The modal loops of every thread, for the boxes other threads open.
+struct RunningLoops {
+    std::mutex lock;
+    std::vector<ModalLoop> loops;
+};
+
+RunningLoops& Running() {
+    static auto* r = new RunningLoops;
+    return *r;
+}
+
 struct StateTable {
     std::mutex lock;
     std::unordered_map<HWND, std::shared_ptr<DialogState>> states;
@@ -46,14 +57,45 @@ bool TopLevel(HWND hwnd) {
 ModalLoopScope::ModalLoopScope(HWND hwnd, ModalKind kind) {
     const bool first = kind != ModalKind::PopupMenu && TopLevel(hwnd) && !RunsModal(hwnd);
     tlsLoops.push_back(ModalLoop{hwnd, kind, nextSerial.fetch_add(1)});
+    if (kind != ModalKind::PopupMenu) {
+        auto& r = Running();
+        std::lock_guard<std::mutex> g(r.lock);
+        r.loops.push_back(tlsLoops.back());
+    }
     if (first) CurrentBackend().SetNativeWindowModal(hwnd, true);
 }
 
 ModalLoopScope::~ModalLoopScope() {
     const ModalLoop ended = tlsLoops.back();
     tlsLoops.pop_back();
+    if (ended.kind != ModalKind::PopupMenu) {
+        auto& r = Running();
+        std::lock_guard<std::mutex> g(r.lock);
+        std::erase_if(r.loops, [&](const ModalLoop& l) { return l.serial == ended.serial; });
+    }
     if (ended.kind != ModalKind::PopupMenu && TopLevel(ended.hwnd) && !RunsModal(ended.hwnd))
         CurrentBackend().SetNativeWindowModal(ended.hwnd, false);
+}
+
+std::vector<ModalLoop> ProcessModalLoops() {
+    auto& r = Running();
+    std::lock_guard<std::mutex> g(r.lock);
+    return r.loops;
+}
+
+HWND ModalWindowInFrontOf(HWND top) {
+    if (!top) return nullptr;
+    std::vector<ModalLoop> loops = ProcessModalLoops();
+    // The innermost first: a box over a dialog over the window.
+    std::sort(loops.begin(), loops.end(),
+              [](const ModalLoop& a, const ModalLoop& b) { return a.serial > b.serial; });
+    for (const ModalLoop& l : loops) {
+        if (l.hwnd == top || !IsWindowVisible(l.hwnd)) continue;
+        int steps = 0;
+        for (HWND o = GetWindow(l.hwnd, GW_OWNER); o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
+            if (o == top) return l.hwnd;
+    }
+    return top;
 }
 
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {

@@ -22,6 +22,15 @@ struct ModalLoop {
 // The calling thread's running modal loops, outermost first.
 std::vector<ModalLoop> ThreadModalLoops();
 
+// The modal dialogs and message boxes every thread of the program runs
+// now (no popup menus), oldest first.
+std::vector<ModalLoop> ProcessModalLoops();
+// The shown window of the innermost modal loop of any thread of the
+// program (dialog or message box) that the top-level window owns, itself
+// or through other windows; the window itself when there is none. A modal
+// window or box that names the window as its owner takes this one.
+HWND ModalWindowInFrontOf(HWND top);
+
 // Brackets a modal loop (the dialog layer and the menu loop use it).
 class ModalLoopScope {
 public:

@@ -32,8 +32,7 @@ HWND ModalOwnerOf(HWND parent) {
 }
 
 HWND ModalOwnerFor(HWND parent) {
-    if (parent) return ModalOwnerOf(parent);
-    return ModalOwnerOf(GetActiveWindow());
+    return ModalWindowInFrontOf(ModalOwnerOf(parent ? parent : GetActiveWindow()));
 }
 
 OwnerLock::OwnerLock(HWND owner) {

@@ -1,11 +1,11 @@
 // A modeless window that a frame owns (a tool window of the program, such
 // as the configuration transfer window), under the SDL2 backend on a
 // desktop that openbox manages and on a bare X display (the tests run
-// themselves again under xvfb-run): the window manager is told its owner,
-// a click on the owner leaves it above, it comes back in front when asked,
-// and each way of closing one of its own dialogs gives the activation and
-// the keys back to it. Skipped without xvfb-run, openbox, xdotool, Xlib or
-// SDL2.
+// themselves again under xvfb-run): X is told its owner (and a window
+// without one names none), a click on the owner leaves it above, it comes
+// back in front when asked, and each way of closing one of its own dialogs
+// gives the activation and the keys back to it. Skipped without xvfb-run,
+// openbox, xdotool, Xlib or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -96,6 +96,8 @@ TEST(SdlOwnedWindowChild, DISABLED_OwnedWindow) {
                                  700, 520, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(kit::SoonTrue([&] { return GetActiveWindow() == frame; }));
+    // A window without an owner names none, bare as under a manager.
+    EXPECT_EQ(TransientFor(d, XWindowOf(frame)), 0u) << "a window without an owner names one";
     // Shown as the transfer window shows itself: normal, then in front.
     g_owned =
         CreateWindowExW(0, u"OwnedWindowTool", u"Gestion", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -104,8 +106,7 @@ TEST(SdlOwnedWindowChild, DISABLED_OwnedWindow) {
     ShowWindow(g_owned, SW_SHOWNORMAL);
     SetForegroundWindow(g_owned);
     ASSERT_TRUE(kit::SoonTrue([&] { return Viewable(d, XWindowOf(g_owned)); }));
-    if (managed)
-        EXPECT_EQ(TransientFor(d, XWindowOf(g_owned)), XWindowOf(frame)) << "the manager is told no owner";
+    EXPECT_EQ(TransientFor(d, XWindowOf(g_owned)), XWindowOf(frame)) << "the owner is not named";
     ExpectOwnedWindowHasTheKeys(d, frame);
 
     // A click on the owner, beside the owned window: the owner is active,

@@ -303,6 +303,8 @@ public:
     }
     // The window that has the X keyboard focus.
     Window Focus() { return XFocusOf(display_); }
+    // Its own window.
+    Window Id() const { return window_; }
     // Whether the top-level X window that holds w lies above this one.
     bool IsBelow(Window w) { return StackedAbove(display_, w, window_); }
 

@@ -351,6 +351,63 @@ HWND MakeOwnedWindow(HWND frame) {
 
 } // namespace dialog_test
 
+namespace dialog_test {
+
+// A frame that opens a dialog naming itself when a message it posted comes.
+INT_PTR g_postedDialogResult = 0;
+LRESULT CALLBACK PostingFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_APP) {
+        CLineSettingsDlg dlg(CWnd::FromHandle(h));
+        g_postedDialogResult = dlg.DoModal();
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+} // namespace dialog_test
+
+// A dialog that names the frame while another dialog of the frame is up
+// (opened from a message the frame posted itself, while the user works in
+// another window) is owned by that dialog: it stands in front of it and
+// locks it.
+TEST_F(DialogTest, ADialogNamingALockedFrameIsOwnedByTheDialogInFrontOfIt) {
+    using namespace dialog_test;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = PostingFrameProc;
+    wc.lpszClassName = u"DialogTestPostingFrame";
+    RegisterClassExW(&wc);
+    HWND frame = CreateWindowExW(0, wc.lpszClassName, u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500,
+                                 400, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    HWND outer = nullptr, innerOwner = nullptr;
+    bool outerEnabled = true;
+    g_postedDialogResult = 0;
+    // The user works in another program's window meanwhile.
+    HWND shell = CreateWindowExW(0, wc.lpszClassName, u"shell", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 0, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+    tk::OnNextModal([&](HWND modal) {
+        outer = modal;
+        SetActiveWindow(shell);
+        PostMessageW(frame, WM_APP, 0, 0);
+    });
+    tk::OnNextModal([&](HWND inner) {
+        innerOwner = GetWindow(inner, GW_OWNER);
+        outerEnabled = IsWindowEnabled(outer);
+        tk::PressKey(VK_ESCAPE);
+    });
+    tk::AnswerDialog(IDCANCEL);
+    CLineSettingsDlg dlg(CWnd::FromHandle(frame));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_postedDialogResult, IDCANCEL);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(innerOwner, outer) << "the dialog is not owned by the dialog in front of the frame";
+    EXPECT_FALSE(outerEnabled) << "the dialog behind took input";
+    EXPECT_TRUE(IsWindowEnabled(frame));
+    DestroyWindow(shell);
+    DestroyWindow(frame);
+}
+
 TEST_F(DialogTest, EachModalWindowOfAnOwnedWindowLocksTheOwnersAndGivesTheKeysBack) {
     using namespace dialog_test;
     // The modal windows an owned window opens.

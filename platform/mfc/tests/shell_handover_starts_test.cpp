@@ -4,6 +4,8 @@
 // once; a program removes only its own socket file. A start is this test
 // program run again with the case's variable set.
 #include "shell_handover_support.h"
+#include "testkit/testkit.h"
+#include "ui/dlg_modal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -296,6 +298,52 @@ TEST(ShellHandOverStarts, AStartHandsOverAFileTheProgramCannotOpenAndEnds) {
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Narrow(Boxes()[0].text), "Not a trace file.");
     }
+}
+
+// A file handed over while a dialog of the program is up and the user works
+// in another window (the shell that started it): the box about the file is
+// owned by the dialog in front of the main window, and Return answers it.
+const qx::DialogTemplate kOptionsDialog{.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                        .cx = 160,
+                                        .cy = 60,
+                                        .caption = u"Répertoires standards"};
+INT_PTR CALLBACK OptionsProc(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) EndDialog(h, LOWORD(wp));
+    return m == WM_INITDIALOG;
+}
+
+TEST(ShellHandOverStarts, TheBoxAboutAFileHandedOverDuringADialogIsOwnedByTheDialog) {
+    if (const char* startLine = getenv(kStartVariable)) return RunStart(startLine);
+    RuntimeFolder runtime(RuntimeFolder::Private);
+    RunningProgramOf<CRefusingApp> program;
+    CWnd shell;
+    shell.CreateEx(0, AFX_WND, u"shell", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100, nullptr, nullptr);
+    HWND dialog = nullptr, owner = nullptr;
+    std::vector<std::string> started;
+    std::string output;
+    bool dialogEnabled = true;
+    qx::testkit::OnNextModal([&](HWND modal) {
+        dialog = modal;
+        ::SetActiveWindow(shell.m_hWnd);
+        started = RunOneStart("TheBoxAboutAFileHandedOverDuringADialogIsOwnedByTheDialog", program.app.m_pszAppName,
+                              "/tmp/empty.qtf", &output);
+        qx::testkit::OnNextModal([&](HWND box) {
+            owner = ::GetWindow(box, GW_OWNER);
+            dialogEnabled = ::IsWindowEnabled(dialog);
+            qx::testkit::PressKey(VK_RETURN);
+            qx::testkit::OnNextModal([](HWND) { qx::ui::CancelInnermostModal(); });
+        });
+        ::PostMessageW(modal, WM_NULL, 0, 0);
+    });
+    ::DialogBoxIndirectParamW(nullptr, &kOptionsDialog, program.main.m_hWnd, OptionsProc, 0);
+    EXPECT_EQ(started, std::vector<std::string>{"handed"}) << output;
+    EXPECT_EQ(program.app.opened, std::vector<std::string>{"\\tmp\\empty.qtf"});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(owner, dialog) << "the box is not owned by the dialog in front of the main window";
+    EXPECT_FALSE(dialogEnabled) << "the dialog took input under the box";
+    for (const std::string& p : qx::testkit::TakeProblems())
+        ADD_FAILURE() << p;
+    shell.DestroyWindow();
 }
 
 // Started through AfxWinMain, a start whose file the running program takes

@@ -7,8 +7,11 @@
 
 #include "ui/commdlg.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 using namespace dlgtest;
 namespace kit = qx::testkit;
@@ -40,6 +43,16 @@ INT_PTR CALLBACK LockProc(HWND h, UINT m, WPARAM w, LPARAM) {
     return FALSE;
 }
 
+// A dialog that opens another one over itself as it comes up.
+INT_PTR CALLBACK NestingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_INITDIALOG) PostMessageW(h, WM_APP, 0, 0);
+    if (m == WM_APP) {
+        DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kLockDialogId), h, LockProc, 0);
+        return TRUE;
+    }
+    return LockProc(h, m, w, l);
+}
+
 // A modal window of each kind, opened from owner (null: none given).
 struct Kind {
     const char* name;
@@ -68,6 +81,43 @@ std::vector<Kind> ModalKinds() {
              GetOpenFileNameW(&ofn);
          }},
     };
+}
+
+// The frame opens a box naming itself when a message it posted itself
+// comes (a recording's failure, a file handed over by a second start).
+constexpr UINT kPostedBox = WM_APP + 3;
+std::atomic<int> g_boxResult{0};
+void OpenBoxOver(HWND frame) {
+    g_boxResult = MessageBoxW(frame, u"Ce fichier n'est pas un fichier de trace.", u"ZodovMDI", MB_OKCANCEL);
+}
+LRESULT CALLBACK PostingFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == kPostedBox) {
+        OpenBoxOver(h);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+// The shown message box opened after the loop with that serial, or null.
+HWND BoxAfter(uint64_t serial) {
+    HWND box = nullptr;
+    for (const qx::ui::ModalLoop& l : qx::ui::ProcessModalLoops())
+        if (l.kind != qx::ui::ModalKind::Dialog && l.serial > serial && IsWindowVisible(l.hwnd)) box = l.hwnd;
+    return box;
+}
+
+// Ends the innermost modal window once the box has given its answer,
+// running its loop meanwhile.
+void AfterBoxAnswered(HWND modal) {
+    kit::OnNextModal([modal](HWND) {
+        if (g_boxResult == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            AfterBoxAnswered(modal);
+            return;
+        }
+        qx::ui::CancelInnermostModal();
+    });
+    PostMessageW(modal, WM_NULL, 0, 0);
 }
 
 // Tool windows of the frame: each opens the modal window it is asked for
@@ -213,4 +263,81 @@ TEST_F(OwnerLockTest, EveryWayOutOfAModalLoopUnlocksTheOwners) {
             EXPECT_TRUE(qx::ui::ThreadModalLoops().empty());
             if (IsWindow(tool)) DestroyWindow(tool);
         }
+}
+
+// A box that names the frame while a modal window of any kind stands in
+// front of it, posted by the frame to itself or opened by another thread:
+// owned by that modal window, which it locks, and answered by Return and
+// Escape; nested modal windows give it to the innermost.
+TEST_F(OwnerLockTest, ABoxNamingALockedWindowGoesToTheModalWindowInFrontOfIt) {
+    using namespace dlg_owner_lock_test;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = PostingFrameProc;
+    wc.lpszClassName = u"DlgOwnerLockPostingFrame";
+    RegisterClassExW(&wc);
+    HWND poster = Own(CreateWindowExW(0, wc.lpszClassName, u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                      600, 400, nullptr, nullptr, nullptr, nullptr));
+    std::vector<Kind> kinds = ModalKinds();
+    // A dialog that opens a dialog of its own: the box goes to the inner one.
+    kinds.push_back({"dialog over a dialog", [](HWND owner) {
+                         DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kLockDialogId), owner, NestingProc, 0);
+                     }});
+    const struct {
+        UINT vk;
+        int answer;
+    } keys[] = {{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}};
+    for (const Kind& kind : kinds)
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string("posted, over a ") + kind.name +
+                         (key.vk == VK_RETURN ? ", Return" : ", Escape"));
+            HWND front = nullptr, owner = nullptr;
+            bool frontEnabled = true;
+            g_boxResult = 0;
+            // The innermost modal window posts; the box opens in its loop.
+            kit::OnNextModal([&](HWND modal) {
+                front = modal;
+                PostMessageW(poster, kPostedBox, 0, 0);
+                kit::OnNextModal([&](HWND box) {
+                    owner = GetWindow(box, GW_OWNER);
+                    frontEnabled = IsWindowEnabled(front);
+                    kit::PressKey(key.vk);
+                    const bool nested = GetWindow(front, GW_OWNER) != poster;
+                    kit::OnNextModal([](HWND) { qx::ui::CancelInnermostModal(); });
+                    if (nested) kit::OnNextModal([](HWND) { qx::ui::CancelInnermostModal(); });
+                });
+            });
+            kind.run(poster);
+            EXPECT_EQ(owner, front) << "the box is not owned by the window in front of the frame";
+            EXPECT_FALSE(frontEnabled) << "the window behind the box took input";
+            EXPECT_EQ(g_boxResult.load(), key.answer);
+            EXPECT_TRUE(IsWindowEnabled(poster));
+            EXPECT_TRUE(qx::ui::ThreadModalLoops().empty());
+        }
+    // From another thread (a link's reader): owned by the modal window too.
+    for (const Kind& kind : ModalKinds()) {
+        SCOPED_TRACE(std::string("from a thread, over a ") + kind.name);
+        HWND front = nullptr, owner = nullptr;
+        g_boxResult = 0;
+        std::thread opener;
+        kit::OnNextModal([&](HWND modal) {
+            front = modal;
+            uint64_t serial = qx::ui::ThreadModalLoops().back().serial;
+            opener = std::thread(OpenBoxOver, poster);
+            HWND box = nullptr;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(box = BoxAfter(serial)) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_NE(box, nullptr);
+            owner = GetWindow(box, GW_OWNER);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            // The box's loop tells its owner here when it idles: this loop
+            // runs on until the box has gone.
+            AfterBoxAnswered(modal);
+        });
+        kind.run(poster);
+        if (opener.joinable()) opener.join();
+        EXPECT_EQ(owner, front) << "the box is not owned by the window in front of the frame";
+        EXPECT_EQ(g_boxResult.load(), IDOK);
+    }
 }
