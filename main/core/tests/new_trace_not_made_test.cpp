@@ -36,7 +36,9 @@ bool Has(const std::u16string& text, const std::u16string& part) {
 class NewTraceNotMadeTest : public NumberedRecordingFixture {
 protected:
     // A recording in its own folder with the numbered records 0 to 99, its
-    // folder then removed; close and new saves it to root_/saved.qtf.
+    // folder then replaced by a plain file, so that neither the recording's
+    // file nor the folder can be made again; close and new saves it to
+    // root_/saved.qtf.
     CTraceMDIDoc* RecordThenCloseAndNewWithoutFolder(std::u16string* pFile) {
         const fs::path folder = root_ / "recordings";
         fs::create_directories(folder);
@@ -45,6 +47,7 @@ protected:
         *pFile = doc->TraceFile().GetPath().GetString();
         Send(0, 100);
         fs::remove_all(folder);
+        std::ofstream(folder) << "not a folder";
         OwnedBoxes().clear();
         Answers() = {IDYES};
         tk::AnswerFileDialog(WinPath(root_ / "saved.qtf"));
@@ -109,6 +112,7 @@ TEST_F(NewTraceNotMadeTest, WithoutAnyFileTheNewTraceIsKeptInMemoryAndSaves) {
     ASSERT_TRUE(doc->OnSaveDocument(WinPath(again).c_str()));
     EXPECT_EQ(Numbers(trace_files::Read(again)), Range(100, 110));
     // The folder back: the file is made and takes them, in order.
+    fs::remove(root_ / "recordings");
     fs::create_directories(root_ / "recordings");
     Send(110, 111);
     ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
