@@ -46,6 +46,11 @@
 #define IDS_NEW_TRACE_ELSEWHERE 40157
 #define IDS_NEW_TRACE_IN_MEMORY 40158
 #define IDS_SIZE_LIMIT_HELD_TAIL 40159
+#define IDS_RECORDING_UNREACHABLE 40160
+#define IDS_RECORDING_GOES_ON_OPEN 40161
+#define IDS_RECORDING_MOVED_TO 40162
+#define IDS_HELD_DROPPED_TAIL 40163
+#define IDS_HELD_KEPT_TAIL 40164
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342

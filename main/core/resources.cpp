@@ -251,6 +251,19 @@ const qx::StringTableEntry kStrings[] = {
      u"Le fichier de la nouvelle trace\n%s\nn'a pas pu être créé (%s), ni aucun autre à sa place.\nLes "
      u"enregistrements de la nouvelle trace sont conservés en mémoire et affichés ; ils sont écrits dans "
      u"ce fichier dès qu'il peut être créé."},
+    {IDS_RECORDING_UNREACHABLE,
+     u"Le fichier de l'enregistrement\n%s\nn'est plus accessible (%s)."},
+    {IDS_RECORDING_GOES_ON_OPEN,
+     u"\nAucun fichier n'a pu être créé à sa place : l'enregistrement se poursuit dans le fichier tel qu'il "
+     u"est ouvert, et l'enregistrement de la trace conserve tous les enregistrements."},
+    {IDS_RECORDING_MOVED_TO, u"\nL'enregistrement, avec tous ses enregistrements jusqu'ici, se poursuit dans\n%s"},
+    {IDS_HELD_DROPPED_TAIL,
+     u"\nLes enregistrements conservés en mémoire occupent les %s qui leur sont réservés : l'enregistrement "
+     u"%u et les suivants sont abandonnés, et leur nombre est écrit dans la trace, jusqu'à ce que le fichier "
+     u"puisse de nouveau les recevoir."},
+    {IDS_HELD_KEPT_TAIL,
+     u"\nL'enregistrement %u et les suivants sont conservés et affichés dans la trace. Ils sont écrits dans "
+     u"ce fichier dès qu'il peut les recevoir, et avec la trace lorsque vous l'enregistrez ailleurs."},
     {IDS_HOST_VERSION_PATH, u"\\StringFileInfo\\040704b0\\"},
     {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
     {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},

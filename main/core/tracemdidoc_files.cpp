@@ -328,30 +328,26 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
         }
         if (error.lost) {
             // The recording's file cannot be reached by its name any more.
-            CString text;
-            text.Format(u"The recording's file\n%s\ncan no longer be reached (%s).",
-                        ShownPath(error.path).GetString(), SystemErrorText(error.code).GetString());
+            CString format, text;
+            format.LoadString(IDS_RECORDING_UNREACHABLE);
+            text.Format(format, ShownPath(error.path).GetString(), SystemErrorText(error.code).GetString());
             CString more;
             if (error.movedTo.IsEmpty()) {
-                more =
-                    u"\nNo file could be made in its place: the recording goes on in the file as it is open, "
-                    u"and a save keeps every record.";
+                more.LoadString(IDS_RECORDING_GOES_ON_OPEN);
             } else {
                 // Found again at the next start, whatever became of the first.
                 UnregisterTmpFile(error.path);
                 RegisterTmpFile(error.movedTo);
-                more.Format(u"\nThe recording, with every record so far, goes on in\n%s",
-                            ShownPath(error.movedTo).GetString());
+                format.LoadString(IDS_RECORDING_MOVED_TO);
+                more.Format(format, ShownPath(error.movedTo).GetString());
             }
             qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
         if (error.droppedFrom != DWORD(-1)) {
-            CString text = FileFailure(error.code, error.path), more;
-            more.Format(u"\nThe records kept in memory fill the %s set aside for them: record %u and those "
-                        u"after it are dropped, and their number is written into the trace, until the file "
-                        u"takes records again.",
-                        HeldLimitText().GetString(), error.droppedFrom + 1);
+            CString text = FileFailure(error.code, error.path), format, more;
+            format.LoadString(IDS_HELD_DROPPED_TAIL);
+            more.Format(format, HeldLimitText().GetString(), error.droppedFrom + 1);
             qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
@@ -367,10 +363,9 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
             format.LoadString(IDS_SIZE_LIMIT_HELD_TAIL);
             more.Format(format, error.heldFrom + 1);
         } else {
-            more.Format(
-                u"\nRecord %u and those after it are kept and shown in the trace. They are written to "
-                u"this file as soon as it can take them, and with the trace when you save it elsewhere.",
-                error.heldFrom + 1); // as the table numbers its rows
+            CString format;
+            format.LoadString(IDS_HELD_KEPT_TAIL);
+            more.Format(format, error.heldFrom + 1); // as the table numbers its rows
         }
         qx::MessageBoxFor(FirstTableView(), text + more, MB_OK | MB_ICONEXCLAMATION);
     }

@@ -150,7 +150,7 @@ TEST_F(HeldRecordsTest, PastTheBoundRecordsAreDroppedToldOnceAndCounted) {
     ASSERT_EQ(OwnedBoxes().size(), 2u);
     const std::u16string& dropped = OwnedBoxes()[1].text;
     EXPECT_NE(dropped.find(u"4 KB"), std::u16string::npos) << qx::ToUtf8(dropped);
-    EXPECT_NE(dropped.find(qx::FromUtf8("record " + std::to_string(before + size_t(kept) + 1) + " ")),
+    EXPECT_NE(dropped.find(qx::FromUtf8("l'enregistrement " + std::to_string(before + size_t(kept) + 1) + " ")),
               std::u16string::npos)
         << qx::ToUtf8(dropped);
 
@@ -418,7 +418,7 @@ TEST_F(HeldRecordsTest, AutomaticSavesOntoAFullDiskLoseNoRecord) {
     EXPECT_GE(g_saves, 1);
     size_t held = 0;
     for (const OwnedBox& b : OwnedBoxes()) {
-        held += b.text.find(u"kept and shown in the trace") != std::u16string::npos;
+        held += b.text.find(u"conservés et affichés dans la trace") != std::u16string::npos;
         EXPECT_NE(b.text.find(qx::ShownPath(folder)), std::u16string::npos) << qx::ToUtf8(b.text);
     }
     EXPECT_EQ(held, 1u) << "told once";

@@ -203,7 +203,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
                     Has(told[0], qx::FromUtf8(std::to_string(limited) + " octets")) &&
                     Has(told[0], u"aucun fichier"))
             << qx::ToUtf8(told[0]);
-        EXPECT_FALSE(Has(told[0], u"Disk full") || Has(told[0], u"elsewhere")) << qx::ToUtf8(told[0]);
+        EXPECT_FALSE(Has(told[0], u"Disk full") || Has(told[0], u"ailleurs")) << qx::ToUtf8(told[0]);
         EXPECT_GT(doc->HeldRecordCount(), 0u);
         break;
     case Fault::FolderRemoved:
@@ -212,7 +212,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
         const std::u16string now = doc->TraceFile().GetPath().GetString();
         EXPECT_EQ(now.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(now);
         EXPECT_TRUE(Has(told[0], shown) && Has(told[0], qx::ShownPath(now)) &&
-                    Has(told[0], u"can no longer be reached"))
+                    Has(told[0], u"n'est plus accessible"))
             << qx::ToUtf8(told[0]);
         EXPECT_EQ(doc->HeldRecordCount(), 0u);
         break;
