@@ -440,6 +440,11 @@ void CWinApp::StopShellServer() {
 
 void CWinApp::RunHandedOverCommands() {
     if (!m_pShellServer) return;
+    // A command opens its file in the program's main window: until the
+    // start-up has made it, requests wait (a dialog of the start-up, such
+    // as a first start's question, runs a loop that would carry them out
+    // before any document can be made). The idle turn takes them then.
+    if (!m_pMainWnd || !m_pMainWnd->GetSafeHwnd()) return;
     // One at a time: a command that opens a message box runs a modal loop,
     // which carries out the next ones.
     CString command;

@@ -36,7 +36,10 @@ std::vector<HMODULE> SearchOrder() {
     auto add = [&order](HMODULE m) {
         if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
     };
-    // Extension libraries linked into this state come before the rest.
+    // The framework's own strings stand in every module, as they are linked
+    // into each: a library's string of the same number never stands in for
+    // them. Extension libraries linked into this state come before the rest.
+    add(qx::ModuleFromAddress(reinterpret_cast<const void*>(&SearchOrder)));
     for (HMODULE m : qx::LinkedLibraries(state->m_hCurrentInstanceHandle))
         add(m);
     for (HMODULE m : qx::ResourceModules())

@@ -208,6 +208,52 @@ TEST(CommandLine, ASecondStartHandsItsFileToTheRunningProgramOfItsOwnSession) {
     }
 }
 
+// A file handed over while the program is still starting (a start-up
+// dialog runs its loop before the main window is there) waits, and is
+// opened once the main window is up.
+TEST(CommandLine, AFileHandedOverBeforeTheMainWindowWaitsForIt) {
+    CString name;
+    name.Format(u"ShellOpenEarly%d", (int)getpid());
+    CShellApp app(name);
+    app.EnableShellOpen();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CShellApp second(name);
+        second.EnableShellOpen();
+        std::vector<std::string> args{"prog", "/tmp/early.qtf"};
+        auto argv = Argv(args);
+        qx::SetCommandLineArguments(2, argv.data());
+        CCommandLineInfo info;
+        second.ParseCommandLine(info);
+        _exit(!second.ProcessShellCommand(info) && second.opened.empty() ? 0 : 1);
+    }
+    int status = -1;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        Pump();
+        app.OnIdle(0);
+        if (waitpid(child, &status, WNOHANG) == child) break;
+        Sleep(5);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the second start handed its file over";
+    Pump();
+    app.OnIdle(0);
+    EXPECT_TRUE(app.opened.empty()) << "opened before the program had its main window";
+
+    CWnd main;
+    ASSERT_TRUE(
+        main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    Pump();
+    app.OnIdle(0);
+    ASSERT_EQ(app.opened.size(), 1u);
+    EXPECT_EQ(app.opened[0], "\\tmp\\early.qtf");
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 TEST(CommandLine, ShellCommandsOfTheDdeForm) {
     CShellApp app(u"DdeTest");
     WCHAR open[] = u"[open(\"C:\\a b.qtf\")]";

@@ -62,6 +62,9 @@ TEST_F(DllModulesTest, ExtensionLibraryJoinsTheProgramsSearchUntilItUnloads) {
     // program's own resource module still comes first.
     EXPECT_EQ(LoadText(IDS_EXT_TEXT), u"From the extension library");
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(IDD_EXT_FORM), RT_DIALOG), lib);
+    // The framework's own messages are still its own, not the library's
+    // string of the same number.
+    EXPECT_EQ(LoadText(AFX_IDP_FAILED_TO_CREATE_DOC), u"Failed to create empty document.");
 
     // The template builds a window from the program.
     CWnd host;

@@ -23,6 +23,8 @@ enum { IDS_EXT_TEXT = 8100, IDD_EXT_FORM = 8101 };
 
 const qx::StringTableEntry kStrings[] = {
     {IDS_EXT_TEXT, u"From the extension library"},
+    // A title of its own that happens to bear a framework message's number.
+    {0xF104, u"Title of the extension library"},
 };
 
 const qx::DialogItem kFormItems[] = {
