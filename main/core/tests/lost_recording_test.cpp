@@ -60,25 +60,6 @@ void WriteZeros(const fs::path& file, uintmax_t from, uintmax_t to) {
     io.write(zeros.data(), std::streamsize(zeros.size()));
 }
 
-// Record k carries k in its two data bytes; the numbers of those in records.
-std::vector<int> Numbers(const std::vector<trace_files::Rec>& records) {
-    std::vector<int> out;
-    for (const auto& r : records)
-        if (r.type == STRACE_DCH_TN && r.data.size() == 2) out.push_back(r.data[0] | r.data[1] << 8);
-    return out;
-}
-
-std::vector<int> Range(int from, int to) {
-    std::vector<int> out;
-    for (int k = from; k < to; ++k)
-        out.push_back(k);
-    return out;
-}
-
-bool Has(const std::u16string& text, const std::u16string& part) {
-    return text.find(part) != std::u16string::npos;
-}
-
 // The process's file-size limit, lowered while the object lives.
 class SizeLimit {
 public:

@@ -15,24 +15,6 @@ namespace {
 
 namespace tk = qx::testkit;
 
-std::vector<int> Numbers(const std::vector<trace_files::Rec>& records) {
-    std::vector<int> out;
-    for (const auto& r : records)
-        if (r.type == STRACE_DCH_TN && r.data.size() == 2) out.push_back(r.data[0] | r.data[1] << 8);
-    return out;
-}
-
-std::vector<int> Range(int from, int to) {
-    std::vector<int> out;
-    for (int k = from; k < to; ++k)
-        out.push_back(k);
-    return out;
-}
-
-bool Has(const std::u16string& text, const std::u16string& part) {
-    return text.find(part) != std::u16string::npos;
-}
-
 class NewTraceNotMadeTest : public NumberedRecordingFixture {
 protected:
     // A recording in its own folder with the numbered records 0 to 99, its

@@ -9,6 +9,27 @@
 
 namespace trace_test {
 
+// The numbers of the numbered records among records (record k carries k in
+// its two data bytes).
+inline std::vector<int> Numbers(const std::vector<trace_files::Rec>& records) {
+    std::vector<int> out;
+    for (const auto& r : records)
+        if (r.type == STRACE_DCH_TN && r.data.size() == 2) out.push_back(r.data[0] | r.data[1] << 8);
+    return out;
+}
+
+// from, from + 1, ..., to - 1.
+inline std::vector<int> Range(int from, int to) {
+    std::vector<int> out;
+    for (int k = from; k < to; ++k)
+        out.push_back(k);
+    return out;
+}
+
+inline bool Has(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
+
 class NumberedRecordingFixture : public AnsweredFixture {
 protected:
     static constexpr DEVICE_ID kNumberedCard = CardId(0, 0, 1);
