@@ -168,7 +168,7 @@ struct MpByteOrderRegistration {
 #define MP_BO_CONCAT2(a, b) a##b
 #define MP_BO_CONCAT(a, b) MP_BO_CONCAT2(a, b)
 #define MP_BYTE_ORDER(type, fn)                                                                              \
-    static const MpByteOrderRegistration MP_BO_CONCAT(mp_byteOrder_, __LINE__) {                             \
+    static const MpByteOrderRegistration MP_BO_CONCAT(mp_byteOrder_, __COUNTER__) {                          \
         type, fn                                                                                             \
     }
 struct MpByteOrderFromByte4Registration {
@@ -177,7 +177,7 @@ struct MpByteOrderFromByte4Registration {
     }
 };
 #define MP_BYTE_ORDER_FROM_BYTE4(type, fn)                                                                   \
-    static const MpByteOrderFromByte4Registration MP_BO_CONCAT(mp_byteOrder4_, __LINE__) {                   \
+    static const MpByteOrderFromByte4Registration MP_BO_CONCAT(mp_byteOrder4_, __COUNTER__) {                \
         type, fn                                                                                             \
     }
 

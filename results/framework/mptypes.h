@@ -176,18 +176,18 @@ struct MpNamedCreatorRegistration {
     }
 };
 #define MP_PAGE_CLASS(cls, create, filter, csv)                                                              \
-    static const MpPageClassRegistration MP_BO_CONCAT(mp_pageClass_, __LINE__) {                             \
+    static const MpPageClassRegistration MP_BO_CONCAT(mp_pageClass_, __COUNTER__) {                          \
 #cls, create, filter, csv                                                                            \
     }
 struct MpNamedCsvRegistration {
     MpNamedCsvRegistration(const char* name, MpCsvExportFn csv) { MpRegisterNamedCsv(name, csv); }
 };
 #define MP_NAMED_CSV(name, csv)                                                                              \
-    static const MpNamedCsvRegistration MP_BO_CONCAT(mp_namedCsv_, __LINE__) {                               \
+    static const MpNamedCsvRegistration MP_BO_CONCAT(mp_namedCsv_, __COUNTER__) {                            \
         name, csv                                                                                            \
     }
 #define MP_NAMED_CREATOR(name, create)                                                                       \
-    static const MpNamedCreatorRegistration MP_BO_CONCAT(mp_namedCreator_, __LINE__) {                       \
+    static const MpNamedCreatorRegistration MP_BO_CONCAT(mp_namedCreator_, __COUNTER__) {                    \
         name, create                                                                                         \
     }
 

@@ -28,6 +28,6 @@ private:
 };
 
 #define MP_PAGE_CURSOR_STEP(cls, step)                                                                       \
-    static const bool MP_BO_CONCAT(mp_cursorStep_, __LINE__) = (MpRegisterPageCursorStep(#cls, step), true)
+    static const bool MP_BO_CONCAT(mp_cursorStep_, __COUNTER__) = (MpRegisterPageCursorStep(#cls, step), true)
 
 #pragma GCC visibility pop
