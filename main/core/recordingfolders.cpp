@@ -106,13 +106,13 @@ bool AddFolders(const std::vector<std::u16string>& lines) {
 // Folders waiting for the lock that another instance holds: a thread adds
 // them once it is free, waiting no longer than the bound; folders it could
 // not add wait for the next recording. Never destroyed: the thread may
-// outlive the program's statics.
+// outlive the program's statics, and the program ends without waiting for
+// it (the thread is detached; `running` and `ended` tell when it is done).
 struct Deferred {
     std::mutex lock;
     std::condition_variable ended;
     std::vector<std::u16string> folders;
     bool running = false;
-    std::thread writer;
 };
 
 Deferred& Waiting() {
@@ -151,10 +151,9 @@ void AddWhenFree(const std::u16string& line) {
     std::lock_guard<std::mutex> guard(d.lock);
     Queue(d, line);
     if (d.running) return;
-    // The last writer has ended, or is about to return.
-    if (d.writer.joinable()) d.writer.join();
+    // The last writer has ended, or returns without touching `d` again.
     d.running = true;
-    d.writer = std::thread(WriteWhenFree, std::ref(d));
+    std::thread(WriteWhenFree, std::ref(d)).detach();
 }
 
 // The folders still waiting, taken from the queue.
@@ -300,9 +299,7 @@ bool RememberFolderOf(std::u16string_view recording) {
 bool WaitForWriter(std::chrono::milliseconds bound) {
     Deferred& d = Waiting();
     std::unique_lock<std::mutex> guard(d.lock);
-    if (!d.ended.wait_for(guard, bound, [&d] { return !d.running; })) return false;
-    if (d.writer.joinable()) d.writer.join();
-    return true;
+    return d.ended.wait_for(guard, bound, [&d] { return !d.running; });
 }
 
 size_t WaitingFolders() {

@@ -66,7 +66,7 @@ std::vector<std::u16string> Read(bool* damaged = nullptr, bool* overfull = nullp
 // written (it keeps its old contents).
 bool RememberFolderOf(std::u16string_view recording);
 // Waits up to bound for the thread that adds folders to end; true when
-// none runs (any that ran is joined).
+// none runs.
 bool WaitForWriter(std::chrono::milliseconds bound);
 // How many folders wait to be added.
 size_t WaitingFolders();

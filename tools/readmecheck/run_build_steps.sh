@@ -2,14 +2,21 @@
 # run_build_steps.sh <build folder>: the steps of a fresh build of what
 # ./run.sh builds (the target qx_main_program) against those of the whole
 # tree that ./test.sh builds. Fails when run.sh lacks the main program, a
-# library the program loads by name or the sample files, or when it builds
-# a test, benchmark or fuzz program or another tool.
+# library the program loads by name or the sample files, when it builds a
+# test, benchmark or fuzz program or another tool, or, where the sources
+# compile in batches as by default, when it takes more than a third of the
+# steps.
 set -euo pipefail
 build=$1
 run_steps=$(ninja -C "$build" -t commands qx_main_program | wc -l)
 all_steps=$(ninja -C "$build" -t commands all | wc -l)
 echo "./run.sh: $run_steps build steps ($((100 * run_steps / all_steps))%); ./test.sh: $all_steps build steps"
 status=0
+batch=$(sed -n 's/^QX_UNITY_LIBS:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ "${batch:-0}" != 0 ] && [ $((3 * run_steps)) -gt "$all_steps" ]; then
+  echo "./run.sh takes more than a third of the build steps"
+  status=1
+fi
 commands=$(ninja -C "$build" -t commands qx_main_program)
 outputs=$(grep -o -- '-o [^ ]*' <<<"$commands" | sed 's/^-o //' || true)
 for needed in bin/ZodovMDI bin/QXDecode.so bin/QXFilter.so bin/QXCardWDM.so bin/QXSerial.so bin/QXSplash.so \
