@@ -9,10 +9,10 @@
 
 namespace {
 
-bool OnScreen(EthShow show) {
+bool ShownOnScreen(EthShow show) {
     return show != EthShow::Csv;
 }
-bool InCsv(EthShow show) {
+bool WrittenToCsv(EthShow show) {
     return show != EthShow::Screen;
 }
 
@@ -32,7 +32,7 @@ EthGridSink::EthGridSink(const CMpRecordReader& record, CSpreadSheet* grid)
 
 void EthGridSink::Rows(const EthRows& rows) {
     for (const EthRow& row : rows) {
-        if (!OnScreen(row.show)) continue;
+        if (!ShownOnScreen(row.show)) continue;
         if (m_pGrid->GetRowCount() < m_nRow + 1) m_pGrid->SetRowCount(m_nRow + 1);
         m_pGrid->SetItemText(m_nRow, 0, row.label);
         for (size_t k = 0; k < row.cells.size(); ++k) {
@@ -51,7 +51,7 @@ void EthGridSink::Rows(const EthRows& rows) {
 }
 
 void EthGridSink::Block(const EthBlock& block) {
-    if (!OnScreen(block.show)) return;
+    if (!ShownOnScreen(block.show)) return;
     const CMpRecordReader& r = m_record;
     const size_t at = block.offset;
     switch (block.kind) {
@@ -123,7 +123,7 @@ BOOL EthCsvSink::Line(const std::vector<CString>& columns) {
 
 void EthCsvSink::Rows(const EthRows& rows) {
     for (const EthRow& row : rows) {
-        if (!InCsv(row.show)) continue;
+        if (!WrittenToCsv(row.show)) continue;
         std::vector<CString> columns{row.label};
         for (const EthCell& cell : row.cells) {
             CString text = cell.text;
@@ -136,7 +136,7 @@ void EthCsvSink::Rows(const EthRows& rows) {
 }
 
 void EthCsvSink::Block(const EthBlock& block) {
-    if (!InCsv(block.show) || !m_ok) return;
+    if (!WrittenToCsv(block.show) || !m_ok) return;
     const CMpRecordReader& r = m_record;
     const size_t at = block.offset;
     BOOL ok = TRUE;

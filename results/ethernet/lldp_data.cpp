@@ -14,7 +14,7 @@ constexpr size_t kTexts = 0, kTextSize = 30, kSupported = 90, kEnabled = 91;
 constexpr size_t kValueOffsets[] = {92, 109, 126}; // chassis ID, port ID, management address
 constexpr size_t kValueSize = 17;
 
-CString ValueText(const CMpRecordReader& r, size_t at) {
+CString LldpValueTextAt(const CMpRecordReader& r, size_t at) {
     const BYTE* v = r.GetBytes(at, kValueSize);
     return v ? LldpValueText(v[0], v + 1) : CString();
 }
@@ -94,11 +94,11 @@ std::vector<LldpNeighbour> DecodeLldp(const CMpRecordReader& r) {
     for (size_t i = 0; i < count; ++i) {
         const size_t at = 1 + i * kLldpNeighbourSize;
         LldpNeighbour n;
-        n.texts[0] = ValueText(r, at + kValueOffsets[0]);
+        n.texts[0] = LldpValueTextAt(r, at + kValueOffsets[0]);
         for (size_t k = 0; k < 3; ++k)
             n.texts[1 + k] = r.GetText(at + kTexts + k * kTextSize, kTextSize);
-        n.texts[4] = ValueText(r, at + kValueOffsets[1]);
-        n.texts[5] = ValueText(r, at + kValueOffsets[2]);
+        n.texts[4] = LldpValueTextAt(r, at + kValueOffsets[1]);
+        n.texts[5] = LldpValueTextAt(r, at + kValueOffsets[2]);
         const BYTE supported = r.GetByte(at + kSupported), enabled = r.GetByte(at + kEnabled);
         for (int b = 0; b < 8; ++b)
             n.capabilities[b] = (enabled >> b) & 1     ? LldpCapability::Enabled

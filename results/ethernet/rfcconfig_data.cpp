@@ -8,7 +8,7 @@
 namespace {
 
 // clang-format off
-const RfcConfigLayout kLayouts[] = {
+const RfcConfigLayout kRfcConfigLayouts[] = {
 //   type cfg rate dIP oIP dMAC dUDP oUDP lay tag vlan list tbl ent prof len mode mask  gw vpi vci arp omac prot ver  v6 dhcp basic ndp  tc  fl bgp res lay
     {334,  0,   0,  7, 11, 15,  21,  23, 25, 26,  -1,  30, -1,  0,  52, 20,  72,  73,  77, -1, -1, -1,  -1,  -1, -1, -1,  -1, false, -1, -1, -1, -1, -1, 0},
     {356,  0,   0,  7, 11, 15,  21,  23, 25, -1,  26,  42, -1,  0,  64, 20,  84,  85,  89, -1, -1, -1,  -1,  -1, -1, -1,  -1, false, -1, -1, -1, -1, -1, 0},
@@ -44,17 +44,17 @@ const RfcResultLayout kResultLayouts[] = {
 constexpr size_t kType350TestError = 106;
 
 // The body offset of a configuration field, -1 when the layout lacks it.
-int At(const RfcConfigLayout& layout, short offset) {
+int ConfigFieldAt(const RfcConfigLayout& layout, short offset) {
     return offset < 0 ? -1 : layout.configAt + offset;
 }
 
-CString Number(std::optional<DWORD> v, LPCWSTR format) {
+CString OptionalNumberText(std::optional<DWORD> v, LPCWSTR format) {
     CString text;
     if (v) text.Format(format, *v);
     return text;
 }
 
-CString CodeText(std::optional<BYTE> v, CString (*text)(int)) {
+CString OptionalCodeText(std::optional<BYTE> v, CString (*text)(int)) {
     return v ? text(*v) : CString();
 }
 
@@ -66,22 +66,25 @@ CString SpeedMbit(DWORD kbits) {
 
 // An optional byte: absent from the layout or the record, or, with markers,
 // set to the marker.
-std::optional<BYTE> Optional(const CMpRecordReader& r, int at, bool markers) {
+std::optional<BYTE> OptionalByte(const CMpRecordReader& r, int at, bool markers) {
     const auto v = RfcByte(r, at);
     return v && (!markers || *v != kRfcAbsentU8) ? v : std::nullopt;
 }
 
-CString Ipv4(const CMpRecordReader& r, int at) {
+CString Ipv4TextAt(const CMpRecordReader& r, int at) {
     return at < 0 ? CString() : RfcIpv4Text(r, size_t(at));
 }
 
 void AddFrameRows(const RfcConfigLayout& l, const CMpRecordReader& r, EthRows& rows) {
     if (l.frameList >= 0)
-        rows.push_back(EthValueRow(u"Frame sizes:", RfcFrameSizesText(r, size_t(At(l, l.frameList)),
-                                                                      At(l, l.frameTable), l.frameEntry)));
+        rows.push_back(
+            EthValueRow(u"Frame sizes:", RfcFrameSizesText(r, size_t(ConfigFieldAt(l, l.frameList)),
+                                                           ConfigFieldAt(l, l.frameTable), l.frameEntry)));
     if (l.rate >= 0)
-        rows.push_back(EthValueRow(u"Max. data rate:", RfcRateSettingText(r, size_t(At(l, l.rate)))));
-    rows.push_back(EthValueRow(u"Layer:", CodeText(RfcByte(r, At(l, l.layer)), RfcLayerText)));
+        rows.push_back(
+            EthValueRow(u"Max. data rate:", RfcRateSettingText(r, size_t(ConfigFieldAt(l, l.rate)))));
+    rows.push_back(
+        EthValueRow(u"Layer:", OptionalCodeText(RfcByte(r, ConfigFieldAt(l, l.layer)), RfcLayerText)));
 }
 
 EthBlock BlockAt(EthBlockKind kind, int at, EthShow show = EthShow::Both, bool prefix = false) {
@@ -93,7 +96,7 @@ EthBlock BlockAt(EthBlockKind kind, int at, EthShow show = EthShow::Both, bool p
 } // namespace
 
 const RfcConfigLayout* FindRfcConfigLayout(WORD storedType) {
-    for (const RfcConfigLayout& l : kLayouts)
+    for (const RfcConfigLayout& l : kRfcConfigLayouts)
         if (l.type == storedType) return &l;
     return nullptr;
 }
@@ -109,51 +112,52 @@ bool RfcSetupShowsTestError(const RfcConfigLayout& layout, const CMpRecordReader
 
 EthRows RfcL2AddressRows(const CMpRecordReader& r, const RfcL2Fields& f, bool markers) {
     EthRows rows;
-    if (const auto check = Optional(r, f.ownMacCheck, markers))
+    if (const auto check = OptionalByte(r, f.ownMacCheck, markers))
         rows.push_back(EthValueRow(u"Own MAC check:", RfcOwnMacCheckText(*check)));
     rows.push_back(
         EthValueRow(u"L2 - Destination MAC:", f.dstMac < 0 ? CString() : RfcMacText(r, size_t(f.dstMac))));
-    if (const auto vpi = Optional(r, f.vpi, markers))
-        rows.push_back(EthValueRow(u"L2 - VPI:", Number(*vpi, u"%d")));
+    if (const auto vpi = OptionalByte(r, f.vpi, markers))
+        rows.push_back(EthValueRow(u"L2 - VPI:", OptionalNumberText(*vpi, u"%d")));
     const auto vci = RfcWord(r, f.vci);
     if (vci && (!markers || *vci != kRfcAbsentU16))
-        rows.push_back(EthValueRow(u"L2 - VCI:", Number(*vci, u"%d")));
+        rows.push_back(EthValueRow(u"L2 - VCI:", OptionalNumberText(*vci, u"%d")));
     return rows;
 }
 
 EthRows RfcL3AddressRows(const CMpRecordReader& r, const RfcL3AddressFields& f, bool markers) {
-    EthRows rows{EthValueRow(u"L3 - IP mode:", CodeText(RfcByte(r, f.ipMode), RfcIpModeText))};
-    if (const auto protocol = Optional(r, f.ipProtocol, markers))
-        rows.push_back(EthValueRow(u"L3 - IP protocol:", Number(*protocol, u"0x%.02x")));
+    EthRows rows{EthValueRow(u"L3 - IP mode:", OptionalCodeText(RfcByte(r, f.ipMode), RfcIpModeText))};
+    if (const auto protocol = OptionalByte(r, f.ipProtocol, markers))
+        rows.push_back(EthValueRow(u"L3 - IP protocol:", OptionalNumberText(*protocol, u"0x%.02x")));
     if (f.ipVersion >= 0)
-        rows.push_back(EthValueRow(u"L3 - IP version:", CodeText(RfcByte(r, f.ipVersion), RfcIpVersionText)));
-    rows.push_back(EthValueRow(u"L3 - Own IPv4:", Ipv4(r, f.ownIpv4)));
-    rows.push_back(EthValueRow(u"L3 - Destination IPv4:", Ipv4(r, f.dstIpv4)));
+        rows.push_back(
+            EthValueRow(u"L3 - IP version:", OptionalCodeText(RfcByte(r, f.ipVersion), RfcIpVersionText)));
+    rows.push_back(EthValueRow(u"L3 - Own IPv4:", Ipv4TextAt(r, f.ownIpv4)));
+    rows.push_back(EthValueRow(u"L3 - Destination IPv4:", Ipv4TextAt(r, f.dstIpv4)));
     if (f.dstIpv6 >= 0)
         rows.push_back(EthValueRow(u"L3 - Destination IPv6:", RfcIpv6Text(r, size_t(f.dstIpv6))));
-    if (f.netMask >= 0) rows.push_back(EthValueRow(u"L3 - Net mask:", Ipv4(r, f.netMask)));
-    if (f.gateway >= 0) rows.push_back(EthValueRow(u"L3 - Gateway:", Ipv4(r, f.gateway)));
-    if (const auto arp = Optional(r, f.arp, markers))
+    if (f.netMask >= 0) rows.push_back(EthValueRow(u"L3 - Net mask:", Ipv4TextAt(r, f.netMask)));
+    if (f.gateway >= 0) rows.push_back(EthValueRow(u"L3 - Gateway:", Ipv4TextAt(r, f.gateway)));
+    if (const auto arp = OptionalByte(r, f.arp, markers))
         rows.push_back(EthValueRow(u"L3 - Use destination ARP:", RfcYesNoText(*arp)));
     return rows;
 }
 
 EthRows RfcL3OptionRows(const CMpRecordReader& r, const RfcL3OptionFields& f) {
-    const auto yesNo = [&](int at) { return CodeText(RfcByte(r, at), RfcYesNoText); };
+    const auto yesNo = [&](int at) { return OptionalCodeText(RfcByte(r, at), RfcYesNoText); };
     return {
-        EthValueRow(u"L3 - Net mask:", Ipv4(r, f.netMask)),
-        EthValueRow(u"L3 - Gateway:", Ipv4(r, f.gateway)),
+        EthValueRow(u"L3 - Net mask:", Ipv4TextAt(r, f.netMask)),
+        EthValueRow(u"L3 - Gateway:", Ipv4TextAt(r, f.gateway)),
         EthValueRow(u"L3 - Use destination ARP:", yesNo(f.arp)),
         EthValueRow(u"L3 - Use destination NDP:", yesNo(f.ndp)),
-        EthValueRow(u"L3 - Traffic class:", Number(RfcByte(r, f.trafficClass), u"%d")),
-        EthValueRow(u"L3 - Flow label:", Number(RfcDword(r, f.flowLabel), u"%lu")),
+        EthValueRow(u"L3 - Traffic class:", OptionalNumberText(RfcByte(r, f.trafficClass), u"%d")),
+        EthValueRow(u"L3 - Flow label:", OptionalNumberText(RfcDword(r, f.flowLabel), u"%lu")),
     };
 }
 
 EthRows RfcL4PortRows(const CMpRecordReader& r, const RfcL4PortFields& f) {
     return {
-        EthValueRow(u"L4 - Own UDP port:", Number(RfcWord(r, f.ownUdp), u"%d")),
-        EthValueRow(u"L4 - Destination UDP port:", Number(RfcWord(r, f.dstUdp), u"%d")),
+        EthValueRow(u"L4 - Own UDP port:", OptionalNumberText(RfcWord(r, f.ownUdp), u"%d")),
+        EthValueRow(u"L4 - Destination UDP port:", OptionalNumberText(RfcWord(r, f.dstUdp), u"%d")),
     };
 }
 
@@ -163,9 +167,9 @@ CString RfcFrameSizesText(const CMpRecordReader& r, size_t listAt, int tableAt, 
         if (frame.index >= int(kRfcFrameSizeCount)) {
             text += RfcUnknownValueText() + u", ";
         } else if (tableAt < 0 || entryBytes == 0) {
-            text += Number(DWORD(RfcFixedFrameSize(frame.index)), u"%d, ");
+            text += OptionalNumberText(DWORD(RfcFixedFrameSize(frame.index)), u"%d, ");
         } else if (const auto size = RfcWord(r, tableAt + int(entryBytes) * frame.index)) {
-            text += Number(*size, u"%d, ");
+            text += OptionalNumberText(*size, u"%d, ");
         }
     }
     text.TrimRight(u", ");
@@ -179,39 +183,50 @@ void PlaceRfcConfig(const RfcConfigLayout& l, EthSink& sink) {
         sink.Block(error);
         return;
     }
-    const RfcL4PortFields ports{At(l, l.ownUdp), At(l, l.dstUdp)};
+    const RfcL4PortFields ports{ConfigFieldAt(l, l.ownUdp), ConfigFieldAt(l, l.dstUdp)};
     const EthRow profile = EthValueRow(
-        u"Profile name:", l.profile < 0 ? CString() : r.GetText(size_t(At(l, l.profile)), l.profileLength));
+        u"Profile name:",
+        l.profile < 0 ? CString() : r.GetText(size_t(ConfigFieldAt(l, l.profile)), l.profileLength));
     EthRows rows;
     AddFrameRows(l, r, rows);
     sink.Rows(rows);
-    sink.Rows(RfcL2AddressRows(r, {At(l, l.ownMacCheck), At(l, l.dstMac), At(l, l.vpi), At(l, l.vci)}, true));
+    sink.Rows(RfcL2AddressRows(r,
+                               {ConfigFieldAt(l, l.ownMacCheck), ConfigFieldAt(l, l.dstMac),
+                                ConfigFieldAt(l, l.vpi), ConfigFieldAt(l, l.vci)},
+                               true));
     const bool v6 = l.ipVersion >= 0;
-    const RfcL3AddressFields address{
-        At(l, l.ipMode),       At(l, l.ipProtocol), At(l, l.ipVersion),         At(l, l.ownIpv4),
-        At(l, l.dstIpv4),      At(l, l.dstIpv6),    v6 ? -1 : At(l, l.netMask), v6 ? -1 : At(l, l.gateway),
-        v6 ? -1 : At(l, l.arp)};
+    const RfcL3AddressFields address{ConfigFieldAt(l, l.ipMode),
+                                     ConfigFieldAt(l, l.ipProtocol),
+                                     ConfigFieldAt(l, l.ipVersion),
+                                     ConfigFieldAt(l, l.ownIpv4),
+                                     ConfigFieldAt(l, l.dstIpv4),
+                                     ConfigFieldAt(l, l.dstIpv6),
+                                     v6 ? -1 : ConfigFieldAt(l, l.netMask),
+                                     v6 ? -1 : ConfigFieldAt(l, l.gateway),
+                                     v6 ? -1 : ConfigFieldAt(l, l.arp)};
     if (!v6) {
         sink.Rows(RfcL3AddressRows(r, address, true));
         sink.Rows(RfcL4PortRows(r, ports));
         if (l.vlanTag >= 0)
-            sink.Block(BlockAt(EthBlockKind::VlanTag, At(l, l.vlanTag)));
+            sink.Block(BlockAt(EthBlockKind::VlanTag, ConfigFieldAt(l, l.vlanTag)));
         else
-            sink.Block(BlockAt(EthBlockKind::VlanSettings, At(l, l.vlan)));
+            sink.Block(BlockAt(EthBlockKind::VlanSettings, ConfigFieldAt(l, l.vlan)));
         sink.Row(profile);
         return;
     }
     // From 446 on the screen shows the VLAN rows with the L2 address, the CSV
     // after the UDP ports.
-    sink.Block(BlockAt(EthBlockKind::VlanSettings, At(l, l.vlan), EthShow::Screen, true));
+    sink.Block(BlockAt(EthBlockKind::VlanSettings, ConfigFieldAt(l, l.vlan), EthShow::Screen, true));
     sink.Rows(RfcL3AddressRows(r, address, true));
-    sink.Block(
-        BlockAt(l.dhcpv6Basic ? EthBlockKind::Dhcpv6Basic : EthBlockKind::Dhcpv6Settings, At(l, l.dhcpv6)));
-    sink.Rows(RfcL3OptionRows(r, {At(l, l.netMask), At(l, l.gateway), At(l, l.arp), At(l, l.ndp),
-                                  At(l, l.trafficClass), At(l, l.flowLabel)}));
-    if (l.bgp >= 0) sink.Block(BlockAt(EthBlockKind::BgpSettings, At(l, l.bgp), EthShow::Both, true));
+    sink.Block(BlockAt(l.dhcpv6Basic ? EthBlockKind::Dhcpv6Basic : EthBlockKind::Dhcpv6Settings,
+                       ConfigFieldAt(l, l.dhcpv6)));
+    sink.Rows(RfcL3OptionRows(r, {ConfigFieldAt(l, l.netMask), ConfigFieldAt(l, l.gateway),
+                                  ConfigFieldAt(l, l.arp), ConfigFieldAt(l, l.ndp),
+                                  ConfigFieldAt(l, l.trafficClass), ConfigFieldAt(l, l.flowLabel)}));
+    if (l.bgp >= 0)
+        sink.Block(BlockAt(EthBlockKind::BgpSettings, ConfigFieldAt(l, l.bgp), EthShow::Both, true));
     sink.Rows(RfcL4PortRows(r, ports));
-    sink.Block(BlockAt(EthBlockKind::VlanSettings, At(l, l.vlan), EthShow::Csv));
+    sink.Block(BlockAt(EthBlockKind::VlanSettings, ConfigFieldAt(l, l.vlan), EthShow::Csv));
     sink.Row(profile);
 }
 

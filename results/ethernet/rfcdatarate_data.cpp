@@ -23,7 +23,7 @@ struct RfcDataRateLayout {
     BYTE entrySize;
     BYTE entryValue[kColumns]; // offsets inside a table entry (its u16 size at 0)
 };
-const RfcDataRateLayout kLayouts[] = {
+const RfcDataRateLayout kDataRateLayouts[] = {
     {504,
      false,
      {226, 234, 239, 247, 254, 262},
@@ -44,14 +44,14 @@ const RfcDataRateLayout kLayouts[] = {
      {3, 8, 13, 17, 22, 27}},
 };
 
-CString Percent(const CMpRecordReader& r, int at) {
+CString DataRatePercentText(const CMpRecordReader& r, int at) {
     CString text;
     if (const auto v = RfcWord(r, at)) text.Format(u"%.2f %%", double(float(*v) / 100.0f));
     return text;
 }
 
 // A rate or threshold of column `column` at body offset `at`.
-CString Value(const RfcDataRateLayout& l, const CMpRecordReader& r, int column, int at) {
+CString DataRateValueText(const RfcDataRateLayout& l, const CMpRecordReader& r, int column, int at) {
     const auto v = RfcDword(r, at);
     if (!v) return CString();
     if (*v >= 0xFFFFFFFBu) return u"*";
@@ -66,7 +66,7 @@ CString Value(const RfcDataRateLayout& l, const CMpRecordReader& r, int column, 
     return text;
 }
 
-EthRow Row(LPCWSTR label) {
+EthRow DataRateRow(LPCWSTR label) {
     return EthRow(label, std::vector<EthCell>(kColumns));
 }
 
@@ -81,18 +81,18 @@ CString RfcRateModeText(int mode) {
 EthRows RfcDataRateRows(const CMpRecordReader& r) {
     const WORD type = EthStoredType(r);
     const RfcDataRateLayout* l = nullptr;
-    for (const RfcDataRateLayout& candidate : kLayouts)
+    for (const RfcDataRateLayout& candidate : kDataRateLayouts)
         if (candidate.type == type) l = &candidate;
     if (!l) return {};
-    EthRow sources = Row(u"Get values from:"), modes = Row(u"Value type:"), values = Row(u"Absolute value:"),
-           relatives = Row(u"Relative value:");
+    EthRow sources = DataRateRow(u"Get values from:"), modes = DataRateRow(u"Value type:"),
+           values = DataRateRow(u"Absolute value:"), relatives = DataRateRow(u"Relative value:");
     for (int c = 0; c < kColumns; ++c) {
         if (const auto source = RfcByte(r, l->source[c])) sources.cells[c].text = RfcRateSourceText(*source);
-        values.cells[c].text = Value(*l, r, c, l->value[c]);
+        values.cells[c].text = DataRateValueText(*l, r, c, l->value[c]);
     }
     for (int t = 0; t < 3; ++t) {
         if (const auto mode = RfcByte(r, l->mode[t])) modes.cells[2 * t].text = RfcRateModeText(*mode);
-        relatives.cells[2 * t].text = Percent(r, l->relative[t]);
+        relatives.cells[2 * t].text = DataRatePercentText(r, l->relative[t]);
     }
     EthRows rows{sources, modes, values, relatives};
     // Frame sizes in list order; an index beyond the 8-entry table names no
@@ -100,14 +100,14 @@ EthRows RfcDataRateRows(const CMpRecordReader& r) {
     for (const RfcListedFrame& frame : RfcUsedFrames(r, kListAt)) {
         if (frame.index >= int(kRfcFrameSizeCount)) continue;
         const int entry = int(kTableAt) + l->entrySize * frame.index;
-        EthRow row = Row(u"");
+        EthRow row = DataRateRow(u"");
         if (const auto size = RfcWord(r, entry)) row.label.Format(u"%d", *size);
         for (int c = 0; c < kColumns; ++c)
-            row.cells[c].text = Value(*l, r, c, entry + l->entryValue[c]);
+            row.cells[c].text = DataRateValueText(*l, r, c, entry + l->entryValue[c]);
         rows.push_back(row);
     }
-    EthRow last = Row(u"From throughput:");
-    last.cells[2].text = Percent(r, l->fromThroughput);
+    EthRow last = DataRateRow(u"From throughput:");
+    last.cells[2].text = DataRatePercentText(r, l->fromThroughput);
     rows.push_back(last);
     return rows;
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMaxFrames = 8, kMaxSteps = 100;
 
-enum Generation { G337, G364, G404, G507, G620 };
+enum LossGeneration { G337, G364, G404, G507, G620 };
 enum class Pause { Flag, Count32, Count64 };
 enum class Reached { None, Kbits, Prefixed };
 
@@ -20,7 +20,7 @@ enum class Reached { None, Kbits, Prefixed };
 // (-1: the layout has no such field).
 struct LossLayout {
     WORD type;
-    Generation generation;
+    LossGeneration generation;
     short directionAt, countAt, summaryAt, setupAt, stepCountsAt, firstStepsAt, stepsAt;
     BYTE stepLength;
     // Set-up block.
@@ -31,7 +31,7 @@ struct LossLayout {
     Pause pause;
     short succeededAt, verdictAt;
 };
-const LossLayout kLayouts[] = {
+const LossLayout kLossLayouts[] = {
     {337, G337,          -1, 0, -1,          2, 21, 29, 41, 14, 11, 12, -1, -1, -1,
      -1,  Reached::None, 6,  8, Pause::Flag, 9, -1},
     {353, G337, 0, 1, -1, 3, 22, 30, 42, 14, 11, 12, -1, -1, -1, -1, Reached::None, 6, 8, Pause::Flag, 9, -1},
@@ -46,9 +46,9 @@ const LossLayout kLayouts[] = {
 constexpr short kFrameTableAt = 30; // 404: {u32 threshold, u32 test data rate} per frame size
 constexpr int kStepSizeAt = 4, kConfiguredAt = 2, kReachedPercentAt = 4, kReachedAbsoluteAt = 6;
 
-const LossLayout* FindLayout(const CMpRecordReader& r) {
+const LossLayout* FindLossLayout(const CMpRecordReader& r) {
     const WORD type = EthStoredType(r);
-    for (const LossLayout& l : kLayouts)
+    for (const LossLayout& l : kLossLayouts)
         if (l.type == type) return &l;
     return nullptr;
 }
@@ -79,7 +79,7 @@ std::vector<int> RingOrder(const CMpRecordReader& r, const LossLayout& l, int fr
     return ring;
 }
 
-struct Step {
+struct LossStep {
     bool held = false;
     WORD frameSize = 0, configured = 0, reachedPercent = 0, loss = 0;
     DWORD reachedValue = 0;
@@ -88,8 +88,8 @@ struct Step {
 };
 
 // A step the record does not hold whole is not read.
-Step ReadStep(const CMpRecordReader& r, const LossLayout& l, int frame, int k) {
-    Step step;
+LossStep ReadStep(const CMpRecordReader& r, const LossLayout& l, int frame, int k) {
+    LossStep step;
     const size_t at = size_t(l.stepsAt) + (size_t(frame) * kMaxSteps + size_t(k)) * l.stepLength;
     if (!r.Has(at, l.stepLength)) return step;
     const RfcSlotReader s{r, at};
@@ -128,14 +128,14 @@ int FindSummaryStep(const CMpRecordReader& r, const LossLayout& l, int frame) {
     return f - 1;
 }
 
-CString Percent(WORD v) {
+CString LossPercentText(WORD v) {
     return RfcPercentText(v) + u" %";
 }
-CString ReachedAbsolute(const LossLayout& l, const Step& s) {
+CString ReachedAbsolute(const LossLayout& l, const LossStep& s) {
     if (l.reached == Reached::Prefixed) return FormatPrefixedValue(s.prefix, s.reachedValue, 1000, FALSE);
     return RfcRateText(s.reachedValue) + u" Mbit/s";
 }
-CString PauseText(const LossLayout& l, const Step& s) {
+CString PauseText(const LossLayout& l, const LossStep& s) {
     if (l.pause == Pause::Flag) return RfcYesNoText(int(s.pause));
     return RfcCountText(s.pause, l.pause == Pause::Count64);
 }
@@ -146,7 +146,7 @@ bool HasVerdict(const LossLayout& l) {
     return l.generation >= G364;
 }
 CString FrameSizeOfStep0(const CMpRecordReader& r, const LossLayout& l, int frame) {
-    const Step s = ReadStep(r, l, frame, 0);
+    const LossStep s = ReadStep(r, l, frame, 0);
     CString text;
     if (s.held) text.Format(u"%d", int(s.frameSize));
     return text;
@@ -159,7 +159,7 @@ CString TestRateSourceText(int code) {
     return code >= 0 && code < 3 ? CString(kTexts[code]) : RfcUnknownValueText();
 }
 
-void ThresholdRows(EthRows& rows, const CString& label, DWORD threshold, EthShow show) {
+void LossThresholdRows(EthRows& rows, const CString& label, DWORD threshold, EthShow show) {
     if (show != EthShow::Csv)
         rows.push_back(EthValueRow(label, FormatScaledU32(threshold, u" Mbit/s", 3, TRUE), EthShow::Screen));
     if (show != EthShow::Screen)
@@ -168,7 +168,7 @@ void ThresholdRows(EthRows& rows, const CString& label, DWORD threshold, EthShow
 
 // The set-up rows of the grid or of the CSV, whose orders differ (364's
 // threshold and 404's rate lines).
-EthRows SetupRows(const CMpRecordReader& r, const LossLayout& l, bool csv) {
+EthRows LossSetupRows(const CMpRecordReader& r, const LossLayout& l, bool csv) {
     const int at = l.setupAt;
     const auto field = [&](short offset) { return offset < 0 ? -1 : at + offset; };
     const bool old = l.generation == G337;
@@ -178,7 +178,7 @@ EthRows SetupRows(const CMpRecordReader& r, const LossLayout& l, bool csv) {
     const auto threshold = RfcDword(r, field(l.thresholdAt));
     EthRows rows;
     const auto thresholdRow = [&] {
-        if (threshold) ThresholdRows(rows, u"Threshold value:", *threshold, show);
+        if (threshold) LossThresholdRows(rows, u"Threshold value:", *threshold, show);
     };
     if (l.generation == G404 && flag == 0) thresholdRow();
     if (l.generation == G364 && flag && *flag != 0 && !csv) thresholdRow();
@@ -236,13 +236,13 @@ EthRows FrameThresholdRows(const CMpRecordReader& r, const LossLayout& l) {
 
 // ---- Views -----------------------------------------------------------------
 
-const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+const COLORREF kPlainBkColor = RGB(255, 255, 255), kPlainTextColor = RGB(0, 0, 0);
 
 void ResetColumn(CSpreadSheet& grid, int column) {
     grid.m_nRow = -1;
     grid.m_nCol = column;
-    grid.SetCellBkColor(kWhite);
-    grid.SetCellTextColor(kBlack);
+    grid.SetCellBkColor(kPlainBkColor);
+    grid.SetCellTextColor(kPlainTextColor);
 }
 
 // The verdict cell of a step: "not tested" and "---" on white, black text,
@@ -250,12 +250,12 @@ void ResetColumn(CSpreadSheet& grid, int column) {
 RfcVerdictText StepVerdict(const LossLayout& l, BYTE verdict) {
     if (verdict == 1) return RfcVerdictFail();
     if (verdict == 2) return RfcVerdictOk();
-    if (verdict == 3 && NotTestedKnown(l)) return {u"not tested", kWhite, kBlack};
-    return {u"---", kWhite, kBlack};
+    if (verdict == 3 && NotTestedKnown(l)) return {u"not tested", kPlainBkColor, kPlainTextColor};
+    return {u"---", kPlainBkColor, kPlainTextColor};
 }
 
-void SetColumns(CSpreadSheet& grid, const std::vector<int>& widths,
-                std::initializer_list<const char16_t*> header) {
+void SetLossColumns(CSpreadSheet& grid, const std::vector<int>& widths,
+                    std::initializer_list<const char16_t*> header) {
     SetRfcResultColumns(grid, 1, widths);
     SetRfcHeaderRow(grid, 0, header);
 }
@@ -269,21 +269,21 @@ void SetCells(CSpreadSheet& grid, int row, int from, const std::vector<CString>&
 
 bool IsRfcFrameLossRecord(const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    return FindLayout(r) != nullptr;
+    return FindLossLayout(r) != nullptr;
 }
 
 void FillRfcFrameLossSetup(const tagMpRecord* record, BYTE version, CSpreadSheet& setup) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LossLayout* l = FindLayout(r);
+    const LossLayout* l = FindLossLayout(r);
     if (!l) return;
     EthGridSink sink(r, &setup);
     sink.Rows(FrameThresholdRows(r, *l));
-    sink.Rows(SetupRows(r, *l, false));
+    sink.Rows(LossSetupRows(r, *l, false));
 }
 
 std::vector<CString> RfcFrameLossButtonTexts(const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LossLayout* l = FindLayout(r);
+    const LossLayout* l = FindLossLayout(r);
     std::vector<CString> texts;
     for (int i = 0; l && i < FrameCount(r, *l); ++i)
         texts.push_back(FrameSizeOfStep0(r, *l, i));
@@ -292,31 +292,31 @@ std::vector<CString> RfcFrameLossButtonTexts(const tagMpRecord* record, BYTE ver
 
 int RfcFindLossSummaryStep(const tagMpRecord* record, BYTE version, int frame) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LossLayout* l = FindLayout(r);
+    const LossLayout* l = FindLossLayout(r);
     if (!l || frame < 0 || frame >= kMaxFrames) return -1;
     return FindSummaryStep(r, *l, frame);
 }
 
 void ShowRfcLossSummary(const tagMpRecord* record, BYTE version, CSpreadSheet& result) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LossLayout* l = FindLayout(r);
+    const LossLayout* l = FindLossLayout(r);
     if (!l) return;
     if (HasVerdict(*l)) ResetColumn(result, 0);
     if (l->generation == G337)
-        SetColumns(result, {110, 110, 110}, {u"Frame size (Bytes)", u"Rate", u"Frame loss rate"});
+        SetLossColumns(result, {110, 110, 110}, {u"Frame size (Bytes)", u"Rate", u"Frame loss rate"});
     else if (l->generation == G364)
-        SetColumns(result, {110, 110, 110, 110},
-                   {u"Frame size (Bytes)", nullptr, u"Rate", u"Frame loss rate"});
+        SetLossColumns(result, {110, 110, 110, 110},
+                       {u"Frame size (Bytes)", nullptr, u"Rate", u"Frame loss rate"});
     else
-        SetColumns(result, {110, 60, 80, 110, 100, 90},
-                   {u"Frame size (Bytes)", nullptr, u"Config. rate", u"Reached rate", u"Frame loss rate",
-                    u"Pause frames"});
+        SetLossColumns(result, {110, 60, 80, 110, 100, 90},
+                       {u"Frame size (Bytes)", nullptr, u"Config. rate", u"Reached rate", u"Frame loss rate",
+                        u"Pause frames"});
     const int rows = SummaryRows(r, *l);
     result.SetRowCount(rows + 1);
     const int columns = result.GetColumnCount();
     for (int row = 1; row <= rows; ++row) {
         const int k = FindSummaryStep(r, *l, row - 1);
-        const Step s = k < 0 ? Step() : ReadStep(r, *l, row - 1, k);
+        const LossStep s = k < 0 ? LossStep() : ReadStep(r, *l, row - 1, k);
         if (!s.held) {
             // No step to show: every cell "---", nothing read.
             SetCells(result, row, 0, std::vector<CString>(size_t(columns), u"---"));
@@ -324,17 +324,18 @@ void ShowRfcLossSummary(const tagMpRecord* record, BYTE version, CSpreadSheet& r
         }
         result.SetItemText(row, 0, RfcCountText(s.frameSize, false));
         if (l->generation == G337) {
-            SetCells(result, row, 1, {Percent(s.configured), Percent(s.loss)});
+            SetCells(result, row, 1, {LossPercentText(s.configured), LossPercentText(s.loss)});
             continue;
         }
         SetRfcVerdictCell(result, row, 1, StepVerdict(*l, s.verdict));
         if (l->generation == G364) {
-            SetCells(result, row, 2, {Percent(s.configured), Percent(s.loss)});
+            SetCells(result, row, 2, {LossPercentText(s.configured), LossPercentText(s.loss)});
         } else if (s.verdict == 3 && NotTestedKnown(*l)) {
             SetCells(result, row, 2, {u"---", u"---", u"---", u"---"});
         } else {
             SetCells(result, row, 2,
-                     {Percent(s.configured), ReachedAbsolute(*l, s), Percent(s.loss), PauseText(*l, s)});
+                     {LossPercentText(s.configured), ReachedAbsolute(*l, s), LossPercentText(s.loss),
+                      PauseText(*l, s)});
         }
     }
 }
@@ -342,35 +343,36 @@ void ShowRfcLossSummary(const tagMpRecord* record, BYTE version, CSpreadSheet& r
 BOOL ShowRfcLossSteps(const tagMpRecord* record, BYTE version, int frame, CSpreadSheet& result,
                       CPointLineGraph& graph, const RECT& area, CWnd* page) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LossLayout* l = FindLayout(r);
+    const LossLayout* l = FindLossLayout(r);
     if (!l || frame < 0 || frame >= FrameCount(r, *l)) return FALSE;
     if (HasVerdict(*l)) ResetColumn(result, 1);
     if (l->generation == G337)
-        SetColumns(result, {110, 110, 110, 110, 110},
-                   {u"Config. rate", u"Reached rate", u"Frame loss rate", u"Pause detected", u"Succeeded"});
+        SetLossColumns(
+            result, {110, 110, 110, 110, 110},
+            {u"Config. rate", u"Reached rate", u"Frame loss rate", u"Pause detected", u"Succeeded"});
     else if (l->generation == G364)
-        SetColumns(result, {110, 110, 110, 110, 110},
-                   {nullptr, u"Config. rate", u"Reached rate", u"Frame loss rate", u"Pause detected"});
+        SetLossColumns(result, {110, 110, 110, 110, 110},
+                       {nullptr, u"Config. rate", u"Reached rate", u"Frame loss rate", u"Pause detected"});
     else
-        SetColumns(result, {60, 80, 100, 110, 100, 100},
-                   {nullptr, u"Config. rate", u"Reached rate", u"Reached rate", u"Frame loss rate",
-                    u"Pause frames"});
+        SetLossColumns(result, {60, 80, 100, 110, 100, 100},
+                       {nullptr, u"Config. rate", u"Reached rate", u"Reached rate", u"Frame loss rate",
+                        u"Pause frames"});
     const std::vector<int> ring = RingOrder(r, *l, frame);
     // Rates below 10.00 % plot on an x axis of tenths.
-    const Step first = ring.empty() ? Step() : ReadStep(r, *l, frame, ring[0]);
+    const LossStep first = ring.empty() ? LossStep() : ReadStep(r, *l, frame, ring[0]);
     graph.m_nXDivisor = first.held && first.configured < 1000 ? 10 : 1;
     graph.SetScale(0, 100, 100, &area, page);
     result.SetRowCount(StepCount(r, *l, frame) + 1);
     graph.ClearValues();
     const UINT xStep = 100 / graph.m_nXDivisor;
     for (int k : ring) {
-        const Step s = ReadStep(r, *l, frame, k);
+        const LossStep s = ReadStep(r, *l, frame, k);
         if (!s.held) continue;
         const int row = k + 1;
         if (l->generation == G337) {
             SetCells(result, row, 0,
-                     {Percent(s.configured), Percent(s.reachedPercent), Percent(s.loss), PauseText(*l, s),
-                      RfcYesNoText(s.succeeded)});
+                     {LossPercentText(s.configured), LossPercentText(s.reachedPercent),
+                      LossPercentText(s.loss), PauseText(*l, s), RfcYesNoText(s.succeeded)});
         } else {
             SetRfcVerdictCell(result, row, 0, StepVerdict(*l, s.verdict));
             if (s.verdict == 3 && NotTestedKnown(*l)) {
@@ -378,13 +380,13 @@ BOOL ShowRfcLossSteps(const tagMpRecord* record, BYTE version, int frame, CSprea
                 continue;
             }
             if (l->generation == G364)
-                SetCells(
-                    result, row, 1,
-                    {Percent(s.configured), Percent(s.reachedPercent), Percent(s.loss), PauseText(*l, s)});
+                SetCells(result, row, 1,
+                         {LossPercentText(s.configured), LossPercentText(s.reachedPercent),
+                          LossPercentText(s.loss), PauseText(*l, s)});
             else
                 SetCells(result, row, 1,
-                         {Percent(s.configured), Percent(s.reachedPercent), ReachedAbsolute(*l, s),
-                          Percent(s.loss), PauseText(*l, s)});
+                         {LossPercentText(s.configured), LossPercentText(s.reachedPercent),
+                          ReachedAbsolute(*l, s), LossPercentText(s.loss), PauseText(*l, s)});
         }
         graph.AddValue(s.loss / 100u, s.configured / xStep);
     }
@@ -393,12 +395,12 @@ BOOL ShowRfcLossSteps(const tagMpRecord* record, BYTE version, int frame, CSprea
 
 BOOL ExportRfcFrameLossCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LossLayout* l = FindLayout(r);
+    const LossLayout* l = FindLossLayout(r);
     if (!l) return TRUE;
     const CString title = u"Frame loss";
     if (!WriteEthCsvCaption(file, l->directionAt < 0 ? title : RfcDirectionCaption(r, title))) return FALSE;
     EthCsvSink sink(r, file);
-    sink.Rows(SetupRows(r, *l, true));
+    sink.Rows(LossSetupRows(r, *l, true));
     for (int i = 0; i < FrameCount(r, *l); ++i) {
         sink.Line({u"Frame loss " + FrameSizeOfStep0(r, *l, i)});
         if (l->generation == G337)
@@ -408,17 +410,17 @@ BOOL ExportRfcFrameLossCsv(HANDLE file, const tagMpRecord* record, BYTE version)
             sink.Line({u" ", u"Config. rate", u"Reached rate", u"Frame loss rate",
                        l->generation == G364 ? u"Pause detected" : u"Pause frames"});
         for (int k : RingOrder(r, *l, i)) {
-            const Step s = ReadStep(r, *l, i, k);
+            const LossStep s = ReadStep(r, *l, i, k);
             if (!s.held) continue;
             if (l->generation == G337) {
-                sink.Line({Percent(s.configured), Percent(s.reachedPercent), Percent(s.loss),
-                           PauseText(*l, s), RfcYesNoText(s.succeeded)});
+                sink.Line({LossPercentText(s.configured), LossPercentText(s.reachedPercent),
+                           LossPercentText(s.loss), PauseText(*l, s), RfcYesNoText(s.succeeded)});
             } else if (s.verdict == 3 && NotTestedKnown(*l)) {
                 sink.Line({u"not tested", u"---", u"---", u"---", u"---"});
             } else {
                 const CString verdict = s.verdict == 1 ? u"FAIL" : s.verdict == 2 ? u"OK" : u"---";
-                sink.Line({verdict, Percent(s.configured), Percent(s.reachedPercent), Percent(s.loss),
-                           PauseText(*l, s)});
+                sink.Line({verdict, LossPercentText(s.configured), LossPercentText(s.reachedPercent),
+                           LossPercentText(s.loss), PauseText(*l, s)});
             }
         }
     }

@@ -12,13 +12,13 @@
 namespace {
 
 // The generations in the order their layouts grew.
-enum Generation { G336, G352, G363, G403, G483, G506, G619 };
+enum LatencyGeneration { G336, G352, G363, G403, G483, G506, G619 };
 
 // One record type: where its head, set-up and slots are; the set-up and
 // slot fields at their offsets (-1: the layout has no such field).
 struct LatencyLayout {
     WORD type;
-    Generation generation;
+    LatencyGeneration generation;
     short directionAt, countAt, setupAt, slotsAt;
     BYTE slotLength;
     // Set-up block.
@@ -26,7 +26,7 @@ struct LatencyLayout {
     // Slot.
     short frameSize, prefix, targetTx, load, rate, latency, paused, pauseFrames, verdict, slotThreshold;
 };
-const LatencyLayout kLayouts[] = {
+const LatencyLayout kLatencyLayouts[] = {
     {336, G336, -1, 0, 1, 14, 16, -1, -1, -1, -1, 4, -1, -1, 6, 8, 12, -1, -1, -1, -1},
     {352, G352, 0, 1, 2, 15, 17, -1, -1, -1, -1, 4, -1, -1, 6, 8, 12, 16, -1, -1, -1},
     {363, G363, 0, 1, 3, 21, 30, -1, 13, 14, -1, 6, -1, -1, 14, 16, 20, 24, -1, 25, 26},
@@ -35,33 +35,33 @@ const LatencyLayout kLayouts[] = {
     {506, G506, 0, 1, 3, 9, 33, -1, -1, -1, 5, 6, -1, 10, 14, 16, 20, -1, 24, 28, 29},
     {619, G619, 0, 1, 3, 9, 39, -1, -1, -1, 5, 6, 10, 11, 15, 18, 22, -1, 26, 34, 35},
 };
-constexpr int kSecondsAt = 0, kMinutesAt = 1, kRepetitionsAt = 4;
+constexpr int kRepetitionsAt = 4;
 
-const LatencyLayout* FindLayout(WORD type) {
-    for (const LatencyLayout& l : kLayouts)
+const LatencyLayout* FindLatencyLayout(WORD type) {
+    for (const LatencyLayout& l : kLatencyLayouts)
         if (l.type == type) return &l;
     return nullptr;
 }
 
-struct Entry {
+struct LatencyEntry {
     WORD frameSize = 0, load = 0;
     DWORD targetTx = 0, rate = 0, latency = 0, threshold = 0;
     ULONGLONG pauseFrames = 0;
     BYTE paused = 0, verdict = 0;
 };
 
-struct Table {
-    std::vector<Entry> entries;
+struct LatencyTable {
+    std::vector<LatencyEntry> entries;
     std::optional<BYTE> firstPrefix; // 619: read also without entries
 };
 
-Table ReadTable(const CMpRecordReader& r, const LatencyLayout& l) {
-    Table table;
+LatencyTable ReadLatencyTable(const CMpRecordReader& r, const LatencyLayout& l) {
+    LatencyTable table;
     if (l.prefix >= 0) table.firstPrefix = RfcByte(r, l.slotsAt + l.prefix);
     const int count = RfcUsedSlots(r, l.countAt, size_t(l.slotsAt), l.slotLength);
     for (int i = 0; i < count; ++i) {
         const RfcSlotReader s{r, size_t(l.slotsAt) + size_t(i) * l.slotLength};
-        Entry e;
+        LatencyEntry e;
         e.frameSize = s.Word(l.frameSize);
         e.load = s.Word(l.load);
         e.targetTx = s.Dword(l.targetTx);
@@ -83,11 +83,11 @@ bool Verdicts(const LatencyLayout& l) {
     return l.generation >= G363;
 }
 // Verdict 3 means "not tested" from type 403 on.
-bool NotTested(const LatencyLayout& l, const Entry& e) {
+bool NotTested(const LatencyLayout& l, const LatencyEntry& e) {
     return l.generation >= G403 && e.verdict == 3;
 }
 
-CString Size(WORD v) {
+CString FrameSizeText(WORD v) {
     CString text;
     text.Format(u"%d", int(v));
     return text;
@@ -98,35 +98,35 @@ CString PauseFrames(const LatencyLayout& l, ULONGLONG v) {
 CString Microseconds(DWORD latency) {
     return FormatScaledU32(latency, u" µs", 0, TRUE);
 }
-CString PrefixOf(const Table& t) {
+CString PrefixOf(const LatencyTable& t) {
     return t.firstPrefix ? PrefixText(*t.firstPrefix) : CString();
 }
 
 // ---- Set-up ----------------------------------------------------------------
 
-void ThresholdRows(EthRows& rows, const CString& label, DWORD threshold) {
+void LatencyThresholdRows(EthRows& rows, const CString& label, DWORD threshold) {
     rows.push_back(EthValueRow(label, FormatScaledU32(threshold, u" ms", 3, TRUE), EthShow::Screen));
     rows.push_back(EthValueRow(label, RfcRateText(threshold) + u" ms", EthShow::Csv));
 }
 
-std::optional<BYTE> ThresholdMode(const CMpRecordReader& r, const LatencyLayout& l) {
+std::optional<BYTE> LatencyThresholdMode(const CMpRecordReader& r, const LatencyLayout& l) {
     return l.thresholdMode < 0 ? std::nullopt : RfcByte(r, l.setupAt + l.thresholdMode);
 }
 
-EthRows SetupRows(const CMpRecordReader& r, const LatencyLayout& l, const Table& table) {
+EthRows LatencySetupRows(const CMpRecordReader& r, const LatencyLayout& l, const LatencyTable& table) {
     const auto field = [&](short offset) { return offset < 0 ? -1 : l.setupAt + offset; };
     EthRows rows;
-    if (ThresholdMode(r, l) == RFC_THRESHOLD_PER_FRAME)
-        for (const Entry& e : table.entries) {
+    if (LatencyThresholdMode(r, l) == RFC_THRESHOLD_PER_FRAME)
+        for (const LatencyEntry& e : table.entries) {
             CString label;
             label.Format(u"Threshold value frame size %d:", int(e.frameSize));
-            ThresholdRows(rows, label, e.threshold);
+            LatencyThresholdRows(rows, label, e.threshold);
         }
-    if (ThresholdMode(r, l) == RFC_THRESHOLD_COMMON)
+    if (LatencyThresholdMode(r, l) == RFC_THRESHOLD_COMMON)
         if (const auto threshold = RfcDword(r, field(l.threshold)))
-            ThresholdRows(rows, u"Threshold value:", *threshold);
-    rows.push_back(EthValueRow(u"Duration [mm:ss]",
-                               RfcMinutesSecondsText(r, l.setupAt + kSecondsAt, l.setupAt + kMinutesAt)));
+            LatencyThresholdRows(rows, u"Threshold value:", *threshold);
+    rows.push_back(EthValueRow(u"Duration [mm:ss]", RfcMinutesSecondsText(r, l.setupAt + kRfcSetupSecondsAt,
+                                                                          l.setupAt + kRfcSetupMinutesAt)));
     CString repetitions;
     if (const auto v = RfcByte(r, l.setupAt + kRepetitionsAt)) repetitions.Format(u"%d", int(*v));
     rows.push_back(EthValueRow(u"Repetitions:", repetitions));
@@ -145,16 +145,16 @@ EthRows SetupRows(const CMpRecordReader& r, const LatencyLayout& l, const Table&
 
 // ---- Page ------------------------------------------------------------------
 
-struct Scale {
+struct LatencyScale {
     bool milliseconds = false;
     UINT yMax = 0;
 };
 
-Scale ScaleOf(const LatencyLayout& l, const Table& table) {
+LatencyScale ScaleOf(const LatencyLayout& l, const LatencyTable& table) {
     const DWORD limit = l.generation == G336 ? 1000 : 2000;
     size_t big = 0;
     ULONGLONG maximum = 0;
-    for (const Entry& e : table.entries) {
+    for (const LatencyEntry& e : table.entries) {
         if (!Reserved(e.latency)) {
             if (e.latency > limit) ++big;
             maximum = std::max<ULONGLONG>(maximum, e.latency);
@@ -162,7 +162,7 @@ Scale ScaleOf(const LatencyLayout& l, const Table& table) {
         if (Verdicts(l) && e.verdict != 0) maximum = std::max<ULONGLONG>(maximum, e.threshold);
     }
     const size_t n = table.entries.size();
-    Scale scale;
+    LatencyScale scale;
     scale.milliseconds = n - big <= n / 2 || maximum > 5000;
     ULONGLONG yMax = (maximum / 100 + 1) * 100;
     if (scale.milliseconds) yMax /= 1000;
@@ -171,7 +171,7 @@ Scale ScaleOf(const LatencyLayout& l, const Table& table) {
     return scale;
 }
 
-void FillHeader(CSpreadSheet& grid, const LatencyLayout& l, const CString& prefix) {
+void FillLatencyHeader(CSpreadSheet& grid, const LatencyLayout& l, const CString& prefix) {
     switch (l.generation) {
     case G336:
     case G352:
@@ -198,27 +198,28 @@ void FillHeader(CSpreadSheet& grid, const LatencyLayout& l, const CString& prefi
     }
 }
 
-void FillRow(CSpreadSheet& grid, int row, const LatencyLayout& l, const Entry& e, const Scale& scale) {
+void FillLatencyRow(CSpreadSheet& grid, int row, const LatencyLayout& l, const LatencyEntry& e,
+                    const LatencyScale& scale) {
     const CString latency =
         scale.milliseconds ? FormatScaledU32(e.latency, u" ms", 3, TRUE) : Microseconds(e.latency);
     std::vector<CString> cells;
     switch (l.generation) {
     case G336:
     case G352:
-        cells = {Size(e.frameSize), RfcRateText(e.rate) + u" Mbit/s", RfcPercentText(e.load) + u" %",
+        cells = {FrameSizeText(e.frameSize), RfcRateText(e.rate) + u" Mbit/s", RfcPercentText(e.load) + u" %",
                  latency};
         if (l.generation == G352) cells.push_back(RfcYesNoText(e.paused));
         break;
     case G363:
-        cells = {Size(e.frameSize),      CString(), RfcRateText(e.rate),
-                 RfcPercentText(e.load), latency,   RfcYesNoText(e.paused)};
+        cells = {FrameSizeText(e.frameSize), CString(), RfcRateText(e.rate),
+                 RfcPercentText(e.load),     latency,   RfcYesNoText(e.paused)};
         break;
     default:
         if (NotTested(l, e))
-            cells = {Size(e.frameSize), CString(), u"not tested", u"---", u"---", u"---", u"---"};
+            cells = {FrameSizeText(e.frameSize), CString(), u"not tested", u"---", u"---", u"---", u"---"};
         else
-            cells = {Size(e.frameSize),      CString(), RfcRateText(e.targetTx),      RfcRateText(e.rate),
-                     RfcPercentText(e.load), latency,   PauseFrames(l, e.pauseFrames)};
+            cells = {FrameSizeText(e.frameSize), CString(), RfcRateText(e.targetTx),      RfcRateText(e.rate),
+                     RfcPercentText(e.load),     latency,   PauseFrames(l, e.pauseFrames)};
         break;
     }
     for (size_t c = 0; c < cells.size(); ++c)
@@ -230,7 +231,7 @@ void FillRow(CSpreadSheet& grid, int row, const LatencyLayout& l, const Entry& e
     SetRfcVerdictCell(grid, row, 1, verdict);
 }
 
-void AddBar(CBarGraph& graph, const LatencyLayout& l, const Entry& e, const Scale& scale) {
+void AddBar(CBarGraph& graph, const LatencyLayout& l, const LatencyEntry& e, const LatencyScale& scale) {
     const auto inUnit = [&](DWORD us) { return scale.milliseconds ? double(us) / 1000.0 : double(us); };
     const double second = inUnit(e.threshold);
     if (NotTested(l, e)) {
@@ -256,40 +257,41 @@ void AddBar(CBarGraph& graph, const LatencyLayout& l, const Entry& e, const Scal
 
 // ---- CSV -------------------------------------------------------------------
 
-CString CsvVerdict(BYTE v) {
+CString LatencyCsvVerdict(BYTE v) {
     return v == 1 ? u"FAIL" : v == 2 ? u"OK" : u"---";
 }
 
-void CsvTable(EthCsvSink& sink, const LatencyLayout& l, const Table& table) {
+void LatencyCsvTable(EthCsvSink& sink, const LatencyLayout& l, const LatencyTable& table) {
     switch (l.generation) {
     case G336:
         sink.Line({u"Frame size (Bytes)", u"Throughput", u"Throughput", u"Avg. latency"});
-        for (const Entry& e : table.entries)
-            sink.Line({Size(e.frameSize), RfcPercentText(e.load) + u" %", RfcRateText(e.rate) + u" Mbit/s",
-                       Microseconds(e.latency)});
+        for (const LatencyEntry& e : table.entries)
+            sink.Line({FrameSizeText(e.frameSize), RfcPercentText(e.load) + u" %",
+                       RfcRateText(e.rate) + u" Mbit/s", Microseconds(e.latency)});
         return;
     case G352:
         sink.Line({u"Frame size (Bytes)", u"Throughput", u"Throughput", u"Avg. latency", u"Paused"});
-        for (const Entry& e : table.entries)
-            sink.Line({Size(e.frameSize), RfcRateText(e.rate) + u" Mbit/s", RfcPercentText(e.load) + u" %",
-                       Microseconds(e.latency), RfcYesNoText(e.paused)});
+        for (const LatencyEntry& e : table.entries)
+            sink.Line({FrameSizeText(e.frameSize), RfcRateText(e.rate) + u" Mbit/s",
+                       RfcPercentText(e.load) + u" %", Microseconds(e.latency), RfcYesNoText(e.paused)});
         return;
     case G363:
         sink.Line({u"Tx Frames", u" ", u"Throughput", u"Throughput", u"Avg. latency", u"Paused"});
-        for (const Entry& e : table.entries)
-            sink.Line({Size(e.frameSize), CsvVerdict(e.verdict), RfcRateText(e.rate), RfcPercentText(e.load),
-                       Microseconds(e.latency), RfcYesNoText(e.paused)});
+        for (const LatencyEntry& e : table.entries)
+            sink.Line({FrameSizeText(e.frameSize), LatencyCsvVerdict(e.verdict), RfcRateText(e.rate),
+                       RfcPercentText(e.load), Microseconds(e.latency), RfcYesNoText(e.paused)});
         return;
     default: {
         sink.Line({u"Tx Frames", u" ", u"Target Tx rate", u"Throughput", u"Throughput", u"Max. latency",
                    u"Pause frames"});
         const CString rate = l.generation == G619 ? u"[" + PrefixOf(table) + u"bit/s]" : CString(u"[Mbit/s]");
         sink.Line({u"[Bytes]", u" ", rate, rate, u"[%]"});
-        for (const Entry& e : table.entries) {
+        for (const LatencyEntry& e : table.entries) {
             if (NotTested(l, e))
-                sink.Line({Size(e.frameSize), u"---", u"not tested", u"---", u"---", u"---", u"---"});
+                sink.Line(
+                    {FrameSizeText(e.frameSize), u"---", u"not tested", u"---", u"---", u"---", u"---"});
             else
-                sink.Line({Size(e.frameSize), CsvVerdict(e.verdict), RfcRateText(e.targetTx),
+                sink.Line({FrameSizeText(e.frameSize), LatencyCsvVerdict(e.verdict), RfcRateText(e.targetTx),
                            RfcRateText(e.rate), RfcPercentText(e.load), Microseconds(e.latency),
                            PauseFrames(l, e.pauseFrames)});
         }
@@ -303,39 +305,39 @@ void CsvTable(EthCsvSink& sink, const LatencyLayout& l, const Table& table) {
 void FillRfcLatency(const tagMpRecord* record, BYTE version, CSpreadSheet& setup, CSpreadSheet& result,
                     CBarGraph& graph, const RECT& area, CWnd* page, bool* hideGraph) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LatencyLayout* l = FindLayout(EthStoredType(r));
+    const LatencyLayout* l = FindLatencyLayout(EthStoredType(r));
     if (!l) return;
-    const Table table = ReadTable(r, *l);
+    const LatencyTable table = ReadLatencyTable(r, *l);
     EthGridSink sink(r, &setup);
-    sink.Rows(SetupRows(r, *l, table));
+    sink.Rows(LatencySetupRows(r, *l, table));
     if (table.entries.empty()) {
         if (hideGraph) *hideGraph = true;
         return;
     }
     const auto direction = RfcByte(r, l->directionAt);
     graph.m_strTitle = direction == RFC_SINGLE_PORT ? u"Latency (RTD)" : u"Latency (End-to-End)";
-    FillHeader(result, *l, PrefixOf(table));
+    FillLatencyHeader(result, *l, PrefixOf(table));
     const int fixed = result.GetFixedRowCount();
     result.SetRowCount(int(table.entries.size()) + fixed);
-    const Scale scale = ScaleOf(*l, table);
+    const LatencyScale scale = ScaleOf(*l, table);
     graph.SetScale(0.0f, float(scale.yMax), 8, &area, page);
     graph.m_strYUnit = scale.milliseconds ? u"ms" : u"µs";
     if (Verdicts(*l) && table.entries[0].verdict != 0) graph.EnableSecondValue(TRUE);
     for (size_t i = 0; i < table.entries.size(); ++i) {
-        FillRow(result, int(i) + fixed, *l, table.entries[i], scale);
+        FillLatencyRow(result, int(i) + fixed, *l, table.entries[i], scale);
         AddBar(graph, *l, table.entries[i], scale);
     }
 }
 
 BOOL ExportRfcLatencyCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const LatencyLayout* l = FindLayout(EthStoredType(r));
+    const LatencyLayout* l = FindLatencyLayout(EthStoredType(r));
     if (!l) return TRUE;
     const CString title = u"Latency";
     if (!WriteEthCsvCaption(file, l->directionAt < 0 ? title : RfcDirectionCaption(r, title))) return FALSE;
-    const Table table = ReadTable(r, *l);
+    const LatencyTable table = ReadLatencyTable(r, *l);
     EthCsvSink sink(r, file);
-    sink.Rows(SetupRows(r, *l, table));
-    CsvTable(sink, *l, table);
+    sink.Rows(LatencySetupRows(r, *l, table));
+    LatencyCsvTable(sink, *l, table);
     return sink.Ok();
 }

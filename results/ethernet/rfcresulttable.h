@@ -18,6 +18,8 @@ class CWnd;
 // "%.02d:%.02d" of the minutes and seconds bytes; empty when the record
 // does not hold them.
 CString RfcMinutesSecondsText(const CMpRecordReader& record, int secondsAt, int minutesAt);
+// Where a set-up block holds the test duration: seconds, then minutes.
+inline constexpr int kRfcSetupSecondsAt = 0, kRfcSetupMinutesAt = 1;
 
 // Table numbers: a rate in kbit/s as "%.3f" of Mbit/s and a percentage in
 // hundredths as "%.2f", both divided in single precision; a count "%lu",

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kRuntimeError = 4;  // type 357: test error block
 constexpr size_t kSummaryError = 29; // type 360
 constexpr size_t kSummaryRuntime = 25;
-constexpr size_t kFirstEntry = 3, kEntrySize = 11;
+constexpr size_t kFirstSummaryEntry = 3, kSummaryEntrySize = 11;
 const LPCWSTR kTestLabels[] = {u"Throughput:", u"Latency:", u"Frame loss:"};
 
 // The first byte of a test error block: 0 says the error stands in.
@@ -122,7 +122,7 @@ RfcSummary DecodeRfcSummary(const CMpRecordReader& r) {
     s.entries = last && *last >= 1 ? 2 : 1;
     for (int k = 0; k < s.entries; ++k) {
         RfcPortSummary& port = s.ports[k];
-        const int at = int(kFirstEntry + kEntrySize * size_t(k));
+        const int at = int(kFirstSummaryEntry + kSummaryEntrySize * size_t(k));
         if (const auto state = RfcByte(r, at)) {
             switch (*state) {
             case 0:

@@ -26,7 +26,7 @@ const SetupLayout kSetups[] = {
     {SetupKind::S5, -1, -1, -1, -1, -1, 11, -1, 12, 13}, {SetupKind::S6, -1, -1, -1, -1, -1, 11, 12, 13, 14},
     {SetupKind::S7, -1, -1, -1, -1, -1, 12, 13, 14, 15},
 };
-constexpr int kSecondsAt = 0, kMinutesAt = 1, kAccuracyAt = 4;
+constexpr int kAccuracyAt = 4;
 
 // Offsets inside one slot; -1: the layout has no such field.
 struct EntryLayout {
@@ -36,7 +36,7 @@ struct EntryLayout {
         txRate, rxRate, pause, bitErrors, threshold, paused, succeeded, verdict;
     bool wideCounts; // pause and bit-error frames as 64-bit counts
 };
-const EntryLayout kEntries[] = {
+const EntryLayout kThroughputEntries[] = {
     {EntryKind::E1, 21, 4, -1, 6, 10, 14, -1, -1, -1, -1, 16, -1, -1, -1, -1, -1, 20, -1, false},
     {EntryKind::E2, 22, 4, -1, 6, 10, 14, -1, -1, -1, -1, 16, -1, -1, -1, -1, 20, 21, -1, false},
     {EntryKind::E3, 43, 6, 8, -1, -1, -1, 10, -1, 20, 18, 26, 32, -1, -1, 39, -1, -1, 38, false},
@@ -75,7 +75,7 @@ const SetupLayout& SetupOf(SetupKind kind) {
     return kSetups[int(kind)];
 }
 const EntryLayout& EntryOf(EntryKind kind) {
-    return kEntries[int(kind)];
+    return kThroughputEntries[int(kind)];
 }
 
 // ---- Set-up ----------------------------------------------------------------
@@ -96,26 +96,26 @@ CString ProcedureText(int code) {
 
 // A threshold row: the screen's scaled text (reserved codes by name), the
 // CSV's plain "%.3f Mbit/s".
-void ThresholdRows(EthRows& rows, const CString& label, DWORD threshold) {
+void ThroughputThresholdRows(EthRows& rows, const CString& label, DWORD threshold) {
     rows.push_back(EthValueRow(label, FormatScaledU32(threshold, u" Mbit/s", 3, TRUE), EthShow::Screen));
     rows.push_back(EthValueRow(label, RfcRateText(threshold) + u" Mbit/s", EthShow::Csv));
 }
 
-std::optional<BYTE> ThresholdMode(const CMpRecordReader& r, const TypeLayout& t) {
+std::optional<BYTE> ThroughputThresholdMode(const CMpRecordReader& r, const TypeLayout& t) {
     const SetupLayout& s = SetupOf(t.setup);
     return s.thresholdMode < 0 ? std::nullopt : RfcByte(r, t.setupAt + s.thresholdMode);
 }
 
-EthRows SetupRows(const CMpRecordReader& r, const TypeLayout& t) {
+EthRows ThroughputSetupRows(const CMpRecordReader& r, const TypeLayout& t) {
     const SetupLayout& s = SetupOf(t.setup);
     const int at = t.setupAt;
     const auto field = [&](short offset) { return offset < 0 ? -1 : at + offset; };
     EthRows rows;
-    if (ThresholdMode(r, t) == RFC_THRESHOLD_COMMON)
+    if (ThroughputThresholdMode(r, t) == RFC_THRESHOLD_COMMON)
         if (const auto threshold = RfcDword(r, field(s.threshold)))
-            ThresholdRows(rows, u"Threshold value:", *threshold);
-    rows.push_back(
-        EthValueRow(u"Duration [mm:ss]", RfcMinutesSecondsText(r, at + kSecondsAt, at + kMinutesAt)));
+            ThroughputThresholdRows(rows, u"Threshold value:", *threshold);
+    rows.push_back(EthValueRow(u"Duration [mm:ss]",
+                               RfcMinutesSecondsText(r, at + kRfcSetupSecondsAt, at + kRfcSetupMinutesAt)));
     const bool s1 = s.kind == SetupKind::S1;
     rows.push_back(
         EthValueRow(u"Result accuracy:", s.kind == SetupKind::S7
@@ -155,14 +155,14 @@ struct Slot {
     BYTE paused = 0, succeeded = 0, verdict = 0;
 };
 
-struct Table {
+struct ThroughputTable {
     const EntryLayout* layout = nullptr;
     std::vector<Slot> slots;
     std::optional<BYTE> firstPrefix; // E6: the first slot's unit prefix, read also without slots
 };
 
-Table ReadTable(const CMpRecordReader& r, const TypeLayout& t) {
-    Table table;
+ThroughputTable ReadThroughputTable(const CMpRecordReader& r, const TypeLayout& t) {
+    ThroughputTable table;
     const EntryLayout& e = EntryOf(t.entry);
     table.layout = &e;
     const size_t first = size_t(t.slotsAt);
@@ -211,21 +211,21 @@ BYTE KnownVerdict(EntryKind k, BYTE v) {
 CString FrameSize(WORD v) {
     return RfcCountText(v, false);
 }
-CString UnitPrefix(const Table& t) {
+CString UnitPrefix(const ThroughputTable& t) {
     return t.firstPrefix ? PrefixText(*t.firstPrefix) : CString();
 }
 
-void ThresholdSlotRows(EthRows& rows, const Table& table) {
+void ThresholdSlotRows(EthRows& rows, const ThroughputTable& table) {
     for (const Slot& s : table.slots) {
         CString label;
         label.Format(u"Threshold value frame size %d:", int(s.frameSize));
-        ThresholdRows(rows, label, s.threshold);
+        ThroughputThresholdRows(rows, label, s.threshold);
     }
 }
 
 // ---- Page ------------------------------------------------------------------
 
-void FillHeader(CSpreadSheet& grid, EntryKind k, const CString& prefix) {
+void FillThroughputHeader(CSpreadSheet& grid, EntryKind k, const CString& prefix) {
     switch (k) {
     case EntryKind::E1:
         SetRfcHeaderRow(grid, 0,
@@ -258,7 +258,7 @@ void FillHeader(CSpreadSheet& grid, EntryKind k, const CString& prefix) {
     }
 }
 
-RfcVerdictText VerdictCell(EntryKind k, BYTE raw) {
+RfcVerdictText ThroughputVerdictCell(EntryKind k, BYTE raw) {
     switch (KnownVerdict(k, raw)) {
     case 1:
     case 4:
@@ -274,7 +274,7 @@ RfcVerdictText VerdictCell(EntryKind k, BYTE raw) {
     }
 }
 
-void FillRow(CSpreadSheet& grid, int row, EntryKind k, const Slot& s, bool bitErrorColumn) {
+void FillThroughputRow(CSpreadSheet& grid, int row, EntryKind k, const Slot& s, bool bitErrorColumn) {
     std::vector<CString> cells;
     const bool wide = k == EntryKind::E6;
     switch (k) {
@@ -323,10 +323,10 @@ void FillRow(CSpreadSheet& grid, int row, EntryKind k, const Slot& s, bool bitEr
     }
     for (size_t c = 0; c < cells.size(); ++c)
         if (!cells[c].IsEmpty()) grid.SetItemText(row, int(c), cells[c]);
-    if (Verdicted(k)) SetRfcVerdictCell(grid, row, 1, VerdictCell(k, s.verdict));
+    if (Verdicted(k)) SetRfcVerdictCell(grid, row, 1, ThroughputVerdictCell(k, s.verdict));
 }
 
-void FillBars(CBarGraph& graph, const Table& table, const RECT& area, CWnd* page) {
+void FillBars(CBarGraph& graph, const ThroughputTable& table, const RECT& area, CWnd* page) {
     const EntryKind k = table.layout->kind;
     if (!Verdicted(k)) {
         if (k == EntryKind::E2) graph.EnableSecondValue(TRUE);
@@ -363,14 +363,14 @@ void FillBars(CBarGraph& graph, const Table& table, const RECT& area, CWnd* page
 
 // ---- CSV -------------------------------------------------------------------
 
-CString CsvVerdict(EntryKind k, BYTE raw) {
+CString ThroughputCsvVerdict(EntryKind k, BYTE raw) {
     if (raw == 1) return u"FAIL";
     if (raw == 2) return u"OK";
     if (Late(k) && raw == 5) return u"Bit errors";
     return u"---";
 }
 
-void CsvTable(EthCsvSink& sink, const Table& table, std::optional<BYTE> procedure) {
+void ThroughputCsvTable(EthCsvSink& sink, const ThroughputTable& table, std::optional<BYTE> procedure) {
     const EntryKind k = table.layout->kind;
     const bool wide = k == EntryKind::E6;
     const bool bitErrors = Late(k) && procedure == 0;
@@ -416,7 +416,7 @@ void CsvTable(EthCsvSink& sink, const Table& table, std::optional<BYTE> procedur
             continue;
         }
         std::vector<CString> line{size,
-                                  CsvVerdict(k, s.verdict),
+                                  ThroughputCsvVerdict(k, s.verdict),
                                   RfcRateText(s.targetTx),
                                   RfcPercentText(s.targetPercent),
                                   RfcRateText(s.txRate),
@@ -447,15 +447,15 @@ void FillRfcThroughput(const tagMpRecord* record, BYTE version, CSpreadSheet& se
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
     const TypeLayout* t = FindType(EthStoredType(r));
     if (!t) return;
-    const Table table = ReadTable(r, *t);
+    const ThroughputTable table = ReadThroughputTable(r, *t);
     const EntryKind k = table.layout->kind;
     if (!Verdicted(k)) {
         graph.SetScale(0.0f, 100.0f, 8, &area, page);
         graph.m_strYUnit = u"%";
     }
     EthRows rows;
-    if (ThresholdMode(r, *t) == RFC_THRESHOLD_PER_FRAME) ThresholdSlotRows(rows, table);
-    const EthRows setupRows = SetupRows(r, *t);
+    if (ThroughputThresholdMode(r, *t) == RFC_THRESHOLD_PER_FRAME) ThresholdSlotRows(rows, table);
+    const EthRows setupRows = ThroughputSetupRows(r, *t);
     rows.insert(rows.end(), setupRows.begin(), setupRows.end());
     EthGridSink sink(r, &setup);
     sink.Rows(rows);
@@ -473,9 +473,9 @@ void FillRfcThroughput(const tagMpRecord* record, BYTE version, CSpreadSheet& se
     }
     const CString prefix = UnitPrefix(table);
     if (Verdicted(k)) graph.m_strYUnit = k == EntryKind::E6 ? prefix + u"bit/s" : CString(u"Mbit/s");
-    FillHeader(result, k, prefix);
+    FillThroughputHeader(result, k, prefix);
     for (size_t i = 0; i < table.slots.size(); ++i)
-        FillRow(result, int(i) + fixed, k, table.slots[i], result.GetColumnCount() > 8);
+        FillThroughputRow(result, int(i) + fixed, k, table.slots[i], result.GetColumnCount() > 8);
     FillBars(graph, table, area, page);
 }
 
@@ -485,12 +485,12 @@ BOOL ExportRfcThroughputCsv(HANDLE file, const tagMpRecord* record, BYTE version
     if (!t) return TRUE;
     const CString title = u"Throughput";
     if (!WriteEthCsvCaption(file, t->type == 335 ? title : RfcDirectionCaption(r, title))) return FALSE;
-    const Table table = ReadTable(r, *t);
+    const ThroughputTable table = ReadThroughputTable(r, *t);
     EthCsvSink sink(r, file);
     EthRows rows;
-    if (ThresholdMode(r, *t) == RFC_THRESHOLD_PER_FRAME) ThresholdSlotRows(rows, table);
+    if (ThroughputThresholdMode(r, *t) == RFC_THRESHOLD_PER_FRAME) ThresholdSlotRows(rows, table);
     sink.Rows(rows);
-    sink.Rows(SetupRows(r, *t));
-    CsvTable(sink, table, Procedure(r, *t));
+    sink.Rows(ThroughputSetupRows(r, *t));
+    ThroughputCsvTable(sink, table, Procedure(r, *t));
     return sink.Ok();
 }

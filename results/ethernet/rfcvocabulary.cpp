@@ -9,7 +9,7 @@ namespace {
 
 constexpr UINT kUnknownValueId = 59490;
 
-CString TableText(const LPCWSTR* table, size_t size, int code) {
+CString VocabularyText(const LPCWSTR* table, size_t size, int code) {
     return code >= 0 && size_t(code) < size ? CString(table[code]) : RfcUnknownValueText();
 }
 
@@ -27,7 +27,7 @@ CString RfcPortDirectionText(int direction) {
 
 CString RfcLayerText(int layer) {
     static const LPCWSTR kTexts[] = {u"L1", u"L2", u"L3", u"L4"};
-    return TableText(kTexts, std::size(kTexts), layer);
+    return VocabularyText(kTexts, std::size(kTexts), layer);
 }
 
 int RfcFixedFrameSize(int index) {
@@ -63,34 +63,34 @@ CString RfcRateSettingText(const CMpRecordReader& record, size_t at) {
 
 CString RfcPauseFrameBehaviorText(int code) {
     static const LPCWSTR kTexts[] = {u"Discard", u"Accept"};
-    return TableText(kTexts, std::size(kTexts), code);
+    return VocabularyText(kTexts, std::size(kTexts), code);
 }
 
 CString RfcRateSourceText(int code) {
     static const LPCWSTR kTexts[] = {u"from common", u"User def. for all frames", u"User def. per frame",
                                      u"from throughput result"};
-    return TableText(kTexts, std::size(kTexts), code);
+    return VocabularyText(kTexts, std::size(kTexts), code);
 }
 
 CString RfcShortfallBehaviorText(int code) {
     static const LPCWSTR kTexts[] = {u"Continue frame", u"Skip frame"};
-    return TableText(kTexts, std::size(kTexts), code);
+    return VocabularyText(kTexts, std::size(kTexts), code);
 }
 
 CString RfcIpModeText(int code) {
     static const LPCWSTR kTexts[] = {u"Static IP", u"DHCP client", u"DHCP server", u"Automatic"};
-    return TableText(kTexts, std::size(kTexts), code);
+    return VocabularyText(kTexts, std::size(kTexts), code);
 }
 
 CString RfcIpVersionText(int code) {
     static const LPCWSTR kTexts[] = {u"IPv4", u"IPv6", u"Dual stack native", u"Dual stack lite"};
-    return TableText(kTexts, std::size(kTexts), code);
+    return VocabularyText(kTexts, std::size(kTexts), code);
 }
 
 CString RfcOwnMacCheckText(int code) {
     static const LPCWSTR kTexts[] = {u"No check", u"In source", u"In destination",
                                      u"In source or destination"};
-    return TableText(kTexts, std::size(kTexts), code);
+    return VocabularyText(kTexts, std::size(kTexts), code);
 }
 
 CString RfcYesNoText(int value) {

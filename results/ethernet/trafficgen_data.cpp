@@ -14,7 +14,7 @@ constexpr short kConfigAt = 8;
 constexpr UINT kTitleId = 5128;
 
 // clang-format off
-const TrafficGenLayout kLayouts[] = {
+const TrafficGenLayout kTrafficGenLayouts[] = {
 //   type  bw pfx mode dur frm fsz prot oIP oUDP dMAC dIP dUDP fol ttl vlan mode mask gw lay vpi vci omac arp ver  v6 ndp  tc  fl dhcp basic  bgp len  short  gwtype
     {523,  0, -1,  4,  5,  9, 13, 15, 16, 20, 22, 28, 32, 34, 35, 36, 52, 53, 57, 61, 62, 63, 65, -1, -1, -1, -1, -1, -1, -1, false, -1,  66, true,  false},
     {441,  0, -1,  4,  5,  9, 13, 15, 16, 20, 22, 28, 32, 34, 35, 36, 52, 53, 57, 61, 62, 63, 65, 66, 67, 68, 84, 85, 86, 90, true,  -1,  97, false, false},
@@ -49,11 +49,11 @@ enum : int {
     kRemotePort = 125,
 };
 
-int At(short offset) {
+int TrafficGenConfigAt(short offset) {
     return offset < 0 ? -1 : kConfigAt + offset;
 }
 
-CString Count(std::optional<DWORD> v) {
+CString CounterText(std::optional<DWORD> v) {
     CString text;
     if (v) text.Format(u"%lu", *v);
     return text;
@@ -65,32 +65,34 @@ CString Small(std::optional<DWORD> v, LPCWSTR format) {
     return text;
 }
 
-CString ModeText(int mode) {
+CString GeneratorModeText(int mode) {
     static const LPCWSTR kTexts[] = {u"Time", u"Frames", u"Endless"};
     return mode >= 0 && size_t(mode) < std::size(kTexts) ? CString(kTexts[mode]) : RfcUnknownValueText();
 }
 
 EthRows GeneratorRows(const TrafficGenLayout& l, const CMpRecordReader& r) {
-    const auto layer = RfcByte(r, At(l.layer));
+    const auto layer = RfcByte(r, TrafficGenConfigAt(l.layer));
     EthRows rows{EthValueRow(u"Layer:", layer ? RfcLayerText(*layer) : CString())};
     if (l.bandwidth >= 0) {
         // Whole Mbit/s, never below 1.
-        const auto kbits = RfcDword(r, At(l.bandwidth));
+        const auto kbits = RfcDword(r, TrafficGenConfigAt(l.bandwidth));
         EthCell cell;
         if (kbits) cell = EthCell(Small(*kbits < 1000 ? 1 : *kbits / 1000, u"%lu"), u"Mbit/s");
         rows.push_back(EthRow(u"Bandwidth:", {cell}));
     } else {
-        const auto prefix = RfcByte(r, At(l.bandwidthPrefix));
-        const auto value = RfcDword(r, At(l.bandwidthPrefix) + 1);
+        const auto prefix = RfcByte(r, TrafficGenConfigAt(l.bandwidthPrefix));
+        const auto value = RfcDword(r, TrafficGenConfigAt(l.bandwidthPrefix) + 1);
         rows.push_back(EthValueRow(
             u"Bandwidth:", prefix && value ? FormatPrefixedValue(*prefix, *value, 1000, FALSE) : CString()));
     }
-    const auto mode = RfcByte(r, At(l.mode));
-    rows.push_back(EthValueRow(u"Mode:", mode ? ModeText(*mode) : CString()));
+    const auto mode = RfcByte(r, TrafficGenConfigAt(l.mode));
+    rows.push_back(EthValueRow(u"Mode:", mode ? GeneratorModeText(*mode) : CString()));
     if (mode == BYTE(0))
-        rows.push_back(EthValueRow(u"Duration:", RfcDurationText(r, size_t(At(l.duration)))));
-    if (mode == BYTE(1)) rows.push_back(EthValueRow(u"Number of frames:", Count(RfcDword(r, At(l.frames)))));
-    const auto size = RfcWord(r, At(l.frameSize));
+        rows.push_back(EthValueRow(u"Duration:", RfcDurationText(r, size_t(TrafficGenConfigAt(l.duration)))));
+    if (mode == BYTE(1))
+        rows.push_back(
+            EthValueRow(u"Number of frames:", CounterText(RfcDword(r, TrafficGenConfigAt(l.frames)))));
+    const auto size = RfcWord(r, TrafficGenConfigAt(l.frameSize));
     rows.push_back(EthRow(u"Frame size:", {size ? EthCell(Small(*size, u"%lu"), u"Byte") : EthCell()}));
     return rows;
 }
@@ -99,8 +101,8 @@ EthCell RateCell(std::optional<DWORD> kbits) {
     return kbits ? EthCell(TrafficGenRateText(*kbits), u"Mbit/s", true) : EthCell();
 }
 
-EthRows StatisticsRows(const CMpRecordReader& r, int base) {
-    const auto counter = [&](int at) { return EthCell(Count(RfcDword(r, base + at))); };
+EthRows TrafficStatisticsRows(const CMpRecordReader& r, int base) {
+    const auto counter = [&](int at) { return EthCell(CounterText(RfcDword(r, base + at))); };
     const auto errorRow = [&](LPCWSTR label, int at) { return EthRow(label, {EthCell(u"-"), counter(at)}); };
     EthRows rows{
         EthRow(u"", {EthCell(u"Tx"), EthCell(u"Rx")}, EthShow::Csv),
@@ -130,7 +132,7 @@ EthRows CommonRows(const CMpRecordReader& r, int base) {
     if (const auto v = RfcWord(r, base + kLossRelative)) relative.Format(u"%.2f", double(float(*v) / 100.0f));
     return {
         EthValueRow(u"Test time:", RfcDurationText(r, size_t(base + kTestTime))),
-        EthValueRow(u"Frame loss absolute:", Count(RfcDword(r, base + kLossAbsolute))),
+        EthValueRow(u"Frame loss absolute:", CounterText(RfcDword(r, base + kLossAbsolute))),
         EthRow(u"Frame loss relative:", {relative.IsEmpty() ? EthCell() : EthCell(relative, u"%", true)}),
     };
 }
@@ -156,7 +158,7 @@ CString TrafficGenRateText(DWORD kbits) {
 }
 
 const TrafficGenLayout* FindTrafficGenLayout(WORD storedType) {
-    for (const TrafficGenLayout& l : kLayouts)
+    for (const TrafficGenLayout& l : kTrafficGenLayouts)
         if (l.type == storedType) return &l;
     return nullptr;
 }
@@ -166,31 +168,37 @@ void PlaceTrafficGen(const TrafficGenLayout& l, EthSink& config, EthSink& common
     const CMpRecordReader& r = config.Record();
     const bool v6 = l.ipVersion >= 0;
     config.Rows(GeneratorRows(l, r));
-    config.Rows(RfcL2AddressRows(r, {At(l.ownMacCheck), At(l.dstMac), At(l.vpi), At(l.vci)}, false));
+    config.Rows(RfcL2AddressRows(r,
+                                 {TrafficGenConfigAt(l.ownMacCheck), TrafficGenConfigAt(l.dstMac),
+                                  TrafficGenConfigAt(l.vpi), TrafficGenConfigAt(l.vci)},
+                                 false));
     // The screen shows the VLAN rows after the MAC check (not for 523), the
     // CSV after the timing rows (523 too).
-    EthBlock vlan(EthBlockKind::VlanSettings, size_t(At(l.vlan)), EthShow::Screen);
+    EthBlock vlan(EthBlockKind::VlanSettings, size_t(TrafficGenConfigAt(l.vlan)), EthShow::Screen);
     vlan.prefix = true;
     if (v6) config.Block(vlan);
-    config.Rows(
-        RfcL3AddressRows(r,
-                         {At(l.ipMode), At(l.ipProtocol), At(l.ipVersion), At(l.ownIpv4), At(l.dstIpv4),
-                          At(l.dstIpv6), v6 ? -1 : At(l.netMask), v6 ? -1 : At(l.gateway), -1},
-                         false));
+    config.Rows(RfcL3AddressRows(
+        r,
+        {TrafficGenConfigAt(l.ipMode), TrafficGenConfigAt(l.ipProtocol), TrafficGenConfigAt(l.ipVersion),
+         TrafficGenConfigAt(l.ownIpv4), TrafficGenConfigAt(l.dstIpv4), TrafficGenConfigAt(l.dstIpv6),
+         v6 ? -1 : TrafficGenConfigAt(l.netMask), v6 ? -1 : TrafficGenConfigAt(l.gateway), -1},
+        false));
     if (v6) {
         config.Block(EthBlock(l.dhcpv6Basic ? EthBlockKind::Dhcpv6Basic : EthBlockKind::Dhcpv6Settings,
-                              size_t(At(l.dhcpv6))));
-        config.Rows(RfcL3OptionRows(
-            r, {At(l.netMask), At(l.gateway), At(l.arp), At(l.ndp), At(l.trafficClass), At(l.flowLabel)}));
+                              size_t(TrafficGenConfigAt(l.dhcpv6))));
+        config.Rows(
+            RfcL3OptionRows(r, {TrafficGenConfigAt(l.netMask), TrafficGenConfigAt(l.gateway),
+                                TrafficGenConfigAt(l.arp), TrafficGenConfigAt(l.ndp),
+                                TrafficGenConfigAt(l.trafficClass), TrafficGenConfigAt(l.flowLabel)}));
     }
     if (l.bgp >= 0) {
-        EthBlock bgp(EthBlockKind::BgpSettings, size_t(At(l.bgp)));
+        EthBlock bgp(EthBlockKind::BgpSettings, size_t(TrafficGenConfigAt(l.bgp)));
         bgp.prefix = true;
         config.Block(bgp);
     }
-    config.Rows(RfcL4PortRows(r, {At(l.ownUdp), At(l.dstUdp)}));
-    config.Rows({EthValueRow(u"Follow-up time:", Small(RfcByte(r, At(l.followUp)), u"%lu s")),
-                 EthValueRow(u"TTL:", Small(RfcByte(r, At(l.ttl)), u"%lu"))});
+    config.Rows(RfcL4PortRows(r, {TrafficGenConfigAt(l.ownUdp), TrafficGenConfigAt(l.dstUdp)}));
+    config.Rows({EthValueRow(u"Follow-up time:", Small(RfcByte(r, TrafficGenConfigAt(l.followUp)), u"%lu s")),
+                 EthValueRow(u"TTL:", Small(RfcByte(r, TrafficGenConfigAt(l.ttl)), u"%lu"))});
     vlan.show = EthShow::Csv;
     config.Block(vlan);
 
@@ -202,7 +210,7 @@ void PlaceTrafficGen(const TrafficGenLayout& l, EthSink& config, EthSink& common
         return;
     }
     common.Rows(CommonRows(r, base));
-    statistics.Rows(StatisticsRows(r, base));
+    statistics.Rows(TrafficStatisticsRows(r, base));
     connection.Row(StatusRow(r, base));
     EthBlock port(l.shortPorts ? EthBlockKind::PortSettingsV4 : EthBlockKind::PortSettings,
                   size_t(base + kOwnPort));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr DWORD kGridStyle = WS_TABSTOP;
+constexpr DWORD kLqGridStyle = WS_TABSTOP;
 
 // What the per-tone templates differ in.
 struct ToneLayout {
@@ -54,52 +54,52 @@ constexpr qx::DialogTemplate ToneTemplate(std::span<const qx::DialogItem> items)
     return qx::DialogTemplate{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = items};
 }
 
-constexpr auto kBitsItems =
+constexpr auto kToneBitsItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 385, 70, IDC_TONE_BITS, u"Bits:"}, true);
-constexpr auto kSnrItems =
+constexpr auto kToneSnrItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 385, 70, IDC_TONE_VALUE, u"SNR:"}, true);
-constexpr auto kQlnItems =
+constexpr auto kToneQlnItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_QLN, u"QLN:"}, false);
-constexpr auto kHlogItems =
+constexpr auto kToneHlogItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_HLOG, u"HLOG:"}, false);
-constexpr auto kNoiseItems =
+constexpr auto kToneNoiseItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_VALUE, u"Noise:"}, true);
 constexpr auto kLqHlogItems =
     ToneItems({IDC_LQ_HLOG_OVERVIEW, IDC_LQ_HLOG_ZOOM, 385, 72, IDC_TONE_VALUE, u"HLOG:"}, false);
 constexpr auto kLqLclItems =
     ToneItems({IDC_LQ_LCL_OVERVIEW, IDC_LQ_LCL_ZOOM, 385, 72, IDC_TONE_VALUE, u"LCL:"}, false);
 
-const qx::DialogTemplate kBits = ToneTemplate(kBitsItems);
-const qx::DialogTemplate kSnr = ToneTemplate(kSnrItems);
-const qx::DialogTemplate kQln = ToneTemplate(kQlnItems);
-const qx::DialogTemplate kHlog = ToneTemplate(kHlogItems);
-const qx::DialogTemplate kNoise = ToneTemplate(kNoiseItems);
-const qx::DialogTemplate kLqHlog = ToneTemplate(kLqHlogItems);
-const qx::DialogTemplate kLqLcl = ToneTemplate(kLqLclItems);
-QX_DIALOG(IDD_TONE_BITS, kBits);
-QX_DIALOG(IDD_TONE_SNR, kSnr);
-QX_DIALOG(IDD_TONE_QLN, kQln);
-QX_DIALOG(IDD_TONE_HLOG, kHlog);
-QX_DIALOG(IDD_TONE_NOISE, kNoise);
-QX_DIALOG(IDD_LQ_HLOG, kLqHlog);
-QX_DIALOG(IDD_LQ_LCL, kLqLcl);
+const qx::DialogTemplate kToneBitsTemplate = ToneTemplate(kToneBitsItems);
+const qx::DialogTemplate kToneSnrTemplate = ToneTemplate(kToneSnrItems);
+const qx::DialogTemplate kToneQlnTemplate = ToneTemplate(kToneQlnItems);
+const qx::DialogTemplate kToneHlogTemplate = ToneTemplate(kToneHlogItems);
+const qx::DialogTemplate kToneNoiseTemplate = ToneTemplate(kToneNoiseItems);
+const qx::DialogTemplate kLqHlogTemplate = ToneTemplate(kLqHlogItems);
+const qx::DialogTemplate kLqLclTemplate = ToneTemplate(kLqLclItems);
+QX_DIALOG(IDD_TONE_BITS, kToneBitsTemplate);
+QX_DIALOG(IDD_TONE_SNR, kToneSnrTemplate);
+QX_DIALOG(IDD_TONE_QLN, kToneQlnTemplate);
+QX_DIALOG(IDD_TONE_HLOG, kToneHlogTemplate);
+QX_DIALOG(IDD_TONE_NOISE, kToneNoiseTemplate);
+QX_DIALOG(IDD_LQ_HLOG, kLqHlogTemplate);
+QX_DIALOG(IDD_LQ_LCL, kLqLclTemplate);
 
-const qx::DialogItem kSummaryItems[] = {
+const qx::DialogItem kLqSummaryItems[] = {
     qx::LText(u"Configuration:", -1, 7, 7, 100, 9),
-    qx::Control(u"", IDC_LQ_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 7, 18, 387, 80),
+    qx::Control(u"", IDC_LQ_CONFIG_GRID, u"MFCGridCtrl", kLqGridStyle, 7, 18, 387, 80),
     qx::LText(u"Result:", -1, 7, 104, 100, 9),
-    qx::Control(u"", IDC_LQ_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 7, 115, 387, 45),
-    qx::Control(u"", IDC_LQ_POINT_GRID, u"MFCGridCtrl", kGridStyle, 7, 166, 387, 114),
+    qx::Control(u"", IDC_LQ_RESULT_GRID, u"MFCGridCtrl", kLqGridStyle, 7, 115, 387, 45),
+    qx::Control(u"", IDC_LQ_POINT_GRID, u"MFCGridCtrl", kLqGridStyle, 7, 166, 387, 114),
 };
-const qx::DialogTemplate kSummary{
-    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kSummaryItems};
-QX_DIALOG(IDD_LQ_SUMMARY, kSummary);
+const qx::DialogTemplate kLqSummaryTemplate{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kLqSummaryItems};
+QX_DIALOG(IDD_LQ_SUMMARY, kLqSummaryTemplate);
 
 const qx::DialogItem kSymmetryItems[] = {
     qx::LText(u"Configuration:", -1, 7, 7, 100, 9),
-    qx::Control(u"", IDC_LQ_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 7, 18, 387, 80),
+    qx::Control(u"", IDC_LQ_CONFIG_GRID, u"MFCGridCtrl", kLqGridStyle, 7, 18, 387, 80),
     qx::LText(u"Result:", -1, 7, 104, 100, 9),
-    qx::Control(u"", IDC_LQ_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 7, 115, 387, 165),
+    qx::Control(u"", IDC_LQ_RESULT_GRID, u"MFCGridCtrl", kLqGridStyle, 7, 115, 387, 165),
 };
 const qx::DialogTemplate kSymmetry{
     .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kSymmetryItems};
@@ -125,9 +125,9 @@ const qx::DialogItem kReceiveItems[] = {
     qx::LText(u"Att. data rate:", IDC_LQ_RECEIVE_LABEL_RATE, 14, 206, 60, 9),
     qx::LText(u"", IDC_LQ_RECEIVE_RATE, 76, 206, 110, 9),
 };
-const qx::DialogTemplate kReceive{
+const qx::DialogTemplate kLqReceiveTemplate{
     .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kReceiveItems};
-QX_DIALOG(IDD_LQ_RECEIVE, kReceive);
+QX_DIALOG(IDD_LQ_RECEIVE, kLqReceiveTemplate);
 
 // The graphs and zoom buttons of the trace pages (line scope, TDR), kept with
 // their readouts within the height the view shows of a page.
@@ -177,8 +177,9 @@ constexpr auto kTdrItems =
              qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 7, 156, 198, 43),
              qx::GroupBox(u"", IDC_TONE_FRAME, 207, 156, 185, 43),
          });
-const qx::DialogTemplate kTdr{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kTdrItems};
-QX_DIALOG(IDD_TDR, kTdr);
+const qx::DialogTemplate kTdrTemplate{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kTdrItems};
+QX_DIALOG(IDD_TDR, kTdrTemplate);
 
 constexpr auto kScopeItems =
     Join(kTraceGraphItems, std::array{
@@ -203,7 +204,8 @@ constexpr auto kScopeItems =
                                qx::GroupBox(u"", IDC_TONE_FRAME, 7, 156, 198, 38),
                                qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 207, 156, 185, 38),
                            });
-const qx::DialogTemplate kScope{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kScopeItems};
-QX_DIALOG(IDD_LINE_SCOPE, kScope);
+const qx::DialogTemplate kScopeTemplate{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kScopeItems};
+QX_DIALOG(IDD_LINE_SCOPE, kScopeTemplate);
 
 } // namespace

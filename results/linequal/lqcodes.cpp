@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr UINT kUnknown = 59490;
+constexpr UINT kUnknownCodeId = 59490;
 
-template <size_t N> CString FromTable(const UINT (&ids)[N], BYTE code) {
-    return MpLoadString(code < N ? ids[code] : kUnknown);
+template <size_t N> CString LqTableText(const UINT (&ids)[N], BYTE code) {
+    return MpLoadString(code < N ? ids[code] : kUnknownCodeId);
 }
 
-const UINT kModes[] = {5323, 5324};
+const UINT kLqModes[] = {5323, 5324};
 const UINT kShortBandwidths[] = {5108, 5109, 5110, 5111, 5112};
 const UINT kWideBandwidths[] = {5108, 5109, 5110, 5247, 5111, 5248};
 const int kWideBandwidthTones[] = {256, 512, 2048, 2782, 4096, 4096};
@@ -22,23 +22,23 @@ const UINT kSendLevels[] = {5250, 5251, 5252, 5253};
 } // namespace
 
 CString LqModeText(BYTE code) {
-    return FromTable(kModes, code);
+    return LqTableText(kLqModes, code);
 }
 
 CString LqBandwidthText(BYTE code, bool wide) {
-    return wide ? FromTable(kWideBandwidths, code) : FromTable(kShortBandwidths, code);
+    return wide ? LqTableText(kWideBandwidths, code) : LqTableText(kShortBandwidths, code);
 }
 
 CString LqBandPlanText(BYTE code) {
-    return FromTable(kBandPlans, code);
+    return LqTableText(kBandPlans, code);
 }
 
 CString LqImpedanceText(BYTE code) {
-    return FromTable(kImpedances, code);
+    return LqTableText(kImpedances, code);
 }
 
 CString LqSendLevelText(BYTE code) {
-    return FromTable(kSendLevels, code);
+    return LqTableText(kSendLevels, code);
 }
 
 int LqBandwidthToneCount(BYTE code) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr WORD kType166 = 166;
 constexpr size_t kXAxis = 2, kYAxis = 15, kAttenuation = 2076, kSnrMargin = 3100, kAllTones = 4380,
-                 kRate = 4381;
+                 kReceiveRate = 4381;
 constexpr UINT kFirstWithValues = 33; // when the all-tones flag is 0
 constexpr BYTE kUnitDb = 13;
 
@@ -59,8 +59,8 @@ LqReceive DecodeLqReceive(const CMpRecordReader& r, WORD storedType) {
     const UINT first = r.Has(kAllTones, 1) && r.GetByte(kAllTones) == 0 ? kFirstWithValues : 0;
     d.attenuation = Values(r, kAttenuation, first);
     d.snrMargin = Values(r, kSnrMargin, first);
-    d.rate = r.Has(kRate, 4) ? LONG(r.GetDword(kRate)) : 0;
-    d.shown = r.GetLength() == kLqReceiveLength && r.Has(kRate, 4);
+    d.rate = r.Has(kReceiveRate, 4) ? LONG(r.GetDword(kReceiveRate)) : 0;
+    d.shown = r.GetLength() == kLqReceiveLength && r.Has(kReceiveRate, 4);
     if (!d.shown) return d;
 
     ToneGraphData& g = d.graph;

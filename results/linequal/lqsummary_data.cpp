@@ -15,10 +15,10 @@ constexpr WORD kType178 = 178;
 constexpr WORD kType187 = 187;
 
 // Offsets inside the result block.
-constexpr size_t kResult = 0, kError = 1, kPointCount = 2, kFrequencies = 3, kHlog = 35, kSnr = 67, kQln = 99,
-                 kRateDown = 131, kRateUp = 135;
+constexpr size_t kPassedAt = 0, kErrorAt = 1, kPointCountAt = 2, kFrequenciesAt = 3, kHlogAt = 35,
+                 kSnrAt = 67, kQlnAt = 99, kRateDownAt = 131, kRateUpAt = 135;
 
-CString Number(LONG value, LPCTSTR format = u"%d") {
+CString LqNumberText(LONG value, LPCTSTR format = u"%d") {
     CString s;
     s.Format(format, int(value));
     return s;
@@ -32,31 +32,32 @@ CString ErrorText(BYTE error) {
     return s;
 }
 
-void DecodeResult(const CMpRecordReader& r, size_t block, LqSummary& s) {
-    s.passed = r.GetByte(block + kResult) != 0;
+void DecodeSummaryResult(const CMpRecordReader& r, size_t block, LqSummary& s) {
+    s.passed = r.GetByte(block + kPassedAt) != 0;
     if (!s.passed) {
-        const BYTE error = r.GetByte(block + kError);
+        const BYTE error = r.GetByte(block + kErrorAt);
         AddLqRow(s.result, 5331, MpLoadString(61763));
         AddLqRow(s.result, 993, ErrorText(error));
         s.csvResult = s.result;
         return;
     }
-    const LONG down = LONG(r.GetDword(block + kRateDown));
-    const LONG up = LONG(r.GetDword(block + kRateUp));
-    AddLqRow(s.result, 5332, Number(down, u"%d kBit/s"));
-    AddLqRow(s.result, 5333, Number(up, u"%d kBit/s"));
-    AddLqRow(s.csvResult, 5332, Number(down, u"%d kBit"));
-    AddLqRow(s.csvResult, 5333, Number(up, u"%d kBit"));
-    const size_t count = std::min<size_t>(r.GetByte(block + kPointCount), kLqMaxPoints);
+    const LONG down = LONG(r.GetDword(block + kRateDownAt));
+    const LONG up = LONG(r.GetDword(block + kRateUpAt));
+    AddLqRow(s.result, 5332, LqNumberText(down, u"%d kBit/s"));
+    AddLqRow(s.result, 5333, LqNumberText(up, u"%d kBit/s"));
+    AddLqRow(s.csvResult, 5332, LqNumberText(down, u"%d kBit"));
+    AddLqRow(s.csvResult, 5333, LqNumberText(up, u"%d kBit"));
+    const size_t count = std::min<size_t>(r.GetByte(block + kPointCountAt), kLqMaxPoints);
     for (size_t i = 0; i < count; ++i) {
-        const WORD frequency = r.GetWord(block + kFrequencies + 2 * i);
-        const WORD snr = r.GetWord(block + kSnr + 2 * i);
-        const WORD qln = r.GetWord(block + kQln + 2 * i);
-        const WORD hlog = r.GetWord(block + kHlog + 2 * i);
-        s.points.push_back({Number(frequency, u"%d kHz"), FormatScaledS16(SHORT(snr), u" dB", 1),
+        const WORD frequency = r.GetWord(block + kFrequenciesAt + 2 * i);
+        const WORD snr = r.GetWord(block + kSnrAt + 2 * i);
+        const WORD qln = r.GetWord(block + kQlnAt + 2 * i);
+        const WORD hlog = r.GetWord(block + kHlogAt + 2 * i);
+        s.points.push_back({LqNumberText(frequency, u"%d kHz"), FormatScaledS16(SHORT(snr), u" dB", 1),
                             FormatScaledS16(SHORT(qln), u" dBm/Hz", 1),
                             FormatScaledS16(SHORT(hlog), u" dB", 1)});
-        s.csvPoints.push_back({Number(frequency), LqCsvTenths(snr), LqCsvTenths(qln), LqCsvTenths(hlog)});
+        s.csvPoints.push_back(
+            {LqNumberText(frequency), LqCsvTenths(snr), LqCsvTenths(qln), LqCsvTenths(hlog)});
     }
 }
 
@@ -79,11 +80,11 @@ LqSummary DecodeLqSummary(const CMpRecordReader& r, WORD storedType) {
         CString remote;
         remote.Format(MpLoadString(5400).GetString(), DevTypeNames[r.GetByte(4)].GetString());
         AddLqRow(s.config, 5254, remote);
-        AddLqRow(s.config, 5255, Number(LONG(r.GetDword(5))));
+        AddLqRow(s.config, 5255, LqNumberText(LONG(r.GetDword(5))));
         s.toneCount = LqBandwidthToneCount(bandwidth);
         block = 9;
     }
-    DecodeResult(r, block, s);
+    DecodeSummaryResult(r, block, s);
     s.filled = true;
     return s;
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr WORD kType183 = 183;
 constexpr BYTE kNoBandPlan = 0xFB;
-constexpr size_t kBlock = 4, kPointCount = 2, kFrequencies = 3, kValues = 35, kMaxPoints = 16;
+constexpr size_t kBlock = 4, kSymmetryPointCount = 2, kSymmetryFrequencies = 3, kValues = 35, kMaxPoints = 16;
 
 } // namespace
 
@@ -29,10 +29,10 @@ LqSymmetry DecodeLqSymmetry(const CMpRecordReader& r, WORD storedType) {
         AddLqRow(s.result, 993, errors.GetIpTestErrorText(r.GetByte(kBlock + 1)));
         s.csvResult = s.result;
     } else {
-        const size_t count = std::min<size_t>(r.GetByte(kBlock + kPointCount), kMaxPoints);
+        const size_t count = std::min<size_t>(r.GetByte(kBlock + kSymmetryPointCount), kMaxPoints);
         for (size_t i = 0; i < count; ++i) {
             CString frequency;
-            frequency.Format(u"%d kHz", int(r.GetWord(kBlock + kFrequencies + 2 * i)));
+            frequency.Format(u"%d kHz", int(r.GetWord(kBlock + kSymmetryFrequencies + 2 * i)));
             const WORD raw = r.GetWord(kBlock + kValues + 2 * i);
             s.result.push_back({frequency, FormatScaledS16(SHORT(raw), u" dB", 1)});
             CString value = LqCsvTenths(raw);

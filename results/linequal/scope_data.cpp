@@ -31,7 +31,7 @@ namespace {
 constexpr size_t kMaxSamples = 16384;
 
 // Blocks: 1 (154, 175), 2 (185), 3 (205), 4 (215, 394, 411), 5 (320), 6 (395, 412).
-const ScopeLayout kLayouts[] = {
+const ScopeLayout kScopeLayouts[] = {
     {154, 9, -1, -1, 5, -1, -1, 6, 19, -1, 32, 0, 0, 0, 0, ScopeFlags::None, false, false},
     {175, 9, -1, -1, 5, -1, -1, 6, 19, -1, 32, 0, 0, 0, 0, ScopeFlags::None, true, false},
     {185, 9, -1, -1, 5, 6, 7, 8, 21, -1, 34, 0, 0, 0, 0, ScopeFlags::None, true, false},
@@ -47,17 +47,17 @@ const ScopeLayout kLayouts[] = {
     {412, 11, 10, 8, 5, 6, 7, 12, 25, 38, 39, 8192, 8231, 16423, 24615, ScopeFlags::Bits, false, true},
 };
 
-struct Scale {
+struct ScopeScale {
     float r, ymin, d, m;
 };
 
-ScopeSamples KindOf(const ScopeLayout& l, BYTE levelMode) {
+ScopeSamples ScopeSamplesOf(const ScopeLayout& l, BYTE levelMode) {
     if (l.fourteen) return levelMode ? ScopeSamples::AxisUnits : ScopeSamples::Fourteen;
     if (l.type == 215) return levelMode ? ScopeSamples::Level : ScopeSamples::Wide;
     return levelMode ? ScopeSamples::Level : ScopeSamples::Byte;
 }
 
-CString Fixed(LPCTSTR format, double v) {
+CString ScopeNumberText(LPCTSTR format, double v) {
     CString s;
     s.Format(format, v);
     return s;
@@ -100,7 +100,7 @@ float ScopeLevel(WORD raw, BYTE gainCode, BYTE gainExponent, BYTE converterKind,
 ScopeRecord DecodeScope(const CMpRecordReader& r, WORD storedType) {
     ScopeRecord s;
     if (!r.IsValid()) return s;
-    for (const ScopeLayout& l : kLayouts)
+    for (const ScopeLayout& l : kScopeLayouts)
         if (l.type == storedType) s.layout = &l;
     if (!s.layout) return s;
     const ScopeLayout& l = *s.layout;
@@ -112,7 +112,7 @@ ScopeRecord DecodeScope(const CMpRecordReader& r, WORD storedType) {
     if (l.symmetryAt >= 0 && s.inputKind == 2 && r.GetByte(b + size_t(l.symmetryAt)) == 1)
         s.symmetry = MpLoadString(r.GetByte(b + size_t(l.asymmetricAt)) ? 5169 : 5168);
     if (l.powerAt >= 0 && r.Has(b + size_t(l.powerAt), 4))
-        s.totalPower = Fixed(u"%.1f dBm", double(LONG(r.GetDword(b + size_t(l.powerAt)))) / 10.0);
+        s.totalPower = ScopeNumberText(u"%.1f dBm", double(LONG(r.GetDword(b + size_t(l.powerAt)))) / 10.0);
     s.storedCount = r.Has(b + 3, 2) ? r.GetWord(b + 3) : 0;
     s.xAxis = ReadScopeAxis(r, b + size_t(l.xAt));
     s.yAxis = ReadScopeAxis(r, b + size_t(l.yAt));
@@ -120,13 +120,13 @@ ScopeRecord DecodeScope(const CMpRecordReader& r, WORD storedType) {
         const BYTE flags = r.GetByte(b + size_t(l.flagsAt));
         s.traceFlags = l.flags == ScopeFlags::Bits ? BYTE(flags & 7) : BYTE(flags ? 3 : 0);
     }
-    const ScopeSamples kind = KindOf(l, s.levelMode);
+    const ScopeSamples kind = ScopeSamplesOf(l, s.levelMode);
     s.fixedSpan = kind == ScopeSamples::Fourteen;
     s.axisValues = l.fourteen || l.type == 215 || s.levelMode != 0;
 
     // The y scale; an inverted axis has no span, a divisor 0 counts as 1.
     const tagScopeAxis& y = s.yAxis;
-    Scale sc;
+    ScopeScale sc;
     sc.r = y.nMax < y.nMin ? 0.0f : float(DWORD(y.nMax) - DWORD(y.nMin));
     sc.ymin = float(y.nMin);
     sc.d = float(y.nDivisor == 0 ? 1 : y.nDivisor);

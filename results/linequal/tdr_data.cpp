@@ -24,7 +24,7 @@ struct TdrLayout {
 
 namespace {
 
-const TdrLayout kLayouts[] = {
+const TdrLayout kTdrLayouts[] = {
     {164, 1, 15, true, false, TdrSamples::Raw8, 0},
     {176, 1, 15, true, false, TdrSamples::Offset8, 0},
     {186, 2, 36, true, false, TdrSamples::Offset8, 0},
@@ -44,7 +44,7 @@ CString Format1(LPCTSTR format, double v) {
     return s;
 }
 
-CString FormatInt(LPCTSTR format, int v) {
+CString TdrIntText(LPCTSTR format, int v) {
     CString s;
     s.Format(format, v);
     return s;
@@ -72,7 +72,7 @@ void ReadHeader(TdrRecord& t, const CMpRecordReader& r) {
         ReadVop(t, r, 15, 17);
         const WORD width = r.GetWord(5);
         const BYTE decimals = r.GetByte(8);
-        t.pulseWidth = decimals == 0 ? FormatInt(u"%d", width)
+        t.pulseWidth = decimals == 0 ? TdrIntText(u"%d", width)
                                      : Format1(u"%.3f", double(width) / std::pow(10.0, double(decimals)));
         switch (static_cast<signed char>(r.GetByte(7))) {
         case -9:
@@ -88,9 +88,9 @@ void ReadHeader(TdrRecord& t, const CMpRecordReader& r) {
             t.pulseWidth += u" ??";
             break;
         }
-        t.pulseValue = FormatInt(u"%d Ohm", r.GetWord(12));
+        t.pulseValue = TdrIntText(u"%d Ohm", r.GetWord(12));
         t.impedance = true;
-        t.gain = FormatInt(u"%d dB", r.GetByte(3));
+        t.gain = TdrIntText(u"%d dB", r.GetByte(3));
         CString average;
         average.Format(MpLoadString(5677).GetString(), int(r.GetByte(14)));
         t.average = average;
@@ -100,9 +100,9 @@ void ReadHeader(TdrRecord& t, const CMpRecordReader& r) {
     const WORD width = r.GetWord(7);
     const BYTE decimals = r.GetByte(9);
     t.pulseWidth = decimals == 0
-                       ? FormatInt(u"%d ns", width)
+                       ? TdrIntText(u"%d ns", width)
                        : Format1(u"%.3f ns", double(float(width) / std::pow(10.0f, float(decimals))));
-    t.pulseValue = FormatInt(u"%d V", r.GetWord(10));
+    t.pulseValue = TdrIntText(u"%d V", r.GetWord(10));
     const BYTE gain = r.GetByte(4);
     t.gain = gain < std::size(kGains) ? CString(kGains[gain]) : CString(u"? dB");
     t.probe = r.GetByte(6);
@@ -135,7 +135,7 @@ std::vector<int> Trace(const TdrRecord& t, const CMpRecordReader& r, size_t at, 
 TdrRecord DecodeTdr(const CMpRecordReader& r, WORD storedType) {
     TdrRecord t;
     if (!r.IsValid()) return t;
-    for (const TdrLayout& l : kLayouts)
+    for (const TdrLayout& l : kTdrLayouts)
         if (l.type == storedType) t.layout = &l;
     if (!t.layout) return t;
     const TdrLayout& l = *t.layout;

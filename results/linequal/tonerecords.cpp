@@ -13,7 +13,7 @@ using B = ToneBandForm;
 // type, page, encoding, tone count, spacing (offset, code), band count,
 // bands, band form, empty bands downstream, mask, group, current, minimum,
 // maximum, series of the current curve.
-const ToneRecordLayout kLayouts[] = {
+const ToneRecordLayout kToneRecordLayouts[] = {
     {182, P::LqBits, E::Bits4, 2106, 2105, 7, 26, 27, B::Tone, false, -1, -1, 57, -1, -1, 0},
     {191, P::LqBits, E::Bits4, 2107, 2105, 5, 26, 27, B::Tone, false, -1, -1, 57, -1, -1, 0},
     {181, P::LqSnr, E::LqSnr, 8250, 8249, 7, 26, 27, B::Tone, false, -1, -1, 57, -1, -1, 0},
@@ -232,7 +232,7 @@ std::vector<float>& ShownOf(ToneGraphData& d, int kind) {
 } // namespace
 
 const ToneRecordLayout* FindToneLayout(WORD type) {
-    for (const ToneRecordLayout& l : kLayouts)
+    for (const ToneRecordLayout& l : kToneRecordLayouts)
         if (l.type == type) return &l;
     return nullptr;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-CString Fixed(double value, int decimals) {
+CString ToneFixedText(double value, int decimals) {
     return FixedText(value, decimals, true);
 }
 
@@ -184,7 +184,8 @@ void AppendToneTableText(CMpToneField& field, ToneEncoding encoding, UINT raw, i
     case ToneEncoding::LqLine:
         if ((encoding == ToneEncoding::LqSnr && raw == 0xFFFF) || raw == 0x8004) return field.Append(u'-');
         if (divisor == 100.0f && decimals == 2) return field.AppendScaled(long(SHORT(raw)), 2);
-        return field.Append(Fixed(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals));
+        return field.Append(
+            ToneFixedText(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals));
     }
 }
 

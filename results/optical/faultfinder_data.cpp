@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr UINT kHeading = 60383; // "Ethernet"
+constexpr UINT kFaultFinderHeading = 60383; // "Ethernet"
 constexpr size_t kMaxEvents = 15, kEventSize = 3;
 
 } // namespace
@@ -28,7 +28,7 @@ PonRows DecodeOptFaultFind(const CMpRecordReader& record) {
 }
 
 BOOL ExportOptFaultFindCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    return WritePonCsvHeading(file, kHeading) &&
+    return WritePonCsvHeading(file, kFaultFinderHeading) &&
            WritePonRowsCsv(
                file, DecodeOptFaultFind(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version)));
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr UINT kHeading = 6144; // "GPON"
-constexpr int kNone = -1;
+constexpr UINT kGponFirstHeading = 6144; // "GPON"
 constexpr size_t kIdLength = 7;
 
 struct FirstLayout {
@@ -22,22 +21,18 @@ struct FirstLayout {
     size_t endCause;
 };
 
-constexpr FirstLayout kLayouts[] = {
-    {382, kNone, kNone, 3, 420, 458, kNone, 496},
-    {417, 3, kNone, 10, 427, 465, kNone, 503},
-    {426, kNone, 3, 14, 431, 469, kNone, 507},
-    {445, kNone, 3, 14, 431, 469, 469 + 38, 508},
+constexpr FirstLayout kGponFirstLayouts[] = {
+    {382, kPonNoField, kPonNoField, 3, 420, 458, kPonNoField, 496},
+    {417, 3, kPonNoField, 10, 427, 465, kPonNoField, 503},
+    {426, kPonNoField, 3, 14, 431, 469, kPonNoField, 507},
+    {445, kPonNoField, 3, 14, 431, 469, 469 + 38, 508},
 };
 
-const FirstLayout* FindLayout(const CMpRecordReader& record) {
+const FirstLayout* FindGponFirstLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const FirstLayout& layout : kLayouts)
+    for (const FirstLayout& layout : kGponFirstLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
-}
-
-void AddCode(PonRows& rows, UINT label, const CMpRecordReader& record, size_t offset, CString (*text)(BYTE)) {
-    if (record.Has(offset, 1)) rows.Add(OpticalText(label), text(record.GetByte(offset)));
 }
 
 // Seven identifier bytes as hex; withMarker, seven zero bytes were not
@@ -53,23 +48,23 @@ void AddRawPonId(PonRows& rows, const CMpRecordReader& record, size_t offset, bo
 
 GponFirstView DecodeGponFirst(const CMpRecordReader& record) {
     GponFirstView view;
-    const FirstLayout* layout = FindLayout(record);
+    const FirstLayout* layout = FindGponFirstLayout(record);
     if (!layout) return view;
     view.known = true;
     AddSerialRows(view.config, record, layout->config, 38);
-    if (layout->arp != kNone) AddArpRow(view.config, record, size_t(layout->arp));
+    if (layout->arp != kPonNoField) AddArpRow(view.config, record, size_t(layout->arp));
     PonRows& rows = view.result;
-    AddCode(rows, 8022, record, 0, LinkStateText);
-    AddCode(rows, 6178, record, 1, OntStateText);
+    AddPonCodeRow(rows, 8022, record, 0, LinkStateText);
+    AddPonCodeRow(rows, 6178, record, 1, OntStateText);
     if (record.Has(2, 1)) {
         CString id;
         id.Format(u"%d", record.GetByte(2));
         rows.Add(OpticalText(6179), id);
     }
-    if (layout->rawPonId != kNone) AddRawPonId(rows, record, size_t(layout->rawPonId), false);
-    if (layout->olt != kNone) {
+    if (layout->rawPonId != kPonNoField) AddRawPonId(rows, record, size_t(layout->rawPonId), false);
+    if (layout->olt != kPonNoField) {
         const size_t olt = size_t(layout->olt);
-        AddCode(rows, 6626, record, olt + 1, OdnClassText);
+        AddPonCodeRow(rows, 6626, record, olt + 1, OdnClassText);
         rows.Add(OpticalText(6632), FormatScaledS16(SHORT(PonS16(record, olt + 2)), u"dBm", 1));
         AddRawPonId(rows, record, olt + 4, true);
     }
@@ -81,7 +76,7 @@ GponFirstView DecodeGponFirst(const CMpRecordReader& record) {
 }
 
 BOOL ExportGponFirstCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kGponFirstHeading)) return FALSE;
     const CMpRecordReader reader(reinterpret_cast<const BYTE*>(record), version);
     const GponFirstView view = DecodeGponFirst(reader);
     if (!view.known) return TRUE;

@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr UINT kHeading = 6144; // "GPON"
-constexpr UINT kUnknownValue = 59490;
+constexpr UINT kInstallationHeading = 6144; // "GPON"
 constexpr size_t kMaxFibers = 64, kFiberSize = 17;
 
-enum class Kind {
+enum class JobFieldKind {
     U8,
     U16,
     U32,
@@ -33,68 +32,74 @@ enum class Kind {
 // One row of a job block: its label, where its field lies and how it reads;
 // an "always" field has no not-present value. A splitter row that is not
 // always shown needs a used port.
-struct Field {
+struct JobField {
     UINT label;
     size_t offset;
-    Kind kind;
+    JobFieldKind kind;
     bool always = false;
 };
 
-constexpr Field kLayout1[] = {
-    {7494, 0, Kind::U32, true},          {7495, 4, Kind::AccessLevel, true}, {7496, 5, Kind::U32, true},
-    {7497, 9, Kind::U16, true},          {7498, 11, Kind::U16, true},        {7499, 13, Kind::U32, true},
-    {7502, 17, Kind::OntType, true},     {7503, 18, Kind::U8, true},         {7509, 19, Kind::Splitter, true},
-    {7504, 39, Kind::FiberLength, true}, {7510, 40, Kind::Meters, true},     {7511, 44, Kind::TenthsDb, true},
+constexpr JobField kJobFields1[] = {
+    {7494, 0, JobFieldKind::U32, true},       {7495, 4, JobFieldKind::AccessLevel, true},
+    {7496, 5, JobFieldKind::U32, true},       {7497, 9, JobFieldKind::U16, true},
+    {7498, 11, JobFieldKind::U16, true},      {7499, 13, JobFieldKind::U32, true},
+    {7502, 17, JobFieldKind::OntType, true},  {7503, 18, JobFieldKind::U8, true},
+    {7509, 19, JobFieldKind::Splitter, true}, {7504, 39, JobFieldKind::FiberLength, true},
+    {7510, 40, JobFieldKind::Meters, true},   {7511, 44, JobFieldKind::TenthsDb, true},
 };
 
-constexpr Field kLayout2[] = {
-    {7494, 0, Kind::U32, true},
-    {7495, 4, Kind::AccessLevel},
-    {7496, 5, Kind::U32},
-    {7497, 9, Kind::U16},
-    {7498, 11, Kind::U16},
-    {7614, 13, Kind::U32},
-    {7615, 17, Kind::U16},
-    {7616, 19, Kind::U16},
-    {7499, 21, Kind::U32, true},
-    {7502, 25, Kind::OntType},
-    {7619, 26, Kind::PowerType},
-    {7620, 27, Kind::Power},
-    {7621, 29, Kind::U8},
-    {7503, 30, Kind::U8},
-    {7509, 31, Kind::Splitter},
-    {7504, 51, Kind::FiberLength},
-    {7510, 52, Kind::Meters},
-    {7473, 56, Kind::PonFormat},
-    {7511, 57, Kind::TenthsDb, true},
+constexpr JobField kJobFields2[] = {
+    {7494, 0, JobFieldKind::U32, true},
+    {7495, 4, JobFieldKind::AccessLevel},
+    {7496, 5, JobFieldKind::U32},
+    {7497, 9, JobFieldKind::U16},
+    {7498, 11, JobFieldKind::U16},
+    {7614, 13, JobFieldKind::U32},
+    {7615, 17, JobFieldKind::U16},
+    {7616, 19, JobFieldKind::U16},
+    {7499, 21, JobFieldKind::U32, true},
+    {7502, 25, JobFieldKind::OntType},
+    {7619, 26, JobFieldKind::PowerType},
+    {7620, 27, JobFieldKind::Power},
+    {7621, 29, JobFieldKind::U8},
+    {7503, 30, JobFieldKind::U8},
+    {7509, 31, JobFieldKind::Splitter},
+    {7504, 51, JobFieldKind::FiberLength},
+    {7510, 52, JobFieldKind::Meters},
+    {7473, 56, JobFieldKind::PonFormat},
+    {7511, 57, JobFieldKind::TenthsDb, true},
 };
 
-constexpr Field kForm0[] = {
-    {7494, 0, Kind::U32, true},  {7499, 4, Kind::U32, true}, {7621, 8, Kind::U8},   {7616, 9, Kind::U16},
-    {7619, 11, Kind::PowerType}, {7620, 12, Kind::Power},    {7615, 14, Kind::U16}, {7614, 16, Kind::U32},
+constexpr JobField kForm0[] = {
+    {7494, 0, JobFieldKind::U32, true}, {7499, 4, JobFieldKind::U32, true},  {7621, 8, JobFieldKind::U8},
+    {7616, 9, JobFieldKind::U16},       {7619, 11, JobFieldKind::PowerType}, {7620, 12, JobFieldKind::Power},
+    {7615, 14, JobFieldKind::U16},      {7614, 16, JobFieldKind::U32},
 };
 
-constexpr Field kForm1[] = {
-    {7494, 0, Kind::U32, true},
-    {7495, 4, Kind::AccessLevel},
-    {7504, 5, Kind::FiberLength},
+constexpr JobField kForm1[] = {
+    {7494, 0, JobFieldKind::U32, true},
+    {7495, 4, JobFieldKind::AccessLevel},
+    {7504, 5, JobFieldKind::FiberLength},
 };
 
 // The Level 3 and Level 4 blocks of form 1 lie at job block offset 6.
 constexpr size_t kLevelBlock = 6;
-constexpr Field kLevel3[] = {
-    {7496, 0, Kind::U32},        {7497, 4, Kind::U16},      {7498, 6, Kind::U16}, {7510, 8, Kind::Meters},
-    {7499, 12, Kind::U32, true}, {7502, 16, Kind::OntType}, {7503, 17, Kind::U8}, {7509, 18, Kind::Splitter},
+constexpr JobField kLevel3[] = {
+    {7496, 0, JobFieldKind::U32},    {7497, 4, JobFieldKind::U16},        {7498, 6, JobFieldKind::U16},
+    {7510, 8, JobFieldKind::Meters}, {7499, 12, JobFieldKind::U32, true}, {7502, 16, JobFieldKind::OntType},
+    {7503, 17, JobFieldKind::U8},    {7509, 18, JobFieldKind::Splitter},
 };
-constexpr Field kLevel3Texts[] = {{7720, 38, Kind::Text26, true}, {7721, 64, Kind::Text26, true}};
-constexpr Field kLevel4[] = {
-    {7499, 0, Kind::U32, true},
-    {7719, 4, Kind::Text8, true},
-    {7720, 12, Kind::Text26, true},
-    {7721, 38, Kind::Text26, true},
+constexpr JobField kLevel3Texts[] = {{7720, 38, JobFieldKind::Text26, true},
+                                     {7721, 64, JobFieldKind::Text26, true}};
+constexpr JobField kLevel4[] = {
+    {7499, 0, JobFieldKind::U32, true},
+    {7719, 4, JobFieldKind::Text8, true},
+    {7720, 12, JobFieldKind::Text26, true},
+    {7721, 38, JobFieldKind::Text26, true},
 };
 
-constexpr Field kPonIdSettings[] = {{7473, 0, Kind::PonFormat}, {7511, 1, Kind::HundredthsDb, true}};
+constexpr JobField kPonIdSettings[] = {{7473, 0, JobFieldKind::PonFormat},
+                                       {7511, 1, JobFieldKind::HundredthsDb, true}};
 
 enum class JobLayout { One, Two, Three, Four };
 
@@ -109,65 +114,65 @@ struct InstallationLayout {
     int lengthSelector; // PON ID length selector (-1: none)
 };
 
-constexpr InstallationLayout kLayouts[] = {
+constexpr InstallationLayout kInstallationLayouts[] = {
     {541, JobLayout::One, 0, -1, 46, 1, -1, -1},    {545, JobLayout::One, 1, -1, 47, 1, -1, -1},
     {549, JobLayout::Two, 2, -1, 61, 1, 58, -1},    {568, JobLayout::Three, 2, 72, 75, 2, 72, -1},
     {593, JobLayout::Four, 2, 98, 101, 2, 98, -1},  {603, JobLayout::Four, 2, 98, 101, 3, 98, -1},
     {605, JobLayout::Four, 2, 98, 102, 3, 98, 101},
 };
 
-const InstallationLayout* FindLayout(const CMpRecordReader& record) {
+const InstallationLayout* FindInstallationLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const InstallationLayout& layout : kLayouts)
+    for (const InstallationLayout& layout : kInstallationLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
 }
 
-CString CodeText(Kind kind, BYTE code) {
+CString JobCodeText(JobFieldKind kind, BYTE code) {
     static const UINT kAccess[] = {7491, 7492};
     static const UINT kOntType[] = {7500, 7501, 7806, 7807};
     static const UINT kLength[] = {7505, 7506, 7507, 7508};
     static const UINT kPowerType[] = {7617, 7618};
     std::span<const UINT> table;
     switch (kind) {
-    case Kind::AccessLevel:
+    case JobFieldKind::AccessLevel:
         table = kAccess;
         break;
-    case Kind::OntType:
+    case JobFieldKind::OntType:
         table = kOntType;
         break;
-    case Kind::FiberLength:
+    case JobFieldKind::FiberLength:
         table = kLength;
         break;
-    case Kind::PowerType:
+    case JobFieldKind::PowerType:
         table = kPowerType;
         break;
     default:
         return PonFormatText(code, 5);
     }
-    return OpticalText(code < table.size() ? table[code] : kUnknownValue);
+    return OpticalText(code < table.size() ? table[code] : kOpticalUnknownValue);
 }
 
-CString RatingText(BYTE code) {
+CString InstallationRatingText(BYTE code) {
     static const UINT kIds[] = {7516, 7517, 7518, 7808};
-    return OpticalText(code < std::size(kIds) ? kIds[code] : kUnknownValue);
+    return OpticalText(code < std::size(kIds) ? kIds[code] : kOpticalUnknownValue);
 }
 
-size_t Width(Kind kind) {
+size_t JobFieldWidth(JobFieldKind kind) {
     switch (kind) {
-    case Kind::U16:
-    case Kind::TenthsDb:
-    case Kind::HundredthsDb:
-    case Kind::Power:
+    case JobFieldKind::U16:
+    case JobFieldKind::TenthsDb:
+    case JobFieldKind::HundredthsDb:
+    case JobFieldKind::Power:
         return 2;
-    case Kind::U32:
-    case Kind::Meters:
+    case JobFieldKind::U32:
+    case JobFieldKind::Meters:
         return 4;
-    case Kind::Splitter:
+    case JobFieldKind::Splitter:
         return 20;
-    case Kind::Text8:
+    case JobFieldKind::Text8:
         return 8;
-    case Kind::Text26:
+    case JobFieldKind::Text26:
         return 26;
     default:
         return 1;
@@ -188,7 +193,7 @@ CString SplitterList(const BYTE* table) {
     return list;
 }
 
-CString Scaled(double value, const char16_t* format) {
+CString ScaledText(double value, const char16_t* format) {
     CString text;
     text.Format(format, value);
     return text;
@@ -197,60 +202,60 @@ CString Scaled(double value, const char16_t* format) {
 // Appends the rows of a job block's fields. Not-present values leave their
 // row out where the layout knows them; a field past the record leaves its
 // row out too.
-void AddFields(PonRows& rows, const CMpRecordReader& record, size_t base, std::span<const Field> fields,
+void AddFields(PonRows& rows, const CMpRecordReader& record, size_t base, std::span<const JobField> fields,
                bool notPresentRule) {
-    for (const Field& f : fields) {
+    for (const JobField& f : fields) {
         const size_t at = base + f.offset;
-        if (!record.Has(at, Width(f.kind))) continue;
+        if (!record.Has(at, JobFieldWidth(f.kind))) continue;
         const bool test = notPresentRule && !f.always;
         const CString label = OpticalText(f.label);
         CString value;
         switch (f.kind) {
-        case Kind::U8:
-        case Kind::AccessLevel:
-        case Kind::OntType:
-        case Kind::FiberLength:
-        case Kind::PowerType:
-        case Kind::PonFormat: {
+        case JobFieldKind::U8:
+        case JobFieldKind::AccessLevel:
+        case JobFieldKind::OntType:
+        case JobFieldKind::FiberLength:
+        case JobFieldKind::PowerType:
+        case JobFieldKind::PonFormat: {
             const BYTE v = record.GetByte(at);
             if (test && v == 251) continue;
             value.Format(u"%u", v);
-            if (f.kind != Kind::U8) value = CodeText(f.kind, v);
+            if (f.kind != JobFieldKind::U8) value = JobCodeText(f.kind, v);
             break;
         }
-        case Kind::U16:
-        case Kind::TenthsDb:
-        case Kind::HundredthsDb:
-        case Kind::Power: {
+        case JobFieldKind::U16:
+        case JobFieldKind::TenthsDb:
+        case JobFieldKind::HundredthsDb:
+        case JobFieldKind::Power: {
             const WORD v = record.GetWord(at);
             if (test && v == 0xFFFB) continue;
-            if (f.kind == Kind::Power) {
-                const CString number = Scaled(double(float(v) / 10.0f), u"%.1f");
+            if (f.kind == JobFieldKind::Power) {
+                const CString number = ScaledText(double(float(v) / 10.0f), u"%.1f");
                 rows.AddSplit(label, number + u" mW", label, number);
                 rows.rows.back().csvValue2 = u"mW";
                 continue;
             }
-            if (f.kind == Kind::U16)
+            if (f.kind == JobFieldKind::U16)
                 value.Format(u"%u", v);
             else
-                value = f.kind == Kind::TenthsDb ? Scaled(double(float(v) / 10.0f), u"%.1f dB")
-                                                 : Scaled(double(float(v) / 100.0f), u"%.2f dB");
+                value = f.kind == JobFieldKind::TenthsDb ? ScaledText(double(float(v) / 10.0f), u"%.1f dB")
+                                                         : ScaledText(double(float(v) / 100.0f), u"%.2f dB");
             break;
         }
-        case Kind::U32:
-        case Kind::Meters: {
+        case JobFieldKind::U32:
+        case JobFieldKind::Meters: {
             const DWORD v = record.GetDword(at);
             if (test && v == 0xFFFFFFFBu) continue;
-            value.Format(f.kind == Kind::Meters ? u"%lu m" : u"%lu", static_cast<unsigned long>(v));
+            value.Format(f.kind == JobFieldKind::Meters ? u"%lu m" : u"%lu", static_cast<unsigned long>(v));
             break;
         }
-        case Kind::Splitter:
+        case JobFieldKind::Splitter:
             value = SplitterList(record.GetBytes(at, 20));
             if (!f.always && value.IsEmpty()) continue;
             break;
-        case Kind::Text8:
-        case Kind::Text26:
-            value = record.GetText(at, Width(f.kind));
+        case JobFieldKind::Text8:
+        case JobFieldKind::Text26:
+            value = record.GetText(at, JobFieldWidth(f.kind));
             break;
         }
         rows.Add(label, value);
@@ -261,10 +266,10 @@ void AddJobBlock(PonRows& rows, const CMpRecordReader& record, const Installatio
     const size_t b = layout.jobBlock;
     switch (layout.job) {
     case JobLayout::One:
-        AddFields(rows, record, b, kLayout1, false);
+        AddFields(rows, record, b, kJobFields1, false);
         return;
     case JobLayout::Two:
-        AddFields(rows, record, b, kLayout2, true);
+        AddFields(rows, record, b, kJobFields2, true);
         return;
     default:
         break;
@@ -323,10 +328,11 @@ void AddFibers(PonRows& rows, const CMpRecordReader& record, const InstallationL
         else
             rows.Add(OpticalText(7513), shown);
         const WORD att = record.GetWord(at + 14);
-        rows.Add(OpticalText(7514), layout.variant == 1   ? Scaled(double(float(att) / 10.0f), u"%.1f dB")
-                                    : layout.variant == 2 ? Scaled(double(float(att) / 100.0f), u"%.2f dB")
-                                                          : FormatScaledS16(SHORT(att), u" dB", 2));
-        rows.Add(OpticalText(7515), RatingText(fiber[16]));
+        rows.Add(OpticalText(7514), layout.variant == 1 ? ScaledText(double(float(att) / 10.0f), u"%.1f dB")
+                                    : layout.variant == 2
+                                        ? ScaledText(double(float(att) / 100.0f), u"%.2f dB")
+                                        : FormatScaledS16(SHORT(att), u" dB", 2));
+        rows.Add(OpticalText(7515), InstallationRatingText(fiber[16]));
     }
 }
 
@@ -334,7 +340,7 @@ void AddFibers(PonRows& rows, const CMpRecordReader& record, const InstallationL
 
 PonInstallationView DecodePonInstallation(const CMpRecordReader& record) {
     PonInstallationView view;
-    const InstallationLayout* layout = FindLayout(record);
+    const InstallationLayout* layout = FindInstallationLayout(record);
     if (!layout) return view;
     AddJobBlock(view.config, record, *layout);
     if (layout->settings >= 0) AddFields(view.config, record, size_t(layout->settings), kPonIdSettings, true);
@@ -343,7 +349,7 @@ PonInstallationView DecodePonInstallation(const CMpRecordReader& record) {
 }
 
 BOOL ExportPonInstallationCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kInstallationHeading)) return FALSE;
     const PonInstallationView view =
         DecodePonInstallation(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
     return WritePonRowsCsv(file, view.config) && WritePonRowsCsv(file, view.result);

@@ -7,17 +7,16 @@
 
 namespace {
 
-constexpr UINT kHeading = 6144; // "GPON"
-constexpr int kNone = -1;
+constexpr UINT kLevelCheckHeading = 6144; // "GPON"
 
 // Where the fields of one record type lie and how they read. With a
 // reference, the flag is at 0 and the level at 1, and "OLT - Ref:" and
 // "Difference:" follow the attenuation at +2 and +4.
 struct LevelCheckLayout {
     WORD type;
-    int accessType; // kNone: the type has none
+    int accessType; // kPonNoField: the type has none
     size_t format, block, oltTx, ontRx;
-    int odnClass; // kNone: the type has none
+    int odnClass; // kPonNoField: the type has none
     size_t attenuation;
     bool withReference;
     bool signedDb;        // the dB values are s16, 0x8004 not measured
@@ -29,12 +28,12 @@ struct LevelCheckLayout {
 };
 
 constexpr auto G = PonIdReading::Gpon, X = PonIdReading::XponCounted;
-constexpr LevelCheckLayout kLayouts[] = {
-    {550, kNone, 0, 1, 21, 23, kNone, 19, false, false, false, false, false, G, 3},
-    {575, kNone, 0, 1, 21, 23, 25, 19, false, false, false, false, false, G, 3},
-    {586, kNone, 3, 4, 22, 24, 26, 27, true, false, false, false, false, G, 3},
-    {602, kNone, 3, 4, 22, 24, 26, 27, true, true, true, false, false, G, 3},
-    {591, kNone, 3, 4, 22, 24, 26, 27, true, false, false, false, false, X, 3},
+constexpr LevelCheckLayout kLevelCheckLayouts[] = {
+    {550, kPonNoField, 0, 1, 21, 23, kPonNoField, 19, false, false, false, false, false, G, 3},
+    {575, kPonNoField, 0, 1, 21, 23, 25, 19, false, false, false, false, false, G, 3},
+    {586, kPonNoField, 3, 4, 22, 24, 26, 27, true, false, false, false, false, G, 3},
+    {602, kPonNoField, 3, 4, 22, 24, 26, 27, true, true, true, false, false, G, 3},
+    {591, kPonNoField, 3, 4, 22, 24, 26, 27, true, false, false, false, false, X, 3},
     {607, 3, 4, 5, 23, 25, 27, 28, true, true, false, true, true, X, 3},
 };
 
@@ -71,17 +70,17 @@ void AddOltTx(PonRows& rows, const CMpRecordReader& record, const LevelCheckLayo
 }
 
 void AddOdnClass(PonRows& rows, const CMpRecordReader& record, const LevelCheckLayout& layout) {
-    if (layout.odnClass != kNone && record.Has(size_t(layout.odnClass), 1))
+    if (layout.odnClass != kPonNoField && record.Has(size_t(layout.odnClass), 1))
         rows.Add(OpticalText(6626), OdnClassText(record.GetByte(size_t(layout.odnClass))));
 }
 
-CString AccessTypeText(BYTE code) {
+CString LevelCheckAccessTypeText(BYTE code) {
     return OpticalText(code == 0 ? 7882 : code == 1 ? 7883 : 59490);
 }
 
-const LevelCheckLayout* FindLayout(const CMpRecordReader& record) {
+const LevelCheckLayout* FindLevelCheckLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const LevelCheckLayout& layout : kLayouts)
+    for (const LevelCheckLayout& layout : kLevelCheckLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
 }
@@ -90,10 +89,11 @@ const LevelCheckLayout* FindLayout(const CMpRecordReader& record) {
 
 PonLevelCheckView DecodePonLevelCheck(const CMpRecordReader& record) {
     PonLevelCheckView view;
-    const LevelCheckLayout* layout = FindLayout(record);
+    const LevelCheckLayout* layout = FindLevelCheckLayout(record);
     if (!layout) return view;
-    if (layout->accessType != kNone && record.Has(size_t(layout->accessType), 1))
-        view.config.Add(OpticalText(7884), AccessTypeText(record.GetByte(size_t(layout->accessType))));
+    if (layout->accessType != kPonNoField && record.Has(size_t(layout->accessType), 1))
+        view.config.Add(OpticalText(7884),
+                        LevelCheckAccessTypeText(record.GetByte(size_t(layout->accessType))));
     AddPonFormatRow(view.config, record, layout->format, layout->lastFormat);
     const BYTE format = record.GetByte(layout->format);
     PonRows& rows = view.result;
@@ -116,7 +116,7 @@ PonLevelCheckView DecodePonLevelCheck(const CMpRecordReader& record) {
 }
 
 BOOL ExportPonLevelCheckCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kLevelCheckHeading)) return FALSE;
     const PonLevelCheckView view =
         DecodePonLevelCheck(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
     return WritePonRowsCsv(file, view.config) && WritePonRowsCsv(file, view.result);

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr UINT kHeading = 6349; // "LTE"
-constexpr UINT kUnknownValue = 59490;
+constexpr UINT kLteHeading = 6349; // "LTE"
 
 struct LteLayout {
     WORD type;
@@ -18,14 +17,14 @@ struct LteLayout {
     size_t endCause;
 };
 
-constexpr LteLayout kLayouts[] = {
+constexpr LteLayout kLteLayouts[] = {
     {396, -1, 11, 209, 213, false, 217},
     {515, 10, 12, 210, 218, true, 226},
 };
 
-const LteLayout* FindLayout(const CMpRecordReader& record) {
+const LteLayout* FindLteLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const LteLayout& layout : kLayouts)
+    for (const LteLayout& layout : kLteLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
 }
@@ -85,7 +84,7 @@ void AddCarrier(PonRows& rows, const CMpRecordReader& record, const LteLayout& l
 
 CString LteSpectrumText(BYTE code) {
     static const char16_t* const kTexts[] = {u"Automatic", u"800 MHz", u"1800 MHz", u"2600 MHz"};
-    return code < std::size(kTexts) ? CString(kTexts[code]) : OpticalText(kUnknownValue);
+    return code < std::size(kTexts) ? CString(kTexts[code]) : OpticalText(kOpticalUnknownValue);
 }
 
 CString LteRsrpText(WORD value) {
@@ -108,7 +107,7 @@ CString LteCellIdText(DWORD value) {
 
 LteView DecodeLte(const CMpRecordReader& record) {
     LteView view;
-    const LteLayout* layout = FindLayout(record);
+    const LteLayout* layout = FindLteLayout(record);
     if (!layout) return view;
     view.known = true;
     if (record.Has(0, 1)) view.config.Add(u"Radio spectrum:", LteSpectrumText(record.GetByte(0)));
@@ -119,7 +118,7 @@ LteView DecodeLte(const CMpRecordReader& record) {
         static const char16_t* const kCauses[] = {nullptr, u"No SIM card", u"Wrong PIN"};
         if (cause != 0)
             view.result.Add(u"Error cause:", cause < std::size(kCauses) ? CString(kCauses[cause])
-                                                                        : OpticalText(kUnknownValue));
+                                                                        : OpticalText(kOpticalUnknownValue));
     }
     if (record.Has(layout->result, 1)) AddTexts(view.result, record, layout->result);
     AddNetwork(view.result, record, layout->result);
@@ -130,7 +129,7 @@ LteView DecodeLte(const CMpRecordReader& record) {
 }
 
 BOOL ExportLteCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kLteHeading)) return FALSE;
     const CMpRecordReader reader(reinterpret_cast<const BYTE*>(record), version);
     const LteView view = DecodeLte(reader);
     if (!view.known) return TRUE;

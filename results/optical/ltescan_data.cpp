@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT kHeading = 6365; // "LTE scan"
+constexpr UINT kLteScanHeading = 6365; // "LTE scan"
 constexpr size_t kMaxCells = 20, kCellSize = 32;
 
 // Six columns: five in a first call, the sixth and the line end in a second.
@@ -49,7 +49,7 @@ LteScanView DecodeLteScan(const CMpRecordReader& record) {
 }
 
 BOOL ExportLteScanCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kLteScanHeading)) return FALSE;
     const CMpRecordReader reader(reinterpret_cast<const BYTE*>(record), version);
     const LteScanView view = DecodeLteScan(reader);
     if (!view.known) return TRUE;

@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr UINT kHeading = 60383, kTitle = 7378; // "Ethernet", "Opt. Power Meter"
-constexpr UINT kUnknownValue = 59490;
-constexpr size_t kEntries = 11, kEntrySize = 12, kEntryCount = 4, kDevice = 59;
+constexpr UINT kOpmFreqHeading = 60383, kOpmFreqTitle = 7378; // "Ethernet", "Opt. Power Meter"
+constexpr size_t kOpmEntriesAt = 11, kOpmEntrySize = 12, kEntryCount = 4, kDevice = 59;
 constexpr WORD kNotInUse = 0xFFFB;
 
 } // namespace
@@ -20,16 +19,16 @@ OpmFreqView DecodeOpmFreqMeas(const CMpRecordReader& record) {
     view.known = true;
     if (record.Has(8, 2)) {
         const BYTE mode = record.GetByte(8), port = record.GetByte(9);
-        view.config.Add(OpticalText(8131), OpticalText(mode <= 5 ? 8125 + mode : kUnknownValue));
-        view.config.Add(OpticalText(8132), OpticalText(port <= 4 ? 8120 + port : kUnknownValue));
+        view.config.Add(OpticalText(8131), OpticalText(mode <= 5 ? 8125 + mode : kOpticalUnknownValue));
+        view.config.Add(OpticalText(8132), OpticalText(port <= 4 ? 8120 + port : kOpticalUnknownValue));
     }
     view.hasResult = record.Has(0, 1) && record.GetByte(0) != 0;
     if (!view.hasResult) return view;
     const bool reference = record.Has(10, 1) && record.GetByte(10) != 0;
     view.column2 = OpticalText(reference ? 8152 : 6077);
     for (size_t k = 0; k < kEntryCount; ++k) {
-        const size_t at = kEntries + k * kEntrySize;
-        if (!record.Has(at, kEntrySize)) break;
+        const size_t at = kOpmEntriesAt + k * kOpmEntrySize;
+        if (!record.Has(at, kOpmEntrySize)) break;
         const WORD nm = record.GetWord(at);
         if (nm == kNotInUse) continue;
         std::array<CString, 4>& e = view.entries.emplace_back();
@@ -42,7 +41,7 @@ OpmFreqView DecodeOpmFreqMeas(const CMpRecordReader& record) {
     if (record.Has(kDevice, 2)) {
         const WORD device = record.GetWord(kDevice);
         view.source.Add(OpticalText(5715),
-                        OpticalText(device >= 1 && device <= 3 ? 8148 + device : kUnknownValue));
+                        OpticalText(device >= 1 && device <= 3 ? 8148 + device : kOpticalUnknownValue));
     }
     if (record.Has(kDevice + 2, 4)) {
         CString firmware;
@@ -53,11 +52,11 @@ OpmFreqView DecodeOpmFreqMeas(const CMpRecordReader& record) {
 }
 
 BOOL ExportOpmFreqMeasCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kOpmFreqHeading)) return FALSE;
     const CMpRecordReader reader(reinterpret_cast<const BYTE*>(record), version);
     const OpmFreqView view = DecodeOpmFreqMeas(reader);
     if (!view.known) return TRUE;
-    if (!WritePonCsvHeading(file, kTitle) || !WritePonRowsCsv(file, view.config)) return FALSE;
+    if (!WritePonCsvHeading(file, kOpmFreqTitle) || !WritePonRowsCsv(file, view.config)) return FALSE;
     if (!view.hasResult) return WriteCsvTestError(reader, 0, file, 0);
     if (!WriteCsvLine(1, OpticalText(5817), OpticalText(6078), view.column2, OpticalText(7741), CString(),
                       file, TRUE))

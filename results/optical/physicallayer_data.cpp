@@ -8,18 +8,17 @@
 
 namespace {
 
-constexpr UINT kHeading = 6144; // "GPON"
-constexpr int kNone = -1;
+constexpr UINT kPhysicalLayerHeading = 6144; // "GPON"
 
-// Where the configuration block keeps its fields (kNone: not in this form).
+// Where the configuration block keeps its fields (kPonNoField: not in this form).
 struct ConfigForm {
     size_t serialSpan;
     int equipmentId, swVersion;
     size_t arp;
     int format;
 };
-constexpr ConfigForm kShortNoFormat{38, kNone, kNone, 38, kNone};
-constexpr ConfigForm kShort{38, kNone, kNone, 38, 39};
+constexpr ConfigForm kShortNoFormat{38, kPonNoField, kPonNoField, 38, kPonNoField};
+constexpr ConfigForm kShort{38, kPonNoField, kPonNoField, 38, 39};
 constexpr ConfigForm kLong{38, 38, 58, 72, 73};
 constexpr ConfigForm kXpon{54, 54, 74, 88, 89};
 
@@ -33,7 +32,7 @@ struct PhysicalLayout {
     int aes; // offset of the AES byte in the OLT block
     size_t vlan, identity, ontOptical, attenuation;
     bool signedAttenuation;
-    int ponId; // kNone: the type has no PON identifier block
+    int ponId; // kPonNoField: the type has no PON identifier block
     size_t config;
     const ConfigForm* form;
     size_t endCause;
@@ -41,38 +40,33 @@ struct PhysicalLayout {
                // ONT receive level through the optical power codes
 };
 
-constexpr PhysicalLayout kLayouts[] = {
-    {539, OntId::Always, 3, kNone, 14, 431, 469, 478, false, kNone, 480, &kShortNoFormat, 519, false},
-    {542, OntId::Byte, 3, kNone, 14, 431, 469, 478, false, 480, 498, &kShort, 538, false},
+constexpr PhysicalLayout kPhysicalLayouts[] = {
+    {539, OntId::Always, 3, kPonNoField, 14, 431, 469, 478, false, kPonNoField, 480, &kShortNoFormat, 519,
+     false},
+    {542, OntId::Byte, 3, kPonNoField, 14, 431, 469, 478, false, 480, 498, &kShort, 538, false},
     {567, OntId::Byte, 3, 11, 15, 432, 470, 479, false, 481, 499, &kShort, 539, false},
     {582, OntId::Byte, 3, 11, 15, 432, 470, 479, false, 481, 499, &kLong, 573, false},
     {601, OntId::Byte, 3, 11, 15, 432, 470, 479, true, 481, 499, &kLong, 573, false},
     {594, OntId::Word, 4, 12, 17, 434, 472, 481, true, 483, 501, &kXpon, 591, true},
 };
 
-const PhysicalLayout* FindLayout(const CMpRecordReader& record) {
+const PhysicalLayout* FindPhysicalLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const PhysicalLayout& layout : kLayouts)
+    for (const PhysicalLayout& layout : kPhysicalLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
 }
 
-CString Number(unsigned value) {
-    CString text;
-    text.Format(u"%u", value);
-    return text;
-}
-
-PonRows ConfigRows(const CMpRecordReader& record, const PhysicalLayout& layout) {
+PonRows PhysicalConfigRows(const CMpRecordReader& record, const PhysicalLayout& layout) {
     PonRows rows;
     const ConfigForm& form = *layout.form;
     AddSerialRows(rows, record, layout.config, form.serialSpan);
-    if (form.swVersion != kNone) {
+    if (form.swVersion != kPonNoField) {
         rows.Add(OpticalText(7799), record.GetText(layout.config + size_t(form.swVersion), 14));
         rows.Add(OpticalText(7800), record.GetText(layout.config + size_t(form.equipmentId), 20));
     }
     AddArpRow(rows, record, layout.config + form.arp);
-    if (form.format != kNone) AddPonFormatRow(rows, record, layout.config + size_t(form.format), 5);
+    if (form.format != kPonNoField) AddPonFormatRow(rows, record, layout.config + size_t(form.format), 5);
     return rows;
 }
 
@@ -83,33 +77,29 @@ void AddOntId(PonRows& rows, const CMpRecordReader& record, OntId kind) {
         if (!record.Has(2, 2)) return;
         const WORD id = record.GetWord(2);
         if (id == kU16NotPresent) return;
-        CString grid = Number(id);
+        CString grid = PonNumberText(id);
         SentinelTextU16(grid, id);
-        rows.AddSplit(label, grid, label, Number(id));
+        rows.AddSplit(label, grid, label, PonNumberText(id));
         return;
     }
     if (!record.Has(2, 1)) return;
     const BYTE id = record.GetByte(2);
     if (kind == OntId::Always) {
-        rows.Add(label, Number(id));
+        rows.Add(label, PonNumberText(id));
     } else if (id == 251) {
-        rows.AddCsvOnly(label, Number(id));
+        rows.AddCsvOnly(label, PonNumberText(id));
     } else {
-        CString grid = Number(id);
+        CString grid = PonNumberText(id);
         SentinelTextU8(grid, id);
-        rows.AddSplit(label, grid, label, Number(id));
+        rows.AddSplit(label, grid, label, PonNumberText(id));
     }
-}
-
-void AddCode(PonRows& rows, UINT label, const CMpRecordReader& record, size_t offset, CString (*text)(BYTE)) {
-    if (record.Has(offset, 1)) rows.Add(OpticalText(label), text(record.GetByte(offset)));
 }
 
 PonRows OltRows(const CMpRecordReader& record, const PhysicalLayout& layout) {
     PonRows rows;
     rows.Add(OpticalText(7477), FormatScaledS16(SHORT(PonS16(record, layout.olt + 2)), u"mW", 1));
-    AddCode(rows, 6626, record, layout.olt + 1, OdnClassText);
-    if (layout.aes != kNone && record.Has(layout.olt + size_t(layout.aes), 1)) {
+    AddPonCodeRow(rows, 6626, record, layout.olt + 1, OdnClassText);
+    if (layout.aes != kPonNoField && record.Has(layout.olt + size_t(layout.aes), 1)) {
         const BYTE aes = record.GetByte(layout.olt + size_t(layout.aes));
         CString text = OpticalText(aes == 0 ? 813 : aes == 1 ? 814 : 59490);
         SentinelTextU8(text, aes);
@@ -148,15 +138,15 @@ PonRows CableRows(const CMpRecordReader& record, const PhysicalLayout& layout) {
 
 PonPhysicalView DecodePonPhysical(const CMpRecordReader& record) {
     PonPhysicalView view;
-    const PhysicalLayout* layout = FindLayout(record);
+    const PhysicalLayout* layout = FindPhysicalLayout(record);
     if (!layout) return view;
     view.known = true;
-    view.config = ConfigRows(record, *layout);
-    AddCode(view.result, 8022, record, 0, LinkStateText);
-    AddCode(view.result, 6178, record, 1, OntStateText);
+    view.config = PhysicalConfigRows(record, *layout);
+    AddPonCodeRow(view.result, 8022, record, 0, LinkStateText);
+    AddPonCodeRow(view.result, 6178, record, 1, OntStateText);
     AddOntId(view.result, record, layout->ontId);
     view.result.Append(IdentityRows(record, layout->identity, false));
-    if (layout->ponId != kNone) {
+    if (layout->ponId != kPonNoField) {
         const size_t formatAt = layout->config + size_t(layout->form->format);
         const BYTE format = record.Has(formatAt, 1) ? record.GetByte(formatAt) : kPonFormatNotPresent;
         view.result.Append(PonIdRows(record, size_t(layout->ponId), format,
@@ -172,7 +162,7 @@ PonPhysicalView DecodePonPhysical(const CMpRecordReader& record) {
 }
 
 BOOL ExportPonPhysicalCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kPhysicalLayerHeading)) return FALSE;
     const CMpRecordReader reader(reinterpret_cast<const BYTE*>(record), version);
     const PonPhysicalView view = DecodePonPhysical(reader);
     if (!view.known) return TRUE;

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr UINT kHeading = 6537; // "PLOAM trace"
-constexpr size_t kMaxEntries = 20;
+constexpr UINT kPloamHeading = 6537; // "PLOAM trace"
+constexpr size_t kMaxPloamEntries = 20;
 
 // The vendor ID's four bytes as characters of their codes (a zero byte as a
 // blank, so that the text goes on), then the serial number, stored most
@@ -31,7 +31,7 @@ PonRows DecodePloamTrace(const CMpRecordReader& record) {
     if ((type != 416 && type != 579) || !record.Has(0, 1)) return rows;
     const size_t entrySize = type == 416 ? 9 : 10, idSize = type == 416 ? 1 : 2;
     rows.AddCsvOnly(OpticalText(6538), OpticalText(6539));
-    const size_t count = std::min<size_t>(record.GetByte(0), kMaxEntries);
+    const size_t count = std::min<size_t>(record.GetByte(0), kMaxPloamEntries);
     for (size_t i = 0; i < count; ++i) {
         const size_t at = 1 + i * entrySize;
         if (!record.Has(at, entrySize)) break;
@@ -43,7 +43,7 @@ PonRows DecodePloamTrace(const CMpRecordReader& record) {
 }
 
 BOOL ExportPloamTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kPloamHeading)) return FALSE;
     return WritePonRowsCsv(file,
                            DecodePloamTrace(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version)));
 }

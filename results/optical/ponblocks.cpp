@@ -3,6 +3,7 @@
 #include "csvline.h"
 #include "formatters.h"
 #include "poncodes.h"
+#include "ponfields.h"
 #include "resultblocks.h"
 #include "spreadsheet.h"
 
@@ -10,14 +11,8 @@
 
 namespace {
 
-constexpr BYTE kNotPresent = 251;
+constexpr BYTE kBlockByteNotPresent = 251;
 constexpr size_t kEntities = 8, kEntitySize = 52, kVlans = 12, kVlanSize = 4;
-
-CString Number(unsigned value) {
-    CString text;
-    text.Format(u"%u", value);
-    return text;
-}
 
 CString CfiText(BYTE cfi) {
     return OpticalText(cfi == 0 ? 60457 : 59956);
@@ -36,7 +31,7 @@ void AddSerialRows(PonRows& rows, const CMpRecordReader& record, size_t offset, 
 void AddArpRow(PonRows& rows, const CMpRecordReader& record, size_t offset) {
     if (!record.Has(offset, 1)) return;
     const BYTE code = record.GetByte(offset);
-    if (code != kNotPresent)
+    if (code != kBlockByteNotPresent)
         rows.Add(OpticalText(6797), OpticalText(code == 0 ? 6795 : code == 1 ? 6796 : 59490));
 }
 
@@ -94,10 +89,10 @@ void FillGridVlanTable(CSpreadSheet& grid, const std::vector<PonVlanRow>& table)
         grid.SetRowCount(row + 1);
         CString fo;
         fo.Format(u"0x%.2x", v.fo);
-        grid.SetItemText(row, 0, Number(unsigned(v.number)));
-        grid.SetItemText(row, 1, Number(v.meId));
+        grid.SetItemText(row, 0, PonNumberText(unsigned(v.number)));
+        grid.SetItemText(row, 1, PonNumberText(v.meId));
         grid.SetItemText(row, 2, fo);
-        grid.SetItemText(row, 3, Number(v.vlanId));
+        grid.SetItemText(row, 3, PonNumberText(v.vlanId));
         int col = 4;
         // Each optional value takes the next column of its row, added when
         // missing, and names that column.
@@ -107,18 +102,18 @@ void FillGridVlanTable(CSpreadSheet& grid, const std::vector<PonVlanRow>& table)
             grid.SetItemText(row, col, text);
             ++col;
         };
-        if (v.cfi != kNotPresent) place(6196, CfiText(v.cfi));
-        if (v.pcp != kNotPresent) place(6197, Number(v.pcp));
+        if (v.cfi != kBlockByteNotPresent) place(6196, CfiText(v.cfi));
+        if (v.pcp != kBlockByteNotPresent) place(6197, PonNumberText(v.pcp));
         ++row;
     }
 }
 
 BOOL WriteCsvVlanTable(const std::vector<PonVlanRow>& table, HANDLE file) {
     const CString none;
-    const bool anyCfi =
-        std::any_of(table.begin(), table.end(), [](const PonVlanRow& v) { return v.cfi != kNotPresent; });
-    const bool anyPcp =
-        std::any_of(table.begin(), table.end(), [](const PonVlanRow& v) { return v.pcp != kNotPresent; });
+    const bool anyCfi = std::any_of(table.begin(), table.end(),
+                                    [](const PonVlanRow& v) { return v.cfi != kBlockByteNotPresent; });
+    const bool anyPcp = std::any_of(table.begin(), table.end(),
+                                    [](const PonVlanRow& v) { return v.pcp != kBlockByteNotPresent; });
     if (!WriteCsvLine(1, OpticalText(7400), OpticalText(7398), OpticalText(7399), OpticalText(7401), none,
                       file, FALSE) ||
         !WriteCsvLine(0, anyCfi ? OpticalText(6196) : none, anyPcp ? OpticalText(6197) : none, none, none,
@@ -127,10 +122,11 @@ BOOL WriteCsvVlanTable(const std::vector<PonVlanRow>& table, HANDLE file) {
     for (const PonVlanRow& v : table) {
         CString fo;
         fo.Format(u"0x%.2x", v.fo);
-        if (!WriteCsvLine(1, Number(unsigned(v.number)), Number(v.meId), fo, Number(v.vlanId), none, file,
-                          FALSE) ||
-            !WriteCsvLine(0, v.cfi != kNotPresent ? CfiText(v.cfi) : none,
-                          v.pcp != kNotPresent ? Number(v.pcp) : none, none, none, none, file, TRUE))
+        if (!WriteCsvLine(1, PonNumberText(unsigned(v.number)), PonNumberText(v.meId), fo,
+                          PonNumberText(v.vlanId), none, file, FALSE) ||
+            !WriteCsvLine(0, v.cfi != kBlockByteNotPresent ? CfiText(v.cfi) : none,
+                          v.pcp != kBlockByteNotPresent ? PonNumberText(v.pcp) : none, none, none, none, file,
+                          TRUE))
             return FALSE;
     }
     return TRUE;

@@ -6,10 +6,8 @@
 
 namespace {
 
-constexpr UINT kUnknownValue = 59490;
-
-template <size_t N> CString TableText(const UINT (&ids)[N], size_t code) {
-    return OpticalText(code < N ? ids[code] : kUnknownValue);
+template <size_t N> CString PonTableText(const UINT (&ids)[N], size_t code) {
+    return OpticalText(code < N ? ids[code] : kOpticalUnknownValue);
 }
 
 } // namespace
@@ -20,23 +18,23 @@ CString OpticalText(UINT id) {
 
 CString PonFormatText(BYTE code, BYTE lastCode) {
     static const UINT kIds[] = {7469, 7470, 7471, 7472, 8139, 8140};
-    if (code > lastCode || code >= std::size(kIds)) return OpticalText(kUnknownValue);
+    if (code > lastCode || code >= std::size(kIds)) return OpticalText(kOpticalUnknownValue);
     return OpticalText(kIds[code]);
 }
 
 CString LinkStateText(BYTE code) {
     static const UINT kIds[] = {8005, 8006, 8007, 8008};
-    return TableText(kIds, code);
+    return PonTableText(kIds, code);
 }
 
 CString OntStateText(BYTE code) {
     static const UINT kIds[] = {6166, 6167, 6168, 6169, 6170, 6171, 6172,
                                 6173, 6174, 6175, 6176, 6177, 7468, 7814};
-    return TableText(kIds, code);
+    return PonTableText(kIds, code);
 }
 
 CString OdnClassText(BYTE code) {
     static const UINT kIds[] = {6635, 6627, 6628, 6629, 6630, 6631, 7887,
                                 7888, 7889, 7890, 7891, 7892, 7893, 7894};
-    return TableText(kIds, code);
+    return PonTableText(kIds, code);
 }

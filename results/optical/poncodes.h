@@ -8,6 +8,8 @@
 
 // A text of the library's string table (empty when it has none).
 CString OpticalText(UINT id);
+// "!!! Unknown value !!!": the text of a code past its table.
+inline constexpr UINT kOpticalUnknownValue = 59490;
 
 constexpr BYTE kPonFormatNotPresent = 251;
 

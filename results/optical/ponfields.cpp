@@ -11,3 +11,14 @@ void AddPonFormatRow(PonRows& rows, const CMpRecordReader& record, size_t offset
     const BYTE code = record.GetByte(offset);
     if (code != kPonFormatNotPresent) rows.Add(OpticalText(7473), PonFormatText(code, lastCode));
 }
+
+void AddPonCodeRow(PonRows& rows, UINT label, const CMpRecordReader& record, size_t offset,
+                   CString (*text)(BYTE)) {
+    if (record.Has(offset, 1)) rows.Add(OpticalText(label), text(record.GetByte(offset)));
+}
+
+CString PonNumberText(unsigned value) {
+    CString text;
+    text.Format(u"%u", value);
+    return text;
+}

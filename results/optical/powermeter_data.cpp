@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr UINT kHeading = 60383, kTitle = 7378; // "Ethernet", "Opt. Power Meter"
-constexpr UINT kUnknownValue = 59490;
+constexpr UINT kPowerMeterHeading = 60383, kPowerMeterTitle = 7378; // "Ethernet", "Opt. Power Meter"
 
 struct MeterLayout {
     WORD type;
@@ -19,16 +18,16 @@ struct MeterLayout {
     bool allCodes;      // the level codes beyond 10000 and 11000
 };
 
-constexpr MeterLayout kLayouts[] = {
+constexpr MeterLayout kMeterLayouts[] = {
     {219, false, 8, 10, false, false},
     {221, false, 8, 10, true, true},
     {226, false, 8, 10, true, true},
     {235, true, 10, 12, true, true},
 };
 
-const MeterLayout* FindLayout(const CMpRecordReader& record) {
+const MeterLayout* FindMeterLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const MeterLayout& layout : kLayouts)
+    for (const MeterLayout& layout : kMeterLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
 }
@@ -70,13 +69,13 @@ void AddLevel(PonRows& rows, const CMpRecordReader& record, size_t offset, const
 
 OptPowerMeterView DecodeOptPowerMeter(const CMpRecordReader& record) {
     OptPowerMeterView view;
-    const MeterLayout* layout = FindLayout(record);
+    const MeterLayout* layout = FindMeterLayout(record);
     if (!layout) return view;
     view.known = true;
     if (layout->withMode && record.Has(9, 1)) {
         const BYTE mode = record.GetByte(8), port = record.GetByte(9);
-        view.config.Add(OpticalText(8131), OpticalText(mode <= 5 ? 8125 + mode : kUnknownValue));
-        view.config.Add(OpticalText(8132), OpticalText(port <= 4 ? 8120 + port : kUnknownValue));
+        view.config.Add(OpticalText(8131), OpticalText(mode <= 5 ? 8125 + mode : kOpticalUnknownValue));
+        view.config.Add(OpticalText(8132), OpticalText(port <= 4 ? 8120 + port : kOpticalUnknownValue));
     }
     if (record.Has(layout->wavelength, 2)) {
         CString nm;
@@ -104,11 +103,11 @@ OptPowerMeterView DecodeOptPowerMeter(const CMpRecordReader& record) {
 }
 
 BOOL ExportOptPowerMeterCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kPowerMeterHeading)) return FALSE;
     const CMpRecordReader reader(reinterpret_cast<const BYTE*>(record), version);
     const OptPowerMeterView view = DecodeOptPowerMeter(reader);
     if (!view.known) return TRUE;
-    if (!WritePonCsvHeading(file, kTitle) || !WritePonRowsCsv(file, view.config) ||
+    if (!WritePonCsvHeading(file, kPowerMeterTitle) || !WritePonRowsCsv(file, view.config) ||
         !WritePonRowsCsv(file, view.result))
         return FALSE;
     return view.hasResult || WriteCsvTestError(reader, 0, file, 0);

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr UINT kHeading = 60383; // "Ethernet"
-constexpr UINT kUnknownValue = 59490;
+constexpr UINT kSffHeading = 60383; // "Ethernet"
 constexpr WORD kNotPresent16 = 0xFFFB, kNotAvailable = 0x8001;
 
 struct SffLayout {
@@ -18,20 +17,20 @@ struct SffLayout {
     int calibration; // -1: none
 };
 
-constexpr SffLayout kLayouts[] = {
+constexpr SffLayout kSffLayouts[] = {
     {349, -1, 0, 1, 63, 69, 81, -1},
     {511, 1, 5, 6, 68, 74, 86, -1},
     {552, 1, 5, 6, 68, 74, 86, 102},
 };
 
-const SffLayout* FindLayout(const CMpRecordReader& record) {
+const SffLayout* FindSffLayout(const CMpRecordReader& record) {
     if (!record.IsValid() || record.IsBigEndian()) return nullptr;
-    for (const SffLayout& layout : kLayouts)
+    for (const SffLayout& layout : kSffLayouts)
         if (layout.type == record.GetType()) return &layout;
     return nullptr;
 }
 
-CString Fmt(const char16_t* format, double value) {
+CString SffNumberText(const char16_t* format, double value) {
     CString text;
     text.Format(format, value);
     return text;
@@ -43,8 +42,8 @@ CString Date(BYTE day, BYTE month, BYTE year) {
     return text;
 }
 
-CString CodeText(std::span<const char16_t* const> texts, BYTE code) {
-    return code < texts.size() && texts[code] ? CString(texts[code]) : OpticalText(kUnknownValue);
+CString SffCodeText(std::span<const char16_t* const> texts, BYTE code) {
+    return code < texts.size() && texts[code] ? CString(texts[code]) : OpticalText(kOpticalUnknownValue);
 }
 
 void AddIdentity(PonRows& rows, const CMpRecordReader& record, size_t b) {
@@ -73,12 +72,12 @@ void AddOptics(PonRows& rows, const CMpRecordReader& record, size_t b, bool with
     static const char16_t* const kSpeeds[] = {u"100 Mbit/s", u"1 Gbit/s", u"10 Gbit/s", u"25 Gbit/s"};
     if (!record.Has(b, 6)) return;
     const WORD nm = record.GetWord(b);
-    if (nm != kNotPresent16) rows.Add(u"Wavelength:", Fmt(u"%.0f nm", nm));
-    rows.Add(u"Transceiver type:", CodeText(kTransceivers, record.GetByte(b + 2)));
-    rows.Add(u"Encoding:", CodeText(kEncodings, record.GetByte(b + 3)));
-    rows.Add(u"Medium:", CodeText(kMedia, record.GetByte(b + 4)));
+    if (nm != kNotPresent16) rows.Add(u"Wavelength:", SffNumberText(u"%.0f nm", nm));
+    rows.Add(u"Transceiver type:", SffCodeText(kTransceivers, record.GetByte(b + 2)));
+    rows.Add(u"Encoding:", SffCodeText(kEncodings, record.GetByte(b + 3)));
+    rows.Add(u"Medium:", SffCodeText(kMedia, record.GetByte(b + 4)));
     const BYTE speed = record.GetByte(b + 5);
-    if (speed != 251 && withSpeed) rows.Add(u"Interface speed:", CodeText(kSpeeds, speed));
+    if (speed != 251 && withSpeed) rows.Add(u"Interface speed:", SffCodeText(kSpeeds, speed));
 }
 
 void AddLinks(PonRows& rows, const CMpRecordReader& record, size_t b) {
@@ -88,7 +87,7 @@ void AddLinks(PonRows& rows, const CMpRecordReader& record, size_t b) {
         if (!record.Has(b + 2 * i, 2)) break;
         const WORD v = record.GetWord(b + 2 * i);
         if (v == kNotPresent16) continue;
-        rows.Add(kLabels[i], i == 1 ? Fmt(u"%.1f km", v / 10.0) : Fmt(u"%.0f m", v));
+        rows.Add(kLabels[i], i == 1 ? SffNumberText(u"%.1f km", v / 10.0) : SffNumberText(u"%.0f m", v));
     }
 }
 
@@ -98,7 +97,7 @@ CString Level(WORD v, bool opticalCodes) {
     if (opticalCodes) return FormatOpticalPower(v, 2);
     CString text;
     if (v == kNotAvailable && SentinelTextS16(text, v)) return text;
-    return Fmt(u"%.2f dBm", double(float(SHORT(v)) / 100.0f));
+    return SffNumberText(u"%.2f dBm", double(float(SHORT(v)) / 100.0f));
 }
 
 void AddDiagnostics(SffView& view, const CMpRecordReader& record, size_t b, bool extended) {
@@ -108,12 +107,13 @@ void AddDiagnostics(SffView& view, const CMpRecordReader& record, size_t b, bool
                                   u"No results available!");
         return;
     }
-    view.diagnostics.Add(u"Temperature:", Fmt(u"%.1f \u00B0C", double(SHORT(record.GetWord(b + 10))) / 10.0));
-    view.diagnostics.Add(u"Voltage:", Fmt(u"%.1f mV", record.GetWord(b + 12) / 10.0));
-    view.diagnostics.Add(u"Tx bias:", Fmt(u"%.2f mA", record.GetWord(b + 14) / 100.0));
+    view.diagnostics.Add(u"Temperature:",
+                         SffNumberText(u"%.1f \u00B0C", double(SHORT(record.GetWord(b + 10))) / 10.0));
+    view.diagnostics.Add(u"Voltage:", SffNumberText(u"%.1f mV", record.GetWord(b + 12) / 10.0));
+    view.diagnostics.Add(u"Tx bias:", SffNumberText(u"%.2f mA", record.GetWord(b + 14) / 100.0));
     if (view.powerHidden) return;
-    view.power.AddPair(u"Power:", Fmt(u"%.2f mW", record.GetWord(b + 2) / 100.0),
-                       Fmt(u"%.2f mW", record.GetWord(b + 4) / 100.0));
+    view.power.AddPair(u"Power:", SffNumberText(u"%.2f mW", record.GetWord(b + 2) / 100.0),
+                       SffNumberText(u"%.2f mW", record.GetWord(b + 4) / 100.0));
     const WORD tx = record.GetWord(b + 6), rx = record.GetWord(b + 8);
     if (tx != kNotAvailable || rx != kNotAvailable)
         view.power.AddPair(u"Level:", Level(tx, false), Level(rx, extended));
@@ -123,7 +123,7 @@ void AddDiagnostics(SffView& view, const CMpRecordReader& record, size_t b, bool
 
 SffView DecodeSff(const CMpRecordReader& record) {
     SffView view;
-    const SffLayout* layout = FindLayout(record);
+    const SffLayout* layout = FindSffLayout(record);
     if (!layout) return view;
     view.known = true;
     if (!record.Has(layout->result, 1)) return view;
@@ -150,7 +150,7 @@ SffView DecodeSff(const CMpRecordReader& record) {
 }
 
 BOOL ExportSffCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    if (!WritePonCsvHeading(file, kHeading)) return FALSE;
+    if (!WritePonCsvHeading(file, kSffHeading)) return FALSE;
     const SffView view = DecodeSff(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
     for (const PonRows* rows :
          {&view.module, &view.optics, &view.links, &view.diagnostics, &view.power, &view.last})

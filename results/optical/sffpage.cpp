@@ -10,7 +10,7 @@
 namespace {
 
 // Two columns, no fixed row: the rows start at row 0.
-void SetUpPlainGrid(CSpreadSheet& grid) {
+void SetUpSffGrid(CSpreadSheet& grid) {
     if (!grid.GetSafeHwnd()) return;
     grid.SetListMode(TRUE);
     grid.SetColumnCount(2);
@@ -47,7 +47,7 @@ BOOL CSffPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
     SetUpPonGrid(m_gridModule);
     for (CSpreadSheet* grid : {&m_gridOptics, &m_gridLinks, &m_gridDiagnostics})
-        SetUpPlainGrid(*grid);
+        SetUpSffGrid(*grid);
     SetUpPonGridColumns(m_gridPower, 3, {});
     if (m_gridPower.GetSafeHwnd()) {
         m_gridPower.SetItemText(0, 1, OpticalText(5140));
