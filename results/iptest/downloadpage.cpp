@@ -7,13 +7,13 @@
 
 namespace {
 
-const IpTwoGridSource kSource{MP_DOWNLOAD_DATA_TYPE, DownloadRecordData, DecodeDownload};
+const IpTwoGridSource kDownloadTwoGridSource{MP_DOWNLOAD_DATA_TYPE, DownloadRecordData, DecodeDownload};
 
 } // namespace
 
 CDownload::CDownload(CWnd* pParent)
     : CIpTwoGridPage(IDD_IP_DOWNLOAD, pParent, IDC_DOWNLOAD_CONFIG_GRID, IDC_DOWNLOAD_RESULT_GRID, 180, 367,
-                     kSource) {}
+                     kDownloadTwoGridSource) {}
 
 BOOL CDownload::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
     return IpCsvExport<IpRecordCsv<DownloadRecordData, WriteDownloadCsv>>(target, record, container,

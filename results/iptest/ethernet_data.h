@@ -12,6 +12,10 @@ enum : WORD {
     MP_ETH_LINK_SUMMARY_TYPE = 143,
 };
 
+// The polarity of a wire pair by its code, on this page and the Ethernet
+// link page.
+inline const std::initializer_list<const char16_t*> kEthPolarityTexts = {u"Normal", u"Reversed"};
+
 // The result rows and (type 85) the twelve link partner rows of a body of
 // that whole type word; fields the body lacks leave their rows out.
 struct OlderEthernet {

@@ -1,75 +1,83 @@
 #include "ethlink_data.h"
 
+#include "ethernet_data.h"
 #include "formatters.h"
 
 #include <initializer_list>
 
 namespace {
 
-constexpr size_t kNone = size_t(-1);
-constexpr BYTE kAbsent = 251;
+constexpr size_t kNoLinkField = size_t(-1);
+constexpr BYTE kLinkByteAbsent = 251;
 constexpr BYTE kLinkActive = 3;
 constexpr size_t kMacBlockSize = sizeof(tagMacAddressBlock);
 constexpr size_t kPairBlockSize = 10;
 
-using Texts = std::initializer_list<const char16_t*>;
-const Texts kInterface = {u"LAN1", u"LAN2", u"SFP1", u"SFP2", u"LAN", u"SFP"};
-const Texts kAutonegotiation = {u"On", u"Off", u"On"};
-const Texts kSpeed = {u"1 GBit", u"100 MBit", u"10 MBit", u"2,5 GBit", u"5 GBit", u"10 GBit"};
-const Texts kDuplex = {u"Full", u"Half"};
-const Texts kOnOff = {u"On", u"Off"};
-const Texts kOffOn = {u"Off", u"On"};
-const Texts kPauseAdvertisement = {u"asymmetric & symmetric", u"symmetric", u"asymmetric", u"off"};
-const Texts kSpeedSelection = {u"1000 MBit full duplex", u"1000 MBit half duplex", u"100 MBit full duplex",
-                               u"100 MBit half duplex",  u"10 MBit full duplex",   u"10 MBit half duplex",
-                               u"2.5 GBit full duplex",  u"5 GBit full duplex",    u"10 GBit full duplex"};
-const Texts kLinkState = {u"Link not initialized", u"Link initialized", u"Link loss", u"Link active"};
-const Texts kPauseStatus = {u"Pause off", u"Pause Rx", u"Pause Tx", u"Pause Rx and Tx"};
-const Texts kMdix = {u"MDI", u"MDIX"};
-const Texts kPolarity = {u"Normal", u"Reversed"};
-const Texts kAbility = {u"Not able", u"Able"};
-const Texts kMacType = {u"Standard", u"Dynamic", u"User"};
+using LinkTexts = std::initializer_list<const char16_t*>;
+const LinkTexts kLinkInterfaces = {u"LAN1", u"LAN2", u"SFP1", u"SFP2", u"LAN", u"SFP"};
+const LinkTexts kAutonegotiation = {u"On", u"Off", u"On"};
+const LinkTexts kLinkSpeeds = {u"1 GBit", u"100 MBit", u"10 MBit", u"2,5 GBit", u"5 GBit", u"10 GBit"};
+const LinkTexts kLinkDuplex = {u"Full", u"Half"};
+const LinkTexts kLinkOnOff = {u"On", u"Off"};
+const LinkTexts kLinkOffOn = {u"Off", u"On"};
+const LinkTexts kPauseAdvertisement = {u"asymmetric & symmetric", u"symmetric", u"asymmetric", u"off"};
+const LinkTexts kSpeedSelection = {
+    u"1000 MBit full duplex", u"1000 MBit half duplex", u"100 MBit full duplex",
+    u"100 MBit half duplex",  u"10 MBit full duplex",   u"10 MBit half duplex",
+    u"2.5 GBit full duplex",  u"5 GBit full duplex",    u"10 GBit full duplex"};
+const LinkTexts kLinkState = {u"Link not initialized", u"Link initialized", u"Link loss", u"Link active"};
+const LinkTexts kPauseStatus = {u"Pause off", u"Pause Rx", u"Pause Tx", u"Pause Rx and Tx"};
+const LinkTexts kMdix = {u"MDI", u"MDIX"};
+const LinkTexts kAbility = {u"Not able", u"Able"};
+const LinkTexts kMacType = {u"Standard", u"Dynamic", u"User"};
 
 // How the configuration rows are chosen: all four always (V1), speed,
 // duplex and flow control hidden under autonegotiation 0 (V2, V3), or the
 // manual rows under code 1 and the speed selection under its own code (V4,
 // V5).
-enum class ConfigStyle { Fixed, Gated, Selection };
-struct ConfigLayout {
-    ConfigStyle style;
+enum class LinkConfigStyle { Fixed, Gated, Selection };
+struct LinkConfigLayout {
+    LinkConfigStyle style;
     size_t interface, autonegotiation, speed, duplex, flow, selection;
     int entries;
     size_t pause, mac, arp, lacp;
 };
-constexpr ConfigLayout kConfigV1{ConfigStyle::Fixed, kNone, 0, 1, 2, 3, kNone, 0, kNone, 4, kNone, kNone};
-constexpr ConfigLayout kConfigV2{ConfigStyle::Gated, 0, 1, 2, 3, 4, kNone, 0, kNone, 5, kNone, kNone};
-constexpr ConfigLayout kConfigV3{ConfigStyle::Gated, 0, 1, 2, 3, 4, kNone, 0, kNone, 5, 12, 13};
-constexpr ConfigLayout kConfigV4{ConfigStyle::Selection, 0, 1, 2, 3, 4, 5, 6, 17, 18, 25, 26};
-constexpr ConfigLayout kConfigV5{ConfigStyle::Selection, 0, 1, 2, 3, 4, 5, 9, 23, 24, 31, 32};
+constexpr LinkConfigLayout kLinkConfigV1{
+    LinkConfigStyle::Fixed, kNoLinkField, 0, 1, 2, 3, kNoLinkField, 0, kNoLinkField, 4,
+    kNoLinkField,           kNoLinkField};
+constexpr LinkConfigLayout kLinkConfigV2{
+    LinkConfigStyle::Gated, 0, 1, 2, 3, 4, kNoLinkField, 0, kNoLinkField, 5, kNoLinkField, kNoLinkField};
+constexpr LinkConfigLayout kLinkConfigV3{LinkConfigStyle::Gated, 0, 1,  2, 3, 4, kNoLinkField, 0,
+                                         kNoLinkField,           5, 12, 13};
+constexpr LinkConfigLayout kLinkConfigV4{LinkConfigStyle::Selection, 0, 1, 2, 3, 4, 5, 6, 17, 18, 25, 26};
+constexpr LinkConfigLayout kLinkConfigV5{LinkConfigStyle::Selection, 0, 1, 2, 3, 4, 5, 9, 23, 24, 31, 32};
 
-enum class ResultStyle { V1, V2, V3 };
-struct Layout {
+enum class LinkResultStyle { V1, V2, V3 };
+struct EthLinkLayout {
     WORD type;
-    const ConfigLayout* config;
+    const LinkConfigLayout* config;
     size_t resultAt;
-    ResultStyle result;
+    LinkResultStyle result;
     size_t endCauseAt;
     int selectionCode; // the autonegotiation code that shows the speed selection
 };
-const Layout kLayouts[] = {
-    {267, &kConfigV1, 11, ResultStyle::V1, 19, -1}, {290, &kConfigV1, 11, ResultStyle::V2, 29, -1},
-    {315, &kConfigV2, 12, ResultStyle::V2, 30, -1}, {442, &kConfigV3, 14, ResultStyle::V2, 32, -1},
-    {466, &kConfigV4, 27, ResultStyle::V3, 46, 2},  {493, &kConfigV4, 27, ResultStyle::V3, 46, 0},
-    {551, &kConfigV5, 33, ResultStyle::V3, 52, 0},
+const EthLinkLayout kEthLinkLayouts[] = {
+    {267, &kLinkConfigV1, 11, LinkResultStyle::V1, 19, -1},
+    {290, &kLinkConfigV1, 11, LinkResultStyle::V2, 29, -1},
+    {315, &kLinkConfigV2, 12, LinkResultStyle::V2, 30, -1},
+    {442, &kLinkConfigV3, 14, LinkResultStyle::V2, 32, -1},
+    {466, &kLinkConfigV4, 27, LinkResultStyle::V3, 46, 2},
+    {493, &kLinkConfigV4, 27, LinkResultStyle::V3, 46, 0},
+    {551, &kLinkConfigV5, 33, LinkResultStyle::V3, 52, 0},
 };
 
-CString SentinelFirst(BYTE value, Texts texts) {
+CString SentinelFirst(BYTE value, LinkTexts texts) {
     CString text;
     return SentinelTextU8(text, value) ? text : IpCodeText(value, texts);
 }
 // The reserved codes 252 to 255 by their sentinel texts, the others by the
 // table.
-CString ReservedOr(BYTE value, Texts texts) {
+CString ReservedOr(BYTE value, LinkTexts texts) {
     return value >= 252 ? SentinelFirst(value, {}) : IpCodeText(value, texts);
 }
 
@@ -79,10 +87,10 @@ struct BlockRows {
     IpItems& items;
 
     enum Mode { Plain, Sentinel, PlainUnless251, SentinelUnless251 };
-    void Add(const char16_t* label, size_t at, Texts texts, Mode mode) {
-        if (at == kNone || !bytes.Has(at)) return;
+    void Add(const char16_t* label, size_t at, LinkTexts texts, Mode mode) {
+        if (at == kNoLinkField || !bytes.Has(at)) return;
         const BYTE value = bytes.data[at];
-        if ((mode == PlainUnless251 || mode == SentinelUnless251) && value == kAbsent) return;
+        if ((mode == PlainUnless251 || mode == SentinelUnless251) && value == kLinkByteAbsent) return;
         const bool sentinel = mode == Sentinel || mode == SentinelUnless251;
         items.Add(CString(label), sentinel ? SentinelFirst(value, texts) : IpCodeText(value, texts));
     }
@@ -101,32 +109,32 @@ CString SpeedSelectionText(IpBytes entries, int count, IpOut out) {
     return text;
 }
 
-void AddConfig(IpBytes c, const ConfigLayout& l, int selectionCode, IpOut out, IpItems& items) {
+void AddLinkConfig(IpBytes c, const LinkConfigLayout& l, int selectionCode, IpOut out, IpItems& items) {
     BlockRows rows{c, items};
-    if (l.style == ConfigStyle::Fixed) {
+    if (l.style == LinkConfigStyle::Fixed) {
         rows.Add(u"Autonegotiation:", l.autonegotiation, kAutonegotiation, BlockRows::Plain);
-        rows.Add(u"Speed:", l.speed, kSpeed, BlockRows::Plain);
-        rows.Add(u"Duplex mode:", l.duplex, kDuplex, BlockRows::Plain);
-        rows.Add(u"Flow control:", l.flow, kOnOff, BlockRows::Plain);
+        rows.Add(u"Speed:", l.speed, kLinkSpeeds, BlockRows::Plain);
+        rows.Add(u"Duplex mode:", l.duplex, kLinkDuplex, BlockRows::Plain);
+        rows.Add(u"Flow control:", l.flow, kLinkOnOff, BlockRows::Plain);
         return;
     }
-    rows.Add(u"Ethernet interface:", l.interface, kInterface, BlockRows::PlainUnless251);
+    rows.Add(u"Ethernet interface:", l.interface, kLinkInterfaces, BlockRows::PlainUnless251);
     rows.Add(u"Autonegotiation:", l.autonegotiation, kAutonegotiation, BlockRows::PlainUnless251);
     const int autonegotiation = c.Byte(l.autonegotiation);
-    const bool manual =
-        l.style == ConfigStyle::Gated ? (out == IpOut::Csv || autonegotiation != 0) : autonegotiation == 1;
+    const bool manual = l.style == LinkConfigStyle::Gated ? (out == IpOut::Csv || autonegotiation != 0)
+                                                          : autonegotiation == 1;
     if (manual) {
-        rows.Add(u"Speed:", l.speed, kSpeed, BlockRows::PlainUnless251);
-        rows.Add(u"Duplex mode:", l.duplex, kDuplex, BlockRows::PlainUnless251);
-        rows.Add(u"Flow control:", l.flow, kOnOff, BlockRows::PlainUnless251);
-    } else if (l.style == ConfigStyle::Selection && autonegotiation == selectionCode) {
+        rows.Add(u"Speed:", l.speed, kLinkSpeeds, BlockRows::PlainUnless251);
+        rows.Add(u"Duplex mode:", l.duplex, kLinkDuplex, BlockRows::PlainUnless251);
+        rows.Add(u"Flow control:", l.flow, kLinkOnOff, BlockRows::PlainUnless251);
+    } else if (l.style == LinkConfigStyle::Selection && autonegotiation == selectionCode) {
         const IpBytes entries = c.Sub(l.selection, 2 * size_t(l.entries));
         if (entries.Has(0, 2 * size_t(l.entries)))
             items.Add(CString(u"Autoneg. speed selection:"), SpeedSelectionText(entries, l.entries, out));
         rows.Add(u"Autoneg. pause:", l.pause, kPauseAdvertisement, BlockRows::PlainUnless251);
     }
-    rows.Add(u"Gratuitous ARP:", l.arp, kOffOn, BlockRows::PlainUnless251);
-    rows.Add(u"LACP mode:", l.lacp, kOffOn, BlockRows::SentinelUnless251);
+    rows.Add(u"Gratuitous ARP:", l.arp, kLinkOffOn, BlockRows::PlainUnless251);
+    rows.Add(u"LACP mode:", l.lacp, kLinkOffOn, BlockRows::SentinelUnless251);
 }
 
 // The pair block as the wire-pair grid's cells.
@@ -148,11 +156,14 @@ EthPairCells PairCells(IpBytes p) {
         const RowBytes& row = kRows[r];
         cells.cell[r][0] = kPairs[r];
         const int order = p.Byte(row.order);
-        if (order >= 0 && order != kAbsent) cells.cell[r][1] = order == 0 ? row.crossed : row.straight;
+        if (order >= 0 && order != kLinkByteAbsent)
+            cells.cell[r][1] = order == 0 ? row.crossed : row.straight;
         const int polarity = p.Byte(row.polarity);
-        if (polarity >= 0 && polarity != kAbsent) cells.cell[r][2] = ReservedOr(BYTE(polarity), {u"+", u"-"});
+        if (polarity >= 0 && polarity != kLinkByteAbsent)
+            cells.cell[r][2] = ReservedOr(BYTE(polarity), {u"+", u"-"});
         const int skew = p.Byte(row.skew);
-        if (skew >= 0 && skew != kAbsent) cells.cell[r][3] = FormatScaledU8(BYTE(skew), CString(u" ns"), 0);
+        if (skew >= 0 && skew != kLinkByteAbsent)
+            cells.cell[r][3] = FormatScaledU8(BYTE(skew), CString(u" ns"), 0);
     }
     return cells;
 }
@@ -173,7 +184,7 @@ void AddPairLines(IpBytes p, IpItems& items) {
     };
     for (const Line& line : kLines) {
         const int value = p.Byte(line.at);
-        if (value < 0 || value == kAbsent) continue;
+        if (value < 0 || value == kLinkByteAbsent) continue;
         const BYTE b = BYTE(value);
         CString text;
         switch (line.kind) {
@@ -204,34 +215,34 @@ void AddPairs(IpBytes pairs, IpOut out, IpItems& items, EthernetLink& link) {
     link.pairs = PairCells(pairs);
 }
 
-void AddResult(IpBytes r, ResultStyle style, IpOut out, IpItems& items, EthernetLink& link) {
+void AddLinkResult(IpBytes r, LinkResultStyle style, IpOut out, IpItems& items, EthernetLink& link) {
     BlockRows rows{r, items};
-    if (style == ResultStyle::V1) {
+    if (style == LinkResultStyle::V1) {
         rows.Add(u"Link state:", 0, kLinkState, BlockRows::Plain);
-        rows.Add(u"Speed:", 1, kSpeed, BlockRows::Plain);
-        rows.Add(u"Duplex mode:", 2, kDuplex, BlockRows::Plain);
-        rows.Add(u"Flow control:", 3, kOnOff, BlockRows::Plain);
+        rows.Add(u"Speed:", 1, kLinkSpeeds, BlockRows::Plain);
+        rows.Add(u"Duplex mode:", 2, kLinkDuplex, BlockRows::Plain);
+        rows.Add(u"Flow control:", 3, kLinkOnOff, BlockRows::Plain);
         rows.Add(u"Pause status:", 4, kPauseStatus, BlockRows::Plain);
         rows.Add(u"MDIX status:", 5, kMdix, BlockRows::Plain);
-        rows.Add(u"Polarity status:", 6, kPolarity, BlockRows::Plain);
+        rows.Add(u"Polarity status:", 6, kEthPolarityTexts, BlockRows::Plain);
         rows.Add(u"Link partner auto negotiation ability:", 7, kAbility, BlockRows::Plain);
         return;
     }
     rows.Add(u"Link state:", 0, kLinkState, BlockRows::Plain);
-    if (style == ResultStyle::V3 && r.Byte(0) != kLinkActive) return;
-    rows.Add(u"Speed:", 1, kSpeed, BlockRows::Sentinel);
-    rows.Add(u"Duplex mode:", 2, kDuplex, BlockRows::Sentinel);
-    rows.Add(u"Flow control:", 3, kOnOff, BlockRows::Sentinel);
-    const bool pauseAlways = style == ResultStyle::V2 && out == IpOut::Csv;
+    if (style == LinkResultStyle::V3 && r.Byte(0) != kLinkActive) return;
+    rows.Add(u"Speed:", 1, kLinkSpeeds, BlockRows::Sentinel);
+    rows.Add(u"Duplex mode:", 2, kLinkDuplex, BlockRows::Sentinel);
+    rows.Add(u"Flow control:", 3, kLinkOnOff, BlockRows::Sentinel);
+    const bool pauseAlways = style == LinkResultStyle::V2 && out == IpOut::Csv;
     rows.Add(u"Pause status:", 4, kPauseStatus,
              pauseAlways ? BlockRows::Sentinel : BlockRows::SentinelUnless251);
     rows.Add(u"MDIX status:", 5, kMdix, BlockRows::Sentinel);
-    rows.Add(u"Polarity status:", 6, kPolarity, BlockRows::Sentinel);
+    rows.Add(u"Polarity status:", 6, kEthPolarityTexts, BlockRows::Sentinel);
     rows.Add(u"Link partner auto negotiation ability:", 7, kAbility, BlockRows::Sentinel);
-    if (style == ResultStyle::V2) {
+    if (style == LinkResultStyle::V2) {
         const IpBytes pairs = r.Sub(8, kPairBlockSize);
         const int ab = pairs.Byte(4), cd = pairs.Byte(5);
-        const bool held = (ab >= 0 && ab != kAbsent) || (cd >= 0 && cd != kAbsent);
+        const bool held = (ab >= 0 && ab != kLinkByteAbsent) || (cd >= 0 && cd != kLinkByteAbsent);
         if (out == IpOut::Csv || held) AddPairs(pairs, out, items, link);
     } else {
         const int flag = r.Byte(8);
@@ -254,19 +265,19 @@ CString MacAddressText(const BYTE address[6]) {
 
 EthernetLink DecodeEthernetLink(IpBytes body, WORD wholeType, IpOut out, IpItems& config, IpItems& result) {
     EthernetLink link;
-    const Layout* layout = nullptr;
-    for (const Layout& l : kLayouts)
+    const EthLinkLayout* layout = nullptr;
+    for (const EthLinkLayout& l : kEthLinkLayouts)
         if (l.type == wholeType) layout = &l;
     if (!layout) return link;
     link.known = true;
-    const ConfigLayout& c = *layout->config;
-    AddConfig(body, c, layout->selectionCode, out, config);
+    const LinkConfigLayout& c = *layout->config;
+    AddLinkConfig(body, c, layout->selectionCode, out, config);
     if (body.Has(c.mac, kMacBlockSize)) link.mac = body.Sub(c.mac, kMacBlockSize);
     if (out == IpOut::Csv && link.mac.data) {
         config.Add(CString(u"MAC address type:"), MacAddressTypeText(link.mac.data[0]));
         config.Add(CString(u"MAC address:"), MacAddressText(link.mac.data + 1));
     }
-    AddResult(body.Sub(layout->resultAt), layout->result, out, result, link);
+    AddLinkResult(body.Sub(layout->resultAt), layout->result, out, result, link);
     if (out == IpOut::Grid && body.Has(layout->endCauseAt, 2) && body.data[layout->endCauseAt] == 2)
         link.endCause = body.Sub(layout->endCauseAt, 2);
     return link;

@@ -19,7 +19,7 @@ struct LoopLayout {
     bool gatewayType; // the port block's gateway type row
 };
 
-constexpr LoopLayout kLayouts[] = {
+constexpr LoopLayout kEthLoopLayouts[] = {
     {120, 1, 0, LoopResult::Thousandths, 1, false},  {174, 2, 0, LoopResult::Thousandths, 2, false},
     {285, 2, 8, LoopResult::Whole, 10, false},       {333, 3, 8, LoopResult::Whole, 19, false},
     {354, 4, 8, LoopResult::Whole, 31, false},       {384, 4, 8, LoopResult::WholePortV4, 31, false},
@@ -28,13 +28,13 @@ constexpr LoopLayout kLayouts[] = {
     {626, 7, 8, LoopResult::Wide, 158, true},
 };
 
-const LoopLayout* FindLayout(WORD wholeType) {
-    for (const LoopLayout& layout : kLayouts)
+const LoopLayout* FindEthLoopLayout(WORD wholeType) {
+    for (const LoopLayout& layout : kEthLoopLayouts)
         if (layout.type == wholeType) return &layout;
     return nullptr;
 }
 
-CString Number(const char16_t* format, unsigned long long value) {
+CString EthLoopNumber(const char16_t* format, unsigned long long value) {
     CString text;
     text.Format(format, value);
     return text;
@@ -49,7 +49,7 @@ void AddAverage(IpItems& items, const CString& value) {
         items.Add(u"Average looped:", value, u"/s");
 }
 
-void DecodeConfig(IpBytes c, int layout, IpItems& items) {
+void DecodeEthLoopConfig(IpBytes c, int layout, IpItems& items) {
     if (c.Has(0)) items.Add(u"Loop mode:", IpCodeText(c.Byte(0), {u"Only own MAC", u"Loop all"}));
     if (layout >= 2 && c.Has(1)) {
         const int layer = c.Byte(1);
@@ -87,20 +87,22 @@ void DecodeConfig(IpBytes c, int layout, IpItems& items) {
         items.AddBlockWriters(c, 27, MP_DHCPV6_SETTINGS_BLOCK, FillGridDhcpv6Settings,
                               WriteCsvDhcpv6Settings);
     if (layout >= 5) {
-        if (c.Has(23)) items.Add(u"L2 - VPI:", Number(u"%llu", c.Byte(23)));
-        if (c.Has(24, 2)) items.Add(u"L2 - VCI:", Number(u"%llu", c.Word(24)));
+        if (c.Has(23)) items.Add(u"L2 - VPI:", EthLoopNumber(u"%llu", c.Byte(23)));
+        if (c.Has(24, 2)) items.Add(u"L2 - VCI:", EthLoopNumber(u"%llu", c.Word(24)));
     }
 }
 
-void DecodeResult(IpBytes r, const LoopLayout& layout, IpItems& items) {
+void DecodeEthLoopResult(IpBytes r, const LoopLayout& layout, IpItems& items) {
     if (r.Has(0, 4)) {
         CString time;
         time.Format(u"%d:%.2d:%.2d", int(r.Word(2)), r.Byte(1), r.Byte(0));
         items.Add(u"Loop time:", time);
     }
     if (layout.result == LoopResult::Wide) {
-        if (r.Has(4, 8)) items.Add(u"Looped:", Number(u"%llu", r.Dword(4) | ULONGLONG(r.Dword(8)) << 32));
-        if (r.Has(12, 8)) AddAverage(items, Number(u"%llu", r.Dword(12) | ULONGLONG(r.Dword(16)) << 32));
+        if (r.Has(4, 8))
+            items.Add(u"Looped:", EthLoopNumber(u"%llu", r.Dword(4) | ULONGLONG(r.Dword(8)) << 32));
+        if (r.Has(12, 8))
+            AddAverage(items, EthLoopNumber(u"%llu", r.Dword(12) | ULONGLONG(r.Dword(16)) << 32));
         items.AddBlockWriters(
             r, 20, MP_PORT_SETTINGS_BLOCK,
             [](const BYTE* block, CGridCtrl* grid, int* row) {
@@ -109,7 +111,7 @@ void DecodeResult(IpBytes r, const LoopLayout& layout, IpItems& items) {
             [](const BYTE* block, HANDLE file) { return WriteCsvPortSettings(block, TRUE, file, TRUE); });
         return;
     }
-    if (r.Has(4, 4)) items.Add(u"Looped:", Number(u"%llu", r.Dword(4)));
+    if (r.Has(4, 4)) items.Add(u"Looped:", EthLoopNumber(u"%llu", r.Dword(4)));
     if (r.Has(8, 4)) {
         if (layout.result == LoopResult::Thousandths) {
             CString average;
@@ -117,7 +119,7 @@ void DecodeResult(IpBytes r, const LoopLayout& layout, IpItems& items) {
             if (!items.IsGrid()) average.Replace(u".", u",");
             AddAverage(items, average);
         } else {
-            AddAverage(items, Number(u"%llu", r.Dword(8)));
+            AddAverage(items, EthLoopNumber(u"%llu", r.Dword(8)));
         }
     }
     if (layout.result == LoopResult::WholePortV4)
@@ -146,13 +148,13 @@ void DecodeResult(IpBytes r, const LoopLayout& layout, IpItems& items) {
 } // namespace
 
 void DecodeEthLoop(IpBytes body, WORD wholeType, IpItems& config, IpItems& result) {
-    const LoopLayout* layout = FindLayout(wholeType);
+    const LoopLayout* layout = FindEthLoopLayout(wholeType);
     if (!layout) return;
-    DecodeConfig(body.Sub(layout->configAt), layout->config, config);
+    DecodeEthLoopConfig(body.Sub(layout->configAt), layout->config, config);
     if (layout->configAt != 0 && body.Byte(0) == 0)
         result.AddTestError(body, 0, 0);
     else if (layout->configAt == 0 || body.Has(0))
-        DecodeResult(body.Sub(layout->resultAt), *layout, result);
+        DecodeEthLoopResult(body.Sub(layout->resultAt), *layout, result);
 }
 
 BOOL WriteEthLoopCsv(HANDLE file, IpBytes body, WORD wholeType) {

@@ -15,7 +15,7 @@ constexpr SectionLayout kLayout64{105, 8, 1, 9, 41, 49, 57, 89, 97};
 
 const char16_t* const kSectionNames[kIfSections] = {u"IP:", u"PPP:", u"Ethernet:"};
 
-struct Counters {
+struct IfCounters {
     IpBytes s;
     const SectionLayout& l;
 
@@ -61,7 +61,7 @@ IfStatistics DecodeIfStatistics(IpBytes body, WORD wholeType) {
     stats.known = true;
     const SectionLayout& l = wide ? kLayout64 : kLayout32;
     for (int section = 0; section < kIfSections; ++section) {
-        const Counters c{body.Sub(l.size * size_t(section), l.size), l};
+        const IfCounters c{body.Sub(l.size * size_t(section), l.size), l};
         if (c.s.Byte(0) <= 0) continue;
         stats.present[section] = true;
         auto& rows = stats.rows[section];

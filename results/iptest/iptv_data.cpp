@@ -2,6 +2,8 @@
 
 #include "csvline.h"
 #include "formatters.h"
+#include "iptesterrortables.h"
+#include "iptvnumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +11,8 @@
 namespace {
 
 constexpr WORD kNoContinuity = 0xFFFF;
-constexpr DWORD kNotGiven = 0xFFFFFFFBu;
-constexpr BYTE kPppExitErrors = 0;
 constexpr const char16_t* kIpTvTitle = u"IPTV";
 constexpr UINT kIpTvBasicTitle = 714; // "IPTV Test"
-
-CString Number(DWORD value, const char16_t* format = u"%lu") {
-    CString text;
-    text.Format(format, static_cast<unsigned long>(value));
-    return text;
-}
-
-// The export writes decimal commas where the screen shows points.
-CString WithComma(CString text) {
-    text.Replace(u".", u",");
-    return text;
-}
 
 // A continuity error in tenths of a percent: "2.7" with the unit; 0xFFFF
 // "---" where the layout knows no value.
@@ -36,10 +24,10 @@ void AddContinuity(IpItems& items, const char16_t* label, WORD value, bool noneA
     }
     CString text;
     text.Format(u"%.1f", double(value) / 10.0);
-    items.Add(label, items.IsGrid() ? text : WithComma(text), u"%");
+    items.Add(label, items.IsGrid() ? text : IpTvWithComma(text), u"%");
 }
 
-CString ProtocolText(BYTE code) {
+CString IpTvProtocolText(BYTE code) {
     return IpCodeText(code, {u"UDP unicast", u"UDP multicast", u"UDP SSM", u"RTSP", u"HTTP", u"FTP", u"MMS"});
 }
 CString VodProtocolText(BYTE code) {
@@ -55,38 +43,38 @@ CString RtspServerText(BYTE code) {
     return IpCodeText(code, {u"Standard", u"Kasenna"});
 }
 CString PortText(WORD port) {
-    return port == 0 ? CString(u"auto") : Number(port);
+    return port == 0 ? CString(u"auto") : IpTvNumber(port);
 }
 
 // ---- configuration blocks ----
 
-struct ConfigLayout {
+struct IpTvConfigLayout {
     bool addressText; // the multicast address as text (first layout) or a u32
     size_t port, file, pcr, igmp, continuity, igmpVersion, rtspType, jitterBuffer;
     size_t rtspServer; // 0: none
     size_t size;
 };
-constexpr ConfigLayout kConfig1{true, 161, 163, 223, 225, 227, 229, 230, 231, 0, 233};
-constexpr ConfigLayout kConfig2{false, 85, 87, 147, 149, 151, 153, 154, 155, 0, 157};
-constexpr ConfigLayout kConfig3{false, 85, 87, 147, 149, 151, 153, 154, 155, 157, 158};
+constexpr IpTvConfigLayout kIpTvConfig1{true, 161, 163, 223, 225, 227, 229, 230, 231, 0, 233};
+constexpr IpTvConfigLayout kIpTvConfig2{false, 85, 87, 147, 149, 151, 153, 154, 155, 0, 157};
+constexpr IpTvConfigLayout kIpTvConfig3{false, 85, 87, 147, 149, 151, 153, 154, 155, 157, 158};
 constexpr size_t kVodConfigSize = 151;
 
-void AddConfig(IpItems& items, IpBytes c, const ConfigLayout& l) {
+void AddIpTvConfig(IpItems& items, IpBytes c, const IpTvConfigLayout& l) {
     if (!c.Has(0, l.size)) return;
     const BYTE protocol = c.data[0];
-    items.Add(u"Protocol:", ProtocolText(protocol));
+    items.Add(u"Protocol:", IpTvProtocolText(protocol));
     if (protocol != 0) items.Add(u"Server address:", IpFixedText(c, 1, 80));
     if (protocol == 1 || protocol == 2)
         items.Add(u"Multicast address:", l.addressText ? IpFixedText(c, 81, 80) : IpDottedAddress(c, 81));
     items.Add(u"Port:", PortText(c.Word(l.port)));
     items.Add(u"Filename:", IpFixedText(c, l.file, 60));
-    items.Add(u"IGMP version:", Number(c.data[l.igmpVersion]));
-    items.Add(u"PCR jitter:", Number(c.Word(l.pcr)), u"ms");
-    items.Add(u"IGMP latency:", Number(c.Word(l.igmp)), u"ms");
+    items.Add(u"IGMP version:", IpTvNumber(c.data[l.igmpVersion]));
+    items.Add(u"PCR jitter:", IpTvNumber(c.Word(l.pcr)), u"ms");
+    items.Add(u"IGMP latency:", IpTvNumber(c.Word(l.igmp)), u"ms");
     AddContinuity(items, u"Continuity error:", c.Word(l.continuity), false);
     items.Add(u"RTSP type:", RtspTypeText(c.data[l.rtspType]));
     if (l.rtspServer) items.Add(u"RTSP server:", RtspServerText(c.data[l.rtspServer]));
-    items.Add(u"Jitter buffer:", Number(c.Word(l.jitterBuffer)), u"ms");
+    items.Add(u"Jitter buffer:", IpTvNumber(c.Word(l.jitterBuffer)), u"ms");
 }
 
 void AddVodConfig(IpItems& items, IpBytes c) {
@@ -95,10 +83,10 @@ void AddVodConfig(IpItems& items, IpBytes c) {
     items.Add(u"Server address:", IpFixedText(c, 1, 80));
     items.Add(u"Port:", PortText(c.Word(81)));
     items.Add(u"Filename:", IpFixedText(c, 83, 60));
-    items.Add(u"PCR jitter:", Number(c.Word(143)), u"ms");
+    items.Add(u"PCR jitter:", IpTvNumber(c.Word(143)), u"ms");
     AddContinuity(items, u"Continuity error:", c.Word(145), false);
     items.Add(u"RTSP type:", RtspTypeText(c.data[147]));
-    items.Add(u"Jitter buffer:", Number(c.Word(148)), u"ms");
+    items.Add(u"Jitter buffer:", IpTvNumber(c.Word(148)), u"ms");
     items.Add(u"RTSP server:", RtspServerText(c.data[150]));
 }
 
@@ -115,8 +103,8 @@ void AddTotals(IpItems& items, IpTvTotals* totals, IpBytes stats, bool extended)
     }
     // The screen shows the totals in their own grid only.
     if (items.IsGrid()) return;
-    const char16_t* const labels[] = {u"Packets", u"Bytes", u"Avg. bitrate", u"Min. bitrate", u"Max. bitrate",
-                                      u"Cont. Error"};
+    const char16_t* const labels[] = {u"Packets",      u"Bytes",        u"Avg. bitrate",
+                                      u"Min. bitrate", u"Max. bitrate", u"Cont. Error"};
     for (size_t i = 0; i < cells.size(); ++i)
         items.Add(labels[i], cells[i]);
 }
@@ -125,13 +113,13 @@ void AddTotals(IpItems& items, IpTvTotals* totals, IpBytes stats, bool extended)
 void AddUdpResult(IpItems& items, IpTvTotals* totals, IpBytes r, bool first) {
     const size_t statsSize = first ? kIpTvStreamStatsSize : kIpTvStreamStatsExSize;
     if (!r.Has(0, 21 + statsSize)) return;
-    items.Add(u"PCR jitter avg.:", Number(r.Word(0)), u"ms");
-    items.Add(u"PCR jitter max.:", Number(r.Word(2)), u"ms");
-    if (!first) items.Add(u"IGMP latency:", Number(r.Word(6)), u"ms");
+    items.Add(u"PCR jitter avg.:", IpTvNumber(r.Word(0)), u"ms");
+    items.Add(u"PCR jitter max.:", IpTvNumber(r.Word(2)), u"ms");
+    if (!first) items.Add(u"IGMP latency:", IpTvNumber(r.Word(6)), u"ms");
     AddContinuity(items, u"Continuity error avg.:", r.Word(8), true);
     AddContinuity(items, u"Continuity error max.:", r.Word(10), true);
-    items.Add(u"Seconds ok:", Number(r.Dword(12)), u"Sec");
-    items.Add(u"Seconds fail:", Number(r.Dword(16)), u"Sec");
+    items.Add(u"Seconds ok:", IpTvNumber(r.Dword(12)), u"Sec");
+    items.Add(u"Seconds fail:", IpTvNumber(r.Dword(16)), u"Sec");
     items.Add(u"Container type:", ContainerText(r.data[20]));
     AddTotals(items, totals, r.Sub(21, statsSize), !first);
 }
@@ -144,16 +132,16 @@ void AddRtspResult(IpItems& items, IpTvTotals* totals, IpBytes r, bool first) {
     if (!r.Has(0, 37 + statsSize)) return;
     const bool screenOrder = items.IsGrid() && !first;
     auto seconds = [&] {
-        items.Add(u"Seconds ok:", Number(r.Dword(8)), u"Sec");
-        items.Add(u"Seconds fail:", Number(r.Dword(12)), u"Sec");
+        items.Add(u"Seconds ok:", IpTvNumber(r.Dword(8)), u"Sec");
+        items.Add(u"Seconds fail:", IpTvNumber(r.Dword(12)), u"Sec");
     };
     auto error = [&] { items.Add(u"Error:", IpFixedText(r, 16, 20)); };
     if (screenOrder) {
         seconds();
         error();
     }
-    items.Add(u"PCR jitter avg.:", Number(r.Word(0)), u"ms");
-    items.Add(u"PCR jitter max.:", Number(r.Word(2)), u"ms");
+    items.Add(u"PCR jitter avg.:", IpTvNumber(r.Word(0)), u"ms");
+    items.Add(u"PCR jitter max.:", IpTvNumber(r.Word(2)), u"ms");
     for (size_t at : {4, 6}) {
         const char16_t* label = at == 4 ? u"Continuity error avg.:" : u"Continuity error max.:";
         if (first) {
@@ -164,7 +152,7 @@ void AddRtspResult(IpItems& items, IpTvTotals* totals, IpBytes r, bool first) {
             if (items.IsGrid())
                 items.Add(label, text);
             else
-                items.Add(label, WithComma(text), u"%");
+                items.Add(label, IpTvWithComma(text), u"%");
         }
     }
     if (!screenOrder) {
@@ -185,24 +173,27 @@ void AddResultBlock(IpItems& items, IpTvTotals* totals, IpBytes b, bool first) {
         return;
     }
     if (totals) {
-        totals->headings = {CString(), u"Packets", u"Bytes", u"Avg. bitrate", u"Min. bitrate", u"Max. bitrate"};
+        totals->headings = {CString(),       u"Packets",      u"Bytes",
+                            u"Avg. bitrate", u"Min. bitrate", u"Max. bitrate"};
         if (!first) totals->headings.push_back(u"Cont. Error");
     }
     const BYTE protocol = b.data[0];
-    if (protocol <= 2) AddUdpResult(items, totals, b.Sub(2), first);
-    else if (protocol <= 6) AddRtspResult(items, totals, b.Sub(2), first);
+    if (protocol <= 2)
+        AddUdpResult(items, totals, b.Sub(2), first);
+    else if (protocol <= 6)
+        AddRtspResult(items, totals, b.Sub(2), first);
 }
 
 struct TestLayout {
     WORD type;
     bool fromByte4, exported;
-    const ConfigLayout* config; // null: the VoD configuration
+    const IpTvConfigLayout* config; // null: the VoD configuration
     size_t configAt, resultAt;
 };
 const TestLayout kTestLayouts[] = {
-    {68, true, false, &kConfig1, 1, 234},  {82, true, false, &kConfig1, 1, 234},
-    {116, true, false, &kConfig2, 1, 158}, {152, false, true, &kConfig3, 1, 159},
-    {260, false, true, &kConfig3, 8, 166}, {304, false, true, nullptr, 8, 159},
+    {68, true, false, &kIpTvConfig1, 1, 234},  {82, true, false, &kIpTvConfig1, 1, 234},
+    {116, true, false, &kIpTvConfig2, 1, 158}, {152, false, true, &kIpTvConfig3, 1, 159},
+    {260, false, true, &kIpTvConfig3, 8, 166}, {304, false, true, nullptr, 8, 159},
 };
 const TestLayout* TestLayoutOf(WORD type) {
     for (const TestLayout& l : kTestLayouts)
@@ -217,23 +208,24 @@ constexpr size_t kBasicSize = 71;
 void AddBasicResult(IpItems& items, IpBytes r) {
     if (!r.Has(0, kBasicSize)) return;
     items.Add(u"Multicast address:", IpDottedAddress(r, 0));
-    items.Add(u"Port:", Number(r.Word(4)));
+    items.Add(u"Port:", IpTvNumber(r.Word(4)));
     if (r.data[50] != 0) items.Add(u"Channel name:", IpFixedText(r, 51, 20));
     const DWORD seconds = r.Dword(6);
-    items.Add(u"Seconds:", Number(seconds));
+    items.Add(u"Seconds:", IpTvNumber(seconds));
     CString time;
     time.Format(u"%.2d:%.2d:%.2d", int(r.Word(32)), int(r.data[31]), int(r.data[30]));
     items.Add(u"Test time:", time);
-    items.Add(u"Packet count:", Number(r.Dword(10)));
-    items.Add(u"Packet loss:", Number(r.Dword(14)));
+    items.Add(u"Packet count:", IpTvNumber(r.Dword(10)));
+    items.Add(u"Packet loss:", IpTvNumber(r.Dword(14)));
     const DWORD events = r.Dword(18), minimum = r.Dword(22);
     auto count = [](DWORD v) { return FormatScaledU32(v, u"", 0, TRUE); };
-    if (events != kNotGiven) items.Add(u"Continuity counter error events:", count(events));
-    if (minimum != kNotGiven) {
+    if (events != kIpTvNotGiven) items.Add(u"Continuity counter error events:", count(events));
+    if (minimum != kIpTvNotGiven) {
         items.Add(u"CC error min:", count(minimum));
         // No rate without events, and none for a measurement of 0 seconds.
-        const bool rate = events < kNotGiven && seconds != 0;
-        items.Add(u"CC error rate:", rate ? FormatEngineering(float(events) / float(seconds), u"/s", 0) : CString(u"---"));
+        const bool rate = events < kIpTvNotGiven && seconds != 0;
+        items.Add(u"CC error rate:",
+                  rate ? FormatEngineering(float(events) / float(seconds), u"/s", 0) : CString(u"---"));
         items.Add(u"CC error max:", count(r.Dword(26)));
     }
     items.Add(u"Gross bitrate min:", FormatBitRate(r.Dword(34)));
@@ -241,17 +233,17 @@ void AddBasicResult(IpItems& items, IpBytes r) {
     items.Add(u"Gross bitrate max:", FormatBitRate(r.Dword(38)));
     CString ratio;
     ratio.Format(u"%.2f", double(r.Word(46)) / 100.0);
-    items.Add(u"Packet loss ratio:", items.IsGrid() ? ratio : WithComma(ratio), u"%");
-    items.Add(u"Packet jitter max:", Number(r.Word(48)), u"ms");
+    items.Add(u"Packet loss ratio:", items.IsGrid() ? ratio : IpTvWithComma(ratio), u"%");
+    items.Add(u"Packet jitter max:", IpTvNumber(r.Word(48)), u"ms");
 }
 
 } // namespace
 
 std::vector<CString> IpTvStreamTotals(IpBytes s, bool extended) {
     if (!s.Has(0, extended ? kIpTvStreamStatsExSize : kIpTvStreamStatsSize)) return {};
-    std::vector<CString> cells{Number(s.Dword(0)), FormatByteSize(s.Dword(4)), FormatBitRate(s.Dword(8)),
+    std::vector<CString> cells{IpTvNumber(s.Dword(0)), FormatByteSize(s.Dword(4)), FormatBitRate(s.Dword(8)),
                                FormatBitRate(s.Dword(12)), FormatBitRate(s.Dword(16))};
-    if (extended) cells.push_back(Number(s.Dword(20)));
+    if (extended) cells.push_back(IpTvNumber(s.Dword(20)));
     return cells;
 }
 
@@ -276,7 +268,7 @@ void DecodeIpTvTest(IpBytes b, WORD wholeType, IpItems& config, IpItems& result,
     const TestLayout* l = TestLayoutOf(wholeType);
     if (!l) return;
     if (l->config)
-        AddConfig(config, b.Sub(l->configAt), *l->config);
+        AddIpTvConfig(config, b.Sub(l->configAt), *l->config);
     else
         AddVodConfig(config, b.Sub(l->configAt));
     const bool first = wholeType == MP_IPTV_TEST_TYPE;
@@ -284,8 +276,8 @@ void DecodeIpTvTest(IpBytes b, WORD wholeType, IpItems& config, IpItems& result,
         const bool results = b.ByteOr(0, 0) != 0;
         if (results && wholeType == 260 && b.Has(l->resultAt)) {
             if (totals)
-                totals->headings = {CString(), u"Packets", u"Bytes", u"Avg. bitrate", u"Min. bitrate",
-                                    u"Max. bitrate", u"Cont. Error"};
+                totals->headings = {CString(),       u"Packets",      u"Bytes",      u"Avg. bitrate",
+                                    u"Min. bitrate", u"Max. bitrate", u"Cont. Error"};
             if (b.data[l->resultAt] == 0)
                 AddUdpResult(result, totals, b.Sub(l->resultAt + 1), false);
             else
@@ -294,7 +286,7 @@ void DecodeIpTvTest(IpBytes b, WORD wholeType, IpItems& config, IpItems& result,
         // The VoD test keeps the set-up headings over its totals.
         if (results && wholeType == 304) AddRtspResult(result, totals, b.Sub(l->resultAt), false);
         // 260 tells its test error only without results; 304 always, after them.
-        if (wholeType == 304 || !results) result.AddTestError(b, 0, kPppExitErrors);
+        if (wholeType == 304 || !results) result.AddTestError(b, 0, kIpPppExitTable);
         return;
     }
     AddResultBlock(result, totals, b.Sub(l->resultAt), first);
@@ -371,7 +363,7 @@ void DecodeIpTvBasic(IpBytes b, WORD wholeType, IpItems& items) {
     if (results)
         AddBasicResult(items, b.Sub(8));
     else
-        items.AddTestError(b, 0, kPppExitErrors);
+        items.AddTestError(b, 0, kIpPppExitTable);
 }
 
 BOOL WriteIpTvBasicCsv(HANDLE file, IpBytes body, WORD wholeType) {
@@ -405,8 +397,9 @@ IpTvStreams DecodeIpTvStreams(IpBytes b, WORD wholeType) {
     streams.continuityColumn = ex;
     for (size_t i = 0; i < 4; ++i) {
         const IpBytes entry = b.Sub(kStreamEntries + kStreamEntrySize * i, kStreamEntrySize);
-        std::vector<CString> row{kStreamLabels[i], Number(entry.Word(30)), IpFixedText(entry, 0, 30)};
-        const std::vector<CString> totals = IpTvStreamTotals(b.Sub(kStreamStats + statsSize * i, statsSize), ex);
+        std::vector<CString> row{kStreamLabels[i], IpTvNumber(entry.Word(30)), IpFixedText(entry, 0, 30)};
+        const std::vector<CString> totals =
+            IpTvStreamTotals(b.Sub(kStreamStats + statsSize * i, statsSize), ex);
         row.insert(row.end(), totals.begin(), totals.end());
         streams.rows.push_back(row);
     }
@@ -418,10 +411,10 @@ void DecodeIpTvStreamErrors(IpBytes b, WORD wholeType, IpItems& items) {
     const bool ex = IsStreamEx(wholeType);
     const size_t at = ex ? 225 : 209;
     if (!b.Has(at, 9)) return;
-    items.Add(u"Synchronous error:", Number(b.Dword(at)));
+    items.Add(u"Synchronous error:", IpTvNumber(b.Dword(at)));
     items.Add(u"Error indication:", b.data[at + 4] ? u"Yes" : u"None");
     // The older layout's label is kept as the tester writes it.
-    items.Add(ex ? u"PSI continuity error:" : u"Continuity rrror:", Number(b.Dword(at + 5)));
+    items.Add(ex ? u"PSI continuity error:" : u"Continuity rrror:", IpTvNumber(b.Dword(at + 5)));
 }
 
 BOOL WriteIpTvStreamCsv(HANDLE file, IpBytes b, WORD wholeType) {
@@ -430,12 +423,13 @@ BOOL WriteIpTvStreamCsv(HANDLE file, IpBytes b, WORD wholeType) {
     const IpTvStreams streams = DecodeIpTvStreams(b, wholeType);
     if (streams.rows.empty()) return ok;
     // The heading line leaves the label's column empty.
-    const CString heading = u";;PID;Codec;Packets;Bytes;Avg. bitrate;Min. bitrate;Max. bitrate;Cont. Error;\n";
+    const CString heading =
+        u";;PID;Codec;Packets;Bytes;Avg. bitrate;Min. bitrate;Max. bitrate;Cont. Error;\n";
     ok = WriteUtf16Le(file, heading.GetString(), size_t(heading.GetLength())) && ok;
     for (std::vector<CString> row : streams.rows) {
         // Byte and bit-rate texts get decimal commas.
         for (size_t c = 4; c <= 7 && c < row.size(); ++c)
-            row[c] = WithComma(row[c]);
+            row[c] = IpTvWithComma(row[c]);
         ok = WriteIpCsvColumns(file, row) && ok;
     }
     IpItems errors(IpOut::Csv);
@@ -484,21 +478,21 @@ void DecodeIpTvInfo(IpBytes b, WORD wholeType, IpItems& items) {
     if (!IsIpTvInfoType(wholeType) || !b.Has(0, 199)) return;
     items.Add(u"Audio codec:", IpFixedText(b, 11, 20));
     items.Add(u"Audio codec description:", IpFixedText(b, 31, 20));
-    items.Add(u"Audio channels:", Number(b.data[51]));
+    items.Add(u"Audio channels:", IpTvNumber(b.data[51]));
     // The sample rate in powers of two, in single precision.
     const DWORD rate = b.Dword(52);
     CString value, unit;
     if (rate <= 5120) {
-        value = Number(rate);
+        value = IpTvNumber(rate);
         unit = u"Hz";
     } else {
         const float divisor = rate > 1073741823u ? 1073741824.0f : rate > 1048575u ? 1048576.0f : 1024.0f;
         value.Format(u"%.2f", double(float(rate) / divisor));
         unit = rate > 1073741823u ? u"GHz" : rate > 1048575u ? u"MHz" : u"kHz";
-        if (!items.IsGrid()) value = WithComma(value);
+        if (!items.IsGrid()) value = IpTvWithComma(value);
     }
     items.Add(u"Audio sample rate:", value, unit);
-    items.Add(u"Audio bits per sample:", Number(b.data[56]));
+    items.Add(u"Audio bits per sample:", IpTvNumber(b.data[56]));
     items.Add(u"Audio bitrate:", IpFixedText(b, 57, 20));
     items.Add(u"Video codec:", IpFixedText(b, 77, 20));
     items.Add(u"Video resolution:", IpFixedText(b, 97, 12));
@@ -511,12 +505,12 @@ void DecodeIpTvInfo(IpBytes b, WORD wholeType, IpItems& items) {
 
 void DecodeIpTvPackets(IpBytes b, WORD wholeType, IpItems& items) {
     if (!IsIpTvPacketsType(wholeType) || !b.Has(0, 19)) return;
-    items.Add(u"Packets Rx:", Number(b.Dword(1)));
-    items.Add(u"Packet jitter max.:", Number(b.Word(5)), u"ms");
+    items.Add(u"Packets Rx:", IpTvNumber(b.Dword(1)));
+    items.Add(u"Packet jitter max.:", IpTvNumber(b.Word(5)), u"ms");
     const char16_t* const labels[] = {u"RTP lost:", u"RTP drop:", u"RTP error:"};
     for (size_t i = 0; i < 3; ++i) {
         const DWORD v = b.Dword(7 + 4 * i);
-        items.Add(labels[i], v == 0xFFFFFFFFu ? CString(u"---") : Number(v));
+        items.Add(labels[i], v == 0xFFFFFFFFu ? CString(u"---") : IpTvNumber(v));
     }
 }
 

@@ -1,60 +1,56 @@
 #include "iptvscan_data.h"
 
+#include "iptvnumbers.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr WORD kNoTime = 65531;
 
-struct ScanLayout {
+struct IpTvScanLayout {
     WORD type;
     size_t count, config, entrySize, capacity, results;
     bool testError;
 };
-const ScanLayout kLayouts[] = {
+const IpTvScanLayout kIpTvScanLayouts[] = {
     {95, 0, 1, 21, 10, 213, false},
     {281, 8, 9, 21, 10, 221, true},
     {291, 8, 9, 21, 100, 2111, true},
     {328, 8, 9, 31, 100, 3111, true},
 };
-const ScanLayout* LayoutOf(WORD type) {
-    for (const ScanLayout& l : kLayouts)
+const IpTvScanLayout* IpTvScanLayoutOf(WORD type) {
+    for (const IpTvScanLayout& l : kIpTvScanLayouts)
         if (l.type == type) return &l;
     return nullptr;
-}
-
-CString Number(DWORD value, const char16_t* format = u"%lu") {
-    CString text;
-    text.Format(format, static_cast<unsigned long>(value));
-    return text;
 }
 
 CString ResultText(BYTE code) {
     return IpCodeText(code, {u"Not Ok", u"Ok", u"Aborted"});
 }
 
-size_t Count(IpBytes b, const ScanLayout& l) {
+size_t IpTvScanCount(IpBytes b, const IpTvScanLayout& l) {
     return std::min<size_t>(b.ByteOr(l.count, 0), l.capacity);
 }
 
 } // namespace
 
 bool IsIpTvScanType(WORD wholeType) {
-    return LayoutOf(wholeType) != nullptr;
+    return IpTvScanLayoutOf(wholeType) != nullptr;
 }
 
 IpTvScan DecodeIpTvScan(IpBytes b, WORD wholeType) {
     IpTvScan scan;
-    const ScanLayout* l = LayoutOf(wholeType);
+    const IpTvScanLayout* l = IpTvScanLayoutOf(wholeType);
     if (!l || !b.Has(l->config, 2)) return scan;
-    scan.parameters.Add(u"IGMP version:", Number(b.data[l->config]));
-    scan.parameters.Add(u"Zapping timeout:", Number(b.data[l->config + 1], u"%lu s"));
-    const size_t n = Count(b, *l);
+    scan.parameters.Add(u"IGMP version:", IpTvNumber(b.data[l->config]));
+    scan.parameters.Add(u"Zapping timeout:", IpTvNumber(b.data[l->config + 1], u"%lu s"));
+    const size_t n = IpTvScanCount(b, *l);
     const size_t nameWidth = l->entrySize - 6;
     for (size_t i = 0; i < n; ++i) {
         const IpBytes e = b.Sub(l->config + 2 + l->entrySize * i, l->entrySize);
         if (!e.Has(0, l->entrySize)) break;
-        scan.channels.push_back({Number(DWORD(i + 1)), IpDottedAddress(e, 0), Number(e.Word(4)),
+        scan.channels.push_back({IpTvNumber(DWORD(i + 1)), IpDottedAddress(e, 0), IpTvNumber(e.Word(4)),
                                  IpFixedText(e, 6, nameWidth)});
     }
     scan.failed = l->testError && b.ByteOr(0, 0) == 0;
@@ -66,45 +62,48 @@ IpTvScan DecodeIpTvScan(IpBytes b, WORD wholeType) {
     for (size_t i = 0; i < n; ++i) {
         const BYTE code = r.data[4 * i + 1];
         const WORD time = r.Word(4 * i + 2);
-        CString text = code == 1 ? Number(time, u"%lu ms") : CString(u"-");
+        CString text = code == 1 ? IpTvNumber(time, u"%lu ms") : CString(u"-");
         if (hundred && time == kNoTime) text.Empty();
-        scan.results.push_back({Number(DWORD(i + 1)), ResultText(code), text});
+        scan.results.push_back({IpTvNumber(DWORD(i + 1)), ResultText(code), text});
     }
     const IpBytes s = r.Sub(4 * l->capacity, 7);
     const WORD times[3] = {s.Word(1), s.Word(3), s.Word(5)};
     scan.summaryShown = !(times[0] == kNoTime && times[1] == kNoTime && times[2] == kNoTime);
     for (size_t i = 0; i < 3; ++i)
-        scan.summary[i] = s.data[0] ? Number(times[i], u"%lu ms") : CString(u"-");
+        scan.summary[i] = s.data[0] ? IpTvNumber(times[i], u"%lu ms") : CString(u"-");
     return scan;
 }
 
 BOOL WriteIpTvScanCsv(HANDLE file, IpBytes b, WORD wholeType) {
     BOOL ok = WriteIpCsvTitle(file, u"IPTV Scan");
-    const ScanLayout* l = LayoutOf(wholeType);
+    const IpTvScanLayout* l = IpTvScanLayoutOf(wholeType);
     if (!l || !b.Has(l->config, 2)) return ok;
-    ok = WriteIpCsvColumns(file, {u"IGMP version:", Number(b.data[l->config])}) && ok;
-    ok = WriteIpCsvColumns(file, {u"Zapping timeout:", Number(b.data[l->config + 1]), u"s"}) && ok;
+    ok = WriteIpCsvColumns(file, {u"IGMP version:", IpTvNumber(b.data[l->config])}) && ok;
+    ok = WriteIpCsvColumns(file, {u"Zapping timeout:", IpTvNumber(b.data[l->config + 1]), u"s"}) && ok;
     ok = WriteIpCsvColumns(file, {u"Channel", u"Multicast address", u"Port", u"Name"}) && ok;
     const IpTvScan scan = DecodeIpTvScan(b, wholeType);
     for (const auto& c : scan.channels)
         ok = WriteIpCsvColumns(file, {c[0], c[1], c[2], c[3]}) && ok;
     // The export always writes the results, whatever the results flag, and
     // writes the times as stored.
-    const size_t n = Count(b, *l);
+    const size_t n = IpTvScanCount(b, *l);
     const IpBytes r = b.Sub(l->results, 4 * l->capacity + 7);
     if (r.Has(0, 4 * l->capacity + 7)) {
         ok = WriteIpCsvColumns(file, {u"Channel", u"Test", u"Time"}) && ok;
         for (size_t i = 0; i < n; ++i) {
             const BYTE code = r.data[4 * i + 1];
-            ok = WriteIpCsvColumns(file, {Number(DWORD(i + 1)), ResultText(code),
-                                          code == 1 ? Number(r.Word(4 * i + 2), u"%lu ms") : CString(u"-")}) &&
+            ok = WriteIpCsvColumns(file,
+                                   {IpTvNumber(DWORD(i + 1)), ResultText(code),
+                                    code == 1 ? IpTvNumber(r.Word(4 * i + 2), u"%lu ms") : CString(u"-")}) &&
                  ok;
         }
         const IpBytes s = r.Sub(4 * l->capacity, 7);
-        ok = WriteIpCsvColumns(file, {u"Zapping time (min.)", u"Zapping time (max.)", u"Zapping time (avg.)"}) && ok;
+        ok = WriteIpCsvColumns(file,
+                               {u"Zapping time (min.)", u"Zapping time (max.)", u"Zapping time (avg.)"}) &&
+             ok;
         std::vector<CString> values;
         for (size_t at : {1, 3, 5})
-            values.push_back(s.data[0] ? Number(s.Word(at), u"%lu ms") : CString(u"-"));
+            values.push_back(s.data[0] ? IpTvNumber(s.Word(at), u"%lu ms") : CString(u"-"));
         ok = WriteIpCsvColumns(file, values) && ok;
     }
     // A failed scan says so behind its lines.

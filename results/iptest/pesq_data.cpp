@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr size_t kMode = 1, kDestination = 2, kDestinationWidth = 50, kPesqScore = 52, kMosScore = 54,
-                 kTestOk = 56, kCause = 57, kConnectionCause = 58;
+constexpr size_t kPesqMode = 1, kPesqDestination = 2, kPesqDestinationWidth = 50, kPesqScore = 52,
+                 kMosScore = 54, kPesqTestOk = 56, kPesqCause = 57, kPesqConnectionCause = 58;
 constexpr WORD kNotMeasured = 0x8004;
 
 // A score in thousandths with three decimals (and the blank before the
@@ -70,16 +70,16 @@ CString PesqCauseText(BYTE code) {
 
 void DecodePesq(IpBytes body, WORD wholeType, IpItems& items) {
     if (wholeType != MP_PESQ_TYPE && wholeType != MP_PESQ_02_TYPE) return;
-    const int testOk = body.Byte(kTestOk);
+    const int testOk = body.Byte(kPesqTestOk);
     if (testOk >= 0) items.Add(u"Test ok:", testOk ? u"Yes" : u"No");
-    if (body.Has(kMode))
-        items.Add(u"Mode:", IpCodeText(body.Byte(kMode), {u"Zodov Loop", u"Send", u"Send and receive"}));
-    if (body.Has(kDestination))
-        items.Add(u"Destination:", IpFixedText(body, kDestination, kDestinationWidth));
+    if (body.Has(kPesqMode))
+        items.Add(u"Mode:", IpCodeText(body.Byte(kPesqMode), {u"Zodov Loop", u"Send", u"Send and receive"}));
+    if (body.Has(kPesqDestination))
+        items.Add(u"Destination:", IpFixedText(body, kPesqDestination, kPesqDestinationWidth));
     if (testOk == 0) {
-        if (body.Has(kCause)) items.Add(u"Cause:", PesqCauseText(BYTE(body.Byte(kCause))));
-        if (wholeType == MP_PESQ_02_TYPE && body.Has(kConnectionCause))
-            AddConnectionCause(items, BYTE(body.Byte(0)), BYTE(body.Byte(kConnectionCause)));
+        if (body.Has(kPesqCause)) items.Add(u"Cause:", PesqCauseText(BYTE(body.Byte(kPesqCause))));
+        if (wholeType == MP_PESQ_02_TYPE && body.Has(kPesqConnectionCause))
+            AddConnectionCause(items, BYTE(body.Byte(0)), BYTE(body.Byte(kPesqConnectionCause)));
     } else if (testOk > 0) {
         if (body.Has(kPesqScore, 2) && body.Word(kPesqScore) != kNotMeasured)
             items.Add(u"PESQ value:", ScoreText(body.Word(kPesqScore), items));

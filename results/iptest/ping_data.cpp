@@ -1,10 +1,10 @@
 #include "ping_data.h"
 
+#include "iptesterrortables.h"
 #include "mprecord.h"
 
 namespace {
 
-constexpr BYTE kPingErrors = 1; // exit-status table of the test error rows
 constexpr size_t kPingResultSize = 32;
 
 // Number of pings (u32), delay and packet size (u16), fragmentation (u8).
@@ -61,7 +61,7 @@ void DecodePing02(IpBytes b, WORD wholeType, IpItems& config, IpItems& result) {
         AddPingConfigItems(config, b, 8, true);
         const bool results = b.ByteOr(0, 0) != 0;
         if (results) AddPingResultItems(result, b, 68);
-        if (grid || !results) result.AddTestError(b, 0, kPingErrors);
+        if (grid || !results) result.AddTestError(b, 0, kIpPingErrorTable);
         return;
     }
     case 296: {
@@ -69,7 +69,7 @@ void DecodePing02(IpBytes b, WORD wholeType, IpItems& config, IpItems& result) {
         const bool results = b.ByteOr(1, 0) != 0;
         if (results) AddPingResultItems(result, b, 99);
         if ((grid || results) && b.ByteOr(131, 0)) result.AddDnsLookup(b, 132);
-        if (grid || !results) result.AddTestError(b, 1, kPingErrors);
+        if (grid || !results) result.AddTestError(b, 1, kIpPingErrorTable);
         return;
     }
     default:

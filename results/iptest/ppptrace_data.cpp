@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kRingAt = 15, kEntrySize = 6, kRatesAt = 495;
+constexpr size_t kRingAt = 15, kPppTraceEntrySize = 6, kRatesAt = 495;
 constexpr DWORD kTicksPerDay = 8640000;
 constexpr BYTE kPapAcknowledge = 22, kChapSuccess = 26;
 
@@ -108,8 +108,8 @@ PppTrace DecodePppTrace(IpBytes body, WORD wholeType) {
     const WORD rateIndex = body.Word(kRatesAt);
     for (int i = 0; i < count; ++i) {
         const int index = count < kPppTraceEntries ? i : (ring + i) % kPppTraceEntries;
-        const size_t at = kRingAt + kEntrySize * size_t(index);
-        if (!body.Has(at, kEntrySize)) continue;
+        const size_t at = kRingAt + kPppTraceEntrySize * size_t(index);
+        if (!body.Has(at, kPppTraceEntrySize)) continue;
         PppTraceRow row;
         row.time = PppTraceTimeText(start, body.Dword(at) - startTick);
         row.tx = body.data[at + 4] == 0;

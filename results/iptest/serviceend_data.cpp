@@ -6,9 +6,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
-
-// Where a layout keeps its fields (kNone for a field it lacks); the two
+// Where a layout keeps its fields (kNoServiceField for a field it lacks); the two
 // firewall bytes follow the IPv6 settings flag.
 struct ServiceEndLayout {
     WORD type;
@@ -16,26 +14,28 @@ struct ServiceEndLayout {
     size_t state;
 };
 
-constexpr ServiceEndLayout kLayouts[] = {
-    {269, kNone, kNone, kNone, kNone, kNone, kNone, 0},
-    {453, kNone, kNone, kNone, kNone, kNone, kNone, 0},
-    {278, 0, kNone, kNone, kNone, kNone, kNone, 4},
-    {279, kNone, 0, kNone, kNone, kNone, kNone, 1},
-    {311, kNone, 0, 1, kNone, kNone, kNone, 3},
-    {321, kNone, 0, 1, kNone, kNone, 3, 6},
-    {481, kNone, 0, 1, kNone, 3, 4, 7},
-    {576, kNone, 0, 1, 3, 5, 6, 9},
+constexpr ServiceEndLayout kServiceEndLayouts[] = {
+    {269, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField,
+     kNoServiceField, 0},
+    {453, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField,
+     kNoServiceField, 0},
+    {278, 0, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, 4},
+    {279, kNoServiceField, 0, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, 1},
+    {311, kNoServiceField, 0, 1, kNoServiceField, kNoServiceField, kNoServiceField, 3},
+    {321, kNoServiceField, 0, 1, kNoServiceField, kNoServiceField, 3, 6},
+    {481, kNoServiceField, 0, 1, kNoServiceField, 3, 4, 7},
+    {576, kNoServiceField, 0, 1, 3, 5, 6, 9},
 };
 
-const ServiceEndLayout* FindLayout(WORD wholeType) {
-    for (const ServiceEndLayout& layout : kLayouts)
+const ServiceEndLayout* FindServiceEndLayout(WORD wholeType) {
+    for (const ServiceEndLayout& layout : kServiceEndLayouts)
         if (layout.type == wholeType) return &layout;
     return nullptr;
 }
 
 // "%d" of the unaligned little-endian port at offset.
 void AddPort(IpItems& items, UINT label, IpBytes body, int offset) {
-    if (offset != kNone && body.Has(size_t(offset), 2)) {
+    if (offset != kNoServiceField && body.Has(size_t(offset), 2)) {
         CString value;
         value.Format(u"%d", int(body.Word(size_t(offset))));
         items.Add(label, value);
@@ -45,19 +45,19 @@ void AddPort(IpItems& items, UINT label, IpBytes body, int offset) {
 } // namespace
 
 bool IsServiceEndType(WORD wholeType) {
-    return FindLayout(wholeType) != nullptr;
+    return FindServiceEndLayout(wholeType) != nullptr;
 }
 
 void DecodeServiceEnd(IpBytes body, WORD wholeType, IpItems& items) {
-    const ServiceEndLayout* layout = FindLayout(wholeType);
+    const ServiceEndLayout* layout = FindServiceEndLayout(wholeType);
     if (!layout) return;
-    if (layout->bridge != kNone) AddBridgeVlanItems(items, body, size_t(layout->bridge));
-    if (layout->nat != kNone) AddRouterItem(items, body, size_t(layout->nat));
+    if (layout->bridge != kNoServiceField) AddBridgeVlanItems(items, body, size_t(layout->bridge));
+    if (layout->nat != kNoServiceField) AddRouterItem(items, body, size_t(layout->nat));
     AddPort(items, 5462, body, layout->sipPort);
     AddPort(items, 7744, body, layout->rtspPort);
-    if (layout->quickLeave != kNone && body.Has(size_t(layout->quickLeave)))
+    if (layout->quickLeave != kNoServiceField && body.Has(size_t(layout->quickLeave)))
         items.Add(7273, IpText(body.data[layout->quickLeave] ? 59956 : 60457));
-    if (layout->ipv6Present != kNone && body.Byte(size_t(layout->ipv6Present)) > 0)
+    if (layout->ipv6Present != kNoServiceField && body.Byte(size_t(layout->ipv6Present)) > 0)
         AddFirewallItems(items, body, size_t(layout->ipv6Present) + 1);
     items.AddServiceState(body, layout->state);
 }

@@ -7,6 +7,10 @@
 
 #pragma GCC visibility push(default)
 
+// The offset that a layout table of these pages gives a field its record
+// lacks.
+inline constexpr int kNoServiceField = -1;
+
 // The bridge VLAN rows of the 4-byte VLAN block at offset (none when the
 // view lacks it or the VLAN is off; no priority row for priority 251).
 void AddBridgeVlanItems(IpItems& items, IpBytes bytes, size_t offset);

@@ -2,6 +2,7 @@
 
 #include "formatters.h"
 #include "hmp5.h"
+#include "iptesterrortables.h"
 #include "measprot.h"
 #include "mprecord.h"
 
@@ -9,14 +10,13 @@
 
 namespace {
 
-constexpr size_t kConfigSize = 59;
-constexpr size_t kEntrySize = 78;
-constexpr BYTE kTracerouteErrors = 2; // exit-status table of the test error rows
+constexpr size_t kTraceRouteConfigSize = 59;
+constexpr size_t kTraceRouteEntrySize = 78;
 
 // tagTraceRouteConfig: grid rows, or CSV lines with the destination's kind
 // on a line of its own.
-void AddConfigItems(IpItems& items, IpBytes b, size_t at) {
-    if (!b.Has(at, kConfigSize)) return;
+void AddTraceRouteConfigItems(IpItems& items, IpBytes b, size_t at) {
+    if (!b.Has(at, kTraceRouteConfigSize)) return;
     const BYTE type = b.data[at];
     CString destination = IpText(IDS_IP_UNKNOWN);
     if (type == 0) destination = IpDottedAddress(b, at + 1);
@@ -124,26 +124,27 @@ std::vector<IpBytes> TraceRouteOldHops(const CMeasureProtocol* protocol) {
 TraceRouteRows DecodeTraceRoute(IpBytes b, WORD wholeType, const std::vector<IpBytes>& hops, IpOut out) {
     TraceRouteRows rows(out);
     if (wholeType == MP_TRACE_ROUTE_DATA_TYPE) {
-        AddConfigItems(rows.config, b, 2);
+        AddTraceRouteConfigItems(rows.config, b, 2);
         const int status = b.Byte(1);
-        if (b.Has(2, kConfigSize) && b.Has(61, 2) && (status == 1 || status == 2))
+        if (b.Has(2, kTraceRouteConfigSize) && b.Has(61, 2) && (status == 1 || status == 2))
             AddHops(rows, hops, b.Word(61), b.Word(2 + 53));
         if (status == 0 || status == 1) {
             if (status == 1) rows.after.AddEmptyRow();
             AddExitStatusItems(rows.after, b, 63, true);
         }
     } else if (wholeType == MP_TRACE_ROUTE_02_TYPE) {
-        AddConfigItems(rows.config, b, 8);
+        AddTraceRouteConfigItems(rows.config, b, 8);
         const int status = b.Byte(0);
         const bool hopsShown = out == IpOut::Grid ? status > 0 : status == 1 || status == 2;
-        if (hopsShown && b.Has(8, kConfigSize) && b.Has(67, 2)) {
+        if (hopsShown && b.Has(8, kTraceRouteConfigSize) && b.Has(67, 2)) {
             std::vector<IpBytes> entries;
-            for (size_t i = 0; i < kMaxContainerHops && b.Has(69 + kEntrySize * i, kEntrySize); ++i)
-                entries.push_back(b.Sub(69 + kEntrySize * i, kEntrySize));
+            for (size_t i = 0;
+                 i < kMaxContainerHops && b.Has(69 + kTraceRouteEntrySize * i, kTraceRouteEntrySize); ++i)
+                entries.push_back(b.Sub(69 + kTraceRouteEntrySize * i, kTraceRouteEntrySize));
             AddHops(rows, entries, b.Word(67), b.Word(8 + 53));
         }
         if (out == IpOut::Grid || status == 0 || status == 1)
-            rows.after.AddTestError(b, 0, kTracerouteErrors);
+            rows.after.AddTestError(b, 0, kIpTracerouteErrorTable);
     } else if (wholeType == MP_TRACE_ROUTE_V6_TYPE) {
         AddV6Target(rows.config, b, 8);
         const int status = b.Byte(0);
@@ -160,7 +161,7 @@ TraceRouteRows DecodeTraceRoute(IpBytes b, WORD wholeType, const std::vector<IpB
             AddHops(rows, entries, b.data[kV6HopCount], b.Word(8 + 83), layout);
         }
         if (out == IpOut::Grid || status == 0 || status == 1)
-            rows.after.AddTestError(b, 0, kTracerouteErrors);
+            rows.after.AddTestError(b, 0, kIpTracerouteErrorTable);
     }
     return rows;
 }

@@ -5,68 +5,72 @@
 
 namespace {
 
-constexpr int kNone = -1;
-
 // Where a configuration layout keeps the fields it adds to the first one;
 // from layout 4 on a byte (the IP protocol) stands at 15 and moves the
 // addresses behind it one byte on.
-struct ConfigLayout {
+struct IpTrafficGenConfigLayout {
     int layer, ipMode, netMask, gateway, vlan;
     size_t shift;
     bool bridgeVlan, vlanPrefix, atm;
 };
-constexpr ConfigLayout kConfigLayouts[] = {
-    {kNone, kNone, kNone, kNone, kNone, 0, false, false, false}, // 1
-    {48, 39, 40, 44, 35, 0, true, false, false},                 // 2
-    {60, 51, 52, 56, 35, 0, false, false, false},                // 3
-    {61, 52, 53, 57, 36, 1, false, false, false},                // 4
-    {61, 52, 53, 57, 36, 1, false, true, true},                  // 5
+constexpr IpTrafficGenConfigLayout kIpTrafficGenConfigLayouts[] = {
+    {kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, kNoServiceField, 0, false, false,
+     false},                                      // 1
+    {48, 39, 40, 44, 35, 0, true, false, false},  // 2
+    {60, 51, 52, 56, 35, 0, false, false, false}, // 3
+    {61, 52, 53, 57, 36, 1, false, false, false}, // 4
+    {61, 52, 53, 57, 36, 1, false, true, true},   // 5
 };
 
-enum class ResultLayout { Rates, Addresses, Ports, DestinationPorts };
+enum class IpTrafficGenResultLayout { Rates, Addresses, Ports, DestinationPorts };
 
-struct TrafficGenLayout {
+struct IpTrafficGenLayout {
     WORD type;
     int config; // 1 to 5
     size_t resultAt;
-    ResultLayout result;
+    IpTrafficGenResultLayout result;
 };
-constexpr TrafficGenLayout kLayouts[] = {
-    {289, 1, 43, ResultLayout::Rates},     {332, 2, 57, ResultLayout::Addresses},
-    {355, 3, 69, ResultLayout::Addresses}, {383, 3, 69, ResultLayout::Ports},
-    {405, 4, 70, ResultLayout::Ports},     {410, 5, 73, ResultLayout::DestinationPorts},
+constexpr IpTrafficGenLayout kIpTrafficGenLayouts[] = {
+    {289, 1, 43, IpTrafficGenResultLayout::Rates},
+    {332, 2, 57, IpTrafficGenResultLayout::Addresses},
+    {355, 3, 69, IpTrafficGenResultLayout::Addresses},
+    {383, 3, 69, IpTrafficGenResultLayout::Ports},
+    {405, 4, 70, IpTrafficGenResultLayout::Ports},
+    {410, 5, 73, IpTrafficGenResultLayout::DestinationPorts},
 };
 
-const TrafficGenLayout* FindLayout(WORD wholeType) {
-    for (const TrafficGenLayout& layout : kLayouts)
+const IpTrafficGenLayout* FindIpTrafficGenLayout(WORD wholeType) {
+    for (const IpTrafficGenLayout& layout : kIpTrafficGenLayouts)
         if (layout.type == wholeType) return &layout;
     return nullptr;
 }
 
-CString Number(const char16_t* format, unsigned long value) {
+CString IpTrafficGenNumber(const char16_t* format, unsigned long value) {
     CString text;
     text.Format(format, value);
     return text;
 }
 
-CString MacText(IpBytes b, size_t offset) {
+CString IpTrafficGenMacText(IpBytes b, size_t offset) {
     CString text;
     text.Format(u"%02x:%02x:%02x:%02x:%02x:%02x", b.data[offset], b.data[offset + 1], b.data[offset + 2],
                 b.data[offset + 3], b.data[offset + 4], b.data[offset + 5]);
     return text;
 }
 
-void AddMac(IpItems& items, const char16_t* label, IpBytes b, size_t offset) {
-    if (b.Has(offset, 6)) items.Add(label, MacText(b, offset));
+void AddIpTrafficGenMac(IpItems& items, const char16_t* label, IpBytes b, size_t offset) {
+    if (b.Has(offset, 6)) items.Add(label, IpTrafficGenMacText(b, offset));
 }
 
-void AddAddress(IpItems& items, const char16_t* label, IpBytes b, int offset) {
-    if (offset != kNone && b.Has(size_t(offset), 4)) items.Add(label, IpDottedAddress(b, size_t(offset)));
+void AddIpTrafficGenAddress(IpItems& items, const char16_t* label, IpBytes b, int offset) {
+    if (offset != kNoServiceField && b.Has(size_t(offset), 4))
+        items.Add(label, IpDottedAddress(b, size_t(offset)));
 }
 
-void AddByteCode(IpItems& items, const char16_t* label, IpBytes b, int offset,
-                 std::initializer_list<const char16_t*> texts) {
-    if (offset != kNone && b.Has(size_t(offset))) items.Add(label, IpCodeText(b.Byte(size_t(offset)), texts));
+void AddIpTrafficGenByteCode(IpItems& items, const char16_t* label, IpBytes b, int offset,
+                             std::initializer_list<const char16_t*> texts) {
+    if (offset != kNoServiceField && b.Has(size_t(offset)))
+        items.Add(label, IpCodeText(b.Byte(size_t(offset)), texts));
 }
 
 // The VLAN settings rows, with "L2 - " in front of their labels or without.
@@ -77,56 +81,57 @@ void VlanRowsWithoutPrefix(const BYTE* block, CGridCtrl* grid, int* row) {
     FillGridVlanSettings(block, grid, row, FALSE);
 }
 
-void DecodeConfig(IpBytes c, int number, IpItems& items) {
-    const ConfigLayout& l = kConfigLayouts[number - 1];
+void DecodeIpTrafficGenConfig(IpBytes c, int number, IpItems& items) {
+    const IpTrafficGenConfigLayout& l = kIpTrafficGenConfigLayouts[number - 1];
     const size_t s = l.shift;
-    AddByteCode(items, u"Layer:", c, l.layer, {u"L1", u"L2", u"L3", u"L4"});
+    AddIpTrafficGenByteCode(items, u"Layer:", c, l.layer, {u"L1", u"L2", u"L3", u"L4"});
     if (c.Has(0, 4)) {
         // Whole Mbit/s; below 1 Mbit/s still shown as 1.
         const DWORD kbits = c.Dword(0);
-        items.Add(u"Bandwidth:", Number(u"%lu", kbits < 1000 ? 1ul : kbits / 1000), u"Mbit/s");
+        items.Add(u"Bandwidth:", IpTrafficGenNumber(u"%lu", kbits < 1000 ? 1ul : kbits / 1000), u"Mbit/s");
     }
     const int mode = c.Byte(4);
-    AddByteCode(items, u"Mode:", c, 4, {u"Time", u"Frames", u"Endless"});
+    AddIpTrafficGenByteCode(items, u"Mode:", c, 4, {u"Time", u"Frames", u"Endless"});
     if (mode == 0 && c.Has(5, 4)) {
         CString duration;
         duration.Format(u"%d:%.2d:%.2d", int(c.Word(7)), c.Byte(6), c.Byte(5));
         items.Add(u"Duration:", duration);
     }
-    if (mode == 1 && c.Has(9, 4)) items.Add(u"Number of frames:", Number(u"%lu", c.Dword(9)));
-    if (c.Has(13, 2)) items.Add(u"Frame size:", Number(u"%lu", c.Word(13)), u"Byte");
-    AddByteCode(items, u"IP mode:", c, l.ipMode,
-                {u"Static IP", u"DHCP client", u"DHCP server", u"Automatic"});
-    if (s && c.Has(15)) items.Add(u"L3 - IP protocol:", Number(u"0x%.02lx", c.data[15]));
-    AddAddress(items, u"L3 - Own IPv4:", c, int(15 + s));
-    if (c.Has(19 + s, 2)) items.Add(u"L4 - Own UDP port:", Number(u"%lu", c.Word(19 + s)));
-    AddMac(items, u"L2 - Destination MAC:", c, 21 + s);
-    AddAddress(items, u"L3 - Destination IPv4:", c, int(27 + s));
-    if (c.Has(31 + s, 2)) items.Add(u"L4 - Destination UDP port:", Number(u"%lu", c.Word(31 + s)));
-    if (c.Has(33 + s)) items.Add(u"Follow-up time:", Number(u"%lu", c.data[33 + s]), u"s");
-    if (c.Has(34 + s)) items.Add(u"TTL:", Number(u"%lu", c.data[34 + s]));
+    if (mode == 1 && c.Has(9, 4)) items.Add(u"Number of frames:", IpTrafficGenNumber(u"%lu", c.Dword(9)));
+    if (c.Has(13, 2)) items.Add(u"Frame size:", IpTrafficGenNumber(u"%lu", c.Word(13)), u"Byte");
+    AddIpTrafficGenByteCode(items, u"IP mode:", c, l.ipMode,
+                            {u"Static IP", u"DHCP client", u"DHCP server", u"Automatic"});
+    if (s && c.Has(15)) items.Add(u"L3 - IP protocol:", IpTrafficGenNumber(u"0x%.02lx", c.data[15]));
+    AddIpTrafficGenAddress(items, u"L3 - Own IPv4:", c, int(15 + s));
+    if (c.Has(19 + s, 2)) items.Add(u"L4 - Own UDP port:", IpTrafficGenNumber(u"%lu", c.Word(19 + s)));
+    AddIpTrafficGenMac(items, u"L2 - Destination MAC:", c, 21 + s);
+    AddIpTrafficGenAddress(items, u"L3 - Destination IPv4:", c, int(27 + s));
+    if (c.Has(31 + s, 2))
+        items.Add(u"L4 - Destination UDP port:", IpTrafficGenNumber(u"%lu", c.Word(31 + s)));
+    if (c.Has(33 + s)) items.Add(u"Follow-up time:", IpTrafficGenNumber(u"%lu", c.data[33 + s]), u"s");
+    if (c.Has(34 + s)) items.Add(u"TTL:", IpTrafficGenNumber(u"%lu", c.data[34 + s]));
     if (l.bridgeVlan) {
         // The page names the tag a bridge VLAN; the CSV writes the plain tag.
         if (items.IsGrid())
             AddBridgeVlanItems(items, c, size_t(l.vlan));
         else
             items.AddBlockWriters(c, size_t(l.vlan), MP_VLAN_TAG_BLOCK, nullptr, ExportVlanRows);
-    } else if (l.vlan != kNone) {
+    } else if (l.vlan != kNoServiceField) {
         items.AddBlockWriters(c, size_t(l.vlan), MP_VLAN_SETTINGS_BLOCK,
                               l.vlanPrefix ? VlanRowsWithPrefix : VlanRowsWithoutPrefix,
                               WriteCsvVlanSettings);
     }
-    AddAddress(items, u"L3 - Net mask:", c, l.netMask);
-    AddAddress(items, u"L3 - Gateway:", c, l.gateway);
+    AddIpTrafficGenAddress(items, u"L3 - Net mask:", c, l.netMask);
+    AddIpTrafficGenAddress(items, u"L3 - Gateway:", c, l.gateway);
     if (l.atm) {
-        if (c.Has(62)) items.Add(u"L2 - VPI:", Number(u"%lu", c.data[62]));
-        if (c.Has(63, 2)) items.Add(u"L2 - VCI:", Number(u"%lu", c.Word(63)));
+        if (c.Has(62)) items.Add(u"L2 - VPI:", IpTrafficGenNumber(u"%lu", c.data[62]));
+        if (c.Has(63, 2)) items.Add(u"L2 - VCI:", IpTrafficGenNumber(u"%lu", c.Word(63)));
     }
 }
 
 // A rate of kbit/s in Mbit/s with the decimals of the layout; below
 // 1 Mbit/s shown as 1; a decimal comma in CSV.
-CString RateText(DWORD kbits, bool twoDecimals, const IpItems& items) {
+CString IpTrafficGenRateText(DWORD kbits, bool twoDecimals, const IpItems& items) {
     const float mbits = kbits < 1000 ? 1.0f : float(kbits) / 1000.0f;
     CString text;
     text.Format(twoDecimals ? u"%.02f" : u"%.03f", double(mbits));
@@ -134,20 +139,20 @@ CString RateText(DWORD kbits, bool twoDecimals, const IpItems& items) {
     return text;
 }
 
-void DecodeResult(IpBytes r, const TrafficGenLayout& layout, TrafficGenRows& rows) {
+void DecodeIpTrafficGenResult(IpBytes r, const IpTrafficGenLayout& layout, TrafficGenRows& rows) {
     IpItems& items = rows.result;
     const bool grid = items.IsGrid();
-    if (layout.result == ResultLayout::DestinationPorts) {
+    if (layout.result == IpTrafficGenResultLayout::DestinationPorts) {
         rows.destination = r.Byte(0);
         r = r.Sub(1);
     }
-    const bool twoDecimals = layout.result == ResultLayout::Rates;
+    const bool twoDecimals = layout.result == IpTrafficGenResultLayout::Rates;
     const CString mbits = u"Mbit/s";
     auto rate = [&](size_t offset) {
-        return r.Has(offset, 4) ? RateText(r.Dword(offset), twoDecimals, items) : CString();
+        return r.Has(offset, 4) ? IpTrafficGenRateText(r.Dword(offset), twoDecimals, items) : CString();
     };
     auto count = [&](size_t offset) {
-        return r.Has(offset, 4) ? Number(u"%lu", r.Dword(offset)) : CString();
+        return r.Has(offset, 4) ? IpTrafficGenNumber(u"%lu", r.Dword(offset)) : CString();
     };
     auto withUnit = [&](const CString& value) {
         return grid && !value.IsEmpty() ? value + u" " + mbits : value;
@@ -175,12 +180,12 @@ void DecodeResult(IpBytes r, const TrafficGenLayout& layout, TrafficGenRows& row
         if (!grid) loss.Replace(u".", u",");
         items.Add(u"Frame loss relative:", loss, u"%");
     }
-    if (layout.result == ResultLayout::Addresses) {
-        AddAddress(items, u"L3 - Own IPv4:", r, 50);
-        AddAddress(items, u"L3 - Destination IPv4:", r, 54);
-        AddMac(items, u"Own MAC:", r, 38);
-        AddMac(items, u"L2 - Destination MAC:", r, 44);
-    } else if (layout.result != ResultLayout::Rates) {
+    if (layout.result == IpTrafficGenResultLayout::Addresses) {
+        AddIpTrafficGenAddress(items, u"L3 - Own IPv4:", r, 50);
+        AddIpTrafficGenAddress(items, u"L3 - Destination IPv4:", r, 54);
+        AddIpTrafficGenMac(items, u"Own MAC:", r, 38);
+        AddIpTrafficGenMac(items, u"L2 - Destination MAC:", r, 44);
+    } else if (layout.result != IpTrafficGenResultLayout::Rates) {
         items.AddBlockWriters(
             r, 38, MP_PORT_SETTINGS_V4_BLOCK,
             [](const BYTE* block, CGridCtrl* g, int* row) { FillGridPortSettingsV4(block, TRUE, g, row); },
@@ -195,13 +200,13 @@ void DecodeResult(IpBytes r, const TrafficGenLayout& layout, TrafficGenRows& row
 } // namespace
 
 void DecodeTrafficGen(IpBytes body, WORD wholeType, TrafficGenRows& rows) {
-    const TrafficGenLayout* layout = FindLayout(wholeType);
+    const IpTrafficGenLayout* layout = FindIpTrafficGenLayout(wholeType);
     if (!layout) return;
-    DecodeConfig(body.Sub(8), layout->config, rows.config);
+    DecodeIpTrafficGenConfig(body.Sub(8), layout->config, rows.config);
     if (body.Byte(0) == 0)
         rows.txRxError.AddTestError(body, 0, 0);
     else if (body.Has(layout->resultAt))
-        DecodeResult(body.Sub(layout->resultAt), *layout, rows);
+        DecodeIpTrafficGenResult(body.Sub(layout->resultAt), *layout, rows);
 }
 
 CString TrafficGenDestinationText(int code) {

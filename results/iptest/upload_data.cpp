@@ -1,31 +1,33 @@
 #include "upload_data.h"
 
+#include "iptesterrortables.h"
 #include "transferblocks.h"
 
 namespace {
 
-constexpr UINT kDestination = 59845, kFileName = 59846, kProbes = 59848, kService = 59849, kUserName = 59850,
-               kPassword = 59851, kProfileName = 59852, kUploadedSize = 59869;
-constexpr BYTE kPppExitTable = 0; // exit-status table of the test error rows
+constexpr UINT kUploadDestination = 59845, kUploadFileName = 59846, kUploadProbes = 59848,
+               kUploadService = 59849, kUploadUserName = 59850, kUploadPassword = 59851,
+               kUploadProfileName = 59852, kUploadedSize = 59869;
 
-struct Settings {
+struct UploadSettings {
     int layout; // 1, 2, 3
     size_t service, destination, fileName, probes, userName, userWidth, profile, profileWidth, size;
 };
-constexpr Settings kSettings1{1, 146, 0, 80, 144, 147, 50, 217, 15, 232};
-constexpr Settings kSettings2{2, 0, 1, 81, 145, 147, 76, 223, 40, 263};
-constexpr Settings kSettings3{3, 0, 1, 81, 145, 147, 101, 248, 40, 288};
+constexpr UploadSettings kUploadSettings1{1, 146, 0, 80, 144, 147, 50, 217, 15, 232};
+constexpr UploadSettings kUploadSettings2{2, 0, 1, 81, 145, 147, 76, 223, 40, 263};
+constexpr UploadSettings kUploadSettings3{3, 0, 1, 81, 145, 147, 101, 248, 40, 288};
 
-constexpr TransferResultLayout kResult1{0,  2,        false,    kNoField,      10,
-                                        18, kNoField, kNoField, kUploadedSize, false};
-constexpr TransferResultLayout kResult2{0,  3,        true,     kNoField,      16,
-                                        24, kNoField, kNoField, kUploadedSize, false};
-constexpr TransferResultLayout kResult3{0, 3, true, kNoField, 16, 20, 24, kNoField, kUploadedSize, false};
+constexpr TransferResultLayout kUploadResult1{0,  2,        false,    kNoField,      10,
+                                              18, kNoField, kNoField, kUploadedSize, false};
+constexpr TransferResultLayout kUploadResult2{0,  3,        true,     kNoField,      16,
+                                              24, kNoField, kNoField, kUploadedSize, false};
+constexpr TransferResultLayout kUploadResult3{0,  3,  true,     kNoField,      16,
+                                              20, 24, kNoField, kUploadedSize, false};
 
-struct Layout {
+struct UploadLayout {
     WORD type;
     bool oldFrame; // result state at byte 1 and the old error rows at errorsAt
-    const Settings* settings;
+    const UploadSettings* settings;
     size_t settingsAt;
     const TransferResultLayout* result;
     size_t resultAt;
@@ -34,23 +36,23 @@ struct Layout {
     bool exported;
     bool dnsWhateverState; // the page shows the DNS rows without results
 };
-const Layout kLayouts[] = {
-    {59, true, &kSettings1, 2, &kResult1, 234, 256, kNoField, false, false},
-    {141, true, &kSettings1, 2, &kResult1, 234, 261, kNoField, true, false},
-    {263, false, &kSettings1, 8, &kResult1, 240, kNoField, kNoField, true, false},
-    {327, false, &kSettings2, 8, &kResult1, 271, kNoField, kNoField, true, false},
-    {371, false, &kSettings2, 8, &kResult2, 271, kNoField, 304, true, false},
-    {390, false, &kSettings3, 8, &kResult2, 296, kNoField, 329, true, false},
-    {400, false, &kSettings3, 8, &kResult3, 296, kNoField, 333, true, true},
+const UploadLayout kUploadLayouts[] = {
+    {59, true, &kUploadSettings1, 2, &kUploadResult1, 234, 256, kNoField, false, false},
+    {141, true, &kUploadSettings1, 2, &kUploadResult1, 234, 261, kNoField, true, false},
+    {263, false, &kUploadSettings1, 8, &kUploadResult1, 240, kNoField, kNoField, true, false},
+    {327, false, &kUploadSettings2, 8, &kUploadResult1, 271, kNoField, kNoField, true, false},
+    {371, false, &kUploadSettings2, 8, &kUploadResult2, 271, kNoField, 304, true, false},
+    {390, false, &kUploadSettings3, 8, &kUploadResult2, 296, kNoField, 329, true, false},
+    {400, false, &kUploadSettings3, 8, &kUploadResult3, 296, kNoField, 333, true, true},
 };
 
-const Layout* FindLayout(WORD wholeType) {
-    for (const Layout& l : kLayouts)
+const UploadLayout* FindUploadLayout(WORD wholeType) {
+    for (const UploadLayout& l : kUploadLayouts)
         if (l.type == wholeType) return &l;
     return nullptr;
 }
 
-CString ServiceText(int layout, int code, IpOut out) {
+CString UploadServiceText(int layout, int code, IpOut out) {
     if (code == 0) return IpText(IDS_IP_HTTP);
     if (code == 1) return IpText(IDS_IP_FTP);
     // Code 2 is HTTP in the third layout and on the second layout's grid.
@@ -59,16 +61,16 @@ CString ServiceText(int layout, int code, IpOut out) {
     return IpText(IDS_IP_UNKNOWN);
 }
 
-void AddSettingsItems(IpItems& items, IpBytes b, size_t at, const Settings& s) {
+void AddUploadSettingsItems(IpItems& items, IpBytes b, size_t at, const UploadSettings& s) {
     if (!b.Has(at, s.size)) return;
-    items.Add(kDestination, IpFixedText(b, at + s.destination, 80));
-    items.Add(kFileName, IpFixedText(b, at + s.fileName, 60));
+    items.Add(kUploadDestination, IpFixedText(b, at + s.destination, 80));
+    items.Add(kUploadFileName, IpFixedText(b, at + s.fileName, 60));
     const WORD probes = b.Word(at + s.probes);
-    items.Add(kProbes, s.layout == 3 && probes == 0 ? IpText(IDS_IP_ENDLESS) : IpUnsigned(probes));
-    items.Add(kService, ServiceText(s.layout, b.data[at + s.service], items.Out()));
-    items.Add(kUserName, IpFixedText(b, at + s.userName, s.userWidth));
-    items.Add(kPassword, kIpPasswordMask);
-    items.Add(kProfileName, IpFixedText(b, at + s.profile, s.profileWidth));
+    items.Add(kUploadProbes, s.layout == 3 && probes == 0 ? IpText(IDS_IP_ENDLESS) : IpUnsigned(probes));
+    items.Add(kUploadService, UploadServiceText(s.layout, b.data[at + s.service], items.Out()));
+    items.Add(kUploadUserName, IpFixedText(b, at + s.userName, s.userWidth));
+    items.Add(kUploadPassword, kIpPasswordMask);
+    items.Add(kUploadProfileName, IpFixedText(b, at + s.profile, s.profileWidth));
 }
 
 } // namespace
@@ -79,10 +81,10 @@ IpBytes UploadRecordData(const void* record, BYTE version) {
 }
 
 void DecodeUpload(IpBytes b, WORD wholeType, IpItems& settings, IpItems& r) {
-    const Layout* l = FindLayout(wholeType);
+    const UploadLayout* l = FindUploadLayout(wholeType);
     if (!l) return;
     const IpOut out = r.Out();
-    AddSettingsItems(settings, b, l->settingsAt, *l->settings);
+    AddUploadSettingsItems(settings, b, l->settingsAt, *l->settings);
     const int service = b.Byte(l->settingsAt + l->settings->service);
     if (l->oldFrame) {
         const int state = b.Byte(1);
@@ -102,11 +104,11 @@ void DecodeUpload(IpBytes b, WORD wholeType, IpItems& settings, IpItems& r) {
     const bool dnsShown = results || (out == IpOut::Grid && l->dnsWhateverState);
     if (l->ipVersionAt != kNoField && dnsShown && b.ByteOr(l->ipVersionAt + 1, 0))
         r.AddDnsLookup(b, l->ipVersionAt + 2);
-    if (out == IpOut::Grid || state == 0 || state == 1) r.AddTestError(b, 0, kPppExitTable);
+    if (out == IpOut::Grid || state == 0 || state == 1) r.AddTestError(b, 0, kIpPppExitTable);
 }
 
 BOOL WriteUploadCsv(HANDLE file, IpBytes data, WORD wholeType) {
-    const Layout* l = FindLayout(WORD(wholeType & MP_TYPE_MASK));
+    const UploadLayout* l = FindUploadLayout(WORD(wholeType & MP_TYPE_MASK));
     if (!l || !l->exported) return TRUE;
     if (!WriteIpCsvTitle(file, IDS_UPLOAD_TITLE)) return FALSE;
     IpItems settings(IpOut::Csv), result(IpOut::Csv);

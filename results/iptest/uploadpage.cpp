@@ -6,13 +6,13 @@
 
 namespace {
 
-const IpTwoGridSource kSource{MP_UPLOAD_DATA_TYPE, UploadRecordData, DecodeUpload};
+const IpTwoGridSource kUploadTwoGridSource{MP_UPLOAD_DATA_TYPE, UploadRecordData, DecodeUpload};
 
 } // namespace
 
 CUpload::CUpload(CWnd* pParent)
     : CIpTwoGridPage(IDD_IP_UPLOAD, pParent, IDC_UPLOAD_CONFIG_GRID, IDC_UPLOAD_RESULT_GRID, 150, 397,
-                     kSource) {}
+                     kUploadTwoGridSource) {}
 
 BOOL CUpload::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
     return IpCsvExport<IpRecordCsv<UploadRecordData, WriteUploadCsv>>(target, record, container, toneCount);

@@ -3,29 +3,29 @@
 #include "../adsl/flaggedswap.h"
 
 #include "errortexts.h"
+#include "iptesterrortables.h"
 #include "mprecord.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr size_t kEntrySize = 3;
-constexpr BYTE kPppExitTable = 0; // exit-status table of the test error rows
+constexpr size_t kVpiVciEntrySize = 3;
 
-struct Layout {
+struct VpiVciLayout {
     size_t config, entries, count;
 };
-constexpr Layout kLayout49{1, 16, 1516};
-constexpr Layout kLayout271{8, 21, 1521};
+constexpr VpiVciLayout kVpiVciLayout49{1, 16, 1516};
+constexpr VpiVciLayout kVpiVciLayout271{8, 21, 1521};
 
 // Entries the record holds: the count, at most 500 and what lies inside.
-size_t EntryCount(IpBytes b, const Layout& l) {
+size_t VpiVciEntryCount(IpBytes b, const VpiVciLayout& l) {
     if (!b.Has(l.count, 2)) return 0;
-    const size_t room = b.size > l.entries ? (b.size - l.entries) / kEntrySize : 0;
+    const size_t room = b.size > l.entries ? (b.size - l.entries) / kVpiVciEntrySize : 0;
     return std::min({size_t(b.Word(l.count)), kMaxVpiVciEntries, room});
 }
 
-void AddConfigItems(IpItems& items, IpBytes b, size_t at) {
+void AddVpiVciConfigItems(IpItems& items, IpBytes b, size_t at) {
     if (!b.Has(at, 12)) return;
     items.Add(59653, IpUnsigned(b.data[at]));
     items.Add(59656, IpUnsigned(b.data[at + 1]));
@@ -42,15 +42,15 @@ VpiVciScan DecodeVpiVciScan(IpBytes b, WORD wholeType, IpItems& config, IpItems&
     const bool is49 = wholeType == MP_VPI_VCI_SCAN_TYPE;
     if (!is49 && wholeType != MP_VPI_VCI_SCAN_02_TYPE) return scan;
     scan.known = true;
-    const Layout& l = is49 ? kLayout49 : kLayout271;
-    AddConfigItems(config, b, l.config);
+    const VpiVciLayout& l = is49 ? kVpiVciLayout49 : kVpiVciLayout271;
+    AddVpiVciConfigItems(config, b, l.config);
     const int flag = b.Byte(is49 ? 14 : 0);
     if (flag < 0) return scan;
     scan.results = flag != 0;
     if (scan.results) {
         const CString undetected = IpText(59769);
-        for (size_t i = 0, n = EntryCount(b, l); i < n; ++i) {
-            const size_t at = l.entries + kEntrySize * i;
+        for (size_t i = 0, n = VpiVciEntryCount(b, l); i < n; ++i) {
+            const size_t at = l.entries + kVpiVciEntrySize * i;
             scan.vpi.push_back(IpUnsigned(b.data[at]));
             const WORD vci = b.Word(at + 1);
             scan.vci.push_back(vci == 0 ? undetected : IpUnsigned(vci));
@@ -59,7 +59,7 @@ VpiVciScan DecodeVpiVciScan(IpBytes b, WORD wholeType, IpItems& config, IpItems&
         scan.failed49 = b.Has(15);
         if (scan.failed49) scan.errorText = CErrors().GetIpTestErrorText(b.data[15]);
     } else {
-        failure.AddTestError(b, 0, kPppExitTable);
+        failure.AddTestError(b, 0, kIpPppExitTable);
     }
     return scan;
 }
@@ -102,9 +102,9 @@ void SwapVpiVciRecord49(CMpByteSwapper& body) {
     body.Dword(1 + 8);
     for (size_t at : {6, 4, 2})
         body.Word(1 + at);
-    if (!body.Word(kLayout49.count)) return;
+    if (!body.Word(kVpiVciLayout49.count)) return;
     const IpBytes view{body.GetBody(), body.GetSize()};
     // Each entry is {u8 VPI, u16 VCI}: only the VCI turns.
-    for (size_t i = 0, n = EntryCount(view, kLayout49); i < n; ++i)
-        SwapFlaggedU16(body, kLayout49.entries + kEntrySize * i);
+    for (size_t i = 0, n = VpiVciEntryCount(view, kVpiVciLayout49); i < n; ++i)
+        SwapFlaggedU16(body, kVpiVciLayout49.entries + kVpiVciEntrySize * i);
 }
