@@ -16,9 +16,9 @@
 #include <cwctype>
 #include <filesystem>
 
-namespace {
+namespace qx::cdlg {
 
-using namespace qx::cdlg;
+namespace {
 
 constexpr const char16_t* kProp = u"QxFileDlgState";
 constexpr int kDlgCx = 260, kDlgCy = 186; // dialog units
@@ -503,9 +503,11 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
 
 } // namespace
 
+} // namespace qx::cdlg
+
 extern "C" BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW ofn) {
-    return Run(ofn, false);
+    return qx::cdlg::Run(ofn, false);
 }
 extern "C" BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW ofn) {
-    return Run(ofn, true);
+    return qx::cdlg::Run(ofn, true);
 }

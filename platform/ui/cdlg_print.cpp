@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace qx::cdlg {
 
-using namespace qx::cdlg;
+namespace {
 
 constexpr int kIdFileLabel = 0x0444; // stc5
 constexpr int kIdFile = 0x0483;      // edt4
@@ -292,7 +292,10 @@ bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault) {
 
 } // namespace
 
+} // namespace qx::cdlg
+
 extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
+    using namespace qx::cdlg;
     SetExtendedError(0);
     if (!pd) {
         SetExtendedError(CDERR_INITIALIZATION);
@@ -391,13 +394,14 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
 }
 
 qx::PrintDocumentScope::PrintDocumentScope(std::u16string_view title)
-    : previous_(tlsDocumentTitle.value_or(u"")), hadPrevious_(tlsDocumentTitle.has_value()) {
-    tlsDocumentTitle = std::u16string(title);
+    : previous_(qx::cdlg::tlsDocumentTitle.value_or(u"")),
+      hadPrevious_(qx::cdlg::tlsDocumentTitle.has_value()) {
+    qx::cdlg::tlsDocumentTitle = std::u16string(title);
 }
 
 qx::PrintDocumentScope::~PrintDocumentScope() {
     if (hadPrevious_)
-        tlsDocumentTitle = previous_;
+        qx::cdlg::tlsDocumentTitle = previous_;
     else
-        tlsDocumentTitle.reset();
+        qx::cdlg::tlsDocumentTitle.reset();
 }
