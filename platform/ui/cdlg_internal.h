@@ -4,6 +4,7 @@
 
 #include "ui/commdlg.h"
 #include "ui/controls.h"
+#include "ui/window.h"
 
 #include <algorithm>
 #include <string>
