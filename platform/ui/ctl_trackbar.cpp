@@ -12,7 +12,7 @@ namespace {
 
 constexpr UINT kTrackFirstRepeatMs = 400;
 constexpr UINT kTrackRepeatMs = 100;
-constexpr int kThumbWidth = 11; // along the channel
+constexpr int kThumbWidth = 11;   // along the channel
 constexpr int kChannelMargin = 8; // channel ends from the control's ends
 
 struct Track {

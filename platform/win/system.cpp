@@ -143,9 +143,9 @@ RECT g_workArea{0, 0, 1920, 1080};
 
 // The non-client sizes of the classic look at 96 DPI.
 constexpr int kCaptionBar = 18; // caption bar; SM_CYCAPTION adds the border line
-constexpr int kMenu = 18;      // menu bar; SM_CYMENU adds the border line
-constexpr int kSmCaption = 15; // tool window caption
-constexpr int kScroll = 17;    // scroll bar width and arrow size
+constexpr int kMenu = 18;       // menu bar; SM_CYMENU adds the border line
+constexpr int kSmCaption = 15;  // tool window caption
+constexpr int kScroll = 17;     // scroll bar width and arrow size
 constexpr int kSizingFrame = 4; // sizing frame
 constexpr int kFixedFrame = 3;  // fixed frame
 } // namespace
