@@ -6,17 +6,18 @@
 
 namespace {
 
-const WCHAR kUnknownName[] = u"unknown";
+const WCHAR kUnnamedConfigName[] = u"unknown";
 
 } // namespace
 
-CHxcfgConfigWrap::CHxcfgConfigWrap(const BYTE* bodyImage) : CStructFile(bodyImage), m_strName(kUnknownName) {}
+CHxcfgConfigWrap::CHxcfgConfigWrap(const BYTE* bodyImage)
+    : CStructFile(bodyImage), m_strName(kUnnamedConfigName) {}
 
 CHxcfgConfigWrap::~CHxcfgConfigWrap() = default;
 
 void CHxcfgConfigWrap::Clear() {
     CStructFile::Clear();
-    m_strName = kUnknownName;
+    m_strName = kUnnamedConfigName;
     CStructFile::Clear();
 }
 

@@ -9,8 +9,6 @@ constexpr COLORREF kMonoDefaultColor = RGB(202, 198, 191);
 constexpr COLORREF kColorDefaultColor = RGB(192, 192, 192);
 constexpr SIZE kMonoDefaultSize = {102, 38};
 constexpr SIZE kColorDefaultSize = {320, 240};
-constexpr int kColorWidth = 320;
-constexpr int kColorHeight = 240;
 constexpr int kColorPixelBytes = kColorWidth / 2 * kColorHeight;
 
 // A plain picture of one colour.

@@ -17,3 +17,7 @@ static_assert(sizeof(DISPLAY_PARAMS) == 20);
 inline constexpr DISPLAY_PARAMS kTextFamilyDisplay = {97, 32, 4, 3, 0};
 inline constexpr DISPLAY_PARAMS kLedFamilyDisplay = {128, 64, 8, 3, 1};
 inline constexpr DISPLAY_PARAMS kColorFamilyDisplay = {320, 240, 10, 3, 0};
+
+// The colour family's picture in pixels.
+inline constexpr int kColorWidth = kColorFamilyDisplay.nWidth;
+inline constexpr int kColorHeight = kColorFamilyDisplay.nHeight;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kColorWidth = 320;
-constexpr int kColorHeight = 240;
 constexpr int kColorRowBytes = kColorWidth / 2;
 
 // Transposes up to 8 column bytes of one band into the bytes of its 8 rows:

@@ -112,7 +112,7 @@ const qx::ImageResource kIcon{.width = 16, .height = 16, .rows = kIconRows, .pal
 QX_ICON(IDR_MAINFRAME, kIcon);
 QX_BITMAP(IDB_START, kIcon);
 
-const qx::StringTableEntry kStrings[] = {
+const qx::StringTableEntry kProgramStrings[] = {
     {IDS_SELECT_FOLDER_CAPTION, u"Selecteer de map voor automatisch opslaan van Zodov displays"},
     {IDS_SELECT_FOLDER_TITLE, u"Auto opslaan map"},
     {IDS_COUNTRY_AUSTRIA, u"Austria"},
@@ -146,7 +146,7 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_NO_TESTER_HINT, u"Geen Zodov verbonden.\nCOM%d kan niet geopend worden; start het programma opnieuw "
                          u"en kies de poort van de Zodov."},
 };
-QX_STRING_TABLE(kStrings);
+QX_STRING_TABLE(kProgramStrings);
 
 } // namespace
 

@@ -34,6 +34,11 @@ CString BlockDisplayName(const BYTE* record, size_t size);
 // the first zero byte, in the thread's code page, trailing blanks removed.
 CString StoredBlockName(const BYTE* record, size_t size, size_t offset, size_t width);
 
+// The length word of a record (its first two bytes), 0 for none.
+inline size_t RecordSize(const BYTE* record) {
+    return record ? size_t(record[0] | record[1] << 8) : 0;
+}
+
 // Record fields within the bytes given (zero beyond them).
 WORD RecordWord(const BYTE* record, size_t size, size_t offset);
 BYTE RecordByte(const BYTE* record, size_t size, size_t offset);

@@ -76,10 +76,6 @@ void PaintStateImages(HDC dc, int, int) {
 const qx::ImageResource kStateImages{.width = 48, .height = 16, .paint = PaintStateImages};
 QX_BITMAP(IDB_SELECTION_STATES, kStateImages);
 
-size_t RecordSize(const BYTE* record) {
-    return record ? size_t(record[0] | record[1] << 8) : 0;
-}
-
 CString FileNamePart(const CString& path) {
     const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
     return path.Mid(slash + 1);

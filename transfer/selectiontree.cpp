@@ -228,10 +228,6 @@ CString Numbered(UINT formatId, int number) {
     return text;
 }
 
-size_t RecordSize(const BYTE* record) {
-    return record ? size_t(record[0] | record[1] << 8) : 0;
-}
-
 // The records of a block file in order, walked once.
 std::vector<BYTE*> RecordsOf(const CStructFile& file) {
     std::vector<BYTE*> records;

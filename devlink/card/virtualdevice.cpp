@@ -19,7 +19,7 @@ bool Alike(const CARD_ENTRY& a, const CARD_ENTRY& b) {
     return SameCard(a.res, b.res) && a.nTag == b.nTag;
 }
 
-DWORD Read32(const BYTE* p) {
+DWORD ReadAnswerDword(const BYTE* p) {
     DWORD v;
     memcpy(&v, p, 4);
     return v;
@@ -92,15 +92,16 @@ void CVirtualDevice::QueryCardServices() {
     BYTE bIn = 0;
     BYTE abAnswer[CARD_SERVICES_ANSWER] = {};
     DWORD dwSize = sizeof(abAnswer);
-    if (!services.Control(IOCTL_CARD_SERVICES_QUERY, &bIn, 1, abAnswer, &dwSize) || Read32(abAnswer) == 0)
+    if (!services.Control(IOCTL_CARD_SERVICES_QUERY, &bIn, 1, abAnswer, &dwSize) ||
+        ReadAnswerDword(abAnswer) == 0)
         return;
     for (CARD_RESOURCE& r : m_resources) {
         if (r.dwType == 0) continue;
         for (int s = 0; s < CARD_MAX_SOCKETS; ++s) {
             const BYTE* p = abAnswer + CARD_SOCKET_BASE + CARD_SOCKET_STRIDE * s;
-            DWORD keyA = Read32(p), keyB = Read32(p + 4), irq = Read32(p + 8);
-            DWORD base1 = Read32(p + 12), len1 = Read32(p + 16), base2 = Read32(p + 20),
-                  len2 = Read32(p + 24);
+            DWORD keyA = ReadAnswerDword(p), keyB = ReadAnswerDword(p + 4), irq = ReadAnswerDword(p + 8);
+            DWORD base1 = ReadAnswerDword(p + 12), len1 = ReadAnswerDword(p + 16),
+                  base2 = ReadAnswerDword(p + 20), len2 = ReadAnswerDword(p + 24);
             // Compared as offsets, so a window at the top of the range cannot wrap.
             bool inWindow1 = r.dwIoBase >= base1 && r.dwIoBase - base1 < len1;
             bool inWindow2 = r.dwIoBase >= base2 && r.dwIoBase - base2 < len2;

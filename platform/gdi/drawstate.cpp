@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsText(UINT type) {
+bool IsTextImageType(UINT type) {
     return type == DST_TEXT || type == DST_PREFIXTEXT;
 }
 
@@ -35,7 +35,7 @@ int TextLength(LPARAM lData, WPARAM wData) {
 // The size the image has when the caller gives none.
 SIZE NaturalSize(HDC hdc, UINT type, LPARAM lData, WPARAM wData) {
     SIZE size{0, 0};
-    if (IsText(type) && lData) {
+    if (IsTextImageType(type) && lData) {
         RECT r{0, 0, 0, 0};
         DrawTextW(hdc, (LPCWSTR)lData, TextLength(lData, wData), &r, TextFormat(type, 0) | DT_CALCRECT);
         size = SIZE{r.right - r.left, r.bottom - r.top};
@@ -109,7 +109,7 @@ HRGN InkRegion(HDC hdc, DRAWSTATEPROC proc, UINT type, LPARAM lData, WPARAM wDat
     DeleteObject(bmp);
     DeleteDC(mem);
 
-    const bool text = IsText(type);
+    const bool text = IsTextImageType(type);
     auto inked = [&](uint32_t px) {
         int b = px & 0xFF, g = (px >> 8) & 0xFF, r = (px >> 16) & 0xFF;
         return text ? r + g + b < 3 * 128 : (r != 255 || g != 255 || b != 255);

@@ -54,7 +54,7 @@ int UnitsPerInch(int mode) {
     }
 }
 
-int MulDivRound(int a, int b, int c) {
+int MulDivNearest(int a, int b, int c) {
     if (c == 0) return -1;
     long long n = (long long)a * b;
     long long q =
@@ -71,9 +71,9 @@ void FixIsotropic(DcState& st) {
     if (ax == ay) return;
     int sx = st.vExt.cx < 0 ? -1 : 1, sy = st.vExt.cy < 0 ? -1 : 1;
     if (ax < ay)
-        st.vExt.cy = sy * MulDivRound(std::abs(st.vExt.cx), std::abs(st.wExt.cy), std::abs(st.wExt.cx));
+        st.vExt.cy = sy * MulDivNearest(std::abs(st.vExt.cx), std::abs(st.wExt.cy), std::abs(st.wExt.cx));
     else
-        st.vExt.cx = sx * MulDivRound(std::abs(st.vExt.cy), std::abs(st.wExt.cx), std::abs(st.wExt.cy));
+        st.vExt.cx = sx * MulDivNearest(std::abs(st.vExt.cy), std::abs(st.wExt.cx), std::abs(st.wExt.cy));
     if (st.vExt.cx == 0) st.vExt.cx = sx;
     if (st.vExt.cy == 0) st.vExt.cy = sy;
 }

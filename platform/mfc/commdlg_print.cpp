@@ -8,7 +8,7 @@
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 
 namespace {
-thread_local CPrintDialog* tlsStarting = nullptr;
+thread_local CPrintDialog* tlsStartingPrintDialog = nullptr;
 }
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : CDialog() {
@@ -34,10 +34,10 @@ INT_PTR CPrintDialog::DoModal() {
     HWND top = nullptr;
     CWnd* owner = CWnd::GetSafeOwner(m_pParentWnd, &top);
     m_pd.hwndOwner = qx::SafeHwnd(owner);
-    CPrintDialog* outer = tlsStarting;
-    tlsStarting = this;
+    CPrintDialog* outer = tlsStartingPrintDialog;
+    tlsStartingPrintDialog = this;
     BOOL ok = PrintDlgW(&m_pd);
-    tlsStarting = outer;
+    tlsStartingPrintDialog = outer;
     if (m_hWnd) Detach();
     return ok ? IDOK : IDCANCEL;
 }
@@ -53,9 +53,9 @@ BOOL CPrintDialog::GetDefaults() {
 
 UINT_PTR CALLBACK CPrintDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
-        CPrintDialog* p = tlsStarting;
+        CPrintDialog* p = tlsStartingPrintDialog;
         if (p && !p->m_hWnd) {
-            tlsStarting = nullptr;
+            tlsStartingPrintDialog = nullptr;
             p->Attach(hWnd);
         }
         return TRUE;

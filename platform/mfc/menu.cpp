@@ -29,7 +29,7 @@ struct MenuTemps {
         }
     }
 };
-MenuTemps& Temps() {
+MenuTemps& TempMenus() {
     static thread_local MenuTemps temps;
     return temps;
 }
@@ -49,7 +49,7 @@ HMENU CMenu::GetSafeHmenu() const {
 
 CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
     if (!hMenu) return nullptr;
-    auto& menus = Temps().menus;
+    auto& menus = TempMenus().menus;
     auto it = menus.find(hMenu);
     if (it != menus.end()) return it->second;
     auto* p = new CMenu;
@@ -60,7 +60,7 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
 }
 
 void PASCAL CMenu::DeleteTempMap() {
-    Temps().Clear();
+    TempMenus().Clear();
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {

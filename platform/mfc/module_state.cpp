@@ -12,7 +12,7 @@ namespace {
 
 std::mutex g_stateLock;
 
-std::map<HMODULE, std::unique_ptr<AFX_MODULE_STATE>>& States() {
+std::map<HMODULE, std::unique_ptr<AFX_MODULE_STATE>>& ModuleStates() {
     static auto* states = new std::map<HMODULE, std::unique_ptr<AFX_MODULE_STATE>>;
     return *states;
 }
@@ -20,10 +20,10 @@ std::map<HMODULE, std::unique_ptr<AFX_MODULE_STATE>>& States() {
 void DropState(HMODULE module) {
     std::unique_ptr<AFX_MODULE_STATE> dropped;
     std::lock_guard<std::mutex> lock(g_stateLock);
-    auto it = States().find(module);
-    if (it != States().end()) {
+    auto it = ModuleStates().find(module);
+    if (it != ModuleStates().end()) {
         dropped = std::move(it->second);
-        States().erase(it);
+        ModuleStates().erase(it);
     }
 }
 
@@ -79,7 +79,7 @@ AFX_MODULE_STATE* ModuleStateOf(HMODULE module) {
     }();
     (void)listening;
     std::lock_guard<std::mutex> lock(g_stateLock);
-    auto& slot = States()[module];
+    auto& slot = ModuleStates()[module];
     if (!slot) slot = std::make_unique<AFX_MODULE_STATE>(module);
     return slot.get();
 }

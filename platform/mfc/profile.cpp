@@ -184,7 +184,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
 
 namespace {
 
-bool SamePath(const CString& a, const CString& b) {
+bool SamePathNoCase(const CString& a, const CString& b) {
     // Separators and case as the file calls treat them.
     auto norm = [](CString s) {
         s.Replace(u'/', u'\\');
@@ -195,7 +195,7 @@ bool SamePath(const CString& a, const CString& b) {
 }
 
 // The file name of a path.
-CString TitleOf(const CString& path) {
+CString FileNameOf(const CString& path) {
     int i = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
     return i >= 0 ? path.Mid(i + 1) : path;
 }
@@ -204,7 +204,7 @@ CString TitleOf(const CString& path) {
 // last folders as fit with the file name; at least the file name.
 CString Abbreviate(const CString& path, int cchMax, bool atLeastName) {
     if (path.GetLength() <= cchMax) return path;
-    CString name = TitleOf(path);
+    CString name = FileNameOf(path);
     if (name.GetLength() >= cchMax || path.GetLength() == name.GetLength())
         return atLeastName ? name : CString();
     // The root: up to and including the first separator after the start.
@@ -258,7 +258,7 @@ void CRecentFileList::Add(LPCTSTR lpszPathName) {
     CString path = (n > 0 && n < 1024) ? CString(full) : CString(lpszPathName);
     int iMRU = 0;
     for (; iMRU < m_nSize - 1; ++iMRU)
-        if (SamePath(m_arrNames[iMRU], path)) break;
+        if (SamePathNoCase(m_arrNames[iMRU], path)) break;
     for (; iMRU > 0; --iMRU)
         m_arrNames[iMRU] = m_arrNames[iMRU - 1];
     m_arrNames[0] = path;
@@ -286,7 +286,7 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
         }
     }
     if (m_nMaxDisplayLength == -1)
-        strName = TitleOf(path);
+        strName = FileNameOf(path);
     else
         strName = Abbreviate(path, m_nMaxDisplayLength, bAtLeastName != FALSE);
     return TRUE;

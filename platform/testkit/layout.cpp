@@ -7,6 +7,7 @@
 #include "grid/GridCtrl.h"
 #include "kits/btnst.h"
 #include "testkit/testkit.h"
+#include "testkit/testkit_internal.h"
 #include "ui/commctrl_basic.h"
 #include "ui/dlg_internal.h"
 #include "win/codepage.h"
@@ -170,12 +171,6 @@ bool Inside(const RECT& inner, const RECT& outer) {
 // A window that scrolls its contents into view (a form or a list).
 bool Scrolls(HWND hwnd) {
     return (GetWindowLongW(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
-}
-
-std::u16string ClassOf(HWND hwnd) {
-    WCHAR name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
 }
 
 // The live control's text check, at the font it draws with.

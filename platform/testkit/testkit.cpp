@@ -41,12 +41,6 @@ std::u16string WithoutMnemonic(std::u16string_view s) {
     return out;
 }
 
-std::u16string ClassOf(HWND h) {
-    WCHAR buf[256];
-    int n = GetClassNameW(h, buf, 256);
-    return std::u16string(buf, (size_t)(n > 0 ? n : 0));
-}
-
 bool Matches(HWND h, const Query& q) {
     if (q.visibleOnly && !IsWindowVisible(h)) return false;
     if (q.id != kAny && GetDlgCtrlID(h) != q.id) return false;
@@ -111,6 +105,12 @@ void HandleOne(MSG& m) {
 }
 
 } // namespace
+
+std::u16string ClassOf(HWND h) {
+    WCHAR buf[256];
+    int n = GetClassNameW(h, buf, 256);
+    return std::u16string(buf, (size_t)(n > 0 ? n : 0));
+}
 
 void PumpOutsideAnswers() {
     if (!InAnswer()) Pump();

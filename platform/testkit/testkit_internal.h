@@ -19,5 +19,7 @@ bool Key(UINT vk, bool down, WCHAR ch = 0);
 void HoldModifiers(UINT modifiers, bool down);
 // The MK_ flags of the modifiers for mouse input.
 DWORD MouseKeyFlags(UINT modifiers);
+// The class name of a window (empty when there is none).
+std::u16string ClassOf(HWND hwnd);
 
 } // namespace qx::testkit

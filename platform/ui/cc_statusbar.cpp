@@ -284,11 +284,11 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-struct Registrar {
-    Registrar() {
+struct StatusBarRegistrar {
+    StatusBarRegistrar() {
         cc::RegisterControlClass(STATUSCLASSNAMEW, StatusProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW);
     }
-} registrar;
+} statusBarRegistrar;
 
 } // namespace
 

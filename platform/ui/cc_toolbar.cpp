@@ -588,9 +588,9 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-struct Registrar {
-    Registrar() { cc::RegisterControlClass(TOOLBARCLASSNAMEW, ToolbarProc); }
-} registrar;
+struct ToolbarRegistrar {
+    ToolbarRegistrar() { cc::RegisterControlClass(TOOLBARCLASSNAMEW, ToolbarProc); }
+} toolbarRegistrar;
 
 } // namespace
 

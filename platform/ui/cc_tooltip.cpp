@@ -42,7 +42,7 @@ struct Tip {
     HFONT font = nullptr;
 };
 
-int Find(const Tip& t, HWND hwnd, UINT_PTR id) {
+int FindTool(const Tip& t, HWND hwnd, UINT_PTR id) {
     for (size_t i = 0; i < t.tools.size(); ++i)
         if (t.tools[i].hwnd == hwnd && t.tools[i].id == id) return (int)i;
     return -1;
@@ -352,7 +352,7 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         tool.hinst = ti->hinst;
         if (ti->cbSize >= sizeof(TOOLINFOW)) tool.lParam = ti->lParam;
         SetText(tool, ti->hinst, ti->lpszText);
-        int i = Find(*t, tool.hwnd, tool.id);
+        int i = FindTool(*t, tool.hwnd, tool.id);
         if (i >= 0)
             t->tools[(size_t)i] = tool;
         else
@@ -362,7 +362,7 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TTM_DELTOOLW: {
         if (!ValidInfo(lp)) return 0;
         auto* ti = (const TOOLINFOW*)lp;
-        int i = Find(*t, ti->hwnd, ti->uId);
+        int i = FindTool(*t, ti->hwnd, ti->uId);
         if (i < 0) return 0;
         if (i == t->shown) Hide(h, *t);
         if (i == t->pending) {
@@ -377,14 +377,14 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TTM_NEWTOOLRECTW: {
         if (!ValidInfo(lp)) return 0;
         auto* ti = (const TOOLINFOW*)lp;
-        int i = Find(*t, ti->hwnd, ti->uId);
+        int i = FindTool(*t, ti->hwnd, ti->uId);
         if (i >= 0) t->tools[(size_t)i].rect = ti->rect;
         return 0;
     }
     case TTM_UPDATETIPTEXTW: {
         if (!ValidInfo(lp)) return 0;
         auto* ti = (const TOOLINFOW*)lp;
-        int i = Find(*t, ti->hwnd, ti->uId);
+        int i = FindTool(*t, ti->hwnd, ti->uId);
         if (i < 0) return 0;
         SetText(t->tools[(size_t)i], ti->hinst, ti->lpszText);
         if (i == t->shown) Show(h, *t, i);
@@ -394,7 +394,7 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TTM_SETTOOLINFOW: {
         if (!ValidInfo(lp)) return FALSE;
         auto* ti = (TOOLINFOW*)lp;
-        int i = Find(*t, ti->hwnd, ti->uId);
+        int i = FindTool(*t, ti->hwnd, ti->uId);
         if (i < 0) return FALSE;
         Tool& tool = t->tools[(size_t)i];
         if (msg == TTM_GETTOOLINFOW) {
@@ -410,7 +410,7 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TTM_GETTEXTW: {
         if (!ValidInfo(lp)) return 0;
         auto* ti = (TOOLINFOW*)lp;
-        int i = Find(*t, ti->hwnd, ti->uId);
+        int i = FindTool(*t, ti->hwnd, ti->uId);
         std::u16string s = i >= 0 ? TextOf(h, t->tools[(size_t)i]) : std::u16string();
         return cc::CopyOut(s, ti->lpszText, wp ? (int)wp : 80);
     }
@@ -455,9 +455,9 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-struct Registrar {
-    Registrar() { cc::RegisterControlClass(TOOLTIPS_CLASSW, TooltipProc, CS_SAVEBITS); }
-} registrar;
+struct TooltipRegistrar {
+    TooltipRegistrar() { cc::RegisterControlClass(TOOLTIPS_CLASSW, TooltipProc, CS_SAVEBITS); }
+} tooltipRegistrar;
 
 } // namespace
 

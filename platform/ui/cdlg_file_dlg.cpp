@@ -16,9 +16,9 @@
 #include <cwctype>
 #include <filesystem>
 
-namespace {
+namespace qx::cdlg {
 
-using namespace qx::cdlg;
+namespace {
 
 constexpr const char16_t* kProp = u"QxFileDlgState";
 constexpr int kDlgCx = 260, kDlgCy = 186; // dialog units
@@ -74,24 +74,6 @@ const std::vector<std::u16string>& Patterns(const State& s) {
     if (!s.typedPattern.empty()) return s.typedPattern;
     if (s.filter >= 0 && s.filter < (int)s.filters.size()) return s.filters[s.filter].patterns;
     return all;
-}
-
-std::u16string Join(const std::u16string& folder, const std::u16string& name) {
-    return folder == u"\\" ? u"\\" + name : folder + u"\\" + name;
-}
-
-std::u16string Parent(const std::u16string& folder) {
-    size_t slash = folder.find_last_of(u'\\');
-    return slash == std::u16string::npos || slash == 0 ? std::u16string(u"\\") : folder.substr(0, slash);
-}
-
-std::u16string ItemText(HWND dlg, int id) {
-    HWND h = GetDlgItem(dlg, id);
-    int n = GetWindowTextLengthW(h);
-    std::u16string s((size_t)std::max(n, 0) + 1, u'\0');
-    int got = GetWindowTextW(h, s.data(), n + 1);
-    s.resize((size_t)std::max(got, 0));
-    return s;
 }
 
 void SendNotify(HWND dlg, State& s, UINT code, LPWSTR file = nullptr) {
@@ -239,13 +221,13 @@ bool Complain(HWND dlg, const State& s, OkCheck check, const std::u16string& pat
 // OK: a folder is entered, a wildcard becomes the pattern, names are
 // checked and returned. True when the dialog ends.
 bool OnOk(HWND dlg, State& s) {
-    std::u16string text = ItemText(dlg, edt1);
+    std::u16string text = DlgItemString(dlg, edt1);
     std::vector<std::u16string> names = TypedNames(text);
     if (names.empty()) {
         auto sel = SelectedItems(dlg);
         if (sel.size() == 1 && sel[0] < (int)s.entries.size() && s.entries[sel[0]].folder) {
             const auto& e = s.entries[sel[0]];
-            EnterFolder(dlg, s, e.name == u".." ? Parent(s.folder) : Join(s.folder, e.name));
+            EnterFolder(dlg, s, e.name == u".." ? ParentFolder(s.folder) : JoinPath(s.folder, e.name));
         }
         return false;
     }
@@ -390,17 +372,17 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case CDM_GETFILEPATH:
         if (!s) return 0;
-        SetWindowLongPtrW(
-            dlg, DWLP_MSGRESULT,
-            GiveString(s->chosenPath.empty() ? ResolveName(s->folder, ItemText(dlg, edt1)) : s->chosenPath,
-                       wp, lp));
+        SetWindowLongPtrW(dlg, DWLP_MSGRESULT,
+                          GiveString(s->chosenPath.empty() ? ResolveName(s->folder, DlgItemString(dlg, edt1))
+                                                           : s->chosenPath,
+                                     wp, lp));
         return TRUE;
     case CDM_GETFOLDERPATH:
         if (!s) return 0;
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, GiveString(s->folder, wp, lp));
         return TRUE;
     case CDM_GETSPEC:
-        SetWindowLongPtrW(dlg, DWLP_MSGRESULT, GiveString(ItemText(dlg, edt1), wp, lp));
+        SetWindowLongPtrW(dlg, DWLP_MSGRESULT, GiveString(DlgItemString(dlg, edt1), wp, lp));
         return TRUE;
     case CDM_SETCONTROLTEXT:
         SetDlgItemTextW(dlg, (int)wp, (LPCWSTR)lp);
@@ -521,9 +503,11 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
 
 } // namespace
 
+} // namespace qx::cdlg
+
 extern "C" BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW ofn) {
-    return Run(ofn, false);
+    return qx::cdlg::Run(ofn, false);
 }
 extern "C" BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW ofn) {
-    return Run(ofn, true);
+    return qx::cdlg::Run(ofn, true);
 }

@@ -23,9 +23,9 @@ namespace {
 constexpr uint32_t kMagic = 0x51584944; // "QXID"
 constexpr int kIdText = 0x0440;         // stc1: the instruction
 constexpr int kIdStatus = 0x0441;       // stc2: status text
-constexpr const char16_t* kProp = u"QxFolderDlgState";
+constexpr const char16_t* kFolderDlgProp = u"QxFolderDlgState";
 
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kFolderDlgItems[] = {
     qx::LText(u"", kIdText, 8, 6, 200, 20),
     qx::LText(u"", kIdStatus, 8, 28, 200, 8),
     qx::EditText(edt1, 8, 40, 200, 12, ES_AUTOHSCROLL),
@@ -34,7 +34,7 @@ const qx::DialogItem kItems[] = {
     qx::PushButton(u"Cancel", IDCANCEL, 158, 162, 50, 14),
 };
 
-struct State {
+struct FolderDlgState {
     BROWSEINFOW* bi = nullptr;
     std::u16string folder; // layer form
     std::u16string chosen;
@@ -47,21 +47,11 @@ bool IsFolder(const std::u16string& p) {
     return !p.empty() && std::filesystem::is_directory(qx::LinuxPath(p.c_str()), ec);
 }
 
-std::u16string Parent(const std::u16string& p) {
-    size_t slash = p.find_last_of(u'\\');
-    if (slash == std::u16string::npos || slash == 0) return u"\\";
-    return p.substr(0, slash);
-}
-
-std::u16string Join(const std::u16string& folder, const std::u16string& name) {
-    return folder == u"\\" ? u"\\" + name : folder + u"\\" + name;
-}
-
-void Notify(HWND dlg, State& s, UINT msg, LPARAM lp) {
+void Notify(HWND dlg, FolderDlgState& s, UINT msg, LPARAM lp) {
     if (s.bi->lpfn) s.bi->lpfn(dlg, msg, lp, s.bi->lParam);
 }
 
-void Fill(HWND dlg, State& s, bool notify) {
+void Fill(HWND dlg, FolderDlgState& s, bool notify) {
     SetDlgItemTextW(dlg, edt1, qx::ShownPath(s.folder).c_str());
     HWND list = GetDlgItem(dlg, lst1);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -88,7 +78,7 @@ void Fill(HWND dlg, State& s, bool notify) {
     }
 }
 
-void Enter(HWND dlg, State& s, const std::u16string& folder) {
+void Enter(HWND dlg, FolderDlgState& s, const std::u16string& folder) {
     std::u16string f = Normal(folder);
     if (!IsFolder(f)) return;
     s.folder = f;
@@ -96,12 +86,12 @@ void Enter(HWND dlg, State& s, const std::u16string& folder) {
 }
 
 INT_PTR CALLBACK FolderProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    State* s = (State*)GetPropW(dlg, kProp);
+    FolderDlgState* s = (FolderDlgState*)GetPropW(dlg, kFolderDlgProp);
     switch (msg) {
     case WM_INITDIALOG:
-        s = (State*)lp;
+        s = (FolderDlgState*)lp;
         if (!s) return FALSE;
-        SetPropW(dlg, kProp, (HANDLE)s);
+        SetPropW(dlg, kFolderDlgProp, (HANDLE)s);
         if (s->bi->lpszTitle) SetDlgItemTextW(dlg, kIdText, s->bi->lpszTitle);
         if (!(s->bi->ulFlags & BIF_STATUSTEXT)) ShowWindow(GetDlgItem(dlg, kIdStatus), SW_HIDE);
         Fill(dlg, *s, false);
@@ -131,7 +121,9 @@ INT_PTR CALLBACK FolderProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             WCHAR name[MAX_PATH];
             if (SendDlgItemMessageW(dlg, lst1, LB_GETTEXTLEN, i, 0) >= MAX_PATH) return TRUE;
             SendDlgItemMessageW(dlg, lst1, LB_GETTEXT, i, (LPARAM)name);
-            Enter(dlg, *s, std::u16string(name) == u".." ? Parent(s->folder) : Join(s->folder, name));
+            Enter(dlg, *s,
+                  std::u16string(name) == u".." ? qx::cdlg::ParentFolder(s->folder)
+                                                : qx::cdlg::JoinPath(s->folder, name));
             return TRUE;
         }
         if (LOWORD(wp) == IDOK) {
@@ -150,7 +142,7 @@ INT_PTR CALLBACK FolderProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return FALSE;
     case WM_DESTROY:
-        RemovePropW(dlg, kProp);
+        RemovePropW(dlg, kFolderDlgProp);
         return FALSE;
     }
     return FALSE;
@@ -184,7 +176,7 @@ extern "C" BOOL WINAPI SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR out) 
 
 extern "C" PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW bi) {
     if (!bi) return nullptr;
-    State s;
+    FolderDlgState s;
     s.bi = bi;
     // The root the caller gives, else the current directory.
     WCHAR root[MAX_PATH];
@@ -199,7 +191,7 @@ extern "C" PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW bi) {
     t.cx = 216;
     t.cy = 182;
     t.caption = u"Browse For Folder";
-    t.items = kItems;
+    t.items = kFolderDlgItems;
     INT_PTR r = DialogBoxIndirectParamW(nullptr, &t, bi->hwndOwner, FolderProc, (LPARAM)&s);
     if (r != IDOK) return nullptr;
     if (bi->pszDisplayName) {

@@ -17,15 +17,15 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace qx::cdlg {
 
-using namespace qx::cdlg;
+namespace {
 
 constexpr int kIdFileLabel = 0x0444; // stc5
 constexpr int kIdFile = 0x0483;      // edt4
 constexpr int kIdCollate = 0x0411;   // chx2
 constexpr int kIdFromLabel = 0x0445, kIdToLabel = 0x0446;
-constexpr const char16_t* kProp = u"QxPrintDlgState";
+constexpr const char16_t* kPrintDlgProp = u"QxPrintDlgState";
 
 const qx::DialogItem kPrintItems[] = {
     qx::LText(u"&Name:", IDC_STATIC, 8, 10, 40, 8),
@@ -60,7 +60,7 @@ const qx::DialogItem kSetupItems[] = {
     qx::PushButton(u"Cancel", IDCANCEL, 190, 96, 50, 14),
 };
 
-struct State {
+struct PrintDlgState {
     PRINTDLGW* pd = nullptr;
     bool setup = false;
     std::vector<qx::PrinterInfo> printers; // the CUPS printers, then "PDF file"
@@ -113,19 +113,13 @@ std::u16string PdfPathFor(const std::u16string& title) {
     return InFolder(PdfFolder(), WithPdfExtension(name));
 }
 
-std::u16string ItemText(HWND dlg, int id) {
-    WCHAR buf[1024];
-    UINT n = GetDlgItemTextW(dlg, id, buf, 1024);
-    return std::u16string(buf, n);
-}
-
-void ShowFileField(HWND dlg, const State& s) {
+void ShowFileField(HWND dlg, const PrintDlgState& s) {
     bool pdf = s.target.printer == qx::kPdfPrinterName;
     EnableWindow(GetDlgItem(dlg, kIdFile), pdf);
     EnableWindow(GetDlgItem(dlg, kIdFileLabel), pdf);
 }
 
-void Init(HWND dlg, State& s) {
+void Init(HWND dlg, PrintDlgState& s) {
     PRINTDLGW& pd = *s.pd;
     HWND combo = GetDlgItem(dlg, cmb4);
     int sel = 0;
@@ -159,14 +153,14 @@ void Init(HWND dlg, State& s) {
 void Error(HWND dlg, const std::u16string& text) { MessageBoxW(dlg, text.c_str(), u"Print", MB_OK | MB_ICONEXCLAMATION); }
 
 // Reads the controls into the record; false (with a message) when a value is out of range.
-bool Accept(HWND dlg, State& s) {
+bool Accept(HWND dlg, PrintDlgState& s) {
     PRINTDLGW& pd = *s.pd;
     HWND combo = GetDlgItem(dlg, cmb4);
     int sel = (int)SendMessageW(combo, CB_GETCURSEL, 0, 0);
     if (sel < 0 || sel >= (int)s.printers.size()) sel = (int)s.printers.size() - 1;
     s.target.printer = s.printers[sel].name;
     if (s.target.printer == qx::kPdfPrinterName) {
-        const std::u16string typed = ItemText(dlg, kIdFile);
+        const std::u16string typed = DlgItemString(dlg, kIdFile);
         if (typed.empty()) {
             Error(dlg, u"Enter the name of the PDF file.");
             return false;
@@ -234,11 +228,11 @@ bool Accept(HWND dlg, State& s) {
 }
 
 INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    State* s = (State*)GetPropW(dlg, kProp);
+    PrintDlgState* s = (PrintDlgState*)GetPropW(dlg, kPrintDlgProp);
     if (msg == WM_INITDIALOG) {
-        s = (State*)lp;
+        s = (PrintDlgState*)lp;
         if (!s) return FALSE;
-        SetPropW(dlg, kProp, (HANDLE)s);
+        SetPropW(dlg, kPrintDlgProp, (HANDLE)s);
         Init(dlg, *s);
         // The hook runs after the dialog's own set-up and gets the record.
         if (s->hook) return (INT_PTR)s->hook(dlg, msg, wp, (LPARAM)s->pd);
@@ -271,7 +265,7 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         }
     }
-    if (msg == WM_DESTROY) RemovePropW(dlg, kProp);
+    if (msg == WM_DESTROY) RemovePropW(dlg, kPrintDlgProp);
     return FALSE;
 }
 
@@ -298,7 +292,10 @@ bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault) {
 
 } // namespace
 
+} // namespace qx::cdlg
+
 extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
+    using namespace qx::cdlg;
     SetExtendedError(0);
     if (!pd) {
         SetExtendedError(CDERR_INITIALIZATION);
@@ -308,7 +305,7 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
         SetExtendedError(CDERR_STRUCTSIZE);
         return FALSE;
     }
-    State s;
+    PrintDlgState s;
     s.pd = pd;
     s.setup = (pd->Flags & PD_PRINTSETUP) != 0;
     for (auto& p : qx::ListPrinters()) s.printers.push_back(p);
@@ -397,13 +394,14 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
 }
 
 qx::PrintDocumentScope::PrintDocumentScope(std::u16string_view title)
-    : previous_(tlsDocumentTitle.value_or(u"")), hadPrevious_(tlsDocumentTitle.has_value()) {
-    tlsDocumentTitle = std::u16string(title);
+    : previous_(qx::cdlg::tlsDocumentTitle.value_or(u"")),
+      hadPrevious_(qx::cdlg::tlsDocumentTitle.has_value()) {
+    qx::cdlg::tlsDocumentTitle = std::u16string(title);
 }
 
 qx::PrintDocumentScope::~PrintDocumentScope() {
     if (hadPrevious_)
-        tlsDocumentTitle = previous_;
+        qx::cdlg::tlsDocumentTitle = previous_;
     else
-        tlsDocumentTitle.reset();
+        qx::cdlg::tlsDocumentTitle.reset();
 }

@@ -557,7 +557,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_BUTTON, ButtonProc), true);
+[[maybe_unused]] const bool buttonClassRegistered = (RegisterControlClass(WC_BUTTON, ButtonProc), true);
 
 } // namespace
 

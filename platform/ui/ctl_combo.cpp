@@ -722,7 +722,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_COMBOBOX, ComboProc), true);
+[[maybe_unused]] const bool comboBoxClassRegistered = (RegisterControlClass(WC_COMBOBOX, ComboProc), true);
 
 } // namespace
 

@@ -46,6 +46,8 @@ template <class T> LRESULT FreeState(HWND h, T* state) {
 // Registers a built-in class with a state pointer of extra bytes.
 void RegisterControlClass(const char16_t* name, WNDPROC proc, UINT style = CS_DBLCLKS,
                           LPCWSTR cursor = IDC_ARROW);
+// The timer a control repeats a held press with (an arrow, a page).
+inline constexpr UINT_PTR kRepeatTimer = 1;
 
 // ---- window facts ------------------------------------------------------------------------------
 DWORD StyleOf(HWND h);

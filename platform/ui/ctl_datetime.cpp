@@ -596,7 +596,8 @@ LRESULT CALLBACK PickerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(DATETIMEPICK_CLASS, PickerProc), true);
+[[maybe_unused]] const bool dateTimePickerClassRegistered =
+    (RegisterControlClass(DATETIMEPICK_CLASS, PickerProc), true);
 
 } // namespace
 

@@ -568,7 +568,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool editClassRegistered =
     (RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, IDC_IBEAM), true);
 
 } // namespace

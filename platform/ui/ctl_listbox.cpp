@@ -752,7 +752,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool listBoxClassRegistered =
     (RegisterControlClass(WC_LISTBOX, ListBoxProc),
      RegisterControlClass(u"ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS), true);
 

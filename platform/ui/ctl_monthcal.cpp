@@ -292,7 +292,8 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(MONTHCAL_CLASS, MonthCalProc), true);
+[[maybe_unused]] const bool monthCalendarClassRegistered =
+    (RegisterControlClass(MONTHCAL_CLASS, MonthCalProc), true);
 
 } // namespace
 

@@ -132,7 +132,8 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(PROGRESS_CLASS, ProgressProc, 0), true);
+[[maybe_unused]] const bool progressBarClassRegistered =
+    (RegisterControlClass(PROGRESS_CLASS, ProgressProc, 0), true);
 
 } // namespace
 

@@ -12,7 +12,6 @@ namespace qx::ui::ctl {
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 250;
 constexpr UINT kRepeatMs = 50;
 
@@ -66,7 +65,7 @@ int Along(HWND h, POINT p) {
     return Vertical(h) ? p.y : p.x;
 }
 
-void Redraw(HWND h, bool now = false) {
+void RedrawBar(HWND h, bool now = false) {
     InvalidateRect(h, nullptr, FALSE);
     if (now) UpdateWindow(h);
 }
@@ -101,10 +100,10 @@ void ButtonDown(HWND h, Bar& b, LPARAM lp) {
         b.grab = Along(h, p) - thumbStart;
         b.s.tracking = true;
         b.s.trackPos = b.s.pos;
-        Redraw(h);
+        RedrawBar(h);
         return;
     }
-    Redraw(h);
+    RedrawBar(h);
     Send(h, CodeOf(part));
     SetTimer(h, kRepeatTimer, kFirstRepeatMs, nullptr);
 }
@@ -121,7 +120,7 @@ void ButtonUp(HWND h, Bar& b) {
     }
     Send(h, SB_ENDSCROLL);
     if (GetCapture() == h) ReleaseCapture();
-    Redraw(h);
+    RedrawBar(h);
 }
 
 void Paint(HWND h, HDC dc) {
@@ -151,7 +150,7 @@ LRESULT SetInfo(HWND h, Bar& b, const SCROLLINFO* si, bool redraw) {
         bool scrollable = b.s.max > b.s.min && (long long)b.s.page < span;
         b.s.disabledArrows = scrollable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
     }
-    if (redraw) Redraw(h);
+    if (redraw) RedrawBar(h);
     return b.s.pos;
 }
 
@@ -200,7 +199,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         return PaintWith(h, [&](HDC dc) { Paint(h, dc); });
     case WM_ENABLE:
-        Redraw(h);
+        RedrawBar(h);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
@@ -216,14 +215,14 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (np != b->s.trackPos) {
                 b->s.trackPos = np;
                 Send(h, SB_THUMBTRACK, (WORD)np);
-                Redraw(h);
+                RedrawBar(h);
             }
         } else {
             bool over = ScrollHitPart(ClientRectOf(h), Vertical(h), b->s, b->last) == b->part;
             ScrollPart show = over ? b->part : ScrollPart::None;
             if (show != b->pressed) {
                 b->pressed = show;
-                Redraw(h);
+                RedrawBar(h);
             }
         }
         return 0;
@@ -280,7 +279,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int old = b->s.pos;
         b->s.pos = (int)wp;
         Clamp(b->s);
-        if (lp && b->s.pos != old) Redraw(h);
+        if (lp && b->s.pos != old) RedrawBar(h);
         return old;
     }
     case SBM_GETPOS:
@@ -291,7 +290,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         b->s.min = (int)wp;
         b->s.max = std::max((int)wp, (int)lp);
         Clamp(b->s);
-        if (msg == SBM_SETRANGEREDRAW) Redraw(h);
+        if (msg == SBM_SETRANGEREDRAW) RedrawBar(h);
         return old;
     }
     case SBM_GETRANGE:
@@ -302,7 +301,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         UINT v = (UINT)wp & ESB_DISABLE_BOTH;
         if (v == b->s.disabledArrows) return FALSE;
         b->s.disabledArrows = v;
-        Redraw(h);
+        RedrawBar(h);
         return TRUE;
     }
     case SBM_SETSCROLLINFO:
@@ -325,7 +324,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_SCROLLBAR, ScrollBarProc), true);
+[[maybe_unused]] const bool scrollBarClassRegistered =
+    (RegisterControlClass(WC_SCROLLBAR, ScrollBarProc), true);
 
 } // namespace
 

@@ -14,11 +14,11 @@ struct StaticState {
     UINT imageType = IMAGE_ICON;
 };
 
-StaticState* S(HWND h) {
+StaticState* StaticOf(HWND h) {
     return StateOf<StaticState>(h);
 }
 
-UINT TypeOf(DWORD style) {
+UINT StaticTypeOf(DWORD style) {
     return style & SS_TYPEMASK;
 }
 
@@ -28,7 +28,7 @@ bool IsImageType(UINT type) {
 
 UINT TextFormat(DWORD style) {
     UINT f = DT_EXPANDTABS;
-    switch (TypeOf(style)) {
+    switch (StaticTypeOf(style)) {
     case SS_CENTER:
         f |= DT_CENTER | DT_WORDBREAK;
         break;
@@ -64,7 +64,7 @@ UINT TextFormat(DWORD style) {
 
 // An image static takes its image's size unless told to keep its own.
 void FitToImage(HWND h) {
-    StaticState* s = S(h);
+    StaticState* s = StaticOf(h);
     DWORD style = StyleOf(h);
     if (!s || !s->image || (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))) return;
     SIZE sz = ImageSize(s->image, s->imageType);
@@ -76,7 +76,7 @@ void FitToImage(HWND h) {
 }
 
 HANDLE SetImage(HWND h, UINT type, HANDLE image) {
-    StaticState* s = S(h);
+    StaticState* s = StaticOf(h);
     if (!s) return nullptr;
     HANDLE old = s->imageType == type ? s->image : nullptr;
     s->image = image;
@@ -127,7 +127,7 @@ void PaintImage(HWND h, HDC dc, DWORD style) {
     HBRUSH br = ControlColor(h, dc, WM_CTLCOLORSTATIC);
     RECT r = ClientRectOf(h);
     FillRect(dc, &r, br);
-    StaticState* s = S(h);
+    StaticState* s = StaticOf(h);
     if (!s || !s->image) return;
     SIZE sz = ImageSize(s->image, s->imageType);
     RECT dest{0, 0, sz.cx, sz.cy};
@@ -151,14 +151,14 @@ void PaintOwnerDrawn(HWND h, HDC dc) {
     if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
 }
 
-void Paint(HWND h) {
+void PaintStatic(HWND h) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
     if (!dc) return;
     DWORD style = StyleOf(h);
     RECT r = ClientRectOf(h);
     FontScope f(dc, FontOf(h));
-    switch (TypeOf(style)) {
+    switch (StaticTypeOf(style)) {
     case SS_ICON:
     case SS_BITMAP:
         PaintImage(h, dc, style);
@@ -203,14 +203,14 @@ void Paint(HWND h) {
 }
 
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    StaticState* s = S(h);
+    StaticState* s = StaticOf(h);
     switch (msg) {
     case WM_NCCREATE: {
         SetStateOf(h, new StaticState);
         auto* cs = (CREATESTRUCTW*)lp;
         if (cs && (cs->style & SS_SUNKEN))
             SetWindowLongW(h, GWL_EXSTYLE, (LONG)(ExStyleOf(h) | WS_EX_STATICEDGE));
-        if (cs && IsImageType(TypeOf((DWORD)cs->style))) {
+        if (cs && IsImageType(StaticTypeOf((DWORD)cs->style))) {
             // The text of an image static names a resource, not a caption.
             LRESULT r = DefWindowProcW(h, msg, wp, lp);
             DefWindowProcW(h, WM_SETTEXT, 0, (LPARAM)u"");
@@ -220,7 +220,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CREATE: {
         auto* cs = (const CREATESTRUCTW*)lp;
-        UINT type = TypeOf(StyleOf(h));
+        UINT type = StaticTypeOf(StyleOf(h));
         if (cs && IsImageType(type)) LoadNamedImage(h, type, cs->hInstance, cs->lpszName);
         return 0;
     }
@@ -229,7 +229,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        Paint(h);
+        PaintStatic(h);
         return 0;
     case WM_NCHITTEST:
         if (!(StyleOf(h) & SS_NOTIFY)) return HTTRANSPARENT;
@@ -249,7 +249,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_SETTEXT: {
-        if (IsImageType(TypeOf(StyleOf(h)))) return TRUE;
+        if (IsImageType(StaticTypeOf(StyleOf(h)))) return TRUE;
         LRESULT r = DefWindowProcW(h, msg, wp, lp);
         InvalidateRect(h, nullptr, TRUE);
         return r;
@@ -272,7 +272,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_STATIC, StaticProc), true);
+[[maybe_unused]] const bool staticClassRegistered = (RegisterControlClass(WC_STATIC, StaticProc), true);
 
 } // namespace
 

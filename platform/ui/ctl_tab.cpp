@@ -583,7 +583,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_TABCONTROL, TabProc), true);
+[[maybe_unused]] const bool tabControlClassRegistered = (RegisterControlClass(WC_TABCONTROL, TabProc), true);
 
 } // namespace
 

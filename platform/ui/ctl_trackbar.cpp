@@ -10,11 +10,10 @@ namespace qx::ui::ctl {
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstRepeatMs = 400;
-constexpr UINT kRepeatMs = 100;
-constexpr int kThumbWidth = 11; // along the channel
-constexpr int kMargin = 8;      // channel ends from the control's ends
+constexpr UINT kTrackFirstRepeatMs = 400;
+constexpr UINT kTrackRepeatMs = 100;
+constexpr int kThumbWidth = 11;   // along the channel
+constexpr int kChannelMargin = 8; // channel ends from the control's ends
 
 struct Track {
     int lo = 0, hi = 100;
@@ -33,7 +32,7 @@ struct Track {
     bool keyDown = false;
 };
 
-bool Vertical(HWND h) {
+bool VerticalTrack(HWND h) {
     return (StyleOf(h) & TBS_VERT) != 0;
 }
 
@@ -55,12 +54,12 @@ RECT Oriented(bool vertical, int a0, int c0, int a1, int c1) {
 Geo Measure(HWND h, const Track& t) {
     Geo g;
     RECT r = ClientRectOf(h);
-    bool v = Vertical(h);
+    bool v = VerticalTrack(h);
     DWORD st = StyleOf(h);
     int along = v ? r.bottom : r.right;
     int across = v ? r.right : r.bottom;
-    g.start = kMargin;
-    g.length = std::max(1, along - 2 * kMargin);
+    g.start = kChannelMargin;
+    g.length = std::max(1, along - 2 * kChannelMargin);
     int thumbLen = (st & TBS_FIXEDLENGTH) ? t.thumbLength : std::min(t.thumbLength, std::max(8, across - 4));
     int thumbTop = (st & TBS_BOTH) ? (across - thumbLen) / 2 : (st & TBS_TOP) ? across - thumbLen - 4 : 4;
     if (st & TBS_NOTICKS) thumbTop = (across - thumbLen) / 2;
@@ -74,7 +73,7 @@ Geo Measure(HWND h, const Track& t) {
 }
 
 int AlongOf(HWND h, POINT p) {
-    return Vertical(h) ? p.y : p.x;
+    return VerticalTrack(h) ? p.y : p.x;
 }
 
 int PosAt(HWND h, const Track& t, int along) {
@@ -85,11 +84,11 @@ int PosAt(HWND h, const Track& t, int along) {
     return Clamp(t, (int)std::clamp<long long>(v, t.lo, t.hi));
 }
 
-void Send(HWND h, WORD code, int pos = 0) {
+void SendTrackCode(HWND h, WORD code, int pos = 0) {
     bool withPos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
     if (HWND target = NotifyTarget(h))
-        SendMessageW(target, Vertical(h) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, withPos ? (WORD)pos : 0),
-                     (LPARAM)h);
+        SendMessageW(target, VerticalTrack(h) ? WM_VSCROLL : WM_HSCROLL,
+                     MAKEWPARAM(code, withPos ? (WORD)pos : 0), (LPARAM)h);
 }
 
 void SetPos(HWND h, Track& t, int v) {
@@ -101,7 +100,7 @@ void SetPos(HWND h, Track& t, int v) {
 
 void UserMove(HWND h, Track& t, int v, WORD code) {
     SetPos(h, t, v);
-    Send(h, code, t.pos);
+    SendTrackCode(h, code, t.pos);
 }
 
 std::vector<int> TickPositions(HWND h, const Track& t) {
@@ -181,7 +180,7 @@ void Paint(HWND h, HDC dc, const Track& t) {
     HBRUSH back = ControlColor(h, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, back);
     DWORD st = StyleOf(h);
-    bool v = Vertical(h);
+    bool v = VerticalTrack(h);
     bool enabled = IsWindowEnabled(h) != FALSE;
     Geo g = Measure(h, t);
     RECT ch = g.channel;
@@ -264,14 +263,15 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         t->last = p;
         if (PtInRect(&g.thumb, p) && !(StyleOf(h) & TBS_NOTHUMB)) {
             t->dragging = true;
-            int center = (Vertical(h) ? (g.thumb.top + g.thumb.bottom) : (g.thumb.left + g.thumb.right)) / 2;
+            int center =
+                (VerticalTrack(h) ? (g.thumb.top + g.thumb.bottom) : (g.thumb.left + g.thumb.right)) / 2;
             t->grab = AlongOf(h, p) - center;
             return 0;
         }
         int target = PosAt(h, *t, AlongOf(h, p));
         t->paging = target < t->pos ? -1 : target > t->pos ? 1 : 0;
         PageTowardMouse(h, *t);
-        SetTimer(h, kRepeatTimer, kFirstRepeatMs, nullptr);
+        SetTimer(h, kRepeatTimer, kTrackFirstRepeatMs, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -283,7 +283,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_TIMER:
         if (wp == kRepeatTimer && t->paging) {
-            SetTimer(h, kRepeatTimer, kRepeatMs, nullptr);
+            SetTimer(h, kRepeatTimer, kTrackRepeatMs, nullptr);
             PageTowardMouse(h, *t);
         }
         return 0;
@@ -296,8 +296,8 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         t->paging = 0;
         KillTimer(h, kRepeatTimer);
         if (msg == WM_LBUTTONUP && GetCapture() == h) ReleaseCapture();
-        if (dragged) Send(h, TB_THUMBPOSITION, t->pos);
-        Send(h, TB_ENDTRACK);
+        if (dragged) SendTrackCode(h, TB_THUMBPOSITION, t->pos);
+        SendTrackCode(h, TB_ENDTRACK);
         NotifySimple(h, NM_RELEASEDCAPTURE);
         return 0;
     }
@@ -341,7 +341,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYUP:
         if (t->keyDown) {
             t->keyDown = false;
-            Send(h, TB_ENDTRACK);
+            SendTrackCode(h, TB_ENDTRACK);
             return 0;
         }
         return DefWindowProcW(h, msg, wp, lp);
@@ -437,8 +437,8 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(h, nullptr, FALSE);
         return 0;
     case TBM_GETTHUMBLENGTH:
-        return Vertical(h) ? Measure(h, *t).thumb.right - Measure(h, *t).thumb.left
-                           : Measure(h, *t).thumb.bottom - Measure(h, *t).thumb.top;
+        return VerticalTrack(h) ? Measure(h, *t).thumb.right - Measure(h, *t).thumb.left
+                                : Measure(h, *t).thumb.bottom - Measure(h, *t).thumb.top;
     case TBM_SETBUDDY:
     case TBM_GETBUDDY:
     case TBM_SETTOOLTIPS:
@@ -450,7 +450,8 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(TRACKBAR_CLASS, TrackbarProc), true);
+[[maybe_unused]] const bool trackbarClassRegistered =
+    (RegisterControlClass(TRACKBAR_CLASS, TrackbarProc), true);
 
 } // namespace
 

@@ -13,9 +13,8 @@ namespace qx::ui::ctl {
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstRepeatMs = 500;
-constexpr UINT kRepeatMs = 100;
+constexpr UINT kUpDownFirstRepeatMs = 500;
+constexpr UINT kUpDownRepeatMs = 100;
 constexpr const char16_t* kOldProcProp = u"QxUpDownBuddyProc";
 constexpr const char16_t* kOwnerProp = u"QxUpDownOwner";
 
@@ -289,12 +288,12 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         u->pressTime = GetTickCount();
         InvalidateRect(h, nullptr, FALSE);
         Step(h, *u, a, Increment(*u));
-        SetTimer(h, kRepeatTimer, kFirstRepeatMs, nullptr);
+        SetTimer(h, kRepeatTimer, kUpDownFirstRepeatMs, nullptr);
         return 0;
     }
     case WM_TIMER:
         if (wp == kRepeatTimer && u->pressed != Arrow::None) {
-            SetTimer(h, kRepeatTimer, kRepeatMs, nullptr);
+            SetTimer(h, kRepeatTimer, kUpDownRepeatMs, nullptr);
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(h, &p);
@@ -391,7 +390,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(UPDOWN_CLASS, UpDownProc, 0), true);
+[[maybe_unused]] const bool upDownClassRegistered = (RegisterControlClass(UPDOWN_CLASS, UpDownProc, 0), true);
 
 } // namespace
 

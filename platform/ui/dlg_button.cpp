@@ -38,14 +38,6 @@ bool Inside(HWND h, LPARAM lp) {
     return RectContains(r, p);
 }
 
-std::u16string TextOf(HWND h) {
-    int n = GetWindowTextLengthW(h);
-    std::u16string s((size_t)(n > 0 ? n : 0) + 1, u'\0');
-    int got = GetWindowTextW(h, s.data(), (int)s.size());
-    s.resize((size_t)(got > 0 ? got : 0));
-    return s;
-}
-
 void PaintButton(HWND h, HDC dc) {
     RECT r;
     GetClientRect(h, &r);
@@ -66,7 +58,7 @@ void PaintButton(HWND h, HDC dc) {
     HFONT font = (HFONT)SendMessageW(h, WM_GETFONT, 0, 0);
     HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    std::u16string text = TextOf(h);
+    std::u16string text = ControlText(h);
     RECT t = pressed ? RectOffset(body, 1, 1) : body;
     UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (!enabled) {
@@ -186,7 +178,7 @@ LRESULT CALLBACK TextProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             HFONT font = (HFONT)SendMessageW(h, WM_GETFONT, 0, 0);
             HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
-            std::u16string text = TextOf(h);
+            std::u16string text = ControlText(h);
             UINT align = (GetWindowLongW(h, GWL_STYLE) & 0x3) == 2 ? DT_RIGHT : DT_LEFT;
             DrawTextW(dc, text.c_str(), (int)text.size(), &r,
                       align | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);

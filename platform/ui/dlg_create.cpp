@@ -48,10 +48,6 @@ RECT DluRect(int x, int y, int cx, int cy, int bx, int by) {
     return r;
 }
 
-HMODULE ModuleOr(HINSTANCE h) {
-    return h ? h : GetModuleHandleW(nullptr);
-}
-
 // Creates the controls; false when one cannot be made.
 bool CreateControls(HWND dlg, const DialogParams& p, const DialogState& s) {
     for (const DialogItem& item : p.tmpl->items) {
@@ -172,7 +168,7 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
 
     HMENU menu = nullptr;
     if (t->menu && !child) {
-        menu = LoadMenuW(ModuleOr(p.instance), t->menu);
+        menu = LoadMenuW(ModuleOrProgram(p.instance), t->menu);
         if (!menu) {
             if (state->font) DeleteObject(state->font);
             return nullptr;

@@ -44,6 +44,11 @@ std::shared_ptr<DialogState> DialogStateOf(HWND hwnd);
 void AttachDialogState(HWND hwnd, std::shared_ptr<DialogState> state);
 void DetachDialogState(HWND hwnd);
 
+// The module given, or the program's own when none is.
+inline HMODULE ModuleOrProgram(HMODULE module) {
+    return module ? module : GetModuleHandleW(nullptr);
+}
+
 // Registers the dialog class once.
 void EnsureDialogClass();
 
@@ -55,6 +60,15 @@ int MulDivRound(int a, int b, int c);
 SIZE FontBaseUnits(HFONT font);
 // The template's font (null for the system font) and its base units.
 HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits);
+
+// The text of a window (GetWindowTextW).
+inline std::u16string ControlText(HWND ctl) {
+    int n = GetWindowTextLengthW(ctl);
+    std::u16string s((size_t)(n > 0 ? n : 0) + 1, u'\0');
+    int got = GetWindowTextW(ctl, s.data(), (int)s.size());
+    s.resize((size_t)(got > 0 ? got : 0));
+    return s;
+}
 
 // A control navigation can stop at: WS_VISIBLE set and WS_DISABLED not,
 // whether or not the dialog is shown yet.

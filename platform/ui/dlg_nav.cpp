@@ -35,14 +35,6 @@ WCHAR MnemonicOf(const std::u16string& text) {
     return 0;
 }
 
-std::u16string TextOf(HWND c) {
-    int n = GetWindowTextLengthW(c);
-    std::u16string s((size_t)std::max(n, 0) + 1, u'\0');
-    int got = GetWindowTextW(c, s.data(), (int)s.size());
-    s.resize((size_t)std::max(got, 0));
-    return s;
-}
-
 constexpr DWORD kSsNoPrefix = 0x80;
 
 HWND FindMnemonic(HWND dlg, HWND focus, WCHAR ch) {
@@ -57,7 +49,7 @@ HWND FindMnemonic(HWND dlg, HWND focus, WCHAR ch) {
         if (!Usable(c)) continue;
         UINT code = DlgCode(c);
         if ((code & DLGC_STATIC) && (StyleOf(c) & kSsNoPrefix)) continue;
-        if (MnemonicOf(TextOf(c)) == ch) return c;
+        if (MnemonicOf(ControlText(c)) == ch) return c;
     }
     return nullptr;
 }

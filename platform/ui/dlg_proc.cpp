@@ -43,10 +43,6 @@ DLGPROC ProcOf(HWND h, const std::shared_ptr<DialogState>& s) {
     return s ? s->proc : nullptr;
 }
 
-bool Usable(HWND ctl) {
-    return ctl && ControlUsable(ctl);
-}
-
 void SaveFocus(HWND dlg) {
     auto s = DialogStateOf(dlg);
     HWND f = GetFocus();
@@ -56,7 +52,8 @@ void SaveFocus(HWND dlg) {
 void RestoreFocus(HWND dlg) {
     auto s = DialogStateOf(dlg);
     HWND f = s ? s->savedFocus : nullptr;
-    if (!f || !IsWindow(f) || !IsChild(dlg, f) || !Usable(f)) f = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    if (!f || !IsWindow(f) || !IsChild(dlg, f) || !ControlUsable(f))
+        f = GetNextDlgTabItem(dlg, nullptr, FALSE);
     if (f && IsChild(dlg, f)) DlgSetFocus(dlg, f);
 }
 
@@ -80,7 +77,7 @@ void ShowDefaultButton(HWND dlg, HWND button) {
     if (button) SetButtonDefault(button, true);
 }
 
-LRESULT EraseBackground(HWND dlg, HDC dc) {
+LRESULT EraseDialogBackground(HWND dlg, HDC dc) {
     HBRUSH brush = (HBRUSH)SendMessageW(dlg, WM_CTLCOLORDLG, (WPARAM)dc, (LPARAM)dlg);
     if (!brush) brush = GetSysColorBrush(COLOR_3DFACE);
     RECT rc;
@@ -111,7 +108,7 @@ LRESULT SetDefId(HWND dlg, UINT id) {
 LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, bool hasProc) {
     switch (msg) {
     case WM_ERASEBKGND:
-        return EraseBackground(dlg, (HDC)wp);
+        return EraseDialogBackground(dlg, (HDC)wp);
     case WM_SHOWWINDOW:
         if (!wp) SaveFocus(dlg);
         return DefWindowProcW(dlg, msg, wp, lp);

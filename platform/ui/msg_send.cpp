@@ -13,15 +13,15 @@ namespace {
 
 constexpr uint64_t kHungAfterMs = 5000;
 
-struct Target {
+struct SendTarget {
     WNDPROC proc = nullptr;
     DWORD tid = 0;
     std::shared_ptr<Queue> queue;
     bool valid = false;
 };
 
-Target Resolve(HWND hwnd) {
-    Target t;
+SendTarget Resolve(HWND hwnd) {
+    SendTarget t;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hwnd);
     if (!w) return t;
@@ -221,7 +221,7 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             SendMessageW(h, Msg, wParam, lParam);
         return 0;
     }
-    Target t = Resolve(hWnd);
+    SendTarget t = Resolve(hWnd);
     if (!t.valid) return 0;
     if (t.tid == ThisTid()) return CallDirect(t.proc, hWnd, Msg, wParam, lParam);
     LRESULT r = 0;
@@ -237,7 +237,7 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
         if (lpdwResult) *lpdwResult = 0;
         return TRUE;
     }
-    Target t = Resolve(hWnd);
+    SendTarget t = Resolve(hWnd);
     if (!t.valid) return 0;
     LRESULT r = 0;
     if (t.tid == ThisTid()) {
@@ -255,7 +255,7 @@ BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
             SendNotifyMessageW(h, Msg, wParam, lParam);
         return TRUE;
     }
-    Target t = Resolve(hWnd);
+    SendTarget t = Resolve(hWnd);
     if (!t.valid) return FALSE;
     if (t.tid == ThisTid()) {
         CallDirect(t.proc, hWnd, Msg, wParam, lParam);

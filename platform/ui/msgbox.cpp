@@ -21,7 +21,7 @@ namespace qx::ui {
 
 namespace {
 
-struct Button {
+struct BoxButton {
     int id;
     const char16_t* text;
 };
@@ -30,12 +30,12 @@ struct Box {
     std::u16string text;
     UINT style = 0;
     HICON icon = nullptr;
-    std::vector<Button> buttons;
+    std::vector<BoxButton> buttons;
 };
 
 constexpr int kMargin = 12, kIcon = 32, kButtonW = 75, kButtonH = 23, kButtonGap = 6, kBottom = 10;
 
-std::vector<Button> ButtonsOf(UINT style) {
+std::vector<BoxButton> ButtonsOf(UINT style) {
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
         return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
@@ -55,7 +55,7 @@ std::vector<Button> ButtonsOf(UINT style) {
 }
 
 bool HasButton(const Box& b, int id) {
-    return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const Button& x) { return x.id == id; });
+    return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const BoxButton& x) { return x.id == id; });
 }
 
 // Esc and the close box: Cancel where there is one, OK for a lone OK.

@@ -13,6 +13,8 @@ namespace {
 thread_local HWND pressedCaptionWindow = nullptr;
 thread_local int pressedCaptionHit = 0;
 
+} // namespace
+
 void RepaintFrame(HWND hwnd) {
     bool visible;
     {
@@ -22,8 +24,6 @@ void RepaintFrame(HWND hwnd) {
     }
     if (visible) PaintNonClient(hwnd, (HRGN)1);
 }
-
-} // namespace
 
 namespace {
 

@@ -413,7 +413,7 @@ DWORD StyleClipFlags(HWND hwnd) {
     return f;
 }
 
-BOOL Redraw(HWND hWnd, const Region* area, UINT flags) {
+BOOL Redraw(HWND hWnd, const qx::ui::Region* area, UINT flags) {
     if (!hWnd) {
         std::vector<HWND> tops;
         {
@@ -447,12 +447,12 @@ extern "C" {
 
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) {
     if (hrgnUpdate) {
-        Region r;
+        qx::ui::Region r;
         if (!RegionFromHrgn(hrgnUpdate, r)) return FALSE;
         return Redraw(hWnd, &r, flags);
     }
     if (lprcUpdate) {
-        Region r(*lprcUpdate);
+        qx::ui::Region r(*lprcUpdate);
         return Redraw(hWnd, &r, flags);
     }
     return Redraw(hWnd, nullptr, flags);
@@ -468,7 +468,7 @@ BOOL WINAPI ValidateRgn(HWND hWnd, HRGN hRgn) {
 }
 
 int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
-    Region u;
+    qx::ui::Region u;
     bool erase;
     {
         UserLock l(UserMutex());
@@ -522,7 +522,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         return nullptr;
     }
     *lpPaint = PAINTSTRUCT{};
-    Region upd;
+    qx::ui::Region upd;
     bool nc, erase;
     DWORD flags = StyleClipFlags(hWnd);
     {
@@ -532,7 +532,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         RenderTarget* rt = ActiveRender();
         if (rt && (w == rt->root || IsDescendant(rt->root, w))) {
             // Rendering into an image: paint everything, leave the real state alone.
-            upd = Region(ClientRectLocal(w));
+            upd = qx::ui::Region(ClientRectLocal(w));
             nc = false;
             erase = true;
         } else {
@@ -562,7 +562,7 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
 
 HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags) {
     // The clip region is in screen coordinates (as WM_NCPAINT passes it).
-    Region extra;
+    qx::ui::Region extra;
     bool useExtra = false;
     if (hrgnClip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) && (ULONG_PTR)hrgnClip > 1) {
         if (!RegionFromHrgn(hrgnClip, extra)) return nullptr;

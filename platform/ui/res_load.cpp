@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Found {
+struct FoundResource {
     HMODULE module;
     LPCWSTR type;
     const void* data;
@@ -18,18 +18,14 @@ struct Found {
 
 struct FoundTable {
     std::mutex lock;
-    std::deque<Found> records;            // stable addresses: an HRSRC points to one
-    std::map<const void*, Found*> byData; // one record per resource object
+    std::deque<FoundResource> records;            // stable addresses: an HRSRC points to one
+    std::map<const void*, FoundResource*> byData; // one record per resource object
     std::map<std::pair<HMODULE, const void*>, HACCEL> accelerators;
 };
 
-FoundTable& Table() {
+FoundTable& FoundResources() {
     static auto* t = new FoundTable;
     return *t;
-}
-
-HMODULE ModuleOr(HMODULE m) {
-    return m ? m : GetModuleHandleW(nullptr);
 }
 
 // The size of a resource whose registration gave none: its table object.
@@ -53,10 +49,10 @@ size_t KnownSize(LPCWSTR type) {
     }
 }
 
-Found* Lookup(HRSRC h) {
-    auto& t = Table();
+FoundResource* Lookup(HRSRC h) {
+    auto& t = FoundResources();
     for (auto& r : t.records)
-        if (&r == (Found*)h) return &r;
+        if (&r == (FoundResource*)h) return &r;
     return nullptr;
 }
 
@@ -65,7 +61,8 @@ Found* Lookup(HRSRC h) {
 namespace qx {
 
 const ToolbarResource* FindToolbarResource(HINSTANCE module, LPCWSTR name) {
-    return static_cast<const ToolbarResource*>(FindResourceData(ModuleOr(module), RT_TOOLBAR, name));
+    return static_cast<const ToolbarResource*>(
+        FindResourceData(qx::ui::ModuleOrProgram(module), RT_TOOLBAR, name));
 }
 
 } // namespace qx
@@ -77,19 +74,19 @@ HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HMODULE module = ModuleOr(hModule);
+    HMODULE module = qx::ui::ModuleOrProgram(hModule);
     size_t size = 0;
     const void* data = qx::FindResourceData(module, lpType, lpName, &size);
     if (!data) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    auto& t = Table();
+    auto& t = FoundResources();
     std::lock_guard<std::mutex> g(t.lock);
     auto it = t.byData.find(data);
     if (it != t.byData.end() && it->second->module == module) return (HRSRC)it->second;
     if (!size) size = KnownSize(lpType);
-    t.records.push_back(Found{module, IS_INTRESOURCE(lpType) ? lpType : nullptr, data, size});
+    t.records.push_back(FoundResource{module, IS_INTRESOURCE(lpType) ? lpType : nullptr, data, size});
     t.byData[data] = &t.records.back();
     return (HRSRC)&t.records.back();
 }
@@ -99,9 +96,9 @@ HRSRC WINAPI FindResourceExW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WO
 }
 
 HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
-    auto& t = Table();
+    auto& t = FoundResources();
     std::lock_guard<std::mutex> g(t.lock);
-    Found* f = Lookup(hResInfo);
+    FoundResource* f = Lookup(hResInfo);
     if (!f) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -115,9 +112,9 @@ LPVOID WINAPI LockResource(HGLOBAL hResData) {
 }
 
 DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
-    auto& t = Table();
+    auto& t = FoundResources();
     std::lock_guard<std::mutex> g(t.lock);
-    Found* f = Lookup(hResInfo);
+    FoundResource* f = Lookup(hResInfo);
     if (!f) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -130,14 +127,14 @@ BOOL WINAPI FreeResource(HGLOBAL hResData) {
 }
 
 HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName) {
-    HMODULE module = ModuleOr(hInstance);
+    HMODULE module = qx::ui::ModuleOrProgram(hInstance);
     auto* res = static_cast<const qx::AcceleratorResource*>(
         qx::FindResourceData(module, RT_ACCELERATOR, lpTableName));
     if (!res) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    auto& t = Table();
+    auto& t = FoundResources();
     std::lock_guard<std::mutex> g(t.lock);
     // A table loaded again is the same table, as with Windows' resources.
     auto key = std::make_pair(module, (const void*)res);

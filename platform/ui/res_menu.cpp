@@ -12,18 +12,18 @@ namespace qx::ui {
 
 namespace {
 
-struct Menu {
+struct MenuRecord {
     bool popup = false;
     std::vector<MenuItemData> items;
 };
 
 struct MenuTable {
     std::recursive_mutex lock;
-    std::unordered_map<uintptr_t, std::shared_ptr<Menu>> menus;
+    std::unordered_map<uintptr_t, std::shared_ptr<MenuRecord>> menus;
     uintptr_t next = 0x7D000000;
 };
 
-MenuTable& Table() {
+MenuTable& Menus() {
     static auto* t = new MenuTable;
     return *t;
 }
@@ -31,46 +31,46 @@ MenuTable& Table() {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Under the table lock.
-Menu* Get(HMENU h) {
-    auto& t = Table();
+MenuRecord* Get(HMENU h) {
+    auto& t = Menus();
     auto it = t.menus.find((uintptr_t)h);
     return it == t.menus.end() ? nullptr : it->second.get();
 }
 
-Menu* GetOrFail(HMENU h) {
-    Menu* m = Get(h);
+MenuRecord* GetOrFail(HMENU h) {
+    MenuRecord* m = Get(h);
     if (!m) SetLastError(ERROR_INVALID_MENU_HANDLE);
     return m;
 }
 
 HMENU NewMenu(bool popup) {
-    auto& t = Table();
+    auto& t = Menus();
     Lock l(t.lock);
     uintptr_t h = t.next;
     t.next += 4;
-    auto m = std::make_shared<Menu>();
+    auto m = std::make_shared<MenuRecord>();
     m->popup = popup;
     t.menus.emplace(h, std::move(m));
     return (HMENU)h;
 }
 
 void DestroyTree(HMENU h) {
-    auto& t = Table();
+    auto& t = Menus();
     auto it = t.menus.find((uintptr_t)h);
     if (it == t.menus.end()) return;
-    std::shared_ptr<Menu> m = it->second;
+    std::shared_ptr<MenuRecord> m = it->second;
     t.menus.erase(it);
     for (auto& item : m->items)
         if (item.sub) DestroyTree(item.sub);
 }
 
-struct Found {
-    Menu* menu = nullptr;
+struct FoundItem {
+    MenuRecord* menu = nullptr;
     size_t index = 0;
 };
 
 // An item by command (searching submenus depth first) or by position.
-Found FindItem(Menu* m, UINT item, UINT flags) {
+FoundItem FindItem(MenuRecord* m, UINT item, UINT flags) {
     if (!m) return {};
     if (flags & MF_BYPOSITION) {
         if (item < m->items.size()) return {m, item};
@@ -79,7 +79,7 @@ Found FindItem(Menu* m, UINT item, UINT flags) {
     for (size_t i = 0; i < m->items.size(); ++i) {
         auto& it = m->items[i];
         if (it.sub) {
-            Found f = FindItem(Get(it.sub), item, flags);
+            FoundItem f = FindItem(Get(it.sub), item, flags);
             if (f.menu) return f;
         } else if (it.id == item && !it.Separator()) {
             return {m, i};
@@ -145,7 +145,7 @@ HMENU Build(std::span<const MenuEntry> entries, size_t& pos, bool popup) {
         case MenuEntry::kItem:
             AppendMenuW(h, flags | MF_STRING, e.id, e.text ? e.text : u"");
             if (type) {
-                Lock l(Table().lock);
+                Lock l(Menus().lock);
                 Get(h)->items.back().type |= type;
             }
             break;
@@ -157,13 +157,13 @@ HMENU Build(std::span<const MenuEntry> entries, size_t& pos, bool popup) {
 } // namespace
 
 std::vector<MenuItemData> MenuItems(HMENU menu) {
-    Lock l(Table().lock);
-    Menu* m = Get(menu);
+    Lock l(Menus().lock);
+    MenuRecord* m = Get(menu);
     return m ? m->items : std::vector<MenuItemData>{};
 }
 
 bool IsMenuHandle(HMENU menu) {
-    Lock l(Table().lock);
+    Lock l(Menus().lock);
     return Get(menu) != nullptr;
 }
 
@@ -215,7 +215,7 @@ HMENU WINAPI CreatePopupMenu() {
 }
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
-    Lock l(Table().lock);
+    Lock l(Menus().lock);
     if (!GetOrFail(hMenu)) return FALSE;
     DestroyTree(hMenu);
     return TRUE;
@@ -248,8 +248,8 @@ HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
 }
 
 BOOL WINAPI InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hMenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hMenu);
     if (!m) return FALSE;
     MenuItemData d;
     if (!ItemFromFlags(uFlags, uIDNewItem, lpNewItem, d)) return FALSE;
@@ -258,7 +258,7 @@ BOOL WINAPI InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNe
         m->items.insert(m->items.begin() + (ptrdiff_t)at, std::move(d));
         return TRUE;
     }
-    Found f = FindItem(m, uPosition, MF_BYCOMMAND);
+    FoundItem f = FindItem(m, uPosition, MF_BYCOMMAND);
     if (!f.menu) {
         // Windows appends when the command is not there.
         m->items.push_back(std::move(d));
@@ -274,8 +274,8 @@ BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR l
 }
 
 BOOL WINAPI ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMnu), uPosition, uFlags & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMnu), uPosition, uFlags & MF_BYPOSITION);
     if (!f.menu) {
         if (Get(hMnu)) SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
@@ -290,8 +290,8 @@ BOOL WINAPI ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNew
 }
 
 BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMenu), uPosition, uFlags & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMenu), uPosition, uFlags & MF_BYPOSITION);
     if (!f.menu) {
         if (Get(hMenu)) SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
@@ -301,8 +301,8 @@ BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
 }
 
 BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMenu), uPosition, uFlags & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMenu), uPosition, uFlags & MF_BYPOSITION);
     if (!f.menu) {
         if (Get(hMenu)) SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
@@ -314,29 +314,29 @@ BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
 }
 
 HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hMenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hMenu);
     if (!m || nPos < 0 || (size_t)nPos >= m->items.size()) return nullptr;
     return m->items[(size_t)nPos].sub;
 }
 
 int WINAPI GetMenuItemCount(HMENU hMenu) {
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hMenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hMenu);
     return m ? (int)m->items.size() : -1;
 }
 
 UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos) {
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hMenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hMenu);
     if (!m || nPos < 0 || (size_t)nPos >= m->items.size()) return (UINT)-1;
     const auto& it = m->items[(size_t)nPos];
     return it.sub ? (UINT)-1 : it.id;
 }
 
 int WINAPI GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMenu), uIDItem, flags & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMenu), uIDItem, flags & MF_BYPOSITION);
     if (lpString && cchMax > 0) lpString[0] = 0;
     if (!f.menu) return 0;
     const std::u16string& text = f.menu->items[f.index].text;
@@ -352,8 +352,8 @@ BOOL WINAPI GetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hmenu), item, fByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hmenu), item, fByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
     if (!f.menu) {
         if (Get(hmenu)) SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
@@ -416,8 +416,8 @@ BOOL WINAPI SetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITE
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hmenu), item, fByPositon ? MF_BYPOSITION : MF_BYCOMMAND);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hmenu), item, fByPositon ? MF_BYPOSITION : MF_BYCOMMAND);
     if (!f.menu) {
         if (Get(hmenu)) SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
@@ -433,8 +433,8 @@ BOOL WINAPI InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hmenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hmenu);
     if (!m) return FALSE;
     MenuItemData d;
     if (!ApplyItemInfo(d, lpmi)) return FALSE;
@@ -443,7 +443,7 @@ BOOL WINAPI InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
         m->items.insert(m->items.begin() + (ptrdiff_t)at, std::move(d));
         return TRUE;
     }
-    Found f = FindItem(m, item, MF_BYCOMMAND);
+    FoundItem f = FindItem(m, item, MF_BYCOMMAND);
     if (!f.menu)
         m->items.push_back(std::move(d));
     else
@@ -452,13 +452,13 @@ BOOL WINAPI InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
 }
 
 UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMenu), uId, uFlags & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMenu), uId, uFlags & MF_BYPOSITION);
     if (!f.menu) return (UINT)-1;
     const MenuItemData& d = f.menu->items[f.index];
     UINT flags = StateFlags(d);
     if (d.sub) {
-        Menu* sub = Get(d.sub);
+        MenuRecord* sub = Get(d.sub);
         UINT count = sub ? (UINT)std::min<size_t>(sub->items.size(), 0xFF) : 0;
         return (count << 8) | (flags & 0xFF);
     }
@@ -466,8 +466,8 @@ UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
 }
 
 BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMenu), uIDEnableItem, uEnable & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMenu), uIDEnableItem, uEnable & MF_BYPOSITION);
     if (!f.menu) return -1;
     MenuItemData& d = f.menu->items[f.index];
     UINT old = d.state & (MF_GRAYED | MF_DISABLED);
@@ -476,8 +476,8 @@ BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
 }
 
 DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hMenu), uIDCheckItem, uCheck & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hMenu), uIDCheckItem, uCheck & MF_BYPOSITION);
     if (!f.menu) return (DWORD)-1;
     MenuItemData& d = f.menu->items[f.index];
     DWORD old = d.state & MF_CHECKED;
@@ -486,11 +486,11 @@ DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
 }
 
 BOOL WINAPI CheckMenuRadioItem(HMENU hmenu, UINT first, UINT last, UINT check, UINT flags) {
-    Lock l(Table().lock);
-    Found f = FindItem(GetOrFail(hmenu), check, flags & MF_BYPOSITION);
+    Lock l(Menus().lock);
+    FoundItem f = FindItem(GetOrFail(hmenu), check, flags & MF_BYPOSITION);
     if (!f.menu) return FALSE;
     // The range is taken in the menu that holds the item to check.
-    Menu* m = f.menu;
+    MenuRecord* m = f.menu;
     for (size_t i = 0; i < m->items.size(); ++i) {
         MenuItemData& d = m->items[i];
         if (d.Separator() || d.sub) continue;
@@ -507,8 +507,8 @@ BOOL WINAPI CheckMenuRadioItem(HMENU hmenu, UINT first, UINT last, UINT check, U
 }
 
 UINT WINAPI GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags) {
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hMenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hMenu);
     if (!m) return (UINT)-1;
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MenuItemData& d = m->items[i];
@@ -520,8 +520,8 @@ UINT WINAPI GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags) {
 }
 
 BOOL WINAPI SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos) {
-    Lock l(Table().lock);
-    Menu* m = GetOrFail(hMenu);
+    Lock l(Menus().lock);
+    MenuRecord* m = GetOrFail(hMenu);
     if (!m) return FALSE;
     bool found = uItem == (UINT)-1;
     for (size_t i = 0; i < m->items.size(); ++i) {

@@ -43,7 +43,7 @@ extern "C" {
 int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
                           HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
     std::vector<std::pair<HWND, RECT>> moves;
-    Region invalid;
+    qx::ui::Region invalid;
     HWND top = nullptr;
     RECT damage{};
     {
@@ -54,17 +54,17 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
         RECT scroll = prcScroll ? RectIntersect(*prcScroll, client) : client;
         RECT clip = prcClip ? RectIntersect(*prcClip, client) : client;
         RECT area = RectIntersect(scroll, clip);
-        Region moved; // client coordinates: where pixels landed
+        qx::ui::Region moved; // client coordinates: where pixels landed
         if (!RectEmpty(area) && IsDrawable(w)) {
             Wnd* root = RootOf(w);
             RECT org = ClientRectInTop(w);
             // Scrolled children move with their pixels, so their pixels
             // belong to what moves even in a window that clips them.
             const bool clipChildren = (w->style & WS_CLIPCHILDREN) && !(flags & SW_SCROLLCHILDREN);
-            Region src = VisibleRegion(w, true, clipChildren, (w->style & WS_CLIPSIBLINGS) != 0);
-            Region areaTop(RectOffset(area, org.left, org.top));
+            qx::ui::Region src = VisibleRegion(w, true, clipChildren, (w->style & WS_CLIPSIBLINGS) != 0);
+            qx::ui::Region areaTop(RectOffset(area, org.left, org.top));
             src.Intersect(areaTop);
-            Region dst = src;
+            qx::ui::Region dst = src;
             dst.Offset(dx, dy);
             dst.Intersect(areaTop);
             if (root->surface) MovePixels(root->surface, src, dst, dx, dy);
@@ -73,11 +73,11 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
             top = root->handle;
             damage = RectOffset(area, org.left, org.top);
         }
-        invalid = Region(area);
+        invalid = qx::ui::Region(area);
         invalid.Subtract(moved);
         // Pending invalid parts travel with the pixels.
         if (!w->update.Empty() && !RectEmpty(area)) {
-            Region inside = w->update;
+            qx::ui::Region inside = w->update;
             inside.Intersect(area);
             w->update.Subtract(area);
             inside.Offset(dx, dy);

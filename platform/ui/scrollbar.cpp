@@ -81,16 +81,6 @@ void SetTracking(HWND hwnd, bool vertical, bool tracking, int trackPos) {
     }
 }
 
-void RepaintFrame(HWND hwnd) {
-    bool visible;
-    {
-        UserLock l(UserMutex());
-        Wnd* w = Find(hwnd);
-        visible = w && IsDrawable(w);
-    }
-    if (visible) PaintNonClient(hwnd, (HRGN)1);
-}
-
 // Pressed part drawn by the non-client painter while a bar is tracked.
 thread_local ScrollPart pressedPart = ScrollPart::None;
 thread_local HWND pressedWindow = nullptr;

@@ -400,6 +400,8 @@ Region VisibleRegion(Wnd* w, bool clientArea, bool clipChildren, bool clipSiblin
 void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren);
 // Paints the non-client area of a window (frame, caption, scroll bars).
 void PaintNonClient(HWND hwnd, HRGN clip);
+// Paints the non-client area again now when the window can be drawn.
+void RepaintFrame(HWND hwnd);
 
 // ---- scroll bars (scrollbar.cpp) -------------------------------------------------------
 // The parts of a scroll bar.

@@ -248,7 +248,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
                     bool wide = newClient.right - newClient.left != oldClient.right - oldClient.left;
                     bool tall = newClient.bottom - newClient.top != oldClient.bottom - oldClient.top;
                     UINT cs = w->cls->style;
-                    Region exposed(ClientRectLocal(w));
+                    qx::ui::Region exposed(ClientRectLocal(w));
                     if (!((wide && (cs & CS_HREDRAW)) || (tall && (cs & CS_VREDRAW))))
                         exposed.Subtract(
                             RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});

@@ -30,12 +30,12 @@ std::mutex& MapLock() {
 
 bool g_filled = false;
 
-class Key {
+class ScopedRegKey {
 public:
-    Key() = default;
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    ~Key() {
+    ScopedRegKey() = default;
+    ScopedRegKey(const ScopedRegKey&) = delete;
+    ScopedRegKey& operator=(const ScopedRegKey&) = delete;
+    ~ScopedRegKey() {
         if (h_) RegCloseKey(h_);
     }
     bool Open(HKEY parent, const std::u16string& path, bool create, REGSAM sam = KEY_ALL_ACCESS) {
@@ -145,7 +145,7 @@ struct Entry {
 
 std::vector<Entry> LoadEntries() {
     std::vector<Entry> out;
-    Key root;
+    ScopedRegKey root;
     if (!root.Open(HKEY_LOCAL_MACHINE, kEnumRoot, false, KEY_READ)) return out;
     for (DWORD i = 0;; ++i) {
         WCHAR name[kMaxName];
@@ -155,7 +155,7 @@ std::vector<Entry> LoadEntries() {
         if (r != ERROR_SUCCESS) continue;
         Entry e;
         e.key.assign(name, len);
-        Key k, params;
+        ScopedRegKey k, params;
         if (!k.Open(root.get(), e.key, false, KEY_READ)) continue;
         e.identity = ToUtf8(GetString(k.get(), u"Identity").value_or(u""));
         e.path = ToUtf8(GetString(k.get(), u"Path").value_or(u""));
@@ -193,7 +193,7 @@ DWORD PickNumber(const TtyDevice& d, const std::set<DWORD>& reserved, const std:
 }
 
 void StoreDevice(const TtyDevice& d, const std::u16string& key, DWORD number) {
-    Key k, params;
+    ScopedRegKey k, params;
     if (!k.Open(HKEY_LOCAL_MACHINE, EntryPath(key), true)) return;
     PutString(k.get(), u"Identity", FromUtf8(d.identity));
     PutString(k.get(), u"Path", FromUtf8(d.devnode));
@@ -204,7 +204,7 @@ void StoreDevice(const TtyDevice& d, const std::u16string& key, DWORD number) {
 }
 
 void WriteSerialComm(const std::vector<ComPortInfo>& present) {
-    Key k;
+    ScopedRegKey k;
     if (!k.Open(HKEY_LOCAL_MACHINE, kSerialComm, true)) return;
     std::map<std::u16string, std::u16string> wanted;
     for (const auto& p : present)
@@ -280,7 +280,7 @@ std::vector<ComPortInfo> Refresh() {
 }
 
 std::string LookUpSerialComm(DWORD number) {
-    Key k;
+    ScopedRegKey k;
     if (!k.Open(HKEY_LOCAL_MACHINE, kSerialComm, false, KEY_READ)) return {};
     for (DWORD i = 0;; ++i) {
         WCHAR name[kMaxName];
@@ -328,13 +328,13 @@ BOOL AddComPort(DWORD number, const char* path, const WCHAR* friendlyName) {
         if (e.manual) {
             DeleteEntry(e.key);
         } else {
-            Key params;
+            ScopedRegKey params;
             if (params.Open(HKEY_LOCAL_MACHINE, ParametersPath(e.key), false))
                 RegDeleteValueW(params.get(), u"PortName");
         }
     }
     std::u16string key = KeyName(identity);
-    Key k, params;
+    ScopedRegKey k, params;
     if (!k.Open(HKEY_LOCAL_MACHINE, EntryPath(key), true) || !params.Open(k.get(), kParameters, true)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

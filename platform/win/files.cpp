@@ -314,7 +314,7 @@ bool TruncateToZero(int fd, bool writable) {
     return ok;
 }
 
-HANDLE Fail(DWORD code) {
+HANDLE FailHandle(DWORD code) {
     SetLastError(code);
     return INVALID_HANDLE_VALUE;
 }
@@ -346,29 +346,30 @@ extern "C" {
 HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
-    if (!lpFileName || !*lpFileName) return qx::Fail(ERROR_PATH_NOT_FOUND);
+    if (!lpFileName || !*lpFileName) return qx::FailHandle(ERROR_PATH_NOT_FOUND);
     if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING)
-        return qx::Fail(ERROR_INVALID_PARAMETER);
+        return qx::FailHandle(ERROR_INVALID_PARAMETER);
     if (qx::IsDeviceName(lpFileName))
         return qx::OpenDevice(lpFileName + 4, dwDesiredAccess, dwShareMode, dwCreationDisposition,
                               dwFlagsAndAttributes);
 
     qx::ShareAccess access = qx::AccessOf(dwDesiredAccess, dwFlagsAndAttributes);
     bool truncate = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
-    if (dwCreationDisposition == TRUNCATE_EXISTING && !access.write) return qx::Fail(ERROR_INVALID_PARAMETER);
+    if (dwCreationDisposition == TRUNCATE_EXISTING && !access.write)
+        return qx::FailHandle(ERROR_INVALID_PARAMETER);
     std::string path = qx::LinuxPath(lpFileName);
 
     struct stat st;
     bool existed = stat(path.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) {
-        if (dwCreationDisposition == CREATE_NEW) return qx::Fail(ERROR_FILE_EXISTS);
+        if (dwCreationDisposition == CREATE_NEW) return qx::FailHandle(ERROR_FILE_EXISTS);
         if (!(dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) || dwCreationDisposition != OPEN_EXISTING)
-            return qx::Fail(ERROR_ACCESS_DENIED);
+            return qx::FailHandle(ERROR_ACCESS_DENIED);
     }
     // The read-only attribute keeps writers out, whoever the user is.
     if (existed && S_ISREG(st.st_mode) && qx::IsReadOnlyMode(st.st_mode) &&
         dwCreationDisposition != CREATE_NEW && (access.write || access.del || truncate))
-        return qx::Fail(ERROR_ACCESS_DENIED);
+        return qx::FailHandle(ERROR_ACCESS_DENIED);
 
     int mode = access.read && access.write ? O_RDWR : access.write ? O_WRONLY : O_RDONLY;
     int oflags = mode | O_CLOEXEC | O_NOCTTY;
@@ -382,7 +383,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
         switch (dwCreationDisposition) {
         case CREATE_NEW:
             fd = open(path.c_str(), oflags | O_CREAT | O_EXCL, createMode);
-            if (fd < 0 && errno == EEXIST) return qx::Fail(ERROR_FILE_EXISTS);
+            if (fd < 0 && errno == EEXIST) return qx::FailHandle(ERROR_FILE_EXISTS);
             created = fd >= 0;
             break;
         case CREATE_ALWAYS:
@@ -402,7 +403,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
         if (fd < 0) break;
     }
     if (fd < 0) {
-        if (errno == EISDIR) return qx::Fail(ERROR_ACCESS_DENIED);
+        if (errno == EISDIR) return qx::FailHandle(ERROR_ACCESS_DENIED);
         qx::SetLastErrorForPath(path, errno);
         return INVALID_HANDLE_VALUE;
     }
@@ -415,7 +416,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
     if (S_ISREG(st.st_mode) && access.Any()) {
         if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS) {
             if (created) unlink(path.c_str());
-            return qx::Fail(err); // the object closes its descriptors
+            return qx::FailHandle(err); // the object closes its descriptors
         }
     }
     if (truncate && !created && S_ISREG(st.st_mode) && !qx::TruncateToZero(fd, access.write)) {
@@ -438,7 +439,7 @@ HANDLE WINAPI ReOpenFile(HANDLE hOriginalFile, DWORD dwDesiredAccess, DWORD dwSh
                          DWORD dwFlagsAndAttributes) {
     auto original = qx::LookupFile(hOriginalFile);
     if (!original) return INVALID_HANDLE_VALUE;
-    if (original->directory) return qx::Fail(ERROR_INVALID_PARAMETER);
+    if (original->directory) return qx::FailHandle(ERROR_INVALID_PARAMETER);
     qx::ShareAccess access = qx::AccessOf(dwDesiredAccess, dwFlagsAndAttributes);
     int mode = access.read && access.write ? O_RDWR : access.write ? O_WRONLY : O_RDONLY;
     // The descriptor's own entry opens the file it holds, not whatever the
@@ -453,7 +454,7 @@ HANDLE WINAPI ReOpenFile(HANDLE hOriginalFile, DWORD dwDesiredAccess, DWORD dwSh
     file->regular = original->regular;
     if (file->regular && access.Any()) {
         if (DWORD err = qx::TakeShareOf(*file, access, dwShareMode); err != ERROR_SUCCESS)
-            return qx::Fail(err);
+            return qx::FailHandle(err);
     }
     HANDLE h = qx::AddHandle(std::move(file));
     if (!h) return INVALID_HANDLE_VALUE;
@@ -464,7 +465,7 @@ HANDLE WINAPI ReOpenFile(HANDLE hOriginalFile, DWORD dwDesiredAccess, DWORD dwSh
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
-    if (!lpFileName) return qx::Fail(ERROR_PATH_NOT_FOUND);
+    if (!lpFileName) return qx::FailHandle(ERROR_PATH_NOT_FOUND);
     std::u16string name = qx::PathFromAnsi(lpFileName);
     return CreateFileW(name.c_str(), dwDesiredAccess, dwShareMode, lpSecurityAttributes,
                        dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile);

@@ -189,7 +189,7 @@ HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
     return h;
 }
 
-void ToAnsi(const WIN32_FIND_DATAW& w, WIN32_FIND_DATAA& a) {
+void FindDataToAnsi(const WIN32_FIND_DATAW& w, WIN32_FIND_DATAA& a) {
     std::memcpy(&a, &w, offsetof(WIN32_FIND_DATAW, cFileName));
     std::string name = qx::PathToAnsi(w.cFileName);
     std::memset(a.cFileName, 0, sizeof a.cFileName);
@@ -291,7 +291,7 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     }
     WIN32_FIND_DATAW w;
     HANDLE h = StartSearch(qx::PathFromAnsi(lpFileName).c_str(), &w);
-    if (h != INVALID_HANDLE_VALUE) ToAnsi(w, *lpFindFileData);
+    if (h != INVALID_HANDLE_VALUE) FindDataToAnsi(w, *lpFindFileData);
     return h;
 }
 
@@ -317,7 +317,7 @@ BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
     }
     WIN32_FIND_DATAW w;
     if (!FindNextFileW(hFindFile, &w)) return FALSE;
-    ToAnsi(w, *lpFindFileData);
+    FindDataToAnsi(w, *lpFindFileData);
     return TRUE;
 }
 

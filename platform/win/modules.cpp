@@ -208,7 +208,7 @@ std::recursive_mutex& LoaderLock() {
     return *m;
 }
 
-std::map<HMODULE, LoadedLibrary>& Table() {
+std::map<HMODULE, LoadedLibrary>& LoadedLibraries() {
     static auto* table = new std::map<HMODULE, LoadedLibrary>;
     return *table;
 }
@@ -224,10 +224,10 @@ using LoaderGuard = std::unique_lock<std::recursive_mutex>;
 // The module's entry of the table once no detach routine of it runs (end()
 // when it has none).
 std::map<HMODULE, LoadedLibrary>::iterator SettledEntry(LoaderGuard& lock, HMODULE module) {
-    auto it = Table().find(module);
-    while (it != Table().end() && it->second.detaching) {
+    auto it = LoadedLibraries().find(module);
+    while (it != LoadedLibraries().end() && it->second.detaching) {
         DetachDone().wait(lock);
-        it = Table().find(module);
+        it = LoadedLibraries().find(module);
     }
     return it;
 }
@@ -365,7 +365,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
     // A module whose detach routine runs is counted once it has finished;
     // the reference just taken keeps it mapped.
     auto it = SettledEntry(lock, module);
-    if (it == Table().end()) it = Table().emplace(module, LoadedLibrary{}).first;
+    if (it == LoadedLibraries().end()) it = LoadedLibraries().emplace(module, LoadedLibrary{}).first;
     it->second.dl = dl;
     ++it->second.count;
     return module;
@@ -388,7 +388,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     LoaderGuard lock(LoaderLock());
     auto it = SettledEntry(lock, hLibModule);
-    if (it != Table().end() && it->second.count == 1) {
+    if (it != LoadedLibraries().end() && it->second.count == 1) {
         if (qx::ModuleDetachRoutine routine = DetachRoutineOf(it->second.dl, hLibModule)) {
             // The entry stays, marked, while the routine runs without the
             // lock: no other thread removes or counts it meanwhile.
@@ -400,12 +400,12 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
                 qx::modtext::DebugOutputUtf8("FreeLibrary: the module's detach routine failed\n");
             }
             lock.lock();
-            it = Table().find(hLibModule);
+            it = LoadedLibraries().find(hLibModule);
             it->second.detaching = false;
             DetachDone().notify_all();
         }
     }
-    if (it == Table().end()) {
+    if (it == LoadedLibraries().end()) {
         // Modules that LoadLibrary did not load (the program, its linked
         // libraries, the platform) stay; freeing them succeeds as on Windows.
         if (hLibModule && FindMapped(hLibModule)) return TRUE;
@@ -414,7 +414,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     }
     void* dl = it->second.dl;
     bool last = --it->second.count == 0;
-    if (last) Table().erase(it);
+    if (last) LoadedLibraries().erase(it);
     dlclose(dl);
     if (last && !FindMapped(hLibModule)) {
         for (auto listener : std::vector<qx::ModuleUnloadListener>(Listeners()))

@@ -43,12 +43,12 @@ struct HandleTable {
     std::optional<OpenKey> overrides[4];
 };
 
-HandleTable& Table() {
+HandleTable& OpenKeys() {
     static HandleTable* t = new HandleTable; // used until exit, also from atexit paths
     return *t;
 }
 
-std::u16string_view Str(LPCWSTR s) {
+std::u16string_view ViewOf(LPCWSTR s) {
     return s ? std::u16string_view(s) : std::u16string_view();
 }
 
@@ -84,7 +84,7 @@ std::optional<OpenKey> DefaultPredefined(int index) {
 // while the store lock is held and the handle is neither closed nor
 // overridden: the table's entries do not move when others are added.
 const OpenKey* Lookup(HKEY h) {
-    HandleTable& t = Table();
+    HandleTable& t = OpenKeys();
     int pre = PredefinedIndex(h);
     if (pre >= 0) {
         static const std::optional<OpenKey> defaults[4] = {DefaultPredefined(0), DefaultPredefined(1),
@@ -97,7 +97,7 @@ const OpenKey* Lookup(HKEY h) {
 }
 
 HKEY AddHandle(OpenKey key) {
-    HandleTable& t = Table();
+    HandleTable& t = OpenKeys();
     uintptr_t v = t.next;
     t.next += 4;
     t.keys.emplace(v, std::move(key));
@@ -282,7 +282,7 @@ LSTATUS DeleteKey(HKEY hKey, LPCWSTR lpSubKey, DeleteMode mode) {
     auto ok = Lookup(hKey);
     if (!ok) return ERROR_INVALID_HANDLE;
     std::vector<std::u16string> sub;
-    if (!SplitPath(Str(lpSubKey), sub)) return ERROR_INVALID_PARAMETER;
+    if (!SplitPath(ViewOf(lpSubKey), sub)) return ERROR_INVALID_PARAMETER;
     if (sub.empty() && mode != DeleteMode::Contents && PredefinedIndex(hKey) >= 0) return ERROR_ACCESS_DENIED;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*ok, keys)) return err;
@@ -324,7 +324,7 @@ namespace qx {
 void ResetRegistryStoreForTests() {
     auto lock = LockStore();
     ResetHives();
-    for (auto& o : Table().overrides)
+    for (auto& o : OpenKeys().overrides)
         o.reset();
 }
 
@@ -396,7 +396,7 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWS
     auto parent = Lookup(hKey);
     if (!parent) return ERROR_INVALID_HANDLE;
     std::vector<std::u16string> sub;
-    if (!SplitPath(Str(lpSubKey), sub)) return ERROR_INVALID_PARAMETER;
+    if (!SplitPath(ViewOf(lpSubKey), sub)) return ERROR_INVALID_PARAMETER;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*parent, keys)) return err;
 
@@ -464,7 +464,7 @@ LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSA
     auto parent = Lookup(hKey);
     if (!parent) return ERROR_INVALID_HANDLE;
     std::vector<std::u16string> sub;
-    if (!SplitPath(Str(lpSubKey), sub)) return ERROR_INVALID_PARAMETER;
+    if (!SplitPath(ViewOf(lpSubKey), sub)) return ERROR_INVALID_PARAMETER;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*parent, keys)) return err;
     OpenKey result;
@@ -500,7 +500,7 @@ LSTATUS WINAPI RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
 LSTATUS WINAPI RegCloseKey(HKEY hKey) {
     auto lock = LockStore();
     if (PredefinedIndex(hKey) >= 0) return ERROR_SUCCESS;
-    return Table().keys.erase((uintptr_t)hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return OpenKeys().keys.erase((uintptr_t)hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LSTATUS WINAPI RegFlushKey(HKEY hKey) {
@@ -542,7 +542,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserv
     if (!(ok->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*ok, keys)) return err;
-    const Value* v = FindMergedValue(keys, Str(lpValueName));
+    const Value* v = FindMergedValue(keys, ViewOf(lpValueName));
     if (!v) return ERROR_FILE_NOT_FOUND;
     return CopyValueData(*v, lpType, lpData, lpcbData);
 }
@@ -550,7 +550,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserv
 LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
                               const BYTE* lpData, DWORD cbData) {
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
-    std::u16string_view name = Str(lpValueName);
+    std::u16string_view name = ViewOf(lpValueName);
     if (name.size() > kMaxValueNameChars) return ERROR_INVALID_PARAMETER;
     auto lock = LockStore();
     auto ok = Lookup(hKey);
@@ -579,7 +579,7 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     if (!(ok->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*ok, keys)) return err;
-    std::u16string_view name = Str(lpValueName);
+    std::u16string_view name = ViewOf(lpValueName);
     size_t which = 0;
     while (which < keys.size() && !(keys[which] && keys[which]->FindValue(name)))
         ++which;
@@ -682,7 +682,7 @@ LSTATUS WINAPI RegOverridePredefKey(HKEY hKey, HKEY hNewHKey) {
     auto lock = LockStore();
     int pre = PredefinedIndex(hKey);
     if (pre < 0) return ERROR_INVALID_HANDLE;
-    HandleTable& t = Table();
+    HandleTable& t = OpenKeys();
     if (!hNewHKey) {
         t.overrides[pre].reset();
         return ERROR_SUCCESS;

@@ -14,12 +14,12 @@
 namespace {
 
 // A type or id as a map key: a number, or a name folded to upper case.
-struct Key {
+struct ResourceKey {
     bool named = false;
     WORD number = 0;
     std::u16string name;
 
-    explicit Key(LPCWSTR v) {
+    explicit ResourceKey(LPCWSTR v) {
         if (IS_INTRESOURCE(v)) {
             number = WORD(reinterpret_cast<ULONG_PTR>(v));
         } else {
@@ -28,13 +28,13 @@ struct Key {
                 name.push_back(*p >= u'a' && *p <= u'z' ? char16_t(*p - 32) : *p);
         }
     }
-    bool operator<(const Key& o) const {
+    bool operator<(const ResourceKey& o) const {
         if (named != o.named) return !named;
         return named ? name < o.name : number < o.number;
     }
 };
 
-struct Entry {
+struct ResourceEntry {
     const void* data;
     size_t size;
 };
@@ -45,33 +45,33 @@ uint32_t NumberPair(LPCWSTR type, LPCWSTR id) {
     return uint32_t(reinterpret_cast<ULONG_PTR>(type)) << 16 | uint32_t(reinterpret_cast<ULONG_PTR>(id));
 }
 
-struct ModuleTable {
-    std::map<std::pair<Key, Key>, Entry> entries; // in order, for listing
+struct ModuleResourceTable {
+    std::map<std::pair<ResourceKey, ResourceKey>, ResourceEntry> entries; // in order, for listing
     // The entries whose type and id are numbers (nearly all: every string
     // of a table is one) by NumberPair, found without comparing keys.
-    std::unordered_map<uint32_t, Entry> numbered;
+    std::unordered_map<uint32_t, ResourceEntry> numbered;
 };
 
-struct Registry {
+struct ResourceRegistry {
     std::shared_mutex lock;
-    std::map<HMODULE, ModuleTable> modules;
+    std::map<HMODULE, ModuleResourceTable> modules;
     std::vector<HMODULE> order;
 };
 
 void DropModule(HMODULE module);
 
-Registry& TheRegistry() {
+ResourceRegistry& TheResourceRegistry() {
     // Never destroyed: modules unregister from static destructors that may
     // run after this file's statics are gone.
-    static Registry* r = [] {
+    static ResourceRegistry* r = [] {
         qx::AddModuleUnloadListener(DropModule);
-        return new Registry;
+        return new ResourceRegistry;
     }();
     return *r;
 }
 
 void DropModule(HMODULE module) {
-    Registry& r = TheRegistry();
+    ResourceRegistry& r = TheResourceRegistry();
     std::unique_lock lock(r.lock);
     r.modules.erase(module);
     r.order.erase(std::remove(r.order.begin(), r.order.end(), module), r.order.end());
@@ -97,22 +97,24 @@ namespace qx {
 
 void RegisterResource(HMODULE module, ResourceId type, ResourceId id, const void* data, size_t size) {
     if (!module || !type.value || !id.value || !data) return;
-    Registry& r = TheRegistry();
+    ResourceRegistry& r = TheResourceRegistry();
     std::unique_lock lock(r.lock);
     auto [it, added] = r.modules.try_emplace(module);
     if (added) r.order.push_back(module);
-    it->second.entries.insert_or_assign({Key(type.value), Key(id.value)}, Entry{data, size});
-    if (uint32_t n = NumberPair(type.value, id.value)) it->second.numbered.insert_or_assign(n, Entry{data, size});
+    it->second.entries.insert_or_assign({ResourceKey(type.value), ResourceKey(id.value)},
+                                        ResourceEntry{data, size});
+    if (uint32_t n = NumberPair(type.value, id.value))
+        it->second.numbered.insert_or_assign(n, ResourceEntry{data, size});
 }
 
 bool UnregisterResource(HMODULE module, ResourceId type, ResourceId id, const void* data) {
     if (!type.value || !id.value) return false;
-    Registry& r = TheRegistry();
+    ResourceRegistry& r = TheResourceRegistry();
     std::unique_lock lock(r.lock);
     auto mod = r.modules.find(module);
     if (mod == r.modules.end()) return false;
-    ModuleTable& table = mod->second;
-    auto it = table.entries.find({Key(type.value), Key(id.value)});
+    ModuleResourceTable& table = mod->second;
+    auto it = table.entries.find({ResourceKey(type.value), ResourceKey(id.value)});
     if (it == table.entries.end() || it->second.data != data) return false;
     table.entries.erase(it);
     table.numbered.erase(NumberPair(type.value, id.value));
@@ -126,16 +128,16 @@ bool UnregisterResource(HMODULE module, ResourceId type, ResourceId id, const vo
 const void* FindResourceData(HMODULE module, ResourceId type, ResourceId id, size_t* size) {
     if (size) *size = 0;
     if (!module || !type.value || !id.value) return nullptr;
-    Registry& r = TheRegistry();
+    ResourceRegistry& r = TheResourceRegistry();
     std::shared_lock lock(r.lock);
     auto mod = r.modules.find(module);
     if (mod == r.modules.end()) return nullptr;
-    const Entry* found = nullptr;
+    const ResourceEntry* found = nullptr;
     if (uint32_t n = NumberPair(type.value, id.value)) {
         auto it = mod->second.numbered.find(n);
         if (it != mod->second.numbered.end()) found = &it->second;
     } else {
-        auto it = mod->second.entries.find({Key(type.value), Key(id.value)});
+        auto it = mod->second.entries.find({ResourceKey(type.value), ResourceKey(id.value)});
         if (it != mod->second.entries.end()) found = &it->second;
     }
     if (!found) return nullptr;
@@ -144,16 +146,16 @@ const void* FindResourceData(HMODULE module, ResourceId type, ResourceId id, siz
 }
 
 std::vector<HMODULE> ResourceModules() {
-    Registry& r = TheRegistry();
+    ResourceRegistry& r = TheResourceRegistry();
     std::shared_lock lock(r.lock);
     return r.order;
 }
 
-std::vector<ModuleResource> ModuleResources(HMODULE module, ResourceId type) {
+std::vector<ModuleResource> ModuleResourceTable(HMODULE module, ResourceId type) {
     std::vector<ModuleResource> out;
     if (!module || !type.value) return out;
-    const Key wanted(type.value);
-    Registry& r = TheRegistry();
+    const ResourceKey wanted(type.value);
+    ResourceRegistry& r = TheResourceRegistry();
     std::shared_lock lock(r.lock);
     auto mod = r.modules.find(module);
     if (mod == r.modules.end()) return out;

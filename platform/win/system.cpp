@@ -142,12 +142,12 @@ std::mutex g_workAreaLock;
 RECT g_workArea{0, 0, 1920, 1080};
 
 // The non-client sizes of the classic look at 96 DPI.
-constexpr int kCaption = 18;   // caption bar; SM_CYCAPTION adds the border line
-constexpr int kMenu = 18;      // menu bar; SM_CYMENU adds the border line
-constexpr int kSmCaption = 15; // tool window caption
-constexpr int kScroll = 17;    // scroll bar width and arrow size
-constexpr int kFrame = 4;      // sizing frame
-constexpr int kDlgFrame = 3;   // fixed frame
+constexpr int kCaptionBar = 18; // caption bar; SM_CYCAPTION adds the border line
+constexpr int kMenu = 18;       // menu bar; SM_CYMENU adds the border line
+constexpr int kSmCaption = 15;  // tool window caption
+constexpr int kScroll = 17;     // scroll bar width and arrow size
+constexpr int kSizingFrame = 4; // sizing frame
+constexpr int kFixedFrame = 3;  // fixed frame
 } // namespace
 
 void qx::SetScreenSize(int width, int height) {
@@ -192,7 +192,7 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CYVIRTUALSCREEN:
         return h;
     case SM_CYFULLSCREEN:
-        return workHeight - (kCaption + 1);
+        return workHeight - (kCaptionBar + 1);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -201,7 +201,7 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CXHTHUMB:
         return kScroll;
     case SM_CYCAPTION:
-        return kCaption + 1;
+        return kCaptionBar + 1;
     case SM_CXBORDER:
     case SM_CYBORDER:
     case SM_CXFOCUSBORDER:
@@ -209,10 +209,10 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
         return 1;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return kDlgFrame;
+        return kFixedFrame;
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return kFrame;
+        return kSizingFrame;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -224,7 +224,7 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CYSIZE:
     case SM_CXMENUSIZE:
     case SM_CYMENUSIZE:
-        return kCaption;
+        return kCaptionBar;
     case SM_CXSMSIZE:
     case SM_CYSMSIZE:
         return kSmCaption;
@@ -242,7 +242,7 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
         return 112;
     case SM_CYMIN:
     case SM_CYMINTRACK:
-        return kCaption + 1 + 2 * kFrame;
+        return kCaptionBar + 1 + 2 * kSizingFrame;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
@@ -268,13 +268,13 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CYMINIMIZED:
         return 24;
     case SM_CXMAXTRACK:
-        return w + 2 * (kFrame + 2);
+        return w + 2 * (kSizingFrame + 2);
     case SM_CYMAXTRACK:
-        return h + 2 * (kFrame + 2);
+        return h + 2 * (kSizingFrame + 2);
     case SM_CXMAXIMIZED:
-        return workWidth + 2 * kFrame;
+        return workWidth + 2 * kSizingFrame;
     case SM_CYMAXIMIZED:
-        return workHeight + 2 * kFrame;
+        return workHeight + 2 * kSizingFrame;
     case SM_NETWORK:
         return 3;
     case SM_CXMENUCHECK:

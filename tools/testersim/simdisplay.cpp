@@ -1,4 +1,5 @@
 #include "simdisplay.h"
+#include "simrecords.h"
 
 #include <algorithm>
 
@@ -6,7 +7,6 @@ namespace testersim {
 
 namespace {
 
-constexpr uint8_t kRemoteAnswer = 0xFC;
 constexpr uint8_t kNotify = 0x96;
 constexpr uint8_t kTextLines = 0, kLed = 1, kCursor = 2, kBand = 16, kPictureDone = 17;
 constexpr uint8_t kColorFormat = 2;
@@ -19,11 +19,6 @@ SimRecord Answer(uint8_t code, const Bytes& payload) {
     Bytes data = {0, code};
     data.insert(data.end(), payload.begin(), payload.end());
     return SimRecord{kRemoteAnswer, data, false};
-}
-
-void Put16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
 }
 
 // A 0x96 record of colour data: {0, 0, kind, length, format, body}.

@@ -1,4 +1,5 @@
 #include "simprotocols.h"
+#include "simrecords.h"
 
 #include "structfile.h"
 
@@ -12,7 +13,7 @@ namespace testersim {
 
 namespace {
 
-constexpr uint8_t kAnswerType = 0xFC, kRequestType = 0xFD, kProtocolFirst = 0xFD, kProtocolNext = 0xFE;
+constexpr uint8_t kAnswerType = 0xFC, kRequestType = 0xFD;
 constexpr uint8_t kListGroup = 0x0A, kReplyGroup = 0x8A;
 constexpr uint8_t kCmdList = 4, kCmdDownload = 5, kCmdDelete = 6, kCmdRename = 7;
 constexpr uint8_t kReplyEntry = 2, kReplyDelete = 3, kReplyRename = 4, kReplyDownload = 5;
@@ -33,16 +34,6 @@ uint16_t Get16(const Bytes& b, size_t at) {
 
 uint32_t Get32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
-void Put16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void Put32At(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "simremote.h"
+#include "simrecords.h"
 
 #include <algorithm>
 
@@ -6,36 +7,23 @@ namespace testersim {
 
 namespace {
 
-void Put16(Bytes& b, size_t at, uint16_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-
-void Put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = uint8_t(v >> (8 * i));
-}
-
-constexpr uint8_t kRemoteAnswer = 0xFC;
 constexpr uint8_t kRemoteCommand = 0xFD;
-constexpr uint8_t kProtocolFirst = 0xFD;
-constexpr uint8_t kProtocolNext = 0xFE;
 
 } // namespace
 
 Bytes MakeIdentity(const SimIdentity& id) {
     Bytes b(76, 0);
-    Put16(b, 0, id.structVersion);
-    Put32(b, 2, id.serial);
-    Put16(b, 12, id.fwMajor);
-    Put16(b, 14, id.fwMinor);
+    Put16At(b, 0, id.structVersion);
+    Put32At(b, 2, id.serial);
+    Put16At(b, 12, id.fwMajor);
+    Put16At(b, 14, id.fwMinor);
     if (id.structVersion == 3) {
-        Put16(b, 16, id.fwBuild);
-        Put16(b, 18, id.country);
-        Put16(b, 29, id.typeCode);
+        Put16At(b, 16, id.fwBuild);
+        Put16At(b, 18, id.country);
+        Put16At(b, 29, id.typeCode);
     } else {
-        Put16(b, 18, id.fwBuild);
-        Put16(b, 20, id.country);
+        Put16At(b, 18, id.fwBuild);
+        Put16At(b, 20, id.country);
         b[33] = uint8_t(id.typeCode);
     }
     return b;
