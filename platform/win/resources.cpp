@@ -151,7 +151,7 @@ std::vector<HMODULE> ResourceModules() {
     return r.order;
 }
 
-std::vector<ModuleResource> ModuleResourceTable(HMODULE module, ResourceId type) {
+std::vector<ModuleResource> ModuleResources(HMODULE module, ResourceId type) {
     std::vector<ModuleResource> out;
     if (!module || !type.value) return out;
     const ResourceKey wanted(type.value);
