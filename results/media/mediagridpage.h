@@ -40,6 +40,9 @@ private:
     std::vector<GridSpec> m_specs;
 };
 
+// The column widths of a grid of labels and their values.
+inline const std::vector<int> kMediaLabelValueWidths{175, 377};
+
 // The decoder of a one-grid page.
 template <IsdnGrid (*Decode)(const CMpRecordReader&)> MediaGrids MediaOneGrid(const CMpRecordReader& record) {
     return MediaGrids{{Decode(record)}};

@@ -1,11 +1,10 @@
 // Dialog templates of the VoIP, IPTV and WLAN result pages.
 #include "mediaresource.h"
+#include "mediapagestyle.h"
 
 #include <windows.h>
 
 namespace {
-
-constexpr DWORD kPage = DS_SETFONT | DS_CONTROL | WS_CHILD;
 
 const qx::DialogItem kOverviewItems[] = {
     qx::DialogItem{u"Static", u"Result:", -1, WS_CHILD, 10, 11, 77, 8, 0},
@@ -13,25 +12,26 @@ const qx::DialogItem kOverviewItems[] = {
     qx::CText(u"---", IDC_VOIP_OVERVIEW_RESULT, 145, 19, 75, 15),
     qx::Control(u"", IDC_VOIP_OVERVIEW_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 45, 378, 92),
 };
-const qx::DialogTemplate kOverview{.style = kPage, .cx = 398, .cy = 268, .items = kOverviewItems};
+const qx::DialogTemplate kOverview{.style = kMediaPageStyle, .cx = 398, .cy = 268, .items = kOverviewItems};
 QX_DIALOG(IDD_VOIP_OVERVIEW, kOverview);
 
 const qx::DialogItem kQosResultItems[] = {
     qx::Control(u"", IDC_VOIP_QOS_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 10, 378, 200),
 };
-const qx::DialogTemplate kQosResult{.style = kPage, .cx = 398, .cy = 268, .items = kQosResultItems};
+const qx::DialogTemplate kQosResult{.style = kMediaPageStyle, .cx = 398, .cy = 268, .items = kQosResultItems};
 QX_DIALOG(IDD_VOIP_QOS_RESULT, kQosResult);
 
 const qx::DialogItem kQosConfigItems[] = {
     qx::Control(u"", IDC_VOIP_QOS_CONFIG_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 10, 378, 200),
 };
-const qx::DialogTemplate kQosConfig{.style = kPage, .cx = 398, .cy = 268, .items = kQosConfigItems};
+const qx::DialogTemplate kQosConfig{.style = kMediaPageStyle, .cx = 398, .cy = 268, .items = kQosConfigItems};
 QX_DIALOG(IDD_VOIP_QOS_CONFIG, kQosConfig);
 
 const qx::DialogItem kIptvWideGridItems[] = {
     qx::Control(u"", IDC_IPTV_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 11, 381, 246),
 };
-const qx::DialogTemplate kIptvWideGrid{.style = kPage, .cx = 391, .cy = 269, .items = kIptvWideGridItems};
+const qx::DialogTemplate kIptvWideGrid{
+    .style = kMediaPageStyle, .cx = 391, .cy = 269, .items = kIptvWideGridItems};
 QX_DIALOG(IDD_IPTV_WIDE_GRID, kIptvWideGrid);
 
 const qx::DialogItem kMultiCallItems[] = {
@@ -40,7 +40,7 @@ const qx::DialogItem kMultiCallItems[] = {
     qx::LText(u"Result:", -1, 10, 89, 77, 8),
     qx::Control(u"", IDC_VOIP_MULTICALL_RESULT, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 99, 378, 59),
 };
-const qx::DialogTemplate kMultiCall{.style = kPage, .cx = 398, .cy = 282, .items = kMultiCallItems};
+const qx::DialogTemplate kMultiCall{.style = kMediaPageStyle, .cx = 398, .cy = 282, .items = kMultiCallItems};
 QX_DIALOG(IDD_VOIP_MULTICALL, kMultiCall);
 
 const qx::DialogItem kWlanScanItems[] = {
@@ -49,7 +49,7 @@ const qx::DialogItem kWlanScanItems[] = {
     qx::Control(u"", IDC_WLAN_SCAN_ACCESS_POINTS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 82, 381, 91),
     qx::Control(u"", IDC_WLAN_SCAN_DETAILS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 177, 381, 80),
 };
-const qx::DialogTemplate kWlanScan{.style = kPage, .cx = 391, .cy = 267, .items = kWlanScanItems};
+const qx::DialogTemplate kWlanScan{.style = kMediaPageStyle, .cx = 391, .cy = 267, .items = kWlanScanItems};
 QX_DIALOG(IDD_WLAN_SCAN, kWlanScan);
 
 const qx::DialogItem kWlanSpectrumItems[] = {
@@ -69,7 +69,8 @@ const qx::DialogItem kWlanSpectrumItems[] = {
     qx::AutoCheckBox(u"", IDC_WLAN_SPECTRUM_CHANNEL_CHECK, 259, 256, 9, 9),
     qx::LText(u"Channel", IDC_WLAN_SPECTRUM_CHANNEL_LABEL, 301, 256, 34, 8),
 };
-const qx::DialogTemplate kWlanSpectrum{.style = kPage, .cx = 399, .cy = 278, .items = kWlanSpectrumItems};
+const qx::DialogTemplate kWlanSpectrum{
+    .style = kMediaPageStyle, .cx = 399, .cy = 278, .items = kWlanSpectrumItems};
 QX_DIALOG(IDD_WLAN_SPECTRUM, kWlanSpectrum);
 
 const qx::DialogItem kIptvTestItems[] = {
@@ -81,7 +82,7 @@ const qx::DialogItem kIptvTestItems[] = {
     qx::LText(u"Packets:", -1, 3, 170, 77, 8),
     qx::Control(u"", IDC_IPTV_TEST_PACKETS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 179, 381, 80),
 };
-const qx::DialogTemplate kIptvTest{.style = kPage, .cx = 392, .cy = 267, .items = kIptvTestItems};
+const qx::DialogTemplate kIptvTest{.style = kMediaPageStyle, .cx = 392, .cy = 267, .items = kIptvTestItems};
 QX_DIALOG(IDD_IPTV_TEST, kIptvTest);
 
 const qx::DialogItem kIptvInfoItems[] = {
@@ -92,20 +93,20 @@ const qx::DialogItem kIptvInfoItems[] = {
     qx::LText(u"Channel:", -1, 3, 168, 77, 8),
     qx::Control(u"", IDC_IPTV_INFO_CHANNEL, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 177, 381, 58),
 };
-const qx::DialogTemplate kIptvInfo{.style = kPage, .cx = 391, .cy = 269, .items = kIptvInfoItems};
+const qx::DialogTemplate kIptvInfo{.style = kMediaPageStyle, .cx = 391, .cy = 269, .items = kIptvInfoItems};
 QX_DIALOG(IDD_IPTV_INFO, kIptvInfo);
 
 const qx::DialogItem kIptvMpegItems[] = {
     qx::Control(u"", IDC_IPTV_MPEG_RATE, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 11, 381, 47),
     qx::Control(u"", IDC_IPTV_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 66, 381, 69),
 };
-const qx::DialogTemplate kIptvMpeg{.style = kPage, .cx = 391, .cy = 269, .items = kIptvMpegItems};
+const qx::DialogTemplate kIptvMpeg{.style = kMediaPageStyle, .cx = 391, .cy = 269, .items = kIptvMpegItems};
 QX_DIALOG(IDD_IPTV_MPEG, kIptvMpeg);
 
 const qx::DialogItem kIptvStatsItems[] = {
     qx::Control(u"", IDC_IPTV_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 11, 381, 153),
 };
-const qx::DialogTemplate kIptvStats{.style = kPage, .cx = 391, .cy = 269, .items = kIptvStatsItems};
+const qx::DialogTemplate kIptvStats{.style = kMediaPageStyle, .cx = 391, .cy = 269, .items = kIptvStatsItems};
 QX_DIALOG(IDD_IPTV_STATS, kIptvStats);
 
 } // namespace

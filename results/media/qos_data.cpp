@@ -19,11 +19,11 @@ void AddPairRow(IsdnGrid& grid, const CString& label, BYTE rx, BYTE tx, CString 
         row[1].bkColor = row[2].bkColor = kQosMismatch;
 }
 
-CString Decimal(BYTE v) {
+CString QosFormattedByte(BYTE v) {
     return FormatScaledU8(v, CString(), 0);
 }
 
-CString Plain(BYTE v) {
+CString QosPlainByte(BYTE v) {
     CString s;
     s.Format(u"%d", int(v));
     return s;
@@ -40,7 +40,7 @@ void AddQosVlanRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const C
         row[1].text = row[2].text = FormatScaledU16(id, CString(), 0);
     }
     AddPairRow(grid, prefix + MpLoadString(6084), r.GetByte(at + 3), r.GetByte(at + 2),
-               style == QosRowStyle::Marked ? Decimal : Plain, style);
+               style == QosRowStyle::Marked ? QosFormattedByte : QosPlainByte, style);
 }
 
 void AddQosMarkingRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix,
@@ -57,8 +57,9 @@ BOOL WriteCsvQosVlan(const CMpRecordReader& r, size_t at, const CString& prefix,
         const CString value = FormatScaledU16(id, CString(), 0);
         if (!WriteCopperCsvLine(file, 1, {prefix + MpLoadString(6087), value, value})) return FALSE;
     }
-    return WriteCopperCsvLine(
-        file, 1, {prefix + MpLoadString(6084), Decimal(r.GetByte(at + 3)), Decimal(r.GetByte(at + 2))});
+    return WriteCopperCsvLine(file, 1,
+                              {prefix + MpLoadString(6084), QosFormattedByte(r.GetByte(at + 3)),
+                               QosFormattedByte(r.GetByte(at + 2))});
 }
 
 BOOL WriteCsvQosMarking(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file) {

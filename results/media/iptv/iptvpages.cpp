@@ -11,14 +11,14 @@
 
 namespace {
 
-const std::vector<int> kLabelValue{175, 377}, kStats{150, 100, 100, 100, 100};
+const std::vector<int> kStats{150, 100, 100, 100, 100};
 
 } // namespace
 
 CIPTVBasic1::CIPTVBasic1(CWnd* pParent)
     : CMediaGridPage(IDD_IPTV_TEST, pParent, [](const CMpRecordReader& r) { return DecodeIptvTest(r); },
-                     {{IDC_IPTV_TEST_CONFIG, kLabelValue},
-                      {IDC_IPTV_TEST_RESULT, kLabelValue},
+                     {{IDC_IPTV_TEST_CONFIG, kMediaLabelValueWidths},
+                      {IDC_IPTV_TEST_RESULT, kMediaLabelValueWidths},
                       {IDC_IPTV_TEST_STREAM, {175, 94, 94, 94, 94}},
                       {IDC_IPTV_TEST_PACKETS, {175, 94, 94, 94, 94}}}) {}
 

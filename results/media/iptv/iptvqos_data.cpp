@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kConfigSize = 4, kResultSize = 20;
+constexpr size_t kQosConfigSize = 4, kQosResultSize = 20;
 constexpr size_t kIgmpVlan = 0, kUdpVlan = 4, kIgmpMarking = 8, kUdpMarking = 14;
 
 const CString kIgmp(u"IGMP "), kUdp(u"UDP ");
@@ -25,7 +25,7 @@ void AddMarkingRows(IsdnGrid& grid, const CMpRecordReader& r) {
 
 IsdnGrid DecodeIptvQosConfig(const CMpRecordReader& r) {
     IsdnGrid grid = MediaGrid({MpLoadString(59466), CString()});
-    if (!IsMediaRecord(r, MP_IPTV_QOS_CONFIG_TYPE, kConfigSize)) return grid;
+    if (!IsMediaRecord(r, MP_IPTV_QOS_CONFIG_TYPE, kQosConfigSize)) return grid;
     CString priority;
     priority.Format(u"%d", int(r.GetByte(3)));
     AddMediaRow(grid, {MpLoadString(6835), FormatQosInputType(r.GetByte(0))});
@@ -37,7 +37,7 @@ IsdnGrid DecodeIptvQosConfig(const CMpRecordReader& r) {
 
 IsdnGrid DecodeIptvQosResult(const CMpRecordReader& r) {
     IsdnGrid grid = ResultGrid();
-    if (!IsMediaRecord(r, MP_IPTV_QOS_RESULT_TYPE, kResultSize)) return grid;
+    if (!IsMediaRecord(r, MP_IPTV_QOS_RESULT_TYPE, kQosResultSize)) return grid;
     AddQosVlanRows(grid, r, kIgmpVlan, kIgmp, true, QosRowStyle::Plain);
     AddQosVlanRows(grid, r, kUdpVlan, kUdp, true, QosRowStyle::Plain);
     AddMarkingRows(grid, r);
@@ -52,7 +52,7 @@ BOOL ExportIptvQosConfigCsv(HANDLE file, const tagMpRecord* record, BYTE version
 
 BOOL ExportIptvQosResultCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    if (!IsMediaRecord(r, MP_IPTV_QOS_RESULT_TYPE, kResultSize)) return TRUE;
+    if (!IsMediaRecord(r, MP_IPTV_QOS_RESULT_TYPE, kQosResultSize)) return TRUE;
     // The VLAN lines are the VoIP result's; the marking lines are this
     // page's rows, "---" for values not available.
     IsdnGrid marking = ResultGrid();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kConfig = 8, kResult = 11;
+constexpr size_t kTestConfigBlock = 8, kTestResultBlock = 11;
 
 } // namespace
 
@@ -19,20 +19,22 @@ MediaGrids DecodeIptvTest(const CMpRecordReader& r, bool csv) {
     out.testErrorGrid = 1;
 
     // Bit 0 "Use IP header", bit 1 the IGMP version, which the CSV leaves out.
-    const BYTE configFlags = r.GetByte(kConfig);
-    if (configFlags & 1) AddMediaRow(config, {MpLoadString(5373), IptvYesNo(r.GetByte(kConfig + 2))});
+    const BYTE configFlags = r.GetByte(kTestConfigBlock);
+    if (configFlags & 1)
+        AddMediaRow(config, {MpLoadString(5373), IptvYesNo(r.GetByte(kTestConfigBlock + 2))});
     if ((configFlags & 2) && !csv) {
         CString version;
-        version.Format(u"%d", int(r.GetByte(kConfig + 1)));
+        version.Format(u"%d", int(r.GetByte(kTestConfigBlock + 1)));
         AddMediaRow(config, {MpLoadString(59990), version});
     }
 
-    const BYTE flags = r.GetByte(kResult);
+    const BYTE flags = r.GetByte(kTestResultBlock);
     if (!r.GetByte(0) || !flags) return out;
-    const size_t shift = ssm ? 4 : 0, time = kResult + 29 + shift, packet = kResult + 33 + shift,
-                 cc = kResult + 107 + shift, df = kResult + 124 + shift;
+    const size_t shift = ssm ? 4 : 0, time = kTestResultBlock + 29 + shift,
+                 packet = kTestResultBlock + 33 + shift, cc = kTestResultBlock + 107 + shift,
+                 df = kTestResultBlock + 124 + shift;
     if (flags & 2) AddMediaRow(result, {MpLoadString(5374), IptvTime(r, time)});
-    if (flags & 1) AddIptvChannelRows(result, r, kResult + 1, ssm);
+    if (flags & 1) AddIptvChannelRows(result, r, kTestResultBlock + 1, ssm);
     if ((flags & 8) && r.GetByte(cc))
         AddIptvStatRow(stream, r, IptvTriple(61773, IptvValueKind::U32, cc + 5, 4, u"/s", 0, IptvU32(cc + 1)),
                        csv);

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr size_t kNone = 0;
+constexpr size_t kVlNoBlock = 0;
 
 // Where a configuration layout keeps its blocks; 0 for a block it lacks.
-struct ConfigLayout {
+struct VlConfigLayout {
     WORD type;
     bool ipVersion; // byte 43 and flag bit 5
     size_t atm, vlan;
@@ -33,13 +33,13 @@ constexpr VlPppForm kPpp112{70, false, false}, kPpp118{76, false, false}, kPpp14
 using Ip = VlIpSettingsForm;
 
 // The layouts in factory order.
-const ConfigLayout kConfigLayouts[] = {
-    {275, false, 43, 48, false, 52, kPpp112, 164, kNone, 168, Ip::Plain, kNone, 0},
-    {307, false, 43, 48, false, 52, kPpp112, 164, kNone, 168, Ip::WithIpVersion, kNone, 0},
-    {325, false, 43, 48, false, 52, kPpp118, 170, kNone, 174, Ip::WithIpVersion, kNone, 0},
-    {346, false, 43, 48, true, 64, kPpp118, 182, kNone, 186, Ip::WithIpVersion, kNone, 0},
-    {391, false, 43, 48, true, 64, kPpp143, 207, kNone, 211, Ip::WithIpVersion, kNone, 0},
-    {397, true, 44, 49, true, 65, kPpp143, 208, kNone, 212, Ip::Plain, 464, 1},
+const VlConfigLayout kVlConfigLayouts[] = {
+    {275, false, 43, 48, false, 52, kPpp112, 164, kVlNoBlock, 168, Ip::Plain, kVlNoBlock, 0},
+    {307, false, 43, 48, false, 52, kPpp112, 164, kVlNoBlock, 168, Ip::WithIpVersion, kVlNoBlock, 0},
+    {325, false, 43, 48, false, 52, kPpp118, 170, kVlNoBlock, 174, Ip::WithIpVersion, kVlNoBlock, 0},
+    {346, false, 43, 48, true, 64, kPpp118, 182, kVlNoBlock, 186, Ip::WithIpVersion, kVlNoBlock, 0},
+    {391, false, 43, 48, true, 64, kPpp143, 207, kVlNoBlock, 211, Ip::WithIpVersion, kVlNoBlock, 0},
+    {397, true, 44, 49, true, 65, kPpp143, 208, kVlNoBlock, 212, Ip::Plain, 464, 1},
     {516, true, 44, 49, true, 65, kPpp143, 208, 212, 357, Ip::Plain, 609, 1},
     {420, true, 44, 49, true, 65, kPpp148, 213, 217, 362, Ip::Plain, 614, 1},
     {427, true, 44, 49, true, 65, kPpp148, 213, 217, 362, Ip::WithDhcpMode, 615, 1},
@@ -49,13 +49,13 @@ const ConfigLayout kConfigLayouts[] = {
     {559, true, 44, 49, true, 65, kPpp202, 267, 271, 416, Ip::WithDhcpMode, 669, 3},
 };
 
-const ConfigLayout* ConfigLayoutOf(WORD wholeType) {
-    for (const ConfigLayout& layout : kConfigLayouts)
+const VlConfigLayout* ConfigLayoutOf(WORD wholeType) {
+    for (const VlConfigLayout& layout : kVlConfigLayouts)
         if (layout.type == wholeType) return &layout;
     return nullptr;
 }
 
-constexpr size_t kProfileName = 1, kFlags = 41, kIpVersion = 43;
+constexpr size_t kVlProfileName = 1, kVlConfigFlags = 41, kVlIpVersion = 43;
 
 // The assigned-address layouts: byte 1 is an error code from 305 on, and
 // the blocks move by one.
@@ -91,7 +91,7 @@ void AddExitStatus(IpItems& items, IpBytes b, size_t offset, UINT label, CString
     items.Add(label, (errors.*text)(b.data[offset + 1]));
 }
 
-void AddConnection(IpItems& items, IpBytes b, size_t offset) {
+void AddVlConnection(IpItems& items, IpBytes b, size_t offset) {
     if (!b.Has(offset, 12)) return;
     CString time;
     time.Format(u"%ld s", long(int(b.Dword(offset))));
@@ -119,22 +119,22 @@ bool IsVlResultType(WORD wholeType) {
 }
 
 void DecodeVlConfig(IpBytes body, WORD wholeType, IpItems& items) {
-    const ConfigLayout* layout = ConfigLayoutOf(wholeType);
+    const VlConfigLayout* layout = ConfigLayoutOf(wholeType);
     if (!layout || !body.Has(0)) return;
     items.Add(items.IsGrid() ? IDS_VL_PROTOCOL : IDS_VL_MODE,
               IpCodeText(body.data[0], {IDS_VL_PROTOCOL_IP, IDS_VL_PROTOCOL_PPP, IDS_VL_PROTOCOL_PPTP}));
-    CString name = IpFixedText(body, kProfileName, 40);
+    CString name = IpFixedText(body, kVlProfileName, 40);
     name.TrimRight();
     items.Add(IDS_VL_PROFILE_NAME, name);
-    const int flags = body.Byte(kFlags);
+    const int flags = body.Byte(kVlConfigFlags);
     if (flags < 0) return;
     auto block = [&](size_t offset, size_t size) { return body.Sub(offset, size); };
     if (flags & 0x04) AddVlPppSettings(items, block(layout->ppp, layout->pppForm.Size()), layout->pppForm);
     if (flags & 0x08) AddVlPptpServer(items, block(layout->pptp, VL_PPTP_SERVER_BLOCK));
     if ((flags & 0x80) && layout->apn) AddVlApn(items, block(layout->apn, VL_APN_BLOCK));
     if (flags & 0x01) AddVlAtm(items, block(layout->atm, VL_ATM_BLOCK));
-    if ((flags & 0x20) && layout->ipVersion && body.Has(kIpVersion))
-        items.Add(IDS_VL_IP_VERSION, VlIpVersionText(body.data[kIpVersion]));
+    if ((flags & 0x20) && layout->ipVersion && body.Has(kVlIpVersion))
+        items.Add(IDS_VL_IP_VERSION, VlIpVersionText(body.data[kVlIpVersion]));
     if (flags & 0x10)
         AddVlIpSettings(items, block(layout->ipSettings, VlIpSettingsSize(layout->ipForm)), layout->ipForm);
     if ((flags & 0x40) && layout->ipv6)
@@ -176,7 +176,7 @@ void DecodeVlResult(IpBytes body, WORD wholeType, IpItems& items) {
     const size_t shift = wholeType == 521 ? 2 : 0;
     if (wholeType == 521 && (flags & 0x10))
         AddExitStatus(items, body, 1, IDS_VL_PROTOCOL_EXIT, &CErrors::GetProtocolStatusText);
-    if (flags & 0x01) AddConnection(items, body, 1 + shift);
+    if (flags & 0x01) AddVlConnection(items, body, 1 + shift);
     if (flags & 0x02) AddExitStatus(items, body, 13 + shift, IDS_VL_PPP_EXIT, &CErrors::GetPppExitText);
     if (flags & 0x04)
         AddExitStatus(items, body, 15 + shift, IDS_VL_DHCP_SERVER_EXIT, &CErrors::GetStartStopStatusText);

@@ -8,26 +8,26 @@
 
 namespace {
 
-CString Number(int value, const char16_t* format = u"%d") {
+CString VlNumberText(int value, const char16_t* format = u"%d") {
     CString text;
     text.Format(format, value);
     return text;
 }
 
 // Seconds as "%d s"; 32-bit values are signed (all bits set read -1 s).
-CString Seconds(int value) {
-    return Number(value, u"%d s");
+CString VlSecondsText(int value) {
+    return VlNumberText(value, u"%d s");
 }
 
-CString Address(IpBytes b, size_t offset) {
+CString VlDottedAddress(IpBytes b, size_t offset) {
     return IpDottedAddress(b, offset);
 }
 
-CString YesNo(BYTE value, UINT yes, UINT no) {
+CString VlYesNoText(BYTE value, UINT yes, UINT no) {
     return IpText(value ? yes : no);
 }
 
-CString Trimmed(CString text) {
+CString VlTrimmedText(CString text) {
     text.TrimRight();
     return text;
 }
@@ -40,7 +40,7 @@ struct IpSettingsLayout {
     bool ipVersion; // IP version byte at 252
 };
 
-IpSettingsLayout LayoutOf(VlIpSettingsForm form) {
+IpSettingsLayout IpSettingsLayoutOf(VlIpSettingsForm form) {
     switch (form) {
     case VlIpSettingsForm::WithIpVersion:
         return {VL_IP_SETTINGS_LONG_BLOCK, false, 190, true};
@@ -61,23 +61,23 @@ void FillVlanSettingsWithoutPrefix(const BYTE* block, CGridCtrl* grid, int* row)
 } // namespace
 
 size_t VlIpSettingsSize(VlIpSettingsForm form) {
-    return LayoutOf(form).size;
+    return IpSettingsLayoutOf(form).size;
 }
 
 void AddVlIpSettings(IpItems& items, IpBytes b, VlIpSettingsForm form) {
-    const IpSettingsLayout layout = LayoutOf(form);
+    const IpSettingsLayout layout = IpSettingsLayoutOf(form);
     if (!b.Has(0, layout.size)) return;
     const BYTE flags = b.data[0];
     if (flags & 0x10)
         items.Add(IDS_VL_IP_MODE, IpCodeText(b.data[1], {IDS_VL_STATIC_IP, IDS_VL_MODE_DHCP_CLIENT,
                                                          IDS_VL_MODE_DHCP_SERVER, IDS_VL_MODE_AUTOMATIC}));
     if (flags & 0x01) {
-        items.Add(IDS_VL_SETTINGS_LOCAL_IP, Address(b, 2));
-        items.Add(IDS_VL_SETTINGS_NET_MASK, Address(b, 6));
+        items.Add(IDS_VL_SETTINGS_LOCAL_IP, VlDottedAddress(b, 2));
+        items.Add(IDS_VL_SETTINGS_NET_MASK, VlDottedAddress(b, 6));
     }
     // The screen shows the gateway by its own flag, the export by the
     // address flag.
-    if (items.IsGrid() ? (flags & 0x20) : (flags & 0x01)) items.Add(IDS_VL_GATEWAY, Address(b, 10));
+    if (items.IsGrid() ? (flags & 0x20) : (flags & 0x01)) items.Add(IDS_VL_GATEWAY, VlDottedAddress(b, 10));
     if (flags & 0x02) AddVlNameServers(items, b.Sub(14, VL_NAME_SERVER_BLOCK));
     if (flags & 0x04)
         AddVlDhcpClient(items, b.Sub(22, layout.dhcpMode ? VL_DHCP_CLIENT_MODE_BLOCK : VL_DHCP_CLIENT_BLOCK),
@@ -88,8 +88,8 @@ void AddVlIpSettings(IpItems& items, IpBytes b, VlIpSettingsForm form) {
 
 void AddVlNameServers(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_NAME_SERVER_BLOCK)) return;
-    items.Add(IDS_VL_NAME_SERVER1, Address(b, 0));
-    items.Add(IDS_VL_NAME_SERVER2, Address(b, 4));
+    items.Add(IDS_VL_NAME_SERVER1, VlDottedAddress(b, 0));
+    items.Add(IDS_VL_NAME_SERVER2, VlDottedAddress(b, 4));
 }
 
 void AddVlDhcpClient(IpItems& items, IpBytes b, bool withDhcpMode) {
@@ -99,15 +99,16 @@ void AddVlDhcpClient(IpItems& items, IpBytes b, bool withDhcpMode) {
     if (withDhcpMode && (flags & 0x20))
         items.Add(IDS_VL_DHCP_MODE,
                   IpCodeText(b.data[1], {IDS_VL_DHCP_MODE_DEFAULT, IDS_VL_DHCP_MODE_FREEBOX}));
-    if (flags & 0x01) items.Add(IDS_VL_DHCP_TIMEOUT, Seconds(b.Word(1 + shift)));
+    if (flags & 0x01) items.Add(IDS_VL_DHCP_TIMEOUT, VlSecondsText(b.Word(1 + shift)));
     for (int option = 0; option < 3; ++option)
         if (flags & (0x02 << option))
             AddVlDhcpOption(items, b.Sub(3 + shift + 41 * size_t(option), VL_DHCP_OPTION_BLOCK), option);
     if (flags & 0x10) {
         const BYTE number = b.data[126 + shift];
         // Only the screen of the form with DHCP mode names the number 255.
-        items.Add(IDS_VL_USER_SPECIFIC_NUMBER,
-                  withDhcpMode && items.IsGrid() && number == 255 ? IpText(IDS_VL_OFF) : Number(number));
+        items.Add(IDS_VL_USER_SPECIFIC_NUMBER, withDhcpMode && items.IsGrid() && number == 255
+                                                   ? IpText(IDS_VL_OFF)
+                                                   : VlNumberText(number));
         AddVlDhcpOption(items, b.Sub(127 + shift, VL_DHCP_OPTION_BLOCK), 3);
     }
 }
@@ -134,22 +135,22 @@ void AddVlDhcpOption(IpItems& items, IpBytes b, int option) {
 
 void AddVlDhcpServer(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_DHCP_SERVER_BLOCK)) return;
-    items.Add(IDS_VL_DHCP_START_IP, Address(b, 0));
-    items.Add(IDS_VL_DHCP_END_IP, Address(b, 4));
+    items.Add(IDS_VL_DHCP_START_IP, VlDottedAddress(b, 0));
+    items.Add(IDS_VL_DHCP_END_IP, VlDottedAddress(b, 4));
     items.Add(IDS_VL_DHCP_DOMAIN, IpFixedText(b, 8, 50));
-    items.Add(IDS_VL_DHCP_LEASE_TIME, Seconds(int(b.Dword(58))));
+    items.Add(IDS_VL_DHCP_LEASE_TIME, VlSecondsText(int(b.Dword(58))));
 }
 
 void AddVlPptpServer(IpItems& items, IpBytes b) {
-    if (b.Has(0, VL_PPTP_SERVER_BLOCK)) items.Add(IDS_VL_PPTP_SERVER_IP, Address(b, 0));
+    if (b.Has(0, VL_PPTP_SERVER_BLOCK)) items.Add(IDS_VL_PPTP_SERVER_IP, VlDottedAddress(b, 0));
 }
 
 void AddVlPppAddresses(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_PPP_ADDRESS_BLOCK)) return;
-    items.Add(IDS_VL_PPP_LOCAL_IP, Address(b, 1));
-    items.Add(IDS_VL_PPP_REMOTE_IP, Address(b, 5));
-    items.Add(IDS_VL_PPP_DNS1, Address(b, 9));
-    items.Add(IDS_VL_PPP_DNS2, Address(b, 13));
+    items.Add(IDS_VL_PPP_LOCAL_IP, VlDottedAddress(b, 1));
+    items.Add(IDS_VL_PPP_REMOTE_IP, VlDottedAddress(b, 5));
+    items.Add(IDS_VL_PPP_DNS1, VlDottedAddress(b, 9));
+    items.Add(IDS_VL_PPP_DNS2, VlDottedAddress(b, 13));
 }
 
 void AddVlAssignedDhcpClient(IpItems& items, IpBytes b) {
@@ -158,12 +159,12 @@ void AddVlAssignedDhcpClient(IpItems& items, IpBytes b) {
     items.Add(
         grid ? IDS_VL_DHCP_CLIENT_INFO : IDS_VL_LAN_DHCP_CLIENT_INFO,
         IpCodeText(b.data[1], {IDS_VL_BOUND, IDS_VL_RENEW, IDS_VL_NAK, IDS_VL_DECONFIG, IDS_VL_NO_CONFIG}));
-    items.Add(grid ? IDS_VL_LOCAL_IP : IDS_VL_LAN_LOCAL_IP, Address(b, 3));
-    items.Add(grid ? IDS_VL_NET_MASK : IDS_VL_LAN_NET_MASK, Address(b, 7));
-    items.Add(grid ? IDS_VL_GATEWAY_IP : IDS_VL_LAN_GATEWAY_IP, Address(b, 11));
-    items.Add(grid ? IDS_VL_LEASE_TIME : IDS_VL_LAN_LEASE_TIME, Seconds(int(b.Dword(15))));
-    items.Add(grid ? IDS_VL_DNS1 : IDS_VL_LAN_DNS1, Address(b, 19));
-    items.Add(grid ? IDS_VL_DNS2 : IDS_VL_LAN_DNS2, Address(b, 23));
+    items.Add(grid ? IDS_VL_LOCAL_IP : IDS_VL_LAN_LOCAL_IP, VlDottedAddress(b, 3));
+    items.Add(grid ? IDS_VL_NET_MASK : IDS_VL_LAN_NET_MASK, VlDottedAddress(b, 7));
+    items.Add(grid ? IDS_VL_GATEWAY_IP : IDS_VL_LAN_GATEWAY_IP, VlDottedAddress(b, 11));
+    items.Add(grid ? IDS_VL_LEASE_TIME : IDS_VL_LAN_LEASE_TIME, VlSecondsText(int(b.Dword(15))));
+    items.Add(grid ? IDS_VL_DNS1 : IDS_VL_LAN_DNS1, VlDottedAddress(b, 19));
+    items.Add(grid ? IDS_VL_DNS2 : IDS_VL_LAN_DNS2, VlDottedAddress(b, 23));
 }
 
 void AddVlStaticRoutes(IpItems& items, IpBytes b) {
@@ -171,9 +172,9 @@ void AddVlStaticRoutes(IpItems& items, IpBytes b) {
     const int count = std::min<int>(b.data[120], 10);
     for (int n = 1; n <= count; ++n) {
         const size_t entry = 12 * size_t(n - 1);
-        items.Add(Number(n, IpText(IDS_VL_ROUTE_NET)), Address(b, entry));
-        items.Add(Number(n, IpText(IDS_VL_ROUTE_MASK)), Address(b, entry + 4));
-        items.Add(Number(n, IpText(IDS_VL_ROUTE_GATEWAY)), Address(b, entry + 8));
+        items.Add(VlNumberText(n, IpText(IDS_VL_ROUTE_NET)), VlDottedAddress(b, entry));
+        items.Add(VlNumberText(n, IpText(IDS_VL_ROUTE_MASK)), VlDottedAddress(b, entry + 4));
+        items.Add(VlNumberText(n, IpText(IDS_VL_ROUTE_GATEWAY)), VlDottedAddress(b, entry + 8));
     }
 }
 
@@ -185,25 +186,25 @@ void AddVlPppoeNames(IpItems& items, IpBytes b) {
 
 void AddVlMapE(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_MAPE_BLOCK) || b.data[0] == 0) return;
-    items.Add(IDS_VL_MAPE_IP, Address(b, 1));
-    items.Add(IDS_VL_MAPE_DHCP_PSID, Number(b.Word(5)));
-    items.Add(IDS_VL_MAPE_CALC_PSID, Number(b.Word(7)));
-    items.Add(IDS_VL_MAPE_START_PORT, Number(b.Word(9)));
-    items.Add(IDS_VL_MAPE_END_PORT, Number(b.Word(11)));
+    items.Add(IDS_VL_MAPE_IP, VlDottedAddress(b, 1));
+    items.Add(IDS_VL_MAPE_DHCP_PSID, VlNumberText(b.Word(5)));
+    items.Add(IDS_VL_MAPE_CALC_PSID, VlNumberText(b.Word(7)));
+    items.Add(IDS_VL_MAPE_START_PORT, VlNumberText(b.Word(9)));
+    items.Add(IDS_VL_MAPE_END_PORT, VlNumberText(b.Word(11)));
 }
 
 void AddVlAtm(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_ATM_BLOCK)) return;
-    items.Add(IDS_VL_VPI, Number(b.data[0]));
-    items.Add(IDS_VL_VCI, Number(b.Word(1)));
+    items.Add(IDS_VL_VPI, VlNumberText(b.data[0]));
+    items.Add(IDS_VL_VCI, VlNumberText(b.Word(1)));
     items.Add(IDS_VL_ENCAPSULATION, IpCodeText(b.data[3], {IDS_VL_LLC, IDS_VL_VC_MUX}));
-    items.Add(IDS_VL_WITH_ETHERNET, YesNo(b.data[4], IDS_VL_YES, IDS_VL_NO));
+    items.Add(IDS_VL_WITH_ETHERNET, VlYesNoText(b.data[4], IDS_VL_YES, IDS_VL_NO));
 }
 
 void AddVlVlan(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_VLAN_BLOCK) || b.data[0] == 0) return;
-    items.Add(IDS_VL_VLAN_ID, Number(b.Word(1)));
-    if (b.data[3] != 251) items.Add(IDS_VL_VLAN_PRIORITY, Number(b.data[3]));
+    items.Add(IDS_VL_VLAN_ID, VlNumberText(b.Word(1)));
+    if (b.data[3] != 251) items.Add(IDS_VL_VLAN_PRIORITY, VlNumberText(b.data[3]));
 }
 
 void AddVlPppSettings(IpItems& items, IpBytes b, VlPppForm form) {
@@ -214,14 +215,14 @@ void AddVlPppSettings(IpItems& items, IpBytes b, VlPppForm form) {
     // never shown.
     items.Add(IDS_VL_PPP_USER_NAME, IpFixedText(b, 0, form.credentials));
     items.Add(IDS_VL_PPP_PASSWORD, CString(kIpPasswordMask));
-    items.Add(IDS_VL_SET_WAN_IP, YesNo(b.data[wan], IDS_VL_WAN_YES, IDS_VL_WAN_NO));
-    items.Add(IDS_VL_ACTUAL_DELAY, Seconds(b.data[delay]));
-    items.Add(IDS_VL_PPP_PROFILE_NAME, Trimmed(IpFixedText(b, name, 40)));
+    items.Add(IDS_VL_SET_WAN_IP, VlYesNoText(b.data[wan], IDS_VL_WAN_YES, IDS_VL_WAN_NO));
+    items.Add(IDS_VL_ACTUAL_DELAY, VlSecondsText(b.data[delay]));
+    items.Add(IDS_VL_PPP_PROFILE_NAME, VlTrimmedText(IpFixedText(b, name, 40)));
     if (form.provider)
         items.Add(IDS_VL_PPP_PROVIDER,
                   IpCodeText(b.data[provider],
                              {IDS_VL_PROVIDER_MANUAL, IDS_VL_PROVIDER_PRESET1, IDS_VL_PROVIDER_PRESET2}));
-    if (form.timeout) items.Add(IDS_VL_PPP_TIMEOUT, Seconds(b.Word(timeout)));
+    if (form.timeout) items.Add(IDS_VL_PPP_TIMEOUT, VlSecondsText(b.Word(timeout)));
 }
 
 void AddVlApn(IpItems& items, IpBytes b) {
@@ -264,7 +265,7 @@ void AddVlIpv6Address(IpItems& items, IpBytes b, BYTE flags) {
     if (!b.Has(0, VL_IPV6_ADDRESS_BLOCK)) return;
     if (flags & 0x10) items.Add(IDS_VL_IPV6_MODE, IpCodeText(b.data[0], {IDS_VL_AUTOMATIC, IDS_VL_STATIC}));
     items.Add(IDS_VL_LOCAL_IP, IpGroupsAddress(b, 1));
-    items.Add(IDS_VL_PREFIX_LENGTH, Number(b.data[17]));
+    items.Add(IDS_VL_PREFIX_LENGTH, VlNumberText(b.data[17]));
     if (flags & 0x20) items.Add(IDS_VL_GATEWAY_IP, IpGroupsAddress(b, 18));
 }
 

@@ -83,7 +83,7 @@ const struct {
     {606, u"Not acceptable"},
 };
 
-constexpr size_t kReferenceTick = 3, kReferenceDate = 7, kFirstEntry = 12, kEntrySize = 7;
+constexpr size_t kReferenceTick = 3, kReferenceDate = 7, kSipLogFirstEntry = 12, kSipLogEntrySize = 7;
 constexpr UINT kLogDataError = 60299, kNoLogData = 60298, kAttention = 60300;
 
 } // namespace
@@ -181,7 +181,7 @@ SipLogRing ReadSipLogRing(const CMpRecordReader& r, size_t block, size_t firstEn
 void AddSipLogRows(IsdnGrid& grid, const CMpRecordReader& r, size_t block, SipLogReference& ref,
                    int stateColumn, CString& attention) {
     attention.Empty();
-    const SipLogRing ring = ReadSipLogRing(r, block, kFirstEntry, kEntrySize);
+    const SipLogRing ring = ReadSipLogRing(r, block, kSipLogFirstEntry, kSipLogEntrySize);
     if (ring.state != SipLogRing::Entries) {
         auto& row = grid.AddRow();
         if (stateColumn >= 0 && size_t(stateColumn) < row.size())
@@ -192,7 +192,7 @@ void AddSipLogRows(IsdnGrid& grid, const CMpRecordReader& r, size_t block, SipLo
     SetSipLogReference(ref, r, block);
     if (ring.wrapped) attention = MpLoadString(kAttention);
     for (const size_t i : ring.indices) {
-        const size_t at = block + kFirstEntry + i * kEntrySize;
+        const size_t at = block + kSipLogFirstEntry + i * kSipLogEntrySize;
         const BYTE direction = r.GetByte(at + 2);
         auto& row = grid.AddRow();
         row[0].text = FormatSipLogTime(ref, r.GetDword(at + 3));
@@ -203,7 +203,7 @@ void AddSipLogRows(IsdnGrid& grid, const CMpRecordReader& r, size_t block, SipLo
 }
 
 BOOL WriteCsvSipLog(HANDLE file, const CMpRecordReader& r, size_t block, SipLogReference& ref) {
-    const SipLogRing ring = ReadSipLogRing(r, block, kFirstEntry, kEntrySize);
+    const SipLogRing ring = ReadSipLogRing(r, block, kSipLogFirstEntry, kSipLogEntrySize);
     if (ring.state != SipLogRing::Entries) {
         const CString text = MpLoadString(ring.state == SipLogRing::DataError ? kLogDataError : kNoLogData);
         return WriteCsvLine(1, text, CString(), CString(), CString(), CString(), file, TRUE);
@@ -213,7 +213,7 @@ BOOL WriteCsvSipLog(HANDLE file, const CMpRecordReader& r, size_t block, SipLogR
         !WriteCsvLine(1, MpLoadString(kAttention), CString(), CString(), CString(), CString(), file, TRUE))
         return FALSE;
     for (const size_t i : ring.indices) {
-        const size_t at = block + kFirstEntry + i * kEntrySize;
+        const size_t at = block + kSipLogFirstEntry + i * kSipLogEntrySize;
         // The direction keeps its field when empty, so that the message
         // always stands in the fourth.
         const CString line = u";" + FormatSipLogTime(ref, r.GetDword(at + 3)) + u";" +

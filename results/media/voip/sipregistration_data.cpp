@@ -10,13 +10,13 @@
 
 namespace {
 
-CString Ipv4(IpBytes b, size_t at) {
+CString SipIpv4Text(IpBytes b, size_t at) {
     return b.Has(at, 4) ? MpIpv4Text(b.data + at) : CString();
 }
 
 // The address as the IP version reads it: IPv4, IPv6, else unknown.
-CString Address(IpBytes b, size_t at, int ipVersion) {
-    if (ipVersion == 0) return Ipv4(b, at);
+CString SipServerAddress(IpBytes b, size_t at, int ipVersion) {
+    if (ipVersion == 0) return SipIpv4Text(b, at);
     if (ipVersion == 1) return IpGroupsAddress(b, at);
     return MpLoadString(59490);
 }
@@ -30,7 +30,8 @@ void AddOlderBlock(IpItems& items, IpBytes b, size_t at, BYTE flags) {
     if ((flags & 2) && b.Has(at + 1)) items.Add(7541, GetSipStatusCodeText(BYTE(b.Byte(at + 1))));
     const UINT labels[] = {7600, 7601, 7550};
     for (size_t i = 0; i < 3; ++i)
-        if ((flags & (4 << i)) && b.Has(at + 2 + 4 * i, 4)) items.Add(labels[i], Ipv4(b, at + 2 + 4 * i));
+        if ((flags & (4 << i)) && b.Has(at + 2 + 4 * i, 4))
+            items.Add(labels[i], SipIpv4Text(b, at + 2 + 4 * i));
     if (flags & 32) AddText(items, 7551, b, at + 14, 50);
 }
 
@@ -42,23 +43,23 @@ void AddNewerBlock(IpItems& items, IpBytes b, size_t at, bool realm) {
     const int ipVersion = b.Byte(at + 3);
     if ((flags & 64) && ipVersion >= 0)
         items.Add(5431, IpCodeText(ipVersion, {u"IPv4", u"IPv6", u"Dual stack native", u"Dual stack lite"}));
-    if ((flags & 4) && b.Has(at + 4, 16)) items.Add(7600, Address(b, at + 4, ipVersion));
+    if ((flags & 4) && b.Has(at + 4, 16)) items.Add(7600, SipServerAddress(b, at + 4, ipVersion));
     if ((flags & 128) && (!items.IsGrid() || b.Byte(at + 20) > 0)) items.AddDnsLookup(b, at + 21);
-    if ((flags & 8) && b.Has(at + 126, 16)) items.Add(7601, Address(b, at + 126, ipVersion));
+    if ((flags & 8) && b.Has(at + 126, 16)) items.Add(7601, SipServerAddress(b, at + 126, ipVersion));
     if (flags & 32) {
         AddText(items, 7551, b, at + 142, 50);
         if (realm && b.Has(at + 192)) items.Add(CString(u"SIP Realm:"), IpFixedText(b, at + 192, 50));
     }
 }
 
-struct Layout {
+struct SipRegistrationLayout {
     WORD type;
     int version;
     int proxies; // -1: none
     size_t service;
 };
 
-const Layout kLayouts[] = {
+const SipRegistrationLayout kSipRegistrationLayouts[] = {
     {268, 1, -1, 778},
     {330, 2, -1, 905},
     {463, 2, 905, 1056},
@@ -112,16 +113,17 @@ void AddSipProxyItems(IpItems& items, IpBytes b, size_t at) {
         if (!registered) continue;
         if (b.Has(e + 1)) items.Add(label(u"username"), IpFixedText(b, e + 1, 21));
         if (b.Has(e + 22, 2)) items.Add(label(u"phone number"), IpUnsigned(b.Word(e + 22)));
-        if (b.Has(e + 24, 4)) items.Add(label(u"host IP"), Ipv4(b, e + 24));
+        if (b.Has(e + 24, 4)) items.Add(label(u"host IP"), SipIpv4Text(b, e + 24));
         if (b.Has(e + 28, 2)) items.Add(label(u"port"), IpUnsigned(b.Word(e + 28)));
     }
 }
 
 VoipRegistrationResult DecodeVoipRegistration(WORD wholeType, IpBytes b, IpOut out) {
     VoipRegistrationResult r{IpItems(out), IpItems(out)};
-    const Layout* l = std::find_if(std::begin(kLayouts), std::end(kLayouts),
-                                   [&](const Layout& x) { return x.type == wholeType; });
-    if (l == std::end(kLayouts) || !b.Has(0)) return r;
+    const SipRegistrationLayout* l =
+        std::find_if(std::begin(kSipRegistrationLayouts), std::end(kSipRegistrationLayouts),
+                     [&](const SipRegistrationLayout& x) { return x.type == wholeType; });
+    if (l == std::end(kSipRegistrationLayouts) || !b.Has(0)) return r;
     const BYTE flags = BYTE(b.Byte(0));
     if (!flags) {
         r.result.Add(CString(), MpLoadString(495));

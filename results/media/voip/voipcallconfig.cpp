@@ -5,7 +5,13 @@
 
 namespace {
 
-enum : BYTE { kDirection = 1, kDestination = 2, kCaller = 4, kProfile = 8, kHeaderState = 16 };
+enum : BYTE {
+    kCallDirectionBit = 1,
+    kCallDestinationBit = 2,
+    kCallCallerBit = 4,
+    kCallProfileBit = 8,
+    kCallHeaderStateBit = 16
+};
 
 CString DirectionText(BYTE v) {
     static const UINT ids[] = {60220, 60221, 5529, 5081, 6946};
@@ -24,11 +30,12 @@ void FillGridCallConfig2(IsdnGrid& grid, const CMpRecordReader& r, size_t at) {
         AddMediaRow(grid, {CString(), MpLoadString(495)});
         return;
     }
-    if (mask & kDirection) AddMediaRow(grid, {MpLoadString(60219), DirectionText(r.GetByte(at + 1))});
-    if (mask & kDestination) AddMediaRow(grid, {MpLoadString(60222), r.GetText(at + 2, 50)});
-    if (mask & kHeaderState) AddMediaRow(grid, {MpLoadString(6140), HeaderStateText(r.GetByte(at + 52))});
-    if (mask & kCaller) AddMediaRow(grid, {MpLoadString(60223), r.GetText(at + 53, 50)});
-    if (mask & kProfile) AddMediaRow(grid, {MpLoadString(60233), r.GetText(at + 103, 15)});
+    if (mask & kCallDirectionBit) AddMediaRow(grid, {MpLoadString(60219), DirectionText(r.GetByte(at + 1))});
+    if (mask & kCallDestinationBit) AddMediaRow(grid, {MpLoadString(60222), r.GetText(at + 2, 50)});
+    if (mask & kCallHeaderStateBit)
+        AddMediaRow(grid, {MpLoadString(6140), HeaderStateText(r.GetByte(at + 52))});
+    if (mask & kCallCallerBit) AddMediaRow(grid, {MpLoadString(60223), r.GetText(at + 53, 50)});
+    if (mask & kCallProfileBit) AddMediaRow(grid, {MpLoadString(60233), r.GetText(at + 103, 15)});
 }
 
 BOOL WriteCsvCallConfig2(const CMpRecordReader& r, size_t at, HANDLE file) {

@@ -9,37 +9,37 @@
 
 namespace {
 
-enum class Config { Plain, Flagged, WithHeaderState };
-enum class Codecs { Pairs, Counted22, Counted30 };
+enum class CallConfigForm { Plain, Flagged, WithHeaderState };
+enum class CallCodecForm { Pairs, Counted22, Counted30 };
 
 // Where a result block keeps its fields; -1: the block has none.
 struct ResultForm {
     int flags, connected;
-    Codecs codecs;
+    CallCodecForm codecs;
     int hangup, dtmf;
     bool codecsWithUsed; // bit 1 shows the used and the other-party codecs
 };
 
-struct Layout {
+struct CallDataLayout {
     WORD type;
-    Config config;
+    CallConfigForm config;
     size_t configAt;
     ResultForm result;
     size_t resultAt;
 };
 
-const Layout kLayouts[] = {
-    {79, Config::Plain, 1, {-1, 0, Codecs::Pairs, 20, -1, false}, 117},
-    {109, Config::Flagged, 2, {0, 1, Codecs::Pairs, 21, -1, true}, 119},
-    {127, Config::Flagged, 2, {0, 1, Codecs::Pairs, 21, 22, false}, 119},
-    {359, Config::Flagged, 1, {0, 1, Codecs::Counted22, 30, 31, false}, 118},
-    {388, Config::WithHeaderState, 1, {0, 1, Codecs::Counted22, 30, 31, false}, 119},
-    {454, Config::WithHeaderState, 1, {0, 1, Codecs::Counted30, 38, 39, false}, 119},
+const CallDataLayout kCallDataLayouts[] = {
+    {79, CallConfigForm::Plain, 1, {-1, 0, CallCodecForm::Pairs, 20, -1, false}, 117},
+    {109, CallConfigForm::Flagged, 2, {0, 1, CallCodecForm::Pairs, 21, -1, true}, 119},
+    {127, CallConfigForm::Flagged, 2, {0, 1, CallCodecForm::Pairs, 21, 22, false}, 119},
+    {359, CallConfigForm::Flagged, 1, {0, 1, CallCodecForm::Counted22, 30, 31, false}, 118},
+    {388, CallConfigForm::WithHeaderState, 1, {0, 1, CallCodecForm::Counted22, 30, 31, false}, 119},
+    {454, CallConfigForm::WithHeaderState, 1, {0, 1, CallCodecForm::Counted30, 38, 39, false}, 119},
 };
 
-const Layout* FindLayout(const CMpRecordReader& r) {
+const CallDataLayout* FindCallDataLayout(const CMpRecordReader& r) {
     if (!r.IsValid() || r.IsBigEndian()) return nullptr;
-    for (const Layout& l : kLayouts)
+    for (const CallDataLayout& l : kCallDataLayouts)
         if (l.type == r.GetType()) return &l;
     return nullptr;
 }
@@ -47,7 +47,7 @@ const Layout* FindLayout(const CMpRecordReader& r) {
 enum : BYTE { kBitDirection = 1, kBitDestination = 2, kBitCaller = 4, kBitProfile = 8 };
 enum : BYTE { kBitConnected = 1, kBitUsedCodec = 2, kBitOtherCodecs = 4, kBitHangup = 8, kBitDtmf = 16 };
 
-CString Coded(BYTE v, std::initializer_list<UINT> ids) {
+CString CallCodedText(BYTE v, std::initializer_list<UINT> ids) {
     return MpLoadString(v < ids.size() ? ids.begin()[v] : 59490);
 }
 
@@ -65,7 +65,7 @@ void AddConfigRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, bool fla
         if (!flags) return NothingToDisplay(grid);
     }
     if ((flags & kBitDirection) && r.Has(at, 1))
-        AddMediaRow(grid, {MpLoadString(60219), Coded(r.GetByte(at), {60220, 60221, 5529, 5081})});
+        AddMediaRow(grid, {MpLoadString(60219), CallCodedText(r.GetByte(at), {60220, 60221, 5529, 5081})});
     if ((flags & kBitDestination) && r.Has(at + 1, 1))
         AddMediaRow(grid, {MpLoadString(60222), r.GetText(at + 1, 50)});
     if ((flags & kBitCaller) && r.Has(at + 51, 1))
@@ -74,9 +74,9 @@ void AddConfigRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, bool fla
         AddMediaRow(grid, {MpLoadString(60233), r.GetText(at + 101, 15)});
 }
 
-void AddConfig(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
-    if (l.config != Config::WithHeaderState)
-        AddConfigRows(grid, r, l.configAt, l.config == Config::Flagged);
+void AddCallConfig(IsdnGrid& grid, const CMpRecordReader& r, const CallDataLayout& l) {
+    if (l.config != CallConfigForm::WithHeaderState)
+        AddConfigRows(grid, r, l.configAt, l.config == CallConfigForm::Flagged);
     else if (r.Has(l.configAt, kVoipCallConfig2Size))
         FillGridCallConfig2(grid, r, l.configAt);
 }
@@ -89,20 +89,20 @@ void AddCodecRow(IsdnGrid& grid, int number, BYTE code) {
 
 // Pairs: code, then non-zero while in use; up to seven. Counted: a count
 // and the codes, clamped to the block's room and to the body.
-void AddOtherCodecRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, Codecs codecs) {
-    if (codecs == Codecs::Pairs) {
+void AddOtherCodecRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, CallCodecForm codecs) {
+    if (codecs == CallCodecForm::Pairs) {
         for (int i = 0; i < 7 && r.Has(at + 2 * size_t(i), 2) && r.GetByte(at + 2 * size_t(i) + 1); ++i)
             AddCodecRow(grid, i + 1, r.GetByte(at + 2 * size_t(i)));
         return;
     }
     if (!r.Has(at, 1)) return;
-    const int room = codecs == Codecs::Counted22 ? 22 : 30;
+    const int room = codecs == CallCodecForm::Counted22 ? 22 : 30;
     const int count = std::min<int>(r.GetByte(at), room);
     for (int i = 0; i < count && r.Has(at + 1 + size_t(i), 1); ++i)
         AddCodecRow(grid, i + 1, r.GetByte(at + 1 + size_t(i)));
 }
 
-void AddResult(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
+void AddCallResult(IsdnGrid& grid, const CMpRecordReader& r, const CallDataLayout& l) {
     const ResultForm& f = l.result;
     const size_t at = l.resultAt;
     BYTE flags = 0xFF;
@@ -113,7 +113,7 @@ void AddResult(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
     }
     const size_t c = at + size_t(f.connected);
     if ((flags & kBitConnected) && r.Has(c, 1))
-        AddMediaRow(grid, {MpLoadString(60234), Coded(r.GetByte(c), {60225, 60226})});
+        AddMediaRow(grid, {MpLoadString(60234), CallCodedText(r.GetByte(c), {60225, 60226})});
     if ((flags & kBitConnected) && r.Has(c + 1, 4)) {
         CString time;
         time.Format(u"%d:%.2d:%.2d", int(r.GetWord(c + 3)), int(r.GetByte(c + 2)), int(r.GetByte(c + 1)));
@@ -128,10 +128,10 @@ void AddResult(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
         AddMediaRow(grid, {MpLoadString(60244), CErrors().GetHangupCauseText(r.GetByte(hangup))});
     const size_t dtmf = at + size_t(f.dtmf);
     if (f.dtmf >= 0 && (flags & kBitDtmf) && r.Has(dtmf, 1))
-        AddMediaRow(grid, {MpLoadString(7585), Coded(r.GetByte(dtmf), {7586, 7587, 7588, 7589})});
+        AddMediaRow(grid, {MpLoadString(7585), CallCodedText(r.GetByte(dtmf), {7586, 7587, 7588, 7589})});
 }
 
-IsdnGrid ParameterGrid() {
+IsdnGrid CallParameterGrid() {
     return MediaGrid({MpLoadString(59466), MpLoadString(59467)});
 }
 
@@ -156,10 +156,10 @@ CMpRecordReader VoipCallRecord(const BYTE* record, BYTE version) {
 }
 
 MediaGrids DecodeVoipCallData(const CMpRecordReader& r) {
-    MediaGrids grids{{ParameterGrid(), ParameterGrid()}};
-    if (const Layout* l = FindLayout(r)) {
-        AddConfig(grids.grids[0], r, *l);
-        AddResult(grids.grids[1], r, *l);
+    MediaGrids grids{{CallParameterGrid(), CallParameterGrid()}};
+    if (const CallDataLayout* l = FindCallDataLayout(r)) {
+        AddCallConfig(grids.grids[0], r, *l);
+        AddCallResult(grids.grids[1], r, *l);
     }
     return grids;
 }

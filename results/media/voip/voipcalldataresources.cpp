@@ -1,5 +1,6 @@
 // The call data page's template and texts: the call result rows and the
 // codec names.
+#include "../mediapagestyle.h"
 #include "../mediaresource.h"
 
 #include <windows.h>
@@ -14,8 +15,7 @@ const qx::DialogItem kCallDataItems[] = {
     qx::LText(u"Result:", -1, 3, 93, 77, 8),
     qx::Control(u"", IDC_VOIP_CALL_RESULT, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 103, 381, 147),
 };
-const qx::DialogTemplate kCallData{
-    .style = DS_SETFONT | DS_CONTROL | WS_CHILD, .cx = 391, .cy = 267, .items = kCallDataItems};
+const qx::DialogTemplate kCallData{.style = kMediaPageStyle, .cx = 391, .cy = 267, .items = kCallDataItems};
 QX_DIALOG(IDD_VOIP_CALL_DATA, kCallData);
 
 const qx::StringTableEntry kVoipCallDataStrings[] = {

@@ -6,16 +6,12 @@
 #include "mptypes.h"
 #include "voiplineconfig_data.h"
 
-namespace {
-const std::vector<int> kLabelValue{175, 377};
-}
-
 CVoipLineConfig::CVoipLineConfig(CWnd* pParent)
     : CMediaGridPage(IDD_VOIP_LINE_CONFIG, pParent, VoipLineConfigGrids,
-                     {{IDC_VOIP_LINE_GENERAL, kLabelValue},
-                      {IDC_VOIP_LINE_TELEPHONE, kLabelValue},
+                     {{IDC_VOIP_LINE_GENERAL, kMediaLabelValueWidths},
+                      {IDC_VOIP_LINE_TELEPHONE, kMediaLabelValueWidths},
                       {IDC_VOIP_LINE_CODECS, {}},
-                      {IDC_VOIP_LINE_SIP, kLabelValue}}) {}
+                      {IDC_VOIP_LINE_SIP, kMediaLabelValueWidths}}) {}
 
 BOOL CVoipLineConfig::OnInitDialog() {
     CMediaGridPage::OnInitDialog();

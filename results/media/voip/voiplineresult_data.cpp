@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Layout {
+struct LineResultLayout {
     WORD type;
     int flags; // -1: none, every part shown
     size_t result, log;
@@ -18,7 +18,7 @@ struct Layout {
     size_t registrationAt, time;
 };
 
-const Layout kLayouts[] = {
+const LineResultLayout kLineResultLayouts[] = {
     {78, -1, 1, 3, false, -1, 0, 306},
     {98, -1, 1, 3, false, 0, 306, 370},
     {108, 1, 2, 4, false, 1, 307, 372},
@@ -28,28 +28,28 @@ const Layout kLayouts[] = {
 enum : BYTE { kBitResult = 1, kBitLog = 16, kBitRegistration = 32 };
 constexpr size_t kUntimedFirstEntry = 3, kUntimedEntrySize = 3;
 
-const Layout* FindLayout(const CMpRecordReader& r) {
+const LineResultLayout* FindLineResultLayout(const CMpRecordReader& r) {
     if (!r.IsValid() || r.IsBigEndian()) return nullptr;
-    for (const Layout& l : kLayouts)
+    for (const LineResultLayout& l : kLineResultLayouts)
         if (l.type == r.GetType()) return &l;
     return nullptr;
 }
 
-void AddRow(IsdnGrid& grid, UINT label, const CString& value) {
+void AddLineResultRow(IsdnGrid& grid, UINT label, const CString& value) {
     AddMediaRow(grid, {MpLoadString(label), value});
 }
 
 // Result, error when not OK, and time.
-void AddResultRows(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
+void AddResultRows(IsdnGrid& grid, const CMpRecordReader& r, const LineResultLayout& l) {
     if (!r.Has(l.result, 2)) return;
     const bool ok = r.GetByte(l.result) != 0;
-    AddRow(grid, 60294, MpLoadString(ok ? 60295 : 60296));
-    if (!ok) AddRow(grid, 60297, CErrors().GetIpTestErrorText(r.GetByte(l.result + 1)));
+    AddLineResultRow(grid, 60294, MpLoadString(ok ? 60295 : 60296));
+    if (!ok) AddLineResultRow(grid, 60297, CErrors().GetIpTestErrorText(r.GetByte(l.result + 1)));
     if (r.Has(l.time, 4)) {
         CString time;
         time.Format(u"%d:%.2d:%.2d", int(r.GetWord(l.time + 2)), int(r.GetByte(l.time + 1)),
                     int(r.GetByte(l.time)));
-        AddRow(grid, 60235, time);
+        AddLineResultRow(grid, 60235, time);
     }
 }
 
@@ -80,14 +80,14 @@ void AddUntimedLogRows(IsdnGrid& grid, const CMpRecordReader& r, size_t block, V
     }
 }
 
-BOOL WriteRows(HANDLE file, void (*add)(IsdnGrid&, const CMpRecordReader&, const Layout&),
-               const CMpRecordReader& r, const Layout& l) {
+BOOL WriteLineResultRows(HANDLE file, void (*add)(IsdnGrid&, const CMpRecordReader&, const LineResultLayout&),
+                         const CMpRecordReader& r, const LineResultLayout& l) {
     IsdnGrid rows = MediaGrid({CString(), CString()});
     add(rows, r, l);
     return WriteMediaCsvRows(file, rows);
 }
 
-void AddResultPart(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
+void AddResultPart(IsdnGrid& grid, const CMpRecordReader& r, const LineResultLayout& l) {
     const BYTE flags = l.flags < 0 ? 0xFF : r.GetByte(size_t(l.flags));
     if (l.flags >= 0 && (!r.Has(size_t(l.flags), 1) || !flags)) {
         AddMediaRow(grid, {CString(), MpLoadString(495)});
@@ -115,7 +115,7 @@ CMpRecordReader VoipLineRecord(const BYTE* record, BYTE version) {
 
 VoipLineResult DecodeVoipLineResult(const CMpRecordReader& r, SipLogReference& reference) {
     VoipLineResult out{{{MediaGrid({MpLoadString(59466), MpLoadString(59467)})}}, CString(), true};
-    const Layout* l = FindLayout(r);
+    const LineResultLayout* l = FindLineResultLayout(r);
     const bool timed =
         l ? l->timedLog : r.IsValid() && !r.IsBigEndian() && r.GetType() > MP_VOIP_LINE_108_TYPE;
     out.grids.grids.push_back(timed ? MediaGrid({MpLoadString(733), MpLoadString(60313), MpLoadString(60314)})
@@ -136,9 +136,9 @@ VoipLineResult DecodeVoipLineResult(const CMpRecordReader& r, SipLogReference& r
 
 BOOL ExportVoipLineResultCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const Layout* l = FindLayout(r);
+    const LineResultLayout* l = FindLineResultLayout(r);
     if (!l || !l->timedLog) return TRUE;
-    if (!WriteRows(file, AddResultPart, r, *l)) return FALSE;
+    if (!WriteLineResultRows(file, AddResultPart, r, *l)) return FALSE;
     if (!r.Has(size_t(l->flags), 1) || !(r.GetByte(size_t(l->flags)) & kBitLog)) return TRUE;
     return WriteCsvSipLog(file, r, l->log, VoipLineResultReference());
 }

@@ -1,4 +1,5 @@
 // The line result page's template and texts.
+#include "../mediapagestyle.h"
 #include "../mediaresource.h"
 
 #include <windows.h>
@@ -15,7 +16,7 @@ const qx::DialogItem kLineResultItems[] = {
     qx::CText(u"Attention: Only ... !", IDC_VOIP_LINE_ATTENTION, 8, 250, 370, 8),
 };
 const qx::DialogTemplate kLineResult{
-    .style = DS_SETFONT | DS_CONTROL | WS_CHILD, .cx = 391, .cy = 270, .items = kLineResultItems};
+    .style = kMediaPageStyle, .cx = 391, .cy = 270, .items = kLineResultItems};
 QX_DIALOG(IDD_VOIP_LINE_RESULT, kLineResult);
 
 const qx::StringTableEntry kLineResultStrings[] = {

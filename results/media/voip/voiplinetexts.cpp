@@ -1,12 +1,11 @@
 // The VoIP line configuration page's dialog template and texts.
 #include "../mediaresource.h"
 #include "win/resources.h"
+#include "../mediapagestyle.h"
 
 #include <windows.h>
 
 namespace {
-
-constexpr DWORD kPage = DS_SETFONT | DS_CONTROL | WS_CHILD;
 
 const qx::DialogItem kLineConfigItems[] = {
     qx::Control(u"", IDC_VOIP_LINE_GENERAL, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 9, 381, 36),
@@ -14,7 +13,8 @@ const qx::DialogItem kLineConfigItems[] = {
     qx::Control(u"", IDC_VOIP_LINE_CODECS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 132, 381, 25),
     qx::Control(u"", IDC_VOIP_LINE_SIP, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 161, 381, 91),
 };
-const qx::DialogTemplate kLineConfig{.style = kPage, .cx = 388, .cy = 269, .items = kLineConfigItems};
+const qx::DialogTemplate kLineConfig{
+    .style = kMediaPageStyle, .cx = 388, .cy = 269, .items = kLineConfigItems};
 QX_DIALOG(IDD_VOIP_LINE_CONFIG, kLineConfig);
 
 const qx::StringTableEntry kVoipLineStrings[] = {

@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr size_t kBodySize = 35, kVlanPart = 25, kMarkingPart = 29;
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+constexpr size_t kOverviewBodySize = 35, kVlanPart = 25, kMarkingPart = 29;
 
 // The rated rows in their order: label, Rx value/rating, Tx value/rating,
 // unit and decimals.
@@ -30,20 +28,20 @@ constexpr RatedRow kRatedRows[] = {
 // Only a whole body of the unflagged type is shown; a shorter one is
 // treated as a record of another type.
 bool IsOverview(const CMpRecordReader& r) {
-    return IsMediaRecord(r, MP_VOIP_OVERVIEW_TYPE, kBodySize);
+    return IsMediaRecord(r, MP_VOIP_OVERVIEW_TYPE, kOverviewBodySize);
 }
 
-CString Value(const CMpRecordReader& r, const RatedRow& row, size_t at) {
+CString RatedValueText(const CMpRecordReader& r, const RatedRow& row, size_t at) {
     return FormatScaledU16(r.GetWord(at), CString(row.unit), row.decimals);
 }
 
 void ColourByRating(IsdnCell& cell, BYTE rating) {
     if (rating == 1) {
-        cell.bkColor = kRed;
-        cell.textColor = kWhite;
+        cell.bkColor = kIsdnRed;
+        cell.textColor = kIsdnWhite;
     } else if (rating == 2) {
-        cell.bkColor = kGreen;
-        cell.textColor = kBlack;
+        cell.bkColor = kIsdnGreen;
+        cell.textColor = kIsdnBlack;
     }
 }
 
@@ -62,13 +60,13 @@ VoipOverviewView DecodeVoipOverview(const CMpRecordReader& r) {
     case 1:
         view.hasResult = true;
         view.resultText = MpLoadString(61777);
-        view.resultBk = kRed;
-        view.resultFore = kWhite;
+        view.resultBk = kIsdnRed;
+        view.resultFore = kIsdnWhite;
         break;
     case 2:
         view.hasResult = true;
         view.resultText = MpLoadString(61776);
-        view.resultBk = kGreen;
+        view.resultBk = kIsdnGreen;
         break;
     default:
         view.hasResult = true;
@@ -78,8 +76,8 @@ VoipOverviewView DecodeVoipOverview(const CMpRecordReader& r) {
     for (const RatedRow& rated : kRatedRows) {
         auto& row = view.grid.AddRow();
         row[0].text = MpLoadString(rated.label);
-        row[1].text = Value(r, rated, rated.rx);
-        row[2].text = Value(r, rated, rated.tx);
+        row[1].text = RatedValueText(r, rated, rated.rx);
+        row[2].text = RatedValueText(r, rated, rated.tx);
         ColourByRating(row[1], r.GetByte(rated.rxRating));
         ColourByRating(row[2], r.GetByte(rated.txRating));
     }
@@ -98,8 +96,9 @@ BOOL ExportVoipOverviewCsv(HANDLE file, const tagMpRecord* record, BYTE version)
         !WriteCopperCsvLine(file, 1, {MpLoadString(5954), MpLoadString(result == 2 ? 61776 : 61777)}))
         return FALSE;
     for (const RatedRow& rated : kRatedRows)
-        if (!WriteCopperCsvLine(
-                file, 1, {MpLoadString(rated.label), Value(r, rated, rated.rx), Value(r, rated, rated.tx)}))
+        if (!WriteCopperCsvLine(file, 1,
+                                {MpLoadString(rated.label), RatedValueText(r, rated, rated.rx),
+                                 RatedValueText(r, rated, rated.tx)}))
             return FALSE;
     return WriteCsvQosVlan(r, kVlanPart, CString(), file) &&
            WriteCsvQosMarking(r, kMarkingPart, CString(), file);

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr size_t kBodySize = 20, kRtpVlan = 0, kSipVlan = 4, kRtpMarking = 8, kSipMarking = 14;
+constexpr size_t kQosResultBodySize = 20, kRtpVlan = 0, kSipVlan = 4, kRtpMarking = 8, kSipMarking = 14;
 
 // A body shorter than its 20 bytes is treated as a record of another type.
 bool IsQosResult(const CMpRecordReader& r) {
-    return IsMediaRecord(r, MP_VOIP_QOS_RESULT_TYPE, kBodySize);
+    return IsMediaRecord(r, MP_VOIP_QOS_RESULT_TYPE, kQosResultBodySize);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 // How a field is read and shown.
-enum class Kind {
+enum class QualityKind {
     Count,   // u32, the count and a blank
     Ms,      // u16, " ms" (CSV: unit column "ms")
     Percent, // u16 hundredths, " %" (CSV: decimal comma, unit column "%")
@@ -19,18 +19,18 @@ enum class Kind {
     Tenths8, // u8 tenths (CSV: decimal comma)
 };
 
-struct Field {
+struct QualityField {
     UINT label;
     size_t offset;
-    Kind kind;
+    QualityKind kind;
 };
 
-size_t Width(Kind kind) {
+size_t QualityFieldWidth(QualityKind kind) {
     switch (kind) {
-    case Kind::Count:
+    case QualityKind::Count:
         return 4;
-    case Kind::Whole8:
-    case Kind::Tenths8:
+    case QualityKind::Whole8:
+    case QualityKind::Tenths8:
         return 1;
     default:
         return 2;
@@ -38,10 +38,10 @@ size_t Width(Kind kind) {
 }
 
 // Whether the field is in the body and not the omitted code of its width.
-bool Present(const CMpRecordReader& r, size_t base, const Field& f) {
+bool QualityFieldPresent(const CMpRecordReader& r, size_t base, const QualityField& f) {
     const size_t at = base + f.offset;
-    if (!r.Has(at, Width(f.kind))) return false;
-    switch (Width(f.kind)) {
+    if (!r.Has(at, QualityFieldWidth(f.kind))) return false;
+    switch (QualityFieldWidth(f.kind)) {
     case 1:
         return r.GetByte(at) != 251;
     case 2:
@@ -57,27 +57,27 @@ CString DecimalComma(CString text) {
 }
 
 // The value text and, for the CSV, the unit column.
-struct Value {
+struct QualityValue {
     CString text, unit;
 };
 
-Value FieldValue(const CMpRecordReader& r, size_t base, const Field& f, bool csv) {
+QualityValue QualityFieldValue(const CMpRecordReader& r, size_t base, const QualityField& f, bool csv) {
     const size_t at = base + f.offset;
     const CString none;
     switch (f.kind) {
-    case Kind::Count:
+    case QualityKind::Count:
         return {FormatScaledU32(r.GetDword(at), none, 0, TRUE), none};
-    case Kind::Ms:
+    case QualityKind::Ms:
         if (csv) return {FormatScaledU16(r.GetWord(at), none, 0), CString(u"ms")};
         return {FormatScaledU16(r.GetWord(at), CString(u" ms"), 0), none};
-    case Kind::Percent:
+    case QualityKind::Percent:
         if (csv) return {DecimalComma(FormatScaledU16(r.GetWord(at), none, 2)), CString(u"%")};
         return {FormatScaledU16(r.GetWord(at), CString(u" %"), 2), none};
-    case Kind::Delay:
+    case QualityKind::Delay:
         return {FormatNetworkDelay(r.GetWord(at), 2), none};
-    case Kind::Whole8:
+    case QualityKind::Whole8:
         return {FormatScaledU8(r.GetByte(at), none, 0), none};
-    case Kind::Tenths8: {
+    case QualityKind::Tenths8: {
         const CString text = FormatScaledU8(r.GetByte(at), none, 1);
         return {csv ? DecimalComma(text) : text, none};
     }
@@ -85,11 +85,11 @@ Value FieldValue(const CMpRecordReader& r, size_t base, const Field& f, bool csv
     return {};
 }
 
-void AddFieldRows(IsdnGrid& grid, const CMpRecordReader& r, size_t base, const std::vector<Field>& fields,
-                  bool csv) {
-    for (const Field& f : fields) {
-        if (!Present(r, base, f)) continue;
-        const Value v = FieldValue(r, base, f, csv);
+void AddFieldRows(IsdnGrid& grid, const CMpRecordReader& r, size_t base,
+                  const std::vector<QualityField>& fields, bool csv) {
+    for (const QualityField& f : fields) {
+        if (!QualityFieldPresent(r, base, f)) continue;
+        const QualityValue v = QualityFieldValue(r, base, f, csv);
         if (csv)
             AddMediaRow(grid, {MpLoadString(f.label), v.text, v.unit});
         else
@@ -113,7 +113,8 @@ void SetVerdict(IsdnCell& cell, BYTE code, bool csv) {
 
 // The jitter verdict row, then the RTP loss verdict row, each when its byte
 // is in the body and not 0.
-void AddVerdictRows(IsdnGrid& grid, const CMpRecordReader& r, size_t lossAt, size_t jitterAt, bool csv) {
+void AddQualityVerdictRows(IsdnGrid& grid, const CMpRecordReader& r, size_t lossAt, size_t jitterAt,
+                           bool csv) {
     for (const auto& [label, at] : {std::pair{UINT(6075), jitterAt}, std::pair{UINT(6074), lossAt}}) {
         if (!r.Has(at, 1) || r.GetByte(at) == 0) continue;
         auto& row = grid.AddRow();
@@ -122,20 +123,20 @@ void AddVerdictRows(IsdnGrid& grid, const CMpRecordReader& r, size_t lossAt, siz
     }
 }
 
-IsdnGrid ParameterGrid(bool csv) {
+IsdnGrid QualityParameterGrid(bool csv) {
     IsdnGrid grid = MediaGrid({MpLoadString(59466), MpLoadString(59467)});
     if (csv) grid.columns = 3; // label, value, unit
     return grid;
 }
 
 // tagVoipMosBlock bytes 1 to 5.
-const std::vector<Field> kMosFields = {
-    {7580, 1, Kind::Whole8},  {7581, 2, Kind::Tenths8}, {7582, 3, Kind::Tenths8},
-    {7583, 4, Kind::Tenths8}, {7584, 5, Kind::Tenths8},
+const std::vector<QualityField> kMosFields = {
+    {7580, 1, QualityKind::Whole8},  {7581, 2, QualityKind::Tenths8}, {7582, 3, QualityKind::Tenths8},
+    {7583, 4, QualityKind::Tenths8}, {7584, 5, QualityKind::Tenths8},
 };
 
 IsdnGrid DecodeMos123(const CMpRecordReader& r, bool csv) {
-    IsdnGrid grid = ParameterGrid(csv);
+    IsdnGrid grid = QualityParameterGrid(csv);
     // The older threshold coding: 0 "FAIL", anything else but 251 "OK".
     if (r.Has(0, 1) && r.GetByte(0) != 251)
         AddMediaRow(grid, {MpLoadString(7579), MpLoadString(r.GetByte(0) == 0 ? 61777 : 61776)});
@@ -156,22 +157,23 @@ IsdnGrid DecodeMos375(const CMpRecordReader& r, bool csv) {
         if (verdict(kRx)) SetVerdict(row[1], r.GetByte(kRx), csv);
         if (verdict(kTx)) SetVerdict(row[2], r.GetByte(kTx), csv);
     }
-    for (const Field& f : kMosFields) {
-        const bool rx = Present(r, kRx, f), tx = Present(r, kTx, f);
+    for (const QualityField& f : kMosFields) {
+        const bool rx = QualityFieldPresent(r, kRx, f), tx = QualityFieldPresent(r, kTx, f);
         if (!rx && !tx) continue;
         auto& row = grid.AddRow();
         row[0].text = MpLoadString(f.label);
-        if (rx) row[1].text = FieldValue(r, kRx, f, csv).text;
-        if (tx) row[2].text = FieldValue(r, kTx, f, csv).text;
+        if (rx) row[1].text = QualityFieldValue(r, kRx, f, csv).text;
+        if (tx) row[2].text = QualityFieldValue(r, kTx, f, csv).text;
     }
     return grid;
 }
 
 // tagVoipRtpBlock.
-const std::vector<Field> kRtpFields = {
-    {59979, 0, Kind::Count},  {579, 4, Kind::Count},     {580, 8, Kind::Ms},        {581, 10, Kind::Ms},
-    {59980, 12, Kind::Ms},    {7564, 14, Kind::Percent}, {7565, 16, Kind::Percent}, {7566, 18, Kind::Percent},
-    {59981, 20, Kind::Count}, {59982, 24, Kind::Count},  {59983, 28, Kind::Count},
+const std::vector<QualityField> kRtpFields = {
+    {59979, 0, QualityKind::Count},   {579, 4, QualityKind::Count},     {580, 8, QualityKind::Ms},
+    {581, 10, QualityKind::Ms},       {59980, 12, QualityKind::Ms},     {7564, 14, QualityKind::Percent},
+    {7565, 16, QualityKind::Percent}, {7566, 18, QualityKind::Percent}, {59981, 20, QualityKind::Count},
+    {59982, 24, QualityKind::Count},  {59983, 28, QualityKind::Count},
 };
 
 // The older RTP record: every field it holds has its row, whatever its value.
@@ -199,10 +201,11 @@ void AddRtp80Rows(IsdnGrid& grid, const CMpRecordReader& r) {
 }
 
 // tagVoipRtcpBlock.
-const std::vector<Field> kRtcpFields = {
-    {7569, 0, Kind::Ms},      {7570, 2, Kind::Ms},       {7571, 4, Kind::Ms},     {7572, 6, Kind::Percent},
-    {7573, 8, Kind::Percent}, {7574, 10, Kind::Percent}, {7575, 12, Kind::Count}, {7576, 16, Kind::Delay},
-    {7577, 18, Kind::Delay},  {7578, 20, Kind::Delay},
+const std::vector<QualityField> kRtcpFields = {
+    {7569, 0, QualityKind::Ms},      {7570, 2, QualityKind::Ms},      {7571, 4, QualityKind::Ms},
+    {7572, 6, QualityKind::Percent}, {7573, 8, QualityKind::Percent}, {7574, 10, QualityKind::Percent},
+    {7575, 12, QualityKind::Count},  {7576, 16, QualityKind::Delay},  {7577, 18, QualityKind::Delay},
+    {7578, 20, QualityKind::Delay},
 };
 
 bool IsType(const CMpRecordReader& r, WORD type) {
@@ -235,28 +238,28 @@ void SwapVoipRtpRecord80(CMpByteSwapper& body) {
 IsdnGrid DecodeVoipMos(const CMpRecordReader& r, bool csv) {
     if (IsType(r, MP_VOIP_MOS_TYPE)) return DecodeMos123(r, csv);
     if (IsType(r, MP_VOIP_MOS_RXTX_TYPE)) return DecodeMos375(r, csv);
-    return ParameterGrid(csv);
+    return QualityParameterGrid(csv);
 }
 
 IsdnGrid DecodeVoipRtp(const CMpRecordReader& r, bool csv) {
-    IsdnGrid grid = ParameterGrid(csv);
+    IsdnGrid grid = QualityParameterGrid(csv);
     if (IsType(r, MP_VOIP_RTP_OLD_TYPE)) {
         if (!csv) AddRtp80Rows(grid, r);
     } else if (IsType(r, MP_VOIP_RTP_TYPE)) {
         AddFieldRows(grid, r, 0, kRtpFields, csv);
     } else if (IsType(r, MP_VOIP_RTP_VERDICT_TYPE)) {
-        AddVerdictRows(grid, r, 33, 34, csv);
+        AddQualityVerdictRows(grid, r, 33, 34, csv);
         AddFieldRows(grid, r, 1, kRtpFields, csv);
     }
     return grid;
 }
 
 IsdnGrid DecodeVoipRtcp(const CMpRecordReader& r, bool csv) {
-    IsdnGrid grid = ParameterGrid(csv);
+    IsdnGrid grid = QualityParameterGrid(csv);
     if (IsType(r, MP_VOIP_RTCP_TYPE)) {
         AddFieldRows(grid, r, 0, kRtcpFields, csv);
     } else if (IsType(r, MP_VOIP_RTCP_VERDICT_TYPE)) {
-        AddVerdictRows(grid, r, 22, 23, csv);
+        AddQualityVerdictRows(grid, r, 22, 23, csv);
         AddFieldRows(grid, r, 0, kRtcpFields, csv);
     }
     return grid;

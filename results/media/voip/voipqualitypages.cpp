@@ -9,14 +9,15 @@ namespace {
 
 // The screen form of a decoder that builds grid or CSV rows.
 template <IsdnGrid (*Decode)(const CMpRecordReader&, bool)>
-MediaGrids OnScreen(const CMpRecordReader& record) {
+MediaGrids QualityScreenGrids(const CMpRecordReader& record) {
     return MediaGrids{{Decode(record, false)}};
 }
 
 } // namespace
 
 CVoipMosInfo::CVoipMosInfo(CWnd* pParent)
-    : CMediaGridPage(IDD_VOIP_MOS, pParent, OnScreen<DecodeVoipMos>, {{IDC_VOIP_MOS_GRID, {150, 402}}}) {}
+    : CMediaGridPage(IDD_VOIP_MOS, pParent, QualityScreenGrids<DecodeVoipMos>,
+                     {{IDC_VOIP_MOS_GRID, {150, 402}}}) {}
 
 // Both directions side by side take two narrower columns.
 BOOL CVoipMosInfo::OnInitDialog() {
@@ -29,10 +30,12 @@ BOOL CVoipMosInfo::OnInitDialog() {
 }
 
 CVoipRtpInfo::CVoipRtpInfo(CWnd* pParent)
-    : CMediaGridPage(IDD_VOIP_RTP, pParent, OnScreen<DecodeVoipRtp>, {{IDC_VOIP_RTP_GRID, {180, 372}}}) {}
+    : CMediaGridPage(IDD_VOIP_RTP, pParent, QualityScreenGrids<DecodeVoipRtp>,
+                     {{IDC_VOIP_RTP_GRID, {180, 372}}}) {}
 
 CVoipRtcpInfo::CVoipRtcpInfo(CWnd* pParent)
-    : CMediaGridPage(IDD_VOIP_RTCP, pParent, OnScreen<DecodeVoipRtcp>, {{IDC_VOIP_RTCP_GRID, {180, 372}}}) {}
+    : CMediaGridPage(IDD_VOIP_RTCP, pParent, QualityScreenGrids<DecodeVoipRtcp>,
+                     {{IDC_VOIP_RTCP_GRID, {180, 372}}}) {}
 
 MP_PAGE_CLASS(CVoipMosInfo, MpCreatePage<CVoipMosInfo>, MpPlainFilter, IsdnCsvExport<ExportVoipMosCsv>);
 MP_PAGE_CLASS(CVoipRtpInfo, MpCreatePage<CVoipRtpInfo>, MpPlainFilter, IsdnCsvExport<ExportVoipRtpCsv>);

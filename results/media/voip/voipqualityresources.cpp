@@ -1,4 +1,5 @@
 // The RTCP page's template and the texts of the voice-quality pages.
+#include "../mediapagestyle.h"
 #include "../mediaresource.h"
 
 #include <windows.h>
@@ -10,8 +11,7 @@ namespace {
 const qx::DialogItem kRtcpItems[] = {
     qx::Control(u"", IDC_VOIP_RTCP_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 10, 381, 154),
 };
-const qx::DialogTemplate kRtcp{
-    .style = DS_SETFONT | DS_CONTROL | WS_CHILD, .cx = 390, .cy = 268, .items = kRtcpItems};
+const qx::DialogTemplate kRtcp{.style = kMediaPageStyle, .cx = 390, .cy = 268, .items = kRtcpItems};
 QX_DIALOG(IDD_VOIP_RTCP, kRtcp);
 
 const qx::StringTableEntry kVoipQualityStrings[] = {

@@ -11,7 +11,7 @@
 
 namespace {
 
-SipLogReference& Reference() {
+SipLogReference& RegistrationLogReference() {
     static SipLogReference reference;
     return reference;
 }
@@ -21,7 +21,7 @@ constexpr size_t kLogAt = 1;
 } // namespace
 
 CVoipLineResult2::CVoipLineResult2(CWnd* pParent) : CMDlgView(IDD_VOIP_REGISTRATION, pParent) {
-    Reference() = SipLogReference();
+    RegistrationLogReference() = SipLogReference();
 }
 
 CVoipLineResult2::~CVoipLineResult2() = default;
@@ -51,7 +51,7 @@ BOOL CVoipLineResult2::OnInitDialog() {
     bool attentionShown = true;
     if (result.log) {
         const CMpRecordReader record(reinterpret_cast<const BYTE*>(m_pRecord), version);
-        AddSipLogRows(log, record, kLogAt, Reference(), 2, m_strAttention);
+        AddSipLogRows(log, record, kLogAt, RegistrationLogReference(), 2, m_strAttention);
         const SipLogRing ring = ReadSipLogRing(record, kLogAt, 12, 7);
         attentionShown = ring.state != SipLogRing::Entries || ring.wrapped;
     }
@@ -72,7 +72,7 @@ BOOL ExportVoipRegistrationCsv(HANDLE file, const tagMpRecord* record, BYTE vers
     if (!WriteIpCsv(file, result.service) || !WriteIpCsv(file, result.result)) return FALSE;
     if (!result.log) return TRUE;
     return WriteCsvSipLog(file, CMpRecordReader(reinterpret_cast<const BYTE*>(record), version), kLogAt,
-                          Reference());
+                          RegistrationLogReference());
 }
 
 MP_PAGE_CLASS(CVoipLineResult2, MpCreatePage<CVoipLineResult2>, MpPlainFilter,

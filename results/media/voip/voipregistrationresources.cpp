@@ -1,4 +1,5 @@
 // The registration result page's template.
+#include "../mediapagestyle.h"
 #include "../mediaresource.h"
 
 #include <windows.h>
@@ -16,7 +17,7 @@ const qx::DialogItem kRegistrationItems[] = {
     qx::CText(u"Attention: Only ... !", IDC_VOIP_REGISTRATION_ATTENTION, 8, 248, 370, 8),
 };
 const qx::DialogTemplate kRegistration{
-    .style = DS_SETFONT | DS_CONTROL | WS_CHILD, .cx = 391, .cy = 270, .items = kRegistrationItems};
+    .style = kMediaPageStyle, .cx = 391, .cy = 270, .items = kRegistrationItems};
 QX_DIALOG(IDD_VOIP_REGISTRATION, kRegistration);
 
 } // namespace

@@ -11,18 +11,19 @@
 
 namespace {
 
-constexpr size_t kNone = size_t(-1);
-constexpr WORD kNoValue = 0x8004;
+constexpr size_t kNoLinkField = size_t(-1);
+constexpr WORD kNoLinkValue = 0x8004;
 
-// Offsets of the link part's fields; kNone where a layout lacks the field.
+// Offsets of the link part's fields; kNoLinkField where a layout lacks the field.
 struct LinkLayout {
     int number;
     size_t size, ouiFlag, protocol, mode, channel, frequency, rate16, prefix, rate32, level, quality, noise,
         snr;
 };
-constexpr LinkLayout kLink1{1, 65, kNone, 40, 56, 57, 58, 60, 62, kNone, 63, 64, kNone, kNone};
-constexpr LinkLayout kLink2{2, 91, 40, 62, 78, 79, 80, 82, 84, kNone, 85, 86, 87, 89};
-constexpr LinkLayout kLink3{3, 93, 40, 62, 78, 79, 80, kNone, 82, 83, 87, 88, 89, 91};
+constexpr LinkLayout kLink1{1,  65, kNoLinkField, 40, 56, 57,           58,
+                            60, 62, kNoLinkField, 63, 64, kNoLinkField, kNoLinkField};
+constexpr LinkLayout kLink2{2, 91, 40, 62, 78, 79, 80, 82, 84, kNoLinkField, 85, 86, 87, 89};
+constexpr LinkLayout kLink3{3, 93, 40, 62, 78, 79, 80, kNoLinkField, 82, 83, 87, 88, 89, 91};
 
 struct RecordLayout {
     WORD type;
@@ -38,13 +39,13 @@ const RecordLayout kRecords[] = {
     {616, kLink3, 95, true, 103},
 };
 
-const RecordLayout* FindLayout(const CMpRecordReader& r) {
+const RecordLayout* FindConnectionLayout(const CMpRecordReader& r) {
     for (const RecordLayout& layout : kRecords)
         if (IsMediaRecord(r, layout.type, layout.size)) return &layout;
     return nullptr;
 }
 
-CString Fmt(const char16_t* format, int v) {
+CString LinkNumberText(const char16_t* format, int v) {
     CString s;
     s.Format(format, v);
     return s;
@@ -52,13 +53,13 @@ CString Fmt(const char16_t* format, int v) {
 
 // The six bytes in their stored order (the record holds them: its size is
 // checked first).
-CString MacText(const CMpRecordReader& r, size_t at) {
+CString LinkMacText(const CMpRecordReader& r, size_t at) {
     const BYTE* mac = r.GetBytes(at, 6);
     return mac ? MacAddressText(mac) : CString();
 }
 
-CString BitRate(const CMpRecordReader& r, size_t at, const LinkLayout& l) {
-    if (l.rate32 != kNone)
+CString LinkBitRate(const CMpRecordReader& r, size_t at, const LinkLayout& l) {
+    if (l.rate32 != kNoLinkField)
         return FormatPrefixedValue(r.GetByte(at + l.prefix), r.GetDword(at + l.rate32) / 1000, 1, FALSE);
     CString s;
     s.Format(u"%d %sbit/s", int(r.GetWord(at + l.rate16)),
@@ -75,31 +76,31 @@ void AddLinkRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const Link
     const CString ssid = r.GetText(at + 1, 33);
     AddMediaRow(grid, {MpLoadString(8084), ssid.IsEmpty() ? MpLoadString(6901) : ssid});
     if (ssid.IsEmpty() && !csv) grid.rows.back()[1].textColor = kWlanHiddenSsid;
-    AddMediaRow(grid, {MpLoadString(7293), MacText(r, at + 34)});
-    if (l.ouiFlag != kNone && r.GetByte(at + l.ouiFlag))
+    AddMediaRow(grid, {MpLoadString(7293), LinkMacText(r, at + 34)});
+    if (l.ouiFlag != kNoLinkField && r.GetByte(at + l.ouiFlag))
         AddMediaRow(grid, {MpLoadString(7722), r.GetText(at + l.ouiFlag + 1, 21)});
     AddMediaRow(grid, {MpLoadString(6862), r.GetText(at + l.protocol, 16)});
     AddMediaRow(grid, {MpLoadString(6863), WlanModeText(r.GetByte(at + l.mode))});
     CString channel;
     channel.Format(u"%d (%.3f GHz)", int(r.GetByte(at + l.channel)), r.GetWord(at + l.frequency) / 1000.0);
     AddMediaRow(grid, {MpLoadString(6864), channel});
-    AddMediaRow(grid, {MpLoadString(csv ? 6865 : 7300), BitRate(r, at, l)});
+    AddMediaRow(grid, {MpLoadString(csv ? 6865 : 7300), LinkBitRate(r, at, l)});
     const bool numbers = csv && l.number == 1;
     const int level = static_cast<signed char>(r.GetByte(at + l.level));
-    AddMediaRow(
-        grid, {MpLoadString(6858), level == -100 && !numbers ? CString(u"--- dBm") : Fmt(u"%d dBm", level)});
+    AddMediaRow(grid, {MpLoadString(6858),
+                       level == -100 && !numbers ? CString(u"--- dBm") : LinkNumberText(u"%d dBm", level)});
     const int quality = r.GetByte(at + l.quality);
-    AddMediaRow(grid,
-                {MpLoadString(6859), quality == 0 && !numbers ? CString(u"--- %") : Fmt(u"%d%%", quality)});
-    if (l.noise != kNone && r.GetWord(at + l.noise) != kNoValue)
-        AddMediaRow(grid, {MpLoadString(7355), Fmt(u"%d dBm", short(r.GetWord(at + l.noise)))});
-    if (l.snr != kNone && r.GetWord(at + l.snr) != kNoValue)
-        AddMediaRow(grid, {MpLoadString(7723), Fmt(u"%d dB", short(r.GetWord(at + l.snr)))});
+    AddMediaRow(grid, {MpLoadString(6859),
+                       quality == 0 && !numbers ? CString(u"--- %") : LinkNumberText(u"%d%%", quality)});
+    if (l.noise != kNoLinkField && r.GetWord(at + l.noise) != kNoLinkValue)
+        AddMediaRow(grid, {MpLoadString(7355), LinkNumberText(u"%d dBm", short(r.GetWord(at + l.noise)))});
+    if (l.snr != kNoLinkField && r.GetWord(at + l.snr) != kNoLinkValue)
+        AddMediaRow(grid, {MpLoadString(7723), LinkNumberText(u"%d dB", short(r.GetWord(at + l.snr)))});
 }
 
-IsdnGrid Rows(const CMpRecordReader& r, bool csv) {
+IsdnGrid ConnectionRows(const CMpRecordReader& r, bool csv) {
     IsdnGrid grid = MediaGrid({MpLoadString(59466), MpLoadString(59467)});
-    const RecordLayout* layout = FindLayout(r);
+    const RecordLayout* layout = FindConnectionLayout(r);
     if (!layout) return grid;
     if (r.GetByte(1)) AddLinkRows(grid, r, 2, layout->link, csv);
     if (r.GetByte(layout->deviceFlag)) {
@@ -108,7 +109,7 @@ IsdnGrid Rows(const CMpRecordReader& r, bool csv) {
         AddMediaRow(grid, {MpLoadString(7287), MpLoadString(status == 0   ? 6910
                                                             : status == 1 ? 7286
                                                                           : 59490)});
-        if (layout->deviceMac) AddMediaRow(grid, {MpLoadString(8046), MacText(r, at + 1)});
+        if (layout->deviceMac) AddMediaRow(grid, {MpLoadString(8046), LinkMacText(r, at + 1)});
     }
     return grid;
 }
@@ -116,10 +117,10 @@ IsdnGrid Rows(const CMpRecordReader& r, bool csv) {
 } // namespace
 
 IsdnGrid DecodeWlanConnection(const CMpRecordReader& r) {
-    return Rows(r, false);
+    return ConnectionRows(r, false);
 }
 
 BOOL ExportWlanConnectionCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    return WriteCopperCsvTitle(file, 7285) && WriteMediaCsvRows(file, Rows(r, true));
+    return WriteCopperCsvTitle(file, 7285) && WriteMediaCsvRows(file, ConnectionRows(r, true));
 }

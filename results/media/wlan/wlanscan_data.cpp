@@ -18,26 +18,11 @@ constexpr BYTE kNoSecurity = 4;
 
 // Offsets of the scan part's fields; the 478 and 563 layouts differ in
 // nothing else.
-struct ScanLayout {
+struct WlanScanPartLayout {
     size_t size, apCount, detailCount, apTable, detailTable, entries;
 };
-constexpr ScanLayout k478{kWlanScan478Size, 4, 5, 7, 2108, 50};
-constexpr ScanLayout k563{kWlanScan563Size, 10, 11, 13, 8414, 200};
-
-WORD Word(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-
-// 8-bit text up to a NUL, never past the field.
-CString Text(const BYTE* p, size_t field) {
-    return MpAnsiText(p, field);
-}
-
-CString Number(const char16_t* format, int v) {
-    CString s;
-    s.Format(format, v);
-    return s;
-}
+constexpr WlanScanPartLayout k478{kWlanScan478Size, 4, 5, 7, 2108, 50};
+constexpr WlanScanPartLayout k563{kWlanScan563Size, 10, 11, 13, 8414, 200};
 
 BOOL WriteAccessPoints(const BYTE* table, size_t count, HANDLE file) {
     if (!WriteCopperCsvLine(file, 1,
@@ -46,23 +31,17 @@ BOOL WriteAccessPoints(const BYTE* table, size_t count, HANDLE file) {
         return FALSE;
     for (size_t i = 0; i < count; ++i) {
         const BYTE* e = table + i * kApEntry;
-        const CString ssid = Text(e + 3, 33);
+        const CString ssid = MpAnsiText(e + 3, 33);
         CString time;
-        time.Format(u"%d:%.02d:%.02d", int(Word(e + 40)), int(e[39]), int(e[38]));
+        time.Format(u"%d:%.02d:%.02d", int(MpGetWord(e + 40)), int(e[39]), int(e[38]));
         if (!WriteCopperCsvLine(file, 1,
-                                {Number(u"%d", Word(e) + 1), ssid.IsEmpty() ? MpLoadString(6901) : ssid,
-                                 Number(u"%d dBm", static_cast<signed char>(e[36])), Number(u"%d%%", e[37]),
-                                 time}))
+                                {WlanNumberText(u"%d", MpGetWord(e) + 1),
+                                 ssid.IsEmpty() ? MpLoadString(6901) : ssid,
+                                 WlanNumberText(u"%d dBm", static_cast<signed char>(e[36])),
+                                 WlanNumberText(u"%d%%", e[37]), time}))
             return FALSE;
     }
     return TRUE;
-}
-
-// The label without its trailing colon, then " n".
-CString Numbered(UINT id, int n, bool keepColon) {
-    CString label = MpLoadString(id);
-    if (!keepColon && label.Right(1) == CString(u":")) label = label.Left(label.GetLength() - 1);
-    return label + Number(u" %d", n);
 }
 
 BOOL WriteDetails(const BYTE* table, size_t count, HANDLE file) {
@@ -70,26 +49,26 @@ BOOL WriteDetails(const BYTE* table, size_t count, HANDLE file) {
                                 MpLoadString(6863), MpLoadString(6864), MpLoadString(6865),
                                 MpLoadString(6858), MpLoadString(6859)};
     for (int n = 1; n <= 2; ++n) {
-        header.push_back(Numbered(6866, n, true));
+        header.push_back(WlanNumberedLabel(6866, n, true));
         for (const UINT id : {6898u, 6899u, 6900u})
-            header.push_back(Numbered(id, n, false));
+            header.push_back(WlanNumberedLabel(id, n, false));
     }
     if (!WriteCopperCsvLine(file, 1, header)) return FALSE;
     for (size_t i = 0; i < count; ++i) {
         const BYTE* e = table + i * kDetailEntry;
         CString channel, rate;
-        channel.Format(u"%d (%.3f GHz)", int(e[28]), Word(e + 29) / 1000.0);
-        rate.Format(u"%d %sbit/s", int(Word(e + 41)), WlanRatePrefixText(e[43]).GetString());
+        channel.Format(u"%d (%.3f GHz)", int(e[28]), MpGetWord(e + 29) / 1000.0);
+        rate.Format(u"%d %sbit/s", int(MpGetWord(e + 41)), WlanRatePrefixText(e[43]).GetString());
         // Empty cells (a protocol without text) close up, as the line writer
         // does everywhere.
-        std::vector<CString> cells{Number(u"%d", Word(e) + 1),
+        std::vector<CString> cells{WlanNumberText(u"%d", MpGetWord(e) + 1),
                                    MacAddressText(e + 5),
-                                   Text(e + 11, 16),
+                                   MpAnsiText(e + 11, 16),
                                    WlanModeText(e[27]),
                                    channel,
                                    rate,
-                                   Number(u"%d dBm", static_cast<signed char>(e[44])),
-                                   Number(u"%d%%", e[45])};
+                                   WlanNumberText(u"%d dBm", static_cast<signed char>(e[44])),
+                                   WlanNumberText(u"%d%%", e[45])};
         for (const size_t at : {size_t(31), size_t(36)}) {
             const BYTE* s = e + at;
             if (s[0] == kNoSecurity) continue;
@@ -107,6 +86,18 @@ BOOL WriteDetails(const BYTE* table, size_t count, HANDLE file) {
 
 } // namespace
 
+CString WlanNumberText(const char16_t* format, int v) {
+    CString s;
+    s.Format(format, v);
+    return s;
+}
+
+CString WlanNumberedLabel(UINT id, int n, bool keepColon) {
+    CString label = MpLoadString(id);
+    if (!keepColon && label.Right(1) == CString(u":")) label = label.Left(label.GetLength() - 1);
+    return label + WlanNumberText(u" %d", n);
+}
+
 void ConvertWlanScan450To478(const BYTE* scan, BYTE* out) {
     std::memset(out, 0, kWlanScan478Size);
     std::memcpy(out + 1, scan + 2, 2); // device status present, device status
@@ -122,7 +113,7 @@ void ConvertWlanScan450To478(const BYTE* scan, BYTE* out) {
 }
 
 BOOL WriteCsvWlanScan(const BYTE* scan, size_t size, HANDLE file) {
-    const ScanLayout& l = size == kWlanScan563Size ? k563 : k478;
+    const WlanScanPartLayout& l = size == kWlanScan563Size ? k563 : k478;
     if (size != l.size) return TRUE;
     if (scan[1] && scan[2] == 0) return WriteCopperCsvLine(file, 1, {MpLoadString(6910)});
     const size_t aps = std::min<size_t>(scan[l.apCount], l.entries);

@@ -20,6 +20,12 @@ void ConvertWlanScan450To478(const BYTE* scan, BYTE* out);
 // The scan part's lines (layout 478 or 563, of the size that layout has).
 BOOL WriteCsvWlanScan(const BYTE* scan, size_t size, HANDLE file);
 
+// The number in the format ("%d dBm").
+CString WlanNumberText(const char16_t* format, int v);
+// The label of the string id, then " n"; without keepColon the label's
+// trailing colon goes.
+CString WlanNumberedLabel(UINT id, int n, bool keepColon);
+
 // The heading "WLAN;" for every record, then the lines of a whole
 // unflagged record of the three types.
 BOOL ExportWlanScanCsv(HANDLE file, const tagMpRecord* record, BYTE version);

@@ -11,12 +11,12 @@ namespace {
 
 constexpr int kApLastColumn = 7;
 
-int Rows(CSpreadSheet& g) {
+int GridRowCount(CSpreadSheet& g) {
     return g.GetRowCount();
 }
 
-CString Cell(CSpreadSheet& g, int r, int c) {
-    return r >= 0 && r < Rows(g) ? g.GetItemText(r, c) : CString();
+CString GridCellText(CSpreadSheet& g, int r, int c) {
+    return r >= 0 && r < GridRowCount(g) ? g.GetItemText(r, c) : CString();
 }
 
 void Clear(CSpreadSheet& g) {
@@ -30,7 +30,7 @@ void Select(CSpreadSheet& g, int a, int b, int lastColumn) {
 
 // The first row whose column reads the text; -1 if none.
 int FirstRow(CSpreadSheet& g, int column, const CString& text) {
-    for (int r = 1; r < Rows(g); ++r)
+    for (int r = 1; r < GridRowCount(g); ++r)
         if (g.GetItemText(r, column) == text) return r;
     return -1;
 }
@@ -46,7 +46,7 @@ void SelectFirst(CSpreadSheet& g, int column, const CString& text, int lastColum
 // The first to the last row whose column reads the text.
 void SelectRun(CSpreadSheet& g, int column, const CString& text, int lastColumn) {
     int first = -1, last = -1;
-    for (int r = 1; r < Rows(g); ++r)
+    for (int r = 1; r < GridRowCount(g); ++r)
         if (g.GetItemText(r, column) == text) {
             if (first < 0) first = r;
             last = r;
@@ -75,11 +75,11 @@ CString IdText(long n) {
 // consecutive blocks of one ID taken together.
 void SelectBlockById(CSpreadSheet& g, const CString& idLabel, const CString& id) {
     int start = -1;
-    for (int r = 1; r < Rows(g) && start < 0; ++r)
+    for (int r = 1; r < GridRowCount(g) && start < 0; ++r)
         if (g.GetItemText(r, 0) == idLabel && g.GetItemText(r, 1) == id) start = r;
     if (start < 0) return Clear(g);
-    int end = Rows(g) - 1;
-    for (int r = start + 1; r < Rows(g); ++r)
+    int end = GridRowCount(g) - 1;
+    for (int r = start + 1; r < GridRowCount(g); ++r)
         if (g.GetItemText(r, 0) == idLabel && g.GetItemText(r, 1) != id) {
             end = r - 1;
             break;
@@ -91,11 +91,11 @@ void SelectBlockById(CSpreadSheet& g, const CString& idLabel, const CString& id)
 // next block of another MAC.
 void SelectBlockByMac(CSpreadSheet& g, const CString& macLabel, const CString& mac) {
     int match = -1;
-    for (int r = 1; r < Rows(g) && match < 0; ++r)
+    for (int r = 1; r < GridRowCount(g) && match < 0; ++r)
         if (g.GetItemText(r, 0) == macLabel && g.GetItemText(r, 1) == mac) match = r;
     if (match < 0) return Clear(g);
-    int end = Rows(g) - 1;
-    for (int r = match + 1; r < Rows(g); ++r)
+    int end = GridRowCount(g) - 1;
+    for (int r = match + 1; r < GridRowCount(g); ++r)
         if (g.GetItemText(r, 0) == macLabel && g.GetItemText(r, 1) != mac) {
             end = r - 2;
             break;
@@ -134,7 +134,7 @@ void CWlanScanPage::LinkFrom(int controlId, int r) {
                     break;
                 }
             int first = -1, last = -1;
-            for (int row = 1; row < Rows(m_gridAccessPoints); ++row)
+            for (int row = 1; row < GridRowCount(m_gridAccessPoints); ++row)
                 if (Leading(m_gridAccessPoints.GetItemText(row, 0)) == long(n) + 1) {
                     if (first < 0) first = row;
                     last = row;
@@ -147,7 +147,8 @@ void CWlanScanPage::LinkFrom(int controlId, int r) {
             return;
         }
         case IDC_WLAN_SCAN_ACCESS_POINTS:
-            if (r < 1 || r >= Rows(m_gridAccessPoints)) return clearOthers(m_gridNetworks, m_gridDetails);
+            if (r < 1 || r >= GridRowCount(m_gridAccessPoints))
+                return clearOthers(m_gridNetworks, m_gridDetails);
             SelectFirst(m_gridNetworks, 0, m_gridAccessPoints.GetItemText(r, 0), networkLast);
             SelectBlockByMac(m_gridDetails, macLabel, m_gridAccessPoints.GetItemText(r, 1));
             return;
@@ -187,7 +188,7 @@ void CWlanScanPage::LinkFrom(int controlId, int r) {
         }
     }
     if (controlId != IDC_WLAN_SCAN_DETAILS) return;
-    if (r < 1 || r >= Rows(m_gridDetails)) return clearOthers(m_gridNetworks, m_gridAccessPoints);
+    if (r < 1 || r >= GridRowCount(m_gridDetails)) return clearOthers(m_gridNetworks, m_gridAccessPoints);
     CString id, mac;
     if (l.form == WlanScanForm::Suites) {
         id = m_gridDetails.GetItemText(r, 0);
@@ -200,7 +201,7 @@ void CWlanScanPage::LinkFrom(int controlId, int r) {
                 break;
             }
         id = m_gridDetails.GetItemText(idRow, 1);
-        mac = Cell(m_gridDetails, idRow + 1, 1);
+        mac = GridCellText(m_gridDetails, idRow + 1, 1);
     }
     if (l.form == WlanScanForm::Heads)
         SelectFirst(m_gridNetworks, 0, id, networkLast);

@@ -25,10 +25,10 @@ constexpr WlanEntryLayout kEntry615{112, 40,  47,  68,  84,  85, 86, 91,  102,
                                     101, 106, 107, 108, 110, 5,  38, true};
 
 constexpr size_t kNetworkSize = 42, kMaxEntries = 200;
-constexpr WORD kNoValue = 0x8004;
+constexpr WORD kNoEntryValue = 0x8004;
 constexpr BYTE kNoEncoding = 4;
 
-constexpr WlanScanLayout kLayouts[] = {
+constexpr WlanScanLayout kWlanScanLayouts[] = {
     {563, kWlanScan563Size, 2 + kWlanScan563Size, WlanScanForm::Suites, 13, 8414, &kAp, true},
     {570, 23414, 2 + 23414, WlanScanForm::Blocks, 13, 8414, &kAp570, true},
     {583, 22013, 2 + 22013, WlanScanForm::Heads, kWlanNone, 13, &kEntry583, false},
@@ -47,17 +47,7 @@ constexpr OldScan kOld[] = {
 };
 constexpr size_t kOldEntries = 50;
 
-WORD Word(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-
-CString Number(const char16_t* format, int v) {
-    CString s;
-    s.Format(format, v);
-    return s;
-}
-
-CString Text(UINT id) {
+CString ScanViewText(UINT id) {
     return MpLoadString(id);
 }
 
@@ -84,18 +74,18 @@ size_t Held(size_t held, size_t offset, size_t size) {
 }
 
 // Value texts of the shared conventions.
-CString IdText(WORD id) {
-    return Number(u"%d", id + 1);
+CString NetworkIdText(WORD id) {
+    return WlanNumberText(u"%d", id + 1);
 }
 CString NetworkLevel(signed char v) {
-    return v == -100 ? CString(u"--- dBm") : Number(u"%d dBm", v);
+    return v == -100 ? CString(u"--- dBm") : WlanNumberText(u"%d dBm", v);
 }
 CString NetworkQuality(BYTE v) {
-    return v == 0 ? CString(u"--- %") : Number(u"%d%%", v);
+    return v == 0 ? CString(u"--- %") : WlanNumberText(u"%d%%", v);
 }
 CString Ssid(const BYTE* field) {
     const CString ssid = MpAnsiText(field, 33);
-    return ssid.IsEmpty() ? Text(6901) : ssid;
+    return ssid.IsEmpty() ? ScanViewText(6901) : ssid;
 }
 
 // One access-point entry's texts.
@@ -113,7 +103,7 @@ struct EntryTexts {
     CString Oui() const { return l.oui == kWlanNone ? CString() : MpAnsiText(e + l.oui, 21); }
     CString Channel() const {
         CString s;
-        s.Format(u"%d (%.3f GHz)", int(e[l.channel]), double(float(Word(e + l.frequency)) / 1000.0f));
+        s.Format(u"%d (%.3f GHz)", int(e[l.channel]), double(float(MpGetWord(e + l.frequency)) / 1000.0f));
         return s;
     }
     CString Rate() const {
@@ -123,30 +113,31 @@ struct EntryTexts {
             return FormatPrefixedValue(e[l.prefix], v / 1000, 1, FALSE);
         }
         CString s;
-        s.Format(u"%d %sbit/s", int(Word(e + l.rate)), WlanRatePrefixText(e[l.prefix]).GetString());
+        s.Format(u"%d %sbit/s", int(MpGetWord(e + l.rate)), WlanRatePrefixText(e[l.prefix]).GetString());
         return s;
     }
     CString Level() const {
-        return Valid() ? Number(u"%d dBm", static_cast<signed char>(e[l.level])) : CString(u"--- dBm");
+        return Valid() ? WlanNumberText(u"%d dBm", static_cast<signed char>(e[l.level]))
+                       : CString(u"--- dBm");
     }
-    CString Quality() const { return Valid() ? Number(u"%d%%", e[l.quality]) : CString(u"--- %"); }
+    CString Quality() const { return Valid() ? WlanNumberText(u"%d%%", e[l.quality]) : CString(u"--- %"); }
     // Noise and SNR: absent at 0x8004 (false).
     bool Noise(CString& s) const { return Signed(l.noise, u"%d dBm", u"--- dBm", s); }
     bool Snr(CString& s) const { return Signed(l.snr, u"%d dB", u"--- dB", s); }
     const BYTE* Suite(int n) const { return e + l.suites + 5 * n; }
 
     bool Signed(size_t at, const char16_t* format, const char16_t* none, CString& s) const {
-        if (at == kWlanNone || Word(e + at) == kNoValue) return false;
-        s = Valid() ? Number(format, static_cast<short>(Word(e + at))) : CString(none);
+        if (at == kWlanNone || MpGetWord(e + at) == kNoEntryValue) return false;
+        s = Valid() ? WlanNumberText(format, static_cast<short>(MpGetWord(e + at))) : CString(none);
         return true;
     }
 };
 
-EntryTexts Entry(const WlanScanWork& work, size_t i) {
+EntryTexts EntryTextsOf(const WlanScanWork& work, size_t i) {
     return EntryTexts{WlanEntry(work, i), *work.layout->entry};
 }
 
-void Put(IsdnGrid& grid, size_t row, std::initializer_list<CString> texts) {
+void PutGridRow(IsdnGrid& grid, size_t row, std::initializer_list<CString> texts) {
     if (row >= grid.rows.size()) return;
     size_t c = 0;
     for (const CString& t : texts)
@@ -154,43 +145,43 @@ void Put(IsdnGrid& grid, size_t row, std::initializer_list<CString> texts) {
 }
 
 void NetworkRow(IsdnGrid& grid, size_t row, const BYTE* id, const BYTE* ssid, const BYTE* values, bool time) {
-    Put(grid, row,
-        {IdText(Word(id)), Ssid(ssid), NetworkLevel(static_cast<signed char>(values[0])),
-         NetworkQuality(values[1])});
+    PutGridRow(grid, row,
+               {NetworkIdText(MpGetWord(id)), Ssid(ssid), NetworkLevel(static_cast<signed char>(values[0])),
+                NetworkQuality(values[1])});
     if (row >= grid.rows.size()) return;
     if (MpAnsiText(ssid, 33).IsEmpty()) grid.rows[row][1].textColor = kWlanHiddenGrey;
     if (time) {
         CString t;
-        t.Format(u"%d:%.02d:%.02d", int(Word(values + 4)), int(values[3]), int(values[2]));
+        t.Format(u"%d:%.02d:%.02d", int(MpGetWord(values + 4)), int(values[3]), int(values[2]));
         grid.rows[row][4].text = t;
     }
 }
 
 void ApRow(IsdnGrid& grid, size_t row, WORD network, const EntryTexts& e) {
-    Put(grid, row,
-        {IdText(network), e.Mac(), e.ShortProtocol(), WlanModeText(e.e[e.l.mode]), e.Channel(), e.Rate(),
-         e.Level(), e.Quality()});
+    PutGridRow(grid, row,
+               {NetworkIdText(network), e.Mac(), e.ShortProtocol(), WlanModeText(e.e[e.l.mode]), e.Channel(),
+                e.Rate(), e.Level(), e.Quality()});
 }
 
 void DetailBlock(IsdnGrid& grid, WORD network, const EntryTexts& e) {
-    AddMediaRow(grid, {Text(6887), IdText(network)});
-    AddMediaRow(grid, {Text(6861), e.Mac()});
-    AddMediaRow(grid, {Text(7722), e.Oui()});
-    AddMediaRow(grid, {Text(6858), e.Level()});
-    AddMediaRow(grid, {Text(6859), e.Quality()});
+    AddMediaRow(grid, {ScanViewText(6887), NetworkIdText(network)});
+    AddMediaRow(grid, {ScanViewText(6861), e.Mac()});
+    AddMediaRow(grid, {ScanViewText(7722), e.Oui()});
+    AddMediaRow(grid, {ScanViewText(6858), e.Level()});
+    AddMediaRow(grid, {ScanViewText(6859), e.Quality()});
     CString v;
-    if (e.Noise(v)) AddMediaRow(grid, {Text(7355), v});
-    if (e.Snr(v)) AddMediaRow(grid, {Text(7723), v});
-    AddMediaRow(grid, {Text(6864), e.Channel()});
-    AddMediaRow(grid, {Text(6865), e.Rate()});
-    AddMediaRow(grid, {Text(6862), e.Protocol()});
+    if (e.Noise(v)) AddMediaRow(grid, {ScanViewText(7355), v});
+    if (e.Snr(v)) AddMediaRow(grid, {ScanViewText(7723), v});
+    AddMediaRow(grid, {ScanViewText(6864), e.Channel()});
+    AddMediaRow(grid, {ScanViewText(6865), e.Rate()});
+    AddMediaRow(grid, {ScanViewText(6862), e.Protocol()});
     for (int n = 0; n < 2; ++n) {
         const BYTE* s = e.Suite(n);
         if (!s[1]) continue;
-        AddMediaRow(grid, {Text(6866), FormatWlanSecurity(s[0])});
-        AddMediaRow(grid, {Text(6900), WlanAuthSuiteText(s[4])});
-        AddMediaRow(grid, {Text(6898), WlanCipherText(s[2])});
-        AddMediaRow(grid, {Text(6899), WlanCipherText(s[3])});
+        AddMediaRow(grid, {ScanViewText(6866), FormatWlanSecurity(s[0])});
+        AddMediaRow(grid, {ScanViewText(6900), WlanAuthSuiteText(s[4])});
+        AddMediaRow(grid, {ScanViewText(6898), WlanCipherText(s[2])});
+        AddMediaRow(grid, {ScanViewText(6899), WlanCipherText(s[3])});
     }
 }
 
@@ -198,7 +189,7 @@ void SuiteRows(IsdnGrid& grid, WORD network, const EntryTexts& e) {
     for (int n = 0; n < 2; ++n) {
         const BYTE* s = e.Suite(n);
         if (!s[1]) continue;
-        AddMediaRow(grid, {IdText(network), e.Mac(), FormatWlanSecurity(s[0]), WlanCipherText(s[2]),
+        AddMediaRow(grid, {NetworkIdText(network), e.Mac(), FormatWlanSecurity(s[0]), WlanCipherText(s[2]),
                            WlanCipherText(s[3]), WlanAuthSuiteText(s[4])});
     }
 }
@@ -209,19 +200,12 @@ void Grow(IsdnGrid& grid, size_t rows) {
         grid.AddRow();
 }
 
-// The label without its final colon, then " n"; with keepColon the label as
-// it is.
-CString Numbered(UINT id, int n, bool keepColon) {
-    CString label = Text(id);
-    if (!keepColon && label.Right(1) == CString(u":")) label = label.Left(label.GetLength() - 1);
-    return label + Number(u" %d", n);
-}
-
 BOOL WriteLists(const WlanScanWork& work, HANDLE file) {
     const WlanScanLayout& l = *work.layout;
-    if (work.removed) return WriteCopperCsvLine(file, 1, {Text(6910)});
-    std::vector<CString> header{Text(6887), Text(6857), Text(6858), Text(6859)};
-    if (l.timeColumn) header.push_back(Text(6860));
+    if (work.removed) return WriteCopperCsvLine(file, 1, {ScanViewText(6910)});
+    std::vector<CString> header{ScanViewText(6887), ScanViewText(6857), ScanViewText(6858),
+                                ScanViewText(6859)};
+    if (l.timeColumn) header.push_back(ScanViewText(6860));
     if (!WriteCopperCsvLine(file, 1, header)) return FALSE;
     if (l.form == WlanScanForm::Heads) {
         for (size_t i = 0; i < work.entryCount; ++i) {
@@ -229,7 +213,7 @@ BOOL WriteLists(const WlanScanWork& work, HANDLE file) {
             const BYTE* e = WlanEntry(work, i);
             const BYTE* v = e + l.entry->level;
             if (!WriteCopperCsvLine(file, 1,
-                                    {IdText(Word(e)), Ssid(e + l.entry->ssid),
+                                    {NetworkIdText(MpGetWord(e)), Ssid(e + l.entry->ssid),
                                      NetworkLevel(static_cast<signed char>(v[0])), NetworkQuality(v[1])}))
                 return FALSE;
         }
@@ -237,25 +221,26 @@ BOOL WriteLists(const WlanScanWork& work, HANDLE file) {
         for (size_t i = 0; i < work.networkCount; ++i) {
             const BYTE* n = WlanNetwork(work, i);
             CString time;
-            time.Format(u"%d:%.02d:%.02d", int(Word(n + 40)), int(n[39]), int(n[38]));
+            time.Format(u"%d:%.02d:%.02d", int(MpGetWord(n + 40)), int(n[39]), int(n[38]));
             if (!WriteCopperCsvLine(file, 1,
-                                    {IdText(Word(n)), Ssid(n + 3),
+                                    {NetworkIdText(MpGetWord(n)), Ssid(n + 3),
                                      NetworkLevel(static_cast<signed char>(n[36])), NetworkQuality(n[37]),
                                      time}))
                 return FALSE;
         }
     }
-    std::vector<CString> apHeader{Text(6887), Text(6861), Text(6862), Text(6863),
-                                  Text(6864), Text(6865), Text(6858), Text(6859)};
+    std::vector<CString> apHeader{ScanViewText(6887), ScanViewText(6861), ScanViewText(6862),
+                                  ScanViewText(6863), ScanViewText(6864), ScanViewText(6865),
+                                  ScanViewText(6858), ScanViewText(6859)};
     for (int n = 1; n <= 2; ++n) {
-        apHeader.push_back(Numbered(6866, n, true));
+        apHeader.push_back(WlanNumberedLabel(6866, n, true));
         for (const UINT id : {6898u, 6899u, 6900u})
-            apHeader.push_back(Numbered(id, n, false));
+            apHeader.push_back(WlanNumberedLabel(id, n, false));
     }
     if (!WriteCopperCsvLine(file, 1, apHeader)) return FALSE;
     for (size_t i = 0; i < work.entryCount; ++i) {
-        const EntryTexts e = Entry(work, i);
-        std::vector<CString> cells{IdText(WlanEntryNetwork(work, i)),
+        const EntryTexts e = EntryTextsOf(work, i);
+        std::vector<CString> cells{NetworkIdText(WlanEntryNetwork(work, i)),
                                    e.Mac(),
                                    e.Protocol(),
                                    WlanModeText(e.e[e.l.mode]),
@@ -282,7 +267,7 @@ BOOL WriteLists(const WlanScanWork& work, HANDLE file) {
 
 const WlanScanLayout* WlanScanLayoutOf(WORD type) {
     if (type == 450 || type == 478) type = 563;
-    for (const WlanScanLayout& l : kLayouts)
+    for (const WlanScanLayout& l : kWlanScanLayouts)
         if (l.type == type) return &l;
     return nullptr;
 }
@@ -333,26 +318,30 @@ const BYTE* WlanNetwork(const WlanScanWork& work, size_t i) {
 }
 
 WORD WlanEntryNetwork(const WlanScanWork& work, size_t i) {
-    return Word(WlanEntry(work, i));
+    return MpGetWord(WlanEntry(work, i));
 }
 
 bool WlanEntryIsHead(const WlanScanWork& work, size_t i) {
     const WlanEntryLayout& l = *work.layout->entry;
-    return l.head != kWlanNone && Word(WlanEntry(work, i) + l.head) == 1;
+    return l.head != kWlanNone && MpGetWord(WlanEntry(work, i) + l.head) == 1;
 }
 
 std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
     const WlanScanLayout& l = *work.layout;
-    IsdnGrid networks = l.timeColumn ? MediaGrid({Text(6887), Text(6857), Text(6858), Text(6859), Text(6860)})
-                                     : MediaGrid({Text(6887), Text(6857), Text(6858), Text(6859)});
-    IsdnGrid aps = MediaGrid(
-        {Text(6887), Text(6861), Text(6862), Text(6863), Text(6864), Text(6865), Text(7717), Text(7490)});
-    IsdnGrid details =
-        l.form == WlanScanForm::Suites
-            ? MediaGrid({Text(6887), Text(6861), Text(6866), Text(6898), Text(6899), Text(6900)})
-            : MediaGrid({Text(59466), Text(59467)});
+    IsdnGrid networks =
+        l.timeColumn
+            ? MediaGrid({ScanViewText(6887), ScanViewText(6857), ScanViewText(6858), ScanViewText(6859),
+                         ScanViewText(6860)})
+            : MediaGrid({ScanViewText(6887), ScanViewText(6857), ScanViewText(6858), ScanViewText(6859)});
+    IsdnGrid aps =
+        MediaGrid({ScanViewText(6887), ScanViewText(6861), ScanViewText(6862), ScanViewText(6863),
+                   ScanViewText(6864), ScanViewText(6865), ScanViewText(7717), ScanViewText(7490)});
+    IsdnGrid details = l.form == WlanScanForm::Suites
+                           ? MediaGrid({ScanViewText(6887), ScanViewText(6861), ScanViewText(6866),
+                                        ScanViewText(6898), ScanViewText(6899), ScanViewText(6900)})
+                           : MediaGrid({ScanViewText(59466), ScanViewText(59467)});
     if (work.removed) {
-        AddMediaRow(networks, {CString(), Text(6910)});
+        AddMediaRow(networks, {CString(), ScanViewText(6910)});
         return {std::move(networks), std::move(aps), std::move(details)};
     }
     Grow(networks, work.networkCount);
@@ -367,13 +356,13 @@ std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
             if (!WlanEntryIsHead(work, h)) continue;
             const BYTE* head = WlanEntry(work, h);
             NetworkRow(networks, networkRow++, head, head + l.entry->ssid, head + l.entry->level, false);
-            const WORD id = Word(head);
+            const WORD id = MpGetWord(head);
             for (size_t i = 0; i < work.entryCount; ++i) {
                 if (listed[i] || WlanEntryNetwork(work, i) != id || (i != h && WlanEntryIsHead(work, i)))
                     continue;
                 listed[i] = true;
-                ApRow(aps, apRow++, id, Entry(work, i));
-                DetailBlock(details, id, Entry(work, i));
+                ApRow(aps, apRow++, id, EntryTextsOf(work, i));
+                DetailBlock(details, id, EntryTextsOf(work, i));
             }
         }
     } else {
@@ -382,12 +371,12 @@ std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
             NetworkRow(networks, i + 1, n, n + 3, n + 36, true);
         }
         for (size_t i = 0; i < work.entryCount; ++i)
-            ApRow(aps, i + 1, WlanEntryNetwork(work, i), Entry(work, i));
+            ApRow(aps, i + 1, WlanEntryNetwork(work, i), EntryTextsOf(work, i));
         for (size_t i = 0; i < work.entryCount; ++i) {
             if (l.form == WlanScanForm::Blocks)
-                DetailBlock(details, WlanEntryNetwork(work, i), Entry(work, i));
+                DetailBlock(details, WlanEntryNetwork(work, i), EntryTextsOf(work, i));
             else
-                SuiteRows(details, WlanEntryNetwork(work, i), Entry(work, i));
+                SuiteRows(details, WlanEntryNetwork(work, i), EntryTextsOf(work, i));
         }
     }
     return {std::move(networks), std::move(aps), std::move(details)};

@@ -27,8 +27,8 @@ constexpr BYTE kUnitDbm = 11;
 // Series in the graph and the trace colours' attributes.
 constexpr BYTE kCurrent = 0, kMaximum = 1, kMinimum = 2;
 constexpr UINT kAttrCurrent = 8, kAttrMaximum = 7, kAttrMinimum = 2;
-constexpr COLORREF kCurrentColour = RGB(150, 150, 255), kMaximumColour = RGB(10, 10, 130),
-                   kMinimumColour = RGB(201, 0, 49), kChannelColour = RGB(255, 255, 210);
+constexpr COLORREF kSpectrumCurrentColour = RGB(150, 150, 255), kSpectrumMaximumColour = RGB(10, 10, 130),
+                   kSpectrumMinimumColour = RGB(201, 0, 49), kSpectrumChannelColour = RGB(255, 255, 210);
 // The plot starts this many pixels right of the graph's left edge.
 constexpr int kClickOffset = 11;
 
@@ -185,10 +185,13 @@ std::vector<MpColourKey> CWlanSpectrumAnalyse::GetColourKeys() const {
     // The channel box is a line as thick as its label is high.
     const RECT& c = m_rcChannelLabel;
     const LONG middle = (c.top + c.bottom) / 2;
-    return {mark(m_rcCurLabel, kCurrentColour, IDC_WLAN_SPECTRUM_CUR_LABEL),
-            mark(m_rcMaxLabel, kMaximumColour, IDC_WLAN_SPECTRUM_MAX_LABEL),
-            mark(m_rcMinLabel, kMinimumColour, IDC_WLAN_SPECTRUM_MIN_LABEL),
-            MpColourKey{{c.left - 32, middle}, {c.left - 8, middle}, kChannelColour, int(c.bottom - c.top),
+    return {mark(m_rcCurLabel, kSpectrumCurrentColour, IDC_WLAN_SPECTRUM_CUR_LABEL),
+            mark(m_rcMaxLabel, kSpectrumMaximumColour, IDC_WLAN_SPECTRUM_MAX_LABEL),
+            mark(m_rcMinLabel, kSpectrumMinimumColour, IDC_WLAN_SPECTRUM_MIN_LABEL),
+            MpColourKey{{c.left - 32, middle},
+                        {c.left - 8, middle},
+                        kSpectrumChannelColour,
+                        int(c.bottom - c.top),
                         IDC_WLAN_SPECTRUM_CHANNEL_LABEL}};
 }
 
@@ -206,7 +209,7 @@ void CWlanSpectrumAnalyse::OnPaint() {
     }
     const RECT box{m_rcChannelLabel.left - 32, m_rcChannelLabel.top, m_rcChannelLabel.left - 8,
                    m_rcChannelLabel.bottom};
-    dc.FillSolidRect(&box, kChannelColour);
+    dc.FillSolidRect(&box, kSpectrumChannelColour);
     dc.SetBkColor(oldBk);
 }
 

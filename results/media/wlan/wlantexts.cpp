@@ -8,22 +8,22 @@ namespace {
 
 // The text of id first + code for codes up to last - first, else the
 // unknown-value text.
-CString RangeText(BYTE code, UINT first, UINT last) {
+CString WlanRangeText(BYTE code, UINT first, UINT last) {
     return MpLoadString(code <= last - first ? first + code : 59490);
 }
 
 } // namespace
 
 CString WlanModeText(BYTE code) {
-    return RangeText(code, 6867, 6873);
+    return WlanRangeText(code, 6867, 6873);
 }
 
 CString WlanCipherText(BYTE code) {
-    return RangeText(code, 6888, 6894);
+    return WlanRangeText(code, 6888, 6894);
 }
 
 CString WlanAuthSuiteText(BYTE code) {
-    return RangeText(code, 6895, 6897);
+    return WlanRangeText(code, 6895, 6897);
 }
 
 CString WlanRatePrefixText(BYTE code) {
@@ -32,7 +32,7 @@ CString WlanRatePrefixText(BYTE code) {
 }
 
 CString FormatWlanSecurity(BYTE code) {
-    return RangeText(code, 6874, 6877);
+    return WlanRangeText(code, 6874, 6877);
 }
 
 CString WlanErrorText(BYTE code) {
