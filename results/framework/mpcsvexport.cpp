@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr WORD kOverviewType = 256;
 constexpr WORD kInteropType = 151;
 constexpr WORD kDroppedTypes[] = {457, 540}; // whole type field, never exported
 
@@ -84,7 +83,7 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
         if (!record) break;
         CMpRecordReader reader(record, version);
         WORD wholeType = MpGetWord(record + 2);
-        if (reader.GetType() == kOverviewType && !overviewSeen && reader.GetLength() >= 6) {
+        if (reader.GetType() == MP_OVERVIEW_TYPE && !overviewSeen && reader.GetLength() >= 6) {
             overviewSeen = true;
             if (options.setOverview) options.setOverview(record + 6);
         }
