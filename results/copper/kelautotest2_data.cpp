@@ -29,10 +29,10 @@ constexpr KelSettingField kSettings209[] = {{KelSetting::Time, 3},
                                             {KelSetting::InputResistance, 10}};
 
 template <size_t N>
-constexpr KelRecordLayout OldLayout(WORD type, size_t firstLine, size_t lineSize, size_t wiring,
-                                    size_t pairCount, size_t flags, size_t items, bool twoRows,
-                                    const KelItemForm& item, size_t detail, size_t detailRows,
-                                    KelValueForm form, const KelSettingField (&settings)[N]) {
+constexpr KelRecordLayout OldKelLayout(WORD type, size_t firstLine, size_t lineSize, size_t wiring,
+                                       size_t pairCount, size_t flags, size_t items, bool twoRows,
+                                       const KelItemForm& item, size_t detail, size_t detailRows,
+                                       KelValueForm form, const KelSettingField (&settings)[N]) {
     return KelRecordLayout{type,
                            8,
                            firstLine,
@@ -61,9 +61,9 @@ constexpr KelRecordLayout OldLayout(WORD type, size_t firstLine, size_t lineSize
                            type == 206};
 }
 
-constexpr KelRecordLayout NewLayout(WORD type, size_t firstLine, size_t lineSize, size_t flags, size_t items,
-                                    const KelItemForm& item, size_t detail, size_t minMax, size_t error,
-                                    size_t temperature, KelValueForm form) {
+constexpr KelRecordLayout NewKelLayout(WORD type, size_t firstLine, size_t lineSize, size_t flags,
+                                       size_t items, const KelItemForm& item, size_t detail, size_t minMax,
+                                       size_t error, size_t temperature, KelValueForm form) {
     return KelRecordLayout{type,
                            9,
                            firstLine,
@@ -93,18 +93,20 @@ constexpr KelRecordLayout NewLayout(WORD type, size_t firstLine, size_t lineSize
 }
 
 const KelRecordLayout kKelLayouts[] = {
-    OldLayout(204, 57, 187, kKelNone, 1, 7, 9, false, kKelItem204, 89, 6, KelValueForm::V204, kSettings204),
-    OldLayout(206, 57, 191, kKelNone, 1, 7, 9, false, kKelItem206, 84, 7, KelValueForm::V206, kSettings206),
-    OldLayout(207, 57, 193, 1, 2, 9, 11, false, kKelItem206, 86, 7, KelValueForm::V206, kSettings207),
-    OldLayout(208, 57, 269, 1, 2, 10, 12, true, kKelItem206, 162, 7, KelValueForm::V206, kSettings208),
-    OldLayout(209, 109, 271, 1, 2, 11, 13, true, kKelItem206, 163, 7, KelValueForm::V206, kSettings209),
-    NewLayout(210, 109, 276, 17, 19, kKelItem206, 169, kKelNone, kKelNone, kKelNone, KelValueForm::V206),
-    NewLayout(211, 109, 338, 17, 19, kKelItem206, 169, 276, kKelNone, kKelNone, KelValueForm::V206),
-    NewLayout(212, 109, 339, 18, 20, kKelItem206, 170, 277, kKelNone, kKelNone, KelValueForm::V212),
-    NewLayout(213, 151, 489, 103, 107, kKelItem213, 287, 415, kKelNone, kKelNone, KelValueForm::V212),
-    NewLayout(217, 151, 531, 103, 107, kKelItem217, 307, 449, kKelNone, kKelNone, KelValueForm::V217),
-    NewLayout(220, 153, 531, 103, 107, kKelItem217, 307, 449, kKelNone, 109, KelValueForm::V217),
-    NewLayout(222, 153, 619, 103, 111, kKelItem222, 351, 521, 107, 109, KelValueForm::V217),
+    OldKelLayout(204, 57, 187, kKelNone, 1, 7, 9, false, kKelItem204, 89, 6, KelValueForm::V204,
+                 kSettings204),
+    OldKelLayout(206, 57, 191, kKelNone, 1, 7, 9, false, kKelItem206, 84, 7, KelValueForm::V206,
+                 kSettings206),
+    OldKelLayout(207, 57, 193, 1, 2, 9, 11, false, kKelItem206, 86, 7, KelValueForm::V206, kSettings207),
+    OldKelLayout(208, 57, 269, 1, 2, 10, 12, true, kKelItem206, 162, 7, KelValueForm::V206, kSettings208),
+    OldKelLayout(209, 109, 271, 1, 2, 11, 13, true, kKelItem206, 163, 7, KelValueForm::V206, kSettings209),
+    NewKelLayout(210, 109, 276, 17, 19, kKelItem206, 169, kKelNone, kKelNone, kKelNone, KelValueForm::V206),
+    NewKelLayout(211, 109, 338, 17, 19, kKelItem206, 169, 276, kKelNone, kKelNone, KelValueForm::V206),
+    NewKelLayout(212, 109, 339, 18, 20, kKelItem206, 170, 277, kKelNone, kKelNone, KelValueForm::V212),
+    NewKelLayout(213, 151, 489, 103, 107, kKelItem213, 287, 415, kKelNone, kKelNone, KelValueForm::V212),
+    NewKelLayout(217, 151, 531, 103, 107, kKelItem217, 307, 449, kKelNone, kKelNone, KelValueForm::V217),
+    NewKelLayout(220, 153, 531, 103, 107, kKelItem217, 307, 449, kKelNone, 109, KelValueForm::V217),
+    NewKelLayout(222, 153, 619, 103, 111, kKelItem222, 351, 521, 107, 109, KelValueForm::V217),
 };
 
 } // namespace

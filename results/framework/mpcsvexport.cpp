@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr WORD kInteropType = 151;
 constexpr WORD kDroppedTypes[] = {457, 540}; // whole type field, never exported
 
 bool IsDropped(WORD wholeType) {
@@ -101,7 +100,7 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
         const tagMpTypeEntry& e = table[row];
         // A row whose class is not bound yet takes no records.
         if (!e.pfnCreate || e.nTitle == MP_TITLE_HEADER) continue;
-        if (e.dwType == kInteropType && !options.bShowInterop) continue;
+        if (e.dwType == MP_INTEROP_TYPE && !options.bShowInterop) continue;
         for (tagMpRecord* r : byRow[row]) {
             CMpRecordReader reader(reinterpret_cast<const BYTE*>(r), version);
             WORD line = reader.GetLine();
