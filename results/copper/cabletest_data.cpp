@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr size_t kProbe = 0, kWireMasks = 4, kNearMasks = 22, kError = 40;
+constexpr size_t kProbe = 0, kWireMasks = 4, kNearMasks = 22, kCableError = 40;
 constexpr size_t kMultiMinute = 26, kMultiHour = 27, kMultiDay = 28, kMultiMonth = 29, kMultiYear = 30;
 constexpr size_t kMultiBlock = 32;
 constexpr WORD kPinBits = 0x1FF;
@@ -83,9 +83,9 @@ void DecodeCable(const CMpRecordReader& r, size_t block, CableMap& map) {
     AddWires(r, block, map);
     AddFarMarkers(r, block, map);
     AddNearMarkers(r, block, map);
-    if (r.Has(block + kError, 2) && r.GetWord(block + kError) != 0) {
+    if (r.Has(block + kCableError, 2) && r.GetWord(block + kCableError) != 0) {
         map.hasError = true;
-        map.errorText = CableErrorText(r.GetWord(block + kError));
+        map.errorText = CableErrorText(r.GetWord(block + kCableError));
     }
 }
 

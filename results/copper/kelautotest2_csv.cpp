@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr BYTE kNotSet = 0xFB;
-constexpr WORD kNotSetWord = 0xFFFB;
-constexpr DWORD kNoLength = 0xFFFFFFFB;
-constexpr BYTE kKindIso = 4, kKindCapacitance = 5, kKindNoResults = 8, kKindVoltage = 15;
-constexpr BYTE kUnitDcVoltage = 11;
-
 // Writes after the first failed one do nothing; Ok() tells whether all went.
 class CsvOut {
 public:
@@ -81,15 +75,11 @@ private:
     std::vector<BYTE> m_codes;
 };
 
-CString Labelled(UINT label, const CString& value) {
-    return CopperText(label) + u" " + value;
-}
-
 CString LengthText(DWORD length) {
     return FormatScaledU32(length, u"m", 0, TRUE);
 }
 
-bool Present(const BYTE* item) {
+bool ItemPresent(const BYTE* item) {
     return item[0] != 0;
 }
 
@@ -100,15 +90,15 @@ BYTE UnitOf(const KelRecordLayout& layout, const BYTE* item) {
 // The first present item of row k, or null.
 const BYTE* FirstPresent(const KelLine& line, size_t k) {
     for (size_t j = 0; j < line.Pairs(); ++j)
-        if (Present(line.Item(j, k))) return line.Item(j, k);
+        if (ItemPresent(line.Item(j, k))) return line.Item(j, k);
     return nullptr;
 }
 
 // The row label: kind 15 of the two-row types by the first present item's
 // unit, else the kind's name.
 CString RowLabel(const KelRecordLayout& layout, const KelLine& line, const BYTE* first) {
-    if (layout.twoRows && line.Kind() == kKindVoltage)
-        return CopperText(UnitOf(layout, first) == kUnitDcVoltage ? 5564 : 5565);
+    if (layout.twoRows && line.Kind() == kKelKindVoltage)
+        return CopperText(UnitOf(layout, first) == kKelUnitDcVoltage ? 5564 : 5565);
     return KelLineKindNames[line.Kind()];
 }
 
@@ -141,7 +131,7 @@ void WriteDetail(CsvOut& out, const KelRecordLayout& layout, const KelLine& line
         if (!(presence & (1u << r))) continue;
         const BYTE* row = line.DetailRow(r);
         const BYTE* value = row + layout.item.valueAt;
-        CString text = FormatKelValue(layout.valueForm, value, Present(row), TRUE);
+        CString text = FormatKelValue(layout.valueForm, value, ItemPresent(row), TRUE);
         if (value[0] <= 9 && (!capacitance || oldestForm || value[7] < 5)) text += KelUnitText(value[0]);
         out.Line(1, {CopperText(capacitance ? kCapRowLabels[r] : kResRowLabels[r]), text});
     }
@@ -157,12 +147,12 @@ void WriteDetail(CsvOut& out, const KelRecordLayout& layout, const KelLine& line
         const size_t lengthRow = capacitance ? kCapLengthRow : kResLengthRow;
         if (presence & (1u << lengthRow)) {
             const DWORD length = MpGetDword(line.DetailRow(lengthRow) + layout.item.lengthAt);
-            if (length != kNoLength) out.Line(1, {CopperText(6065), LengthText(length)});
+            if (length != kKelNoLength) out.Line(1, {CopperText(6065), LengthText(length)});
         }
     }
     if (!capacitance && layout.item.bzAt) {
         const WORD bz1 = MpGetWord(line.DetailRow(0) + layout.item.bzAt);
-        if (bz1 != kNotSetWord) {
+        if (bz1 != kKelNotSetWord) {
             out.Line(1, {CopperText(7343), FormatScaledU16(bz1, u"", 2)});
             out.Line(1, {CopperText(7345),
                          FormatScaledU16(MpGetWord(line.DetailRow(1) + layout.item.bzAt), u"", 2)});
@@ -183,8 +173,8 @@ void WriteDetailOf(CsvOut& out, const KelRecordLayout& layout, const KelLine& li
 // ---- Types 204 to 209 ----
 
 bool SettingSet(const KelLine& line, const KelSettingField& field) {
-    if (field.setting == KelSetting::Time) return MpGetWord(line.Data() + field.at) != kNotSetWord;
-    return line.Data()[field.at] != kNotSet;
+    if (field.setting == KelSetting::Time) return MpGetWord(line.Data() + field.at) != kKelNotSetWord;
+    return line.Data()[field.at] != kKelNotSet;
 }
 
 CString SettingCell(const KelRecordLayout& layout, const KelLine& line, const KelSettingField& field) {
@@ -197,17 +187,17 @@ CString SettingCell(const KelRecordLayout& layout, const KelLine& line, const Ke
         return text;
     }
     case KelSetting::Frequency:
-        return line.Kind() == kKindCapacitance ? KelSettingName(field.setting, code) : none;
+        return line.Kind() == kKelKindCapacitance ? KelSettingName(field.setting, code) : none;
     case KelSetting::IsoRange:
-        return line.Kind() == kKindIso ? KelSettingName(field.setting, code) : none;
+        return line.Kind() == kKelKindIso ? KelSettingName(field.setting, code) : none;
     case KelSetting::LineOpt:
         if (layout.lineOptForCapacitanceOnly)
-            return line.Kind() == kKindCapacitance ? KelSettingName(field.setting, code) : none;
+            return line.Kind() == kKelKindCapacitance ? KelSettingName(field.setting, code) : none;
         break;
     default:
         break;
     }
-    return code == kNotSet ? none : KelSettingName(field.setting, code);
+    return code == kKelNotSet ? none : KelSettingName(field.setting, code);
 }
 
 void WriteSettingsTable(CsvOut& out, const KelAutoTest2Record& rec) {
@@ -232,18 +222,6 @@ void WriteSettingsTable(CsvOut& out, const KelAutoTest2Record& rec) {
     out.End();
 }
 
-// Type 204: a capacitance value measured at another frequency than the
-// line's names its own.
-CString FrequencyRemark(const KelRecordLayout& layout, const KelLine& line, const BYTE* item) {
-    if (!layout.item.frequencyCodeAt || UnitOf(layout, item) != kKelUnitCapacitance) return {};
-    const auto field =
-        std::find_if(layout.settings, layout.settings + layout.settingCount,
-                     [](const KelSettingField& f) { return f.setting == KelSetting::Frequency; });
-    const BYTE code = item[layout.item.frequencyCodeAt];
-    if (field == layout.settings + layout.settingCount || code == line.Data()[field->at]) return {};
-    return u" (@" + KelFrequencyNames[code] + u")";
-}
-
 void WriteOldResults(CsvOut& out, const KelAutoTest2Record& rec) {
     const KelRecordLayout& layout = *rec.layout;
     const KelItemText itemText = CsvItemText(layout);
@@ -259,9 +237,9 @@ void WriteOldResults(CsvOut& out, const KelAutoTest2Record& rec) {
             CsvRow row(out, RowLabel(layout, line, first));
             for (size_t j = 0; j < line.Pairs(); ++j) {
                 const BYTE* item = line.Item(j, k);
-                if (Present(item))
-                    row.Put(columns.Of(item[1]),
-                            FormatKelItem(item, layout.item, itemText) + FrequencyRemark(layout, line, item));
+                if (ItemPresent(item))
+                    row.Put(columns.Of(item[1]), FormatKelItem(item, layout.item, itemText) +
+                                                     KelFrequencyRemark(layout, line, item));
             }
             row.End();
         }
@@ -290,7 +268,7 @@ void WriteNewResults(CsvOut& out, const KelAutoTest2Record& rec) {
     const int remarkColumn = minMax ? maxColumn + 1 : minColumn;
 
     for (const KelLine& line : rec.lines) {
-        if (line.Kind() == kKindNoResults) continue;
+        if (line.Kind() == kKelKindNoResults) continue;
         for (size_t k = 0; k < 2; ++k) {
             const BYTE* first = FirstPresent(line, k);
             // A row without present items is left out, its minimum and
@@ -299,7 +277,7 @@ void WriteNewResults(CsvOut& out, const KelAutoTest2Record& rec) {
             CsvRow row(out, RowLabel(layout, line, first));
             for (size_t j = 0; j < line.Pairs(); ++j) {
                 const BYTE* item = line.Item(j, k);
-                if (Present(item))
+                if (ItemPresent(item))
                     row.Put(columns.Of(BYTE(item[1] > 4 ? item[1] - 5 : item[1])),
                             FormatKelItem(item, layout.item, itemText));
             }
@@ -309,13 +287,13 @@ void WriteNewResults(CsvOut& out, const KelAutoTest2Record& rec) {
                         FormatKelItem(line.MinMax(k) + 1 + layout.item.size, layout.item, itemText));
             }
             const BYTE* lead = line.Item(0, k);
-            const bool polarity = line.Kind() == kKindIso && Present(lead) && lead[1] < 5;
+            const bool polarity = line.Kind() == kKelKindIso && ItemPresent(lead) && lead[1] < 5;
             if (polarity) row.Put(remarkColumn, CopperText(6520) + u" " + CopperText(6200));
             const BYTE unit = UnitOf(layout, lead);
             const DWORD length = MpGetDword(lead + layout.item.lengthAt);
             if ((!polarity || !minMax) && (unit == kKelUnitCapacitance || unit == kKelUnitResistance) &&
-                Present(lead) && (line.Flags() & kKelFlagLength) && length != kNoLength)
-                row.Put(remarkColumn, Labelled(6065, LengthText(length)));
+                ItemPresent(lead) && (line.Flags() & kKelFlagLength) && length != kKelNoLength)
+                row.Put(remarkColumn, KelLabelled(6065, LengthText(length)));
             row.End();
         }
     }

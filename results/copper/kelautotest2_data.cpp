@@ -8,23 +8,31 @@
 
 namespace {
 
-using S = KelSetting;
 constexpr KelSettingField kSettings204[] = {
-    {S::Time, 2}, {S::Frequency, 4}, {S::IsoRange, 5}, {S::Command, 6}};
-constexpr KelSettingField kSettings206[] = {{S::Time, 2}, {S::IsoRange, 4}, {S::Command, 5}, {S::LineOpt, 6}};
-constexpr KelSettingField kSettings207[] = {
-    {S::Time, 3}, {S::IsoRange, 5}, {S::Command, 6}, {S::LineOpt, 7}, {S::Voltage, 8}};
-constexpr KelSettingField kSettings208[] = {{S::Time, 3},    {S::IsoRange, 5}, {S::Command, 6},
-                                            {S::LineOpt, 7}, {S::Voltage, 8},  {S::Susceptibility, 9}};
-constexpr KelSettingField kSettings209[] = {
-    {S::Time, 3},    {S::IsoRange, 5},       {S::Command, 6},         {S::LineOpt, 7},
-    {S::Voltage, 8}, {S::Susceptibility, 9}, {S::InputResistance, 10}};
+    {KelSetting::Time, 2}, {KelSetting::Frequency, 4}, {KelSetting::IsoRange, 5}, {KelSetting::Command, 6}};
+constexpr KelSettingField kSettings206[] = {
+    {KelSetting::Time, 2}, {KelSetting::IsoRange, 4}, {KelSetting::Command, 5}, {KelSetting::LineOpt, 6}};
+constexpr KelSettingField kSettings207[] = {{KelSetting::Time, 3},
+                                            {KelSetting::IsoRange, 5},
+                                            {KelSetting::Command, 6},
+                                            {KelSetting::LineOpt, 7},
+                                            {KelSetting::Voltage, 8}};
+constexpr KelSettingField kSettings208[] = {{KelSetting::Time, 3},    {KelSetting::IsoRange, 5},
+                                            {KelSetting::Command, 6}, {KelSetting::LineOpt, 7},
+                                            {KelSetting::Voltage, 8}, {KelSetting::Susceptibility, 9}};
+constexpr KelSettingField kSettings209[] = {{KelSetting::Time, 3},
+                                            {KelSetting::IsoRange, 5},
+                                            {KelSetting::Command, 6},
+                                            {KelSetting::LineOpt, 7},
+                                            {KelSetting::Voltage, 8},
+                                            {KelSetting::Susceptibility, 9},
+                                            {KelSetting::InputResistance, 10}};
 
 template <size_t N>
-constexpr KelRecordLayout Old(WORD type, size_t firstLine, size_t lineSize, size_t wiring, size_t pairCount,
-                              size_t flags, size_t items, bool twoRows, const KelItemForm& item,
-                              size_t detail, size_t detailRows, KelValueForm form,
-                              const KelSettingField (&settings)[N]) {
+constexpr KelRecordLayout OldKelLayout(WORD type, size_t firstLine, size_t lineSize, size_t wiring,
+                                       size_t pairCount, size_t flags, size_t items, bool twoRows,
+                                       const KelItemForm& item, size_t detail, size_t detailRows,
+                                       KelValueForm form, const KelSettingField (&settings)[N]) {
     return KelRecordLayout{type,
                            8,
                            firstLine,
@@ -53,9 +61,9 @@ constexpr KelRecordLayout Old(WORD type, size_t firstLine, size_t lineSize, size
                            type == 206};
 }
 
-constexpr KelRecordLayout New(WORD type, size_t firstLine, size_t lineSize, size_t flags, size_t items,
-                              const KelItemForm& item, size_t detail, size_t minMax, size_t error,
-                              size_t temperature, KelValueForm form) {
+constexpr KelRecordLayout NewKelLayout(WORD type, size_t firstLine, size_t lineSize, size_t flags,
+                                       size_t items, const KelItemForm& item, size_t detail, size_t minMax,
+                                       size_t error, size_t temperature, KelValueForm form) {
     return KelRecordLayout{type,
                            9,
                            firstLine,
@@ -84,26 +92,27 @@ constexpr KelRecordLayout New(WORD type, size_t firstLine, size_t lineSize, size
                            false};
 }
 
-using F = KelValueForm;
-const KelRecordLayout kLayouts[] = {
-    Old(204, 57, 187, kKelNone, 1, 7, 9, false, kKelItem204, 89, 6, F::V204, kSettings204),
-    Old(206, 57, 191, kKelNone, 1, 7, 9, false, kKelItem206, 84, 7, F::V206, kSettings206),
-    Old(207, 57, 193, 1, 2, 9, 11, false, kKelItem206, 86, 7, F::V206, kSettings207),
-    Old(208, 57, 269, 1, 2, 10, 12, true, kKelItem206, 162, 7, F::V206, kSettings208),
-    Old(209, 109, 271, 1, 2, 11, 13, true, kKelItem206, 163, 7, F::V206, kSettings209),
-    New(210, 109, 276, 17, 19, kKelItem206, 169, kKelNone, kKelNone, kKelNone, F::V206),
-    New(211, 109, 338, 17, 19, kKelItem206, 169, 276, kKelNone, kKelNone, F::V206),
-    New(212, 109, 339, 18, 20, kKelItem206, 170, 277, kKelNone, kKelNone, F::V212),
-    New(213, 151, 489, 103, 107, kKelItem213, 287, 415, kKelNone, kKelNone, F::V212),
-    New(217, 151, 531, 103, 107, kKelItem217, 307, 449, kKelNone, kKelNone, F::V217),
-    New(220, 153, 531, 103, 107, kKelItem217, 307, 449, kKelNone, 109, F::V217),
-    New(222, 153, 619, 103, 111, kKelItem222, 351, 521, 107, 109, F::V217),
+const KelRecordLayout kKelLayouts[] = {
+    OldKelLayout(204, 57, 187, kKelNone, 1, 7, 9, false, kKelItem204, 89, 6, KelValueForm::V204,
+                 kSettings204),
+    OldKelLayout(206, 57, 191, kKelNone, 1, 7, 9, false, kKelItem206, 84, 7, KelValueForm::V206,
+                 kSettings206),
+    OldKelLayout(207, 57, 193, 1, 2, 9, 11, false, kKelItem206, 86, 7, KelValueForm::V206, kSettings207),
+    OldKelLayout(208, 57, 269, 1, 2, 10, 12, true, kKelItem206, 162, 7, KelValueForm::V206, kSettings208),
+    OldKelLayout(209, 109, 271, 1, 2, 11, 13, true, kKelItem206, 163, 7, KelValueForm::V206, kSettings209),
+    NewKelLayout(210, 109, 276, 17, 19, kKelItem206, 169, kKelNone, kKelNone, kKelNone, KelValueForm::V206),
+    NewKelLayout(211, 109, 338, 17, 19, kKelItem206, 169, 276, kKelNone, kKelNone, KelValueForm::V206),
+    NewKelLayout(212, 109, 339, 18, 20, kKelItem206, 170, 277, kKelNone, kKelNone, KelValueForm::V212),
+    NewKelLayout(213, 151, 489, 103, 107, kKelItem213, 287, 415, kKelNone, kKelNone, KelValueForm::V212),
+    NewKelLayout(217, 151, 531, 103, 107, kKelItem217, 307, 449, kKelNone, kKelNone, KelValueForm::V217),
+    NewKelLayout(220, 153, 531, 103, 107, kKelItem217, 307, 449, kKelNone, 109, KelValueForm::V217),
+    NewKelLayout(222, 153, 619, 103, 111, kKelItem222, 351, 521, 107, 109, KelValueForm::V217),
 };
 
 } // namespace
 
 const KelRecordLayout* KelLayoutOf(WORD storedType) {
-    for (const KelRecordLayout& layout : kLayouts)
+    for (const KelRecordLayout& layout : kKelLayouts)
         if (layout.type == storedType) return &layout;
     return nullptr;
 }
@@ -145,13 +154,13 @@ namespace {
 constexpr WORD kTemperatureNotGiven = 0x8004, kTemperatureNotUsed = 0x8002;
 constexpr size_t kProfileLength = 40, kNoticeLength = 50;
 
-CString Decimal(const char16_t* format, float value) {
+CString KelDecimalText(const char16_t* format, float value) {
     CString text;
     text.Format(format, double(value));
     return text;
 }
 
-CString Whole(const char16_t* format, int value) {
+CString KelWholeText(const char16_t* format, int value) {
     CString text;
     text.Format(format, value);
     return text;
@@ -172,30 +181,32 @@ std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRe
             const BYTE kind = record.GetByte(at + 1);
             const float velocity = float(record.GetWord(at + 2)) / 100.0f;
             if (kind == 1)
-                rows.push_back({CopperText(6055), Decimal(u"%.1f m/\u00B5s", velocity)});
+                rows.push_back({CopperText(6055), KelDecimalText(u"%.1f m/\u00B5s", velocity)});
             else if (kind == 0)
-                rows.push_back({CopperText(6054), Decimal(u"%.1f %%", velocity)});
+                rows.push_back({CopperText(6054), KelDecimalText(u"%.1f %%", velocity)});
             else
                 rows.push_back({CopperText(6054), CopperText(kCopperUnknownValue)});
         }
         if (layout.oldCable) {
             if (bits & 0x02)
-                rows.push_back({u"Specific resistor:", Whole(u"%d Ohm/km", record.GetWord(at + 4))});
-            if (bits & 0x04) rows.push_back({CopperText(6057), Whole(u"%d nF/m", record.GetWord(at + 6))});
+                rows.push_back({u"Specific resistor:", KelWholeText(u"%d Ohm/km", record.GetWord(at + 4))});
+            if (bits & 0x04)
+                rows.push_back({CopperText(6057), KelWholeText(u"%d nF/m", record.GetWord(at + 6))});
         } else {
             if (bits & 0x02) {
                 const BYTE kind = record.GetByte(at + 4);
                 const WORD resistance = record.GetWord(at + 5);
                 if (kind == 0)
-                    rows.push_back({CopperText(6409), Decimal(u"%.1f Ohm/km", float(resistance) / 10.0f)});
+                    rows.push_back(
+                        {CopperText(6409), KelDecimalText(u"%.1f Ohm/km", float(resistance) / 10.0f)});
                 else if (kind == 1)
-                    rows.push_back({CopperText(6410), Whole(u"%d Ohm/km", int(resistance) * 2 / 10)});
+                    rows.push_back({CopperText(6410), KelWholeText(u"%d Ohm/km", int(resistance) * 2 / 10)});
                 else
                     rows.push_back({CopperText(6409), u"Unknown resistance type!"});
             }
             if (bits & 0x04)
                 rows.push_back(
-                    {CopperText(6057), Decimal(u"%.1f nF/km", float(record.GetWord(at + 7)) / 10.0f)});
+                    {CopperText(6057), KelDecimalText(u"%.1f nF/km", float(record.GetWord(at + 7)) / 10.0f)});
         }
         if (bits & 0x08) rows.push_back({CopperText(6058), record.GetText(nameAt, kProfileLength)});
     }
@@ -208,16 +219,12 @@ std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRe
         if (temperature == kTemperatureNotUsed)
             rows.push_back({CopperText(7397), MpLoadString(IDS_MP_NOT_USED)});
         else if (temperature != kTemperatureNotGiven)
-            rows.push_back({CopperText(7397), Whole(u"%d \u00B0C", SHORT(temperature))});
+            rows.push_back({CopperText(7397), KelWholeText(u"%d \u00B0C", SHORT(temperature))});
     }
     return rows;
 }
 
 namespace {
-
-constexpr BYTE kNotSet = 0xFB;
-constexpr WORD kNotSetWord = 0xFFFB;
-constexpr BYTE kKindIso = 4;
 
 // A range bound's prefix: the character as it stands; a control byte adds
 // nothing.
@@ -225,9 +232,9 @@ CString RangePrefix(BYTE prefix) {
     return prefix == ' ' ? CString(u" ") : KelPrefixText(prefix);
 }
 
-CString RangeText(const BYTE* settings) {
+CString IsoRangeText(const BYTE* settings) {
     const WORD lower = MpGetWord(settings + 11), upper = MpGetWord(settings + 14);
-    const bool automatic = lower == kNotSetWord;
+    const bool automatic = lower == kKelNotSetWord;
     CString text;
     if (automatic)
         text = CopperText(6516);
@@ -235,14 +242,10 @@ CString RangeText(const BYTE* settings) {
         text.Format(u"%d %sOhm ", int(lower), RangePrefix(settings[13]).GetString());
     text += CopperText(6980);
     CString bound = u"--- Ohm";
-    if (upper != kNotSetWord) bound.Format(u"%d %sOhm", int(upper), RangePrefix(settings[16]).GetString());
+    if (upper != kKelNotSetWord) bound.Format(u"%d %sOhm", int(upper), RangePrefix(settings[16]).GetString());
     text += bound;
     if (automatic) text += u")";
     return text;
-}
-
-CString Labelled(UINT label, const CString& value) {
-    return CopperText(label) + u" " + value;
 }
 
 } // namespace
@@ -251,13 +254,14 @@ std::vector<CString> KelLineSettingTexts(const KelLine& line) {
     const BYTE* s = line.Data();
     std::vector<CString> texts;
     const WORD time = MpGetWord(s + 4);
-    if (time != kNotSetWord) texts.push_back(Labelled(5561, Whole(u"%d ms", time)));
-    if ((s[0] & 0x02) && s[1] == kKindIso) texts.push_back(Labelled(6508, RangeText(s)));
-    if (s[6] != kNotSet) texts.push_back(Labelled(5917, KelCommandNames[s[6]]));
-    if (s[7] != kNotSet) texts.push_back(Labelled(6520, KelLineOptNames[s[7]]));
-    if (s[8] != kNotSet) texts.push_back(Labelled(6228, KelVoltageNames[s[8]]));
-    if (s[9] != kNotSet) texts.push_back(Labelled(6320, KelSusceptibilityNames[s[9]]));
-    if ((s[0] & 0x01) && s[10] != kNotSet) texts.push_back(Labelled(6476, KelInputResistanceNames[s[10]]));
+    if (time != kKelNotSetWord) texts.push_back(KelLabelled(5561, KelWholeText(u"%d ms", time)));
+    if ((s[0] & 0x02) && s[1] == kKelKindIso) texts.push_back(KelLabelled(6508, IsoRangeText(s)));
+    if (s[6] != kKelNotSet) texts.push_back(KelLabelled(5917, KelCommandNames[s[6]]));
+    if (s[7] != kKelNotSet) texts.push_back(KelLabelled(6520, KelLineOptNames[s[7]]));
+    if (s[8] != kKelNotSet) texts.push_back(KelLabelled(6228, KelVoltageNames[s[8]]));
+    if (s[9] != kKelNotSet) texts.push_back(KelLabelled(6320, KelSusceptibilityNames[s[9]]));
+    if ((s[0] & 0x01) && s[10] != kKelNotSet)
+        texts.push_back(KelLabelled(6476, KelInputResistanceNames[s[10]]));
     return texts;
 }
 
@@ -302,5 +306,16 @@ CString KelSettingName(KelSetting setting, BYTE code) {
     case KelSetting::InputResistance:
         return KelInputResistanceNames[code];
     }
+    return {};
+}
+
+CString KelFrequencyRemark(const KelRecordLayout& layout, const KelLine& line, const BYTE* item) {
+    if (!layout.item.frequencyCodeAt || item[layout.item.valueAt] != kKelUnitCapacitance) return {};
+    for (size_t s = 0; s < layout.settingCount; ++s)
+        if (layout.settings[s].setting == KelSetting::Frequency) {
+            const BYTE code = item[layout.item.frequencyCodeAt];
+            if (code == line.Data()[layout.settings[s].at]) return {};
+            return u" (@" + KelFrequencyNames[code] + u")";
+        }
     return {};
 }

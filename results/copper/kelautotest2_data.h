@@ -76,6 +76,13 @@ const KelRecordLayout* KelLayoutOf(WORD storedType);
 // Result flags of a line.
 constexpr BYTE kKelFlagLength = 0x01, kKelFlagCapDetail = 0x02, kKelFlagResDetail = 0x04;
 constexpr BYTE kKelUnitResistance = 3, kKelUnitCapacitance = 4;
+// A setting the tester left unset, and a line length it did not measure.
+inline constexpr BYTE kKelNotSet = 0xFB;
+inline constexpr WORD kKelNotSetWord = 0xFFFB;
+inline constexpr DWORD kKelNoLength = 0xFFFFFFFB;
+// Measurement kinds of a test line, and the unit code of a DC voltage.
+inline constexpr BYTE kKelKindIso = 4, kKelKindCapacitance = 5, kKelKindNoResults = 8, kKelKindVoltage = 15;
+inline constexpr BYTE kKelUnitDcVoltage = 11;
 
 // One test line the record wholly holds.
 class KelLine {
@@ -129,6 +136,10 @@ CString KelSettingName(KelSetting setting, BYTE code);
 // (isolation lines), command, polarity, voltage, susceptibility, input
 // resistance, as far as they are set.
 std::vector<CString> KelLineSettingTexts(const KelLine& line);
+
+// Type 204: a capacitance item measured at another frequency than the
+// line's names its own, " (@<frequency>)"; other items give nothing.
+CString KelFrequencyRemark(const KelRecordLayout& layout, const KelLine& line, const BYTE* item);
 
 BOOL ExportKelAutoTest2Csv(HANDLE file, const tagMpRecord* record, BYTE version);
 

@@ -16,16 +16,14 @@ constexpr WORD kWordNotSet = 0xFFFB;
 constexpr BYTE kCapacitanceKind = 5, kIsolationKind = 4, kCapacitanceUnit = 4;
 constexpr BYTE kFirstUnitWithoutText = 7;
 constexpr int kPairAB = 0, kPairAGround = 1, kPairBGround = 3;
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
-struct Layout {
+struct AutoTestLayout {
     size_t testSize, slotsAt, slotSize;
     bool hasCommand;
 };
 
-const Layout* LayoutOf(WORD type) {
-    static const Layout k200{56, 6, 10, false}, k202{66, 6, 12, false}, k203{67, 7, 12, true};
+const AutoTestLayout* AutoTestLayoutOf(WORD type) {
+    static const AutoTestLayout k200{56, 6, 10, false}, k202{66, 6, 12, false}, k203{67, 7, 12, true};
     switch (type) {
     case MP_KEL_AUTOTEST_200_TYPE:
         return &k200;
@@ -138,7 +136,7 @@ ElementText Element202or203(WORD type, const KelTest& test, const BYTE* e) {
     return t;
 }
 
-ElementText ElementOf(WORD type, const Layout& layout, const KelTest& test, size_t slot) {
+ElementText ElementOf(WORD type, const AutoTestLayout& layout, const KelTest& test, size_t slot) {
     const BYTE* e = test.slots + slot * layout.slotSize;
     return type == MP_KEL_AUTOTEST_200_TYPE ? Element200(test, e) : Element202or203(type, test, e);
 }
@@ -225,8 +223,8 @@ void ShowCalculations(IsdnGrid& grid, const Capacitances& c) {
         IsdnCell& cell = grid.rows[1][1];
         cell.text = UnbalanceText(r);
         const bool balanced = r < 0.1f;
-        cell.bkColor = balanced ? kGreen : kRed;
-        cell.textColor = balanced ? kBlack : kWhite;
+        cell.bkColor = balanced ? kIsdnGreen : kIsdnRed;
+        cell.textColor = balanced ? kIsdnBlack : kIsdnWhite;
     }
     if (c.ab != 0) grid.rows[2][1].text = KelLineLengthText(c.ab, c.abDecimals, c.abPrefix);
 }
@@ -242,7 +240,7 @@ void InitialGrids(KelAutoTestView& view) {
 }
 
 // Gives every row of the grid its new width.
-void SetColumns(IsdnGrid& grid, size_t columns) {
+void SetAutoTestColumns(IsdnGrid& grid, size_t columns) {
     grid.columns = int(columns);
     for (auto& row : grid.rows)
         row.resize(columns);
@@ -253,7 +251,7 @@ void SetColumns(IsdnGrid& grid, size_t columns) {
 KelAutoTestRecord ReadKelAutoTest(const CMpRecordReader& r) {
     KelAutoTestRecord rec;
     if (!r.IsValid() || r.IsBigEndian()) return rec;
-    const Layout* layout = LayoutOf(r.GetType());
+    const AutoTestLayout* layout = AutoTestLayoutOf(r.GetType());
     if (!layout) return rec;
     rec.type = r.GetType();
     rec.hasResult = r.Has(kResultFlag, 1) && r.GetByte(kResultFlag) != 0;
@@ -319,7 +317,7 @@ KelAutoTestView DecodeKelAutoTest(const CMpRecordReader& r) {
         view.errorRecord = true;
         return view;
     }
-    const Layout& layout = *LayoutOf(rec.type);
+    const AutoTestLayout& layout = *AutoTestLayoutOf(rec.type);
     IsdnGrid& calc = view.calculations;
     calc.AddRow()[0].text = CopperText(5585);
     calc.AddRow()[0].text = CopperText(5586);
@@ -327,8 +325,8 @@ KelAutoTestView DecodeKelAutoTest(const CMpRecordReader& r) {
     const size_t m = LargestElementCount(rec.tests);
     IsdnGrid& config = view.configuration;
     IsdnGrid& results = view.results;
-    SetColumns(config, rec.tests.size() + 1);
-    SetColumns(results, m + 1);
+    SetAutoTestColumns(config, rec.tests.size() + 1);
+    SetAutoTestColumns(results, m + 1);
     config.AddRow()[0].text = CopperText(5559);
     const std::vector<SettingRow> settings = SettingRows(FlagsOf(rec));
     for (const SettingRow& s : settings)
@@ -351,8 +349,8 @@ KelAutoTestView DecodeKelAutoTest(const CMpRecordReader& r) {
             if (t.capacitance) kept.Keep(t.pair, t.raw, t.decimals, t.prefix);
             row[e + 1].text = t.text;
             if (rec.type == MP_KEL_AUTOTEST_202_TYPE && t.valueKind != test.kind) {
-                row[e + 1].bkColor = kRed;
-                row[e + 1].textColor = kWhite;
+                row[e + 1].bkColor = kIsdnRed;
+                row[e + 1].textColor = kIsdnWhite;
             }
         }
         if (IsCapacitanceTest(rec.type, test)) ShowCalculations(calc, kept);
@@ -366,7 +364,7 @@ BOOL ExportKelAutoTestCsv(HANDLE file, const tagMpRecord* record, BYTE version) 
     const KelAutoTestRecord rec = ReadKelAutoTest(r);
     if (!rec.type) return TRUE;
     if (!rec.hasResult) return WriteCsvTestError(r, 0, file, 0);
-    const Layout& layout = *LayoutOf(rec.type);
+    const AutoTestLayout& layout = *AutoTestLayoutOf(rec.type);
 
     std::vector<CString> names{CopperText(5559)};
     for (const KelTest& t : rec.tests)

@@ -13,6 +13,8 @@ constexpr UINT kCopperUnknownValue = 59490; // "!!! Unknown value !!!"
 
 // A text of the library's string table (empty when it has none).
 CString CopperText(UINT id);
+// The label's text, a blank and the value.
+CString KelLabelled(UINT label, const CString& value);
 
 struct KelLabelTable {
     const UINT* ids;

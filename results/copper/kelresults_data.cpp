@@ -72,9 +72,6 @@ KelItemText KelPageItemText(const KelRecordLayout& layout) {
 
 namespace {
 
-constexpr BYTE kKindIso = 4, kKindNoResults = 8, kKindVoltage = 15;
-constexpr BYTE kUnitDcVoltage = 11;
-constexpr DWORD kNoLength = 0xFFFFFFFB;
 constexpr size_t kRatingAt = 13;
 
 // The grid with its lazily added columns.
@@ -116,7 +113,7 @@ private:
     size_t m_remark = 0, m_min = 0, m_max = 0;
 };
 
-CString RatingText(BYTE rating) {
+CString ResultRatingText(BYTE rating) {
     static const UINT kRatings[] = {6926, 6922, 6923, 6925, 6924};
     return rating >= 1 && rating <= 5 ? CopperText(kRatings[rating - 1]) : CString();
 }
@@ -130,25 +127,13 @@ void PutItem(IsdnCell& cell, const KelRecordLayout& layout, const BYTE* item, co
 }
 
 void PutRating(IsdnCell& cell, BYTE rating) {
-    cell.text = RatingText(rating);
+    cell.text = ResultRatingText(rating);
     if (rating == 5) {
         cell.bkColor = kKelStateRed213;
         cell.textColor = kIsdnWhite;
     }
     if (rating == 3) cell.bkColor = kKelRatingGreen;
     if (rating == 4) cell.bkColor = kKelRatingYellow;
-}
-
-// Type 204: a capacitance value at another frequency than the step's.
-CString FrequencyRemark(const KelRecordLayout& layout, const KelLine& line, const BYTE* item) {
-    if (!layout.item.frequencyCodeAt || item[layout.item.valueAt] != kKelUnitCapacitance) return {};
-    for (size_t s = 0; s < layout.settingCount; ++s)
-        if (layout.settings[s].setting == KelSetting::Frequency) {
-            const BYTE code = item[layout.item.frequencyCodeAt];
-            if (code == line.Data()[layout.settings[s].at]) return {};
-            return u" (@" + KelFrequencyNames[code] + u")";
-        }
-    return {};
 }
 
 // The step's byte of a setting of types 208 and 209, or of the settings
@@ -187,11 +172,11 @@ IsdnGrid KelResultsGrid(const KelAutoTest2Record& rec) {
                 if (!item[0] || pairColumn[item[1]] < 0) continue;
                 const size_t row = grid.AddRow();
                 PutItem(grid.Cell(row, size_t(pairColumn[item[1]])), layout, item,
-                        FormatKelItem(item, layout.item, itemText) + FrequencyRemark(layout, line, item));
+                        FormatKelItem(item, layout.item, itemText) + KelFrequencyRemark(layout, line, item));
             }
             continue;
         }
-        if (line.Kind() == kKindNoResults) continue;
+        if (line.Kind() == kKelKindNoResults) continue;
         const BYTE polarity = SettingOf(layout, line, KelSetting::Voltage, 8);
         const bool loaded =
             layout.type >= 212 && SettingOf(layout, line, KelSetting::InputResistance, 10) == 1;
@@ -205,18 +190,18 @@ IsdnGrid KelResultsGrid(const KelAutoTest2Record& rec) {
             if (!first) continue;
             const size_t row = lastRow = grid.AddRow();
             grid.Cell(row, 0).text =
-                line.Kind() == kKindVoltage
-                    ? CopperText(first[layout.item.valueAt] == kUnitDcVoltage ? 5564 : 5565)
+                line.Kind() == kKelKindVoltage
+                    ? CopperText(first[layout.item.valueAt] == kKelUnitDcVoltage ? 5564 : 5565)
                     : KelLineKindNames[line.Kind()];
             for (size_t j = 0; j < columns.maxSlots; ++j) {
                 const BYTE* item = line.Item(j, p);
                 if (!item[0]) continue;
                 const BYTE id = item[1];
-                const bool reduce = layout.type >= 213 || line.Kind() == kKindIso;
+                const bool reduce = layout.type >= 213 || line.Kind() == kKelKindIso;
                 const BYTE column = BYTE(reduce && id >= 5 ? id - 5 : id);
                 const bool hasColumn = pairColumn[column] >= 0;
                 if (layout.type >= 213 ? hasColumn : !columns.pairIds.empty()) {
-                    if (line.Kind() == kKindIso) {
+                    if (line.Kind() == kKelKindIso) {
                         const bool inverse = id < 5;
                         CString remark;
                         remark.Format(u"%s %s [%s%s]", CopperText(6520).GetString(),
@@ -247,7 +232,7 @@ IsdnGrid KelResultsGrid(const KelAutoTest2Record& rec) {
         const BYTE unit = lead[layout.item.valueAt];
         const DWORD length = MpGetDword(lead + layout.item.lengthAt);
         if ((unit == kKelUnitCapacitance || unit == kKelUnitResistance) && (line.Flags() & kKelFlagLength) &&
-            length != kNoLength && lastRow)
+            length != kKelNoLength && lastRow)
             grid.Cell(lastRow, grid.Remark()).text = CopperText(6065) + u" " + KelLengthText(length);
     }
     return grid.Take();

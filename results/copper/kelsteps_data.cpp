@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr BYTE kNotSet = 0xFB;
-constexpr WORD kNotSetWord = 0xFFFB;
-constexpr BYTE kKindIso = 4, kKindCapacitance = 5;
 constexpr size_t kThresholdSize = 12, kThresholdCount = 7;
 constexpr LONG kThresholdAbsent = -5, kThresholdAny = -3;
 constexpr DWORD kThresholdNoDelta = 0xF0000000;
@@ -19,7 +16,7 @@ CString Joined(const CString& label, const CString& value) {
     return label + u" " + value;
 }
 
-CString Milliseconds(WORD time) {
+CString TimeInMilliseconds(WORD time) {
     CString text;
     text.Format(u"%d ms", int(time));
     return text;
@@ -32,8 +29,8 @@ IsdnGrid ColumnsPerSetting(const KelAutoTest2Record& rec) {
     for (size_t s = 0; s < layout.settingCount; ++s) {
         const KelSettingField& f = layout.settings[s];
         if (std::any_of(rec.lines.begin(), rec.lines.end(), [&](const KelLine& line) {
-                return f.setting == KelSetting::Time ? MpGetWord(line.Data() + f.at) != kNotSetWord
-                                                     : line.Data()[f.at] != kNotSet;
+                return f.setting == KelSetting::Time ? MpGetWord(line.Data() + f.at) != kKelNotSetWord
+                                                     : line.Data()[f.at] != kKelNotSet;
             }))
             columns.push_back(&f);
     }
@@ -54,17 +51,17 @@ IsdnGrid ColumnsPerSetting(const KelAutoTest2Record& rec) {
             switch (f.setting) {
             case KelSetting::Time: {
                 const WORD time = MpGetWord(line.Data() + f.at);
-                cell = time == kNotSetWord ? none : Milliseconds(time);
+                cell = time == kKelNotSetWord ? none : TimeInMilliseconds(time);
                 break;
             }
             case KelSetting::Frequency:
-                cell = line.Kind() == kKindCapacitance ? KelSettingName(f.setting, code) : none;
+                cell = line.Kind() == kKelKindCapacitance ? KelSettingName(f.setting, code) : none;
                 break;
             case KelSetting::IsoRange:
-                cell = line.Kind() == kKindIso ? KelSettingName(f.setting, code) : none;
+                cell = line.Kind() == kKelKindIso ? KelSettingName(f.setting, code) : none;
                 break;
             default:
-                cell = code == kNotSet ? none : KelSettingName(f.setting, code);
+                cell = code == kKelNotSet ? none : KelSettingName(f.setting, code);
                 break;
             }
         }
@@ -81,12 +78,12 @@ std::vector<CString> SettingTexts207(const KelRecordLayout& layout, const KelLin
         const CString title = CopperText(KelSettingTitle(f.setting));
         if (f.setting == KelSetting::Time) {
             const WORD time = MpGetWord(line.Data() + f.at);
-            if (time != kNotSetWord) texts.push_back(Joined(title, Milliseconds(time)));
+            if (time != kKelNotSetWord) texts.push_back(Joined(title, TimeInMilliseconds(time)));
             continue;
         }
         const BYTE code = line.Data()[f.at];
-        if (code == kNotSet) continue;
-        if (f.setting == KelSetting::IsoRange && line.Kind() != kKindIso) continue;
+        if (code == kKelNotSet) continue;
+        if (f.setting == KelSetting::IsoRange && line.Kind() != kKelKindIso) continue;
         if (f.setting == KelSetting::InputResistance && !(flags & 0x01)) continue;
         texts.push_back(Joined(title, KelSettingName(f.setting, code)));
     }
@@ -175,7 +172,8 @@ std::vector<CString> ThresholdTexts(BYTE kind, const BYTE* records) {
 std::vector<CString> SettingTexts210(const KelRecordLayout& layout, const KelLine& line) {
     std::vector<CString> texts = KelLineSettingTexts(line);
     const BYTE* s = line.Data();
-    if (layout.remoteAt && s[layout.remoteAt] != kNotSet) texts.push_back(RemoteKitText(s[layout.remoteAt]));
+    if (layout.remoteAt && s[layout.remoteAt] != kKelNotSet)
+        texts.push_back(RemoteKitText(s[layout.remoteAt]));
     if (layout.thresholdsAt && s[layout.thresholdsAt]) {
         const std::vector<CString> thresholds = ThresholdTexts(line.Kind(), s + layout.thresholdsAt + 1);
         texts.insert(texts.end(), thresholds.begin(), thresholds.end());

@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr DWORD kNoLength = 0xFFFFFFFB;
 constexpr WORD kNoRatingValue = 0xFFFB;
-constexpr BYTE kKindNoResults = 8;
 constexpr UINT kCapLabels[] = {6059, 6060, 6061, 6064, 6062, 6063};
 constexpr UINT kResLabels[] = {6067, 6068, 6069, 6108, 6109, 6066, 6201};
 
@@ -91,7 +89,7 @@ void AddTable(SymmetryGrid& grid, const KelRecordLayout& layout, const KelLine& 
         const size_t lengthRow = capacitance ? 3 : 6;
         if (presence & (1u << lengthRow)) {
             const DWORD length = MpGetDword(line.DetailRow(lengthRow) + layout.item.lengthAt);
-            if (length != kNoLength)
+            if (length != kKelNoLength)
                 put(capacitance ? u"C line length:" : u"R line length:", KelLengthText(length));
         }
     }
@@ -117,7 +115,7 @@ IsdnGrid KelSymmetryGrid(const KelAutoTest2Record& rec, bool showRating) {
     if (!rec.layout) return grid.Take();
     const KelRecordLayout& layout = *rec.layout;
     for (const KelLine& line : rec.lines) {
-        if (layout.type >= 208 && line.Kind() == kKindNoResults) continue;
+        if (layout.type >= 208 && line.Kind() == kKelKindNoResults) continue;
         const BYTE unit = line.FirstUnit();
         if (unit == kKelUnitCapacitance && (line.Flags() & kKelFlagCapDetail))
             AddTable(grid, layout, line, true, showRating);

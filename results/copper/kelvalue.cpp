@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t kTerminationRoom = KEL_VALUE_SIZE - 2;
-
 CString CommandState203(BYTE code) {
     static const UINT kStates[] = {5911, 5912};
     return CopperText(code < 2 ? kStates[code] : kCopperUnknownValue);
@@ -94,7 +92,7 @@ CString FormatKelValue203(const BYTE* value, BOOL valid, BOOL withPrefix) {
     if (value[0] == KEL_UNIT_COMMAND_STATE) return CommandState203(value[1]);
     if (value[0] == KEL_UNIT_TERMINATIONS) {
         CString text;
-        const size_t count = value[1] < kTerminationRoom ? value[1] : kTerminationRoom;
+        const size_t count = value[1] < kKelTerminationRoom ? value[1] : kKelTerminationRoom;
         for (size_t i = 0; i < count; ++i) {
             if (i) text += u"; ";
             text += Termination203(value[2 + i]);

@@ -15,6 +15,9 @@
 #pragma GCC visibility push(default)
 
 constexpr size_t KEL_VALUE_SIZE = 8;
+// A value field of termination codes holds at most this many, after its
+// unit and count bytes.
+inline constexpr size_t kKelTerminationRoom = KEL_VALUE_SIZE - 2;
 constexpr BYTE KEL_QUALIFIER_BELOW = 0;
 constexpr BYTE KEL_QUALIFIER_ABOVE = 2;
 constexpr BYTE KEL_QUALIFIER_NOT_MEASURED = 3;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr size_t kTerminationRoom = KEL_VALUE_SIZE - 2;
 constexpr BYTE kQualifierNoNumber = 5; // ">" alone up to V212; "Loop?" in V217
 constexpr BYTE kMarkerUnstable = 2;
 constexpr int kUnitAcVoltage = 12;
@@ -63,7 +62,7 @@ CString MeasuredValue(KelValueForm form, const BYTE* value, BOOL valid, BOOL wit
 CString FormatKelValue(KelValueForm form, const BYTE* value, BOOL valid, BOOL withPrefix) {
     if (value[0] == KEL_UNIT_COMMAND_STATE) return CommandState(form, value[1]);
     if (value[0] == KEL_UNIT_TERMINATIONS) {
-        const size_t count = value[1] < kTerminationRoom ? value[1] : kTerminationRoom;
+        const size_t count = value[1] < kKelTerminationRoom ? value[1] : kKelTerminationRoom;
         if (count == 0) return CopperText(6132);
         CString text;
         for (size_t i = 0; i < count; ++i) {

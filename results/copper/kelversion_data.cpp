@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr size_t kFlags = 0, kOptions = 25;
+constexpr size_t kVersionFlags = 0, kOptions = 25;
 constexpr BYTE kOptionsFlag = 0x40;
 constexpr int kValueFields = 6;
 
-struct Row {
+struct VersionRow {
     CString label, value;
 };
 
 // The value of field bit k (0 to 5), or false when the record ends first.
-bool FieldValue(const CMpRecordReader& r, int bit, CString* value) {
+bool VersionFieldValue(const CMpRecordReader& r, int bit, CString* value) {
     static const size_t kAt[kValueFields] = {1, 2, 5, 9, 11, 13};
     static const size_t kWidth[kValueFields] = {1, 3, 4, 2, 2, 4};
     if (!r.Has(kAt[bit], kWidth[bit])) return false;
@@ -45,17 +45,17 @@ bool FieldValue(const CMpRecordReader& r, int bit, CString* value) {
 }
 
 bool IsVersion(const CMpRecordReader& r) {
-    return r.IsValid() && !r.IsBigEndian() && r.GetType() == MP_KEL_VERSION_TYPE && r.Has(kFlags, 1);
+    return r.IsValid() && !r.IsBigEndian() && r.GetType() == MP_KEL_VERSION_TYPE && r.Has(kVersionFlags, 1);
 }
 
-std::vector<Row> ValueRows(const CMpRecordReader& r) {
+std::vector<VersionRow> ValueRows(const CMpRecordReader& r) {
     static const char16_t* const kLabels[kValueFields] = {u"Device:", u"SW version:", u"Build ID:",
                                                           u"Loader:", u"HW version:", u"Serial number:"};
-    std::vector<Row> rows;
-    const BYTE flags = r.GetByte(kFlags);
+    std::vector<VersionRow> rows;
+    const BYTE flags = r.GetByte(kVersionFlags);
     for (int bit = 0; bit < kValueFields; ++bit) {
         CString value;
-        if ((flags & (1u << bit)) && FieldValue(r, bit, &value)) rows.push_back({kLabels[bit], value});
+        if ((flags & (1u << bit)) && VersionFieldValue(r, bit, &value)) rows.push_back({kLabels[bit], value});
     }
     return rows;
 }
@@ -76,12 +76,12 @@ IsdnGrid DecodeKelVersion(const CMpRecordReader& r) {
     header[0].text = CopperText(59466);
     header[1].text = CopperText(59467);
     if (!IsVersion(r)) return grid;
-    for (const Row& row : ValueRows(r)) {
+    for (const VersionRow& row : ValueRows(r)) {
         auto& cells = grid.AddRow();
         cells[0].text = row.label;
         cells[1].text = row.value;
     }
-    if (!(r.GetByte(kFlags) & kOptionsFlag) || !r.Has(kOptions, 1)) return grid;
+    if (!(r.GetByte(kVersionFlags) & kOptionsFlag) || !r.Has(kOptions, 1)) return grid;
     bool first = true;
     for (int bit = 0; bit < 7; ++bit) {
         if (!(r.GetByte(kOptions) & (1u << bit))) continue;
@@ -97,7 +97,7 @@ BOOL ExportKelVersionCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     if (!WriteCopperCsvTitle(file, 5714)) return FALSE;
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
     if (!IsVersion(r)) return TRUE;
-    for (const Row& row : ValueRows(r))
+    for (const VersionRow& row : ValueRows(r))
         if (!WriteCopperCsvLine(file, 1, {row.label, row.value})) return FALSE;
     return TRUE;
 }

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr size_t kSetting = 0, kWires = 2, kClass = 10, kMode = 11, kVoltage = 12, kPower = 14, kError = 20;
+constexpr size_t kSetting = 0, kWires = 2, kClass = 10, kPoeMode = 11, kVoltage = 12, kPower = 14,
+                 kPoeError = 20;
 
 bool IsPoe(const CMpRecordReader& r) {
     return r.IsValid() && !r.IsBigEndian() && r.GetType() == MP_POE_TEST_TYPE;
@@ -21,8 +22,9 @@ CString WordValue(const CMpRecordReader& r, size_t at) {
 }
 
 CString ErrorOf(const CMpRecordReader& r) {
-    return r.Has(kError, 1) && r.GetByte(kError) != 0 ? PoeErrorText(r.GetByte(kError), r.GetByte(kClass))
-                                                      : CString();
+    return r.Has(kPoeError, 1) && r.GetByte(kPoeError) != 0
+               ? PoeErrorText(r.GetByte(kPoeError), r.GetByte(kClass))
+               : CString();
 }
 
 } // namespace
@@ -79,7 +81,7 @@ PoeView DecodePoeTest(const CMpRecordReader& r) {
         row[1].text = PoeSettingText(r.GetByte(kSetting));
     }
     view.classText = ByteText(r, kClass, PoeClassText);
-    view.modeText = ByteText(r, kMode, PoeModeText);
+    view.modeText = ByteText(r, kPoeMode, PoeModeText);
     view.voltageText = WordValue(r, kVoltage);
     view.powerText = WordValue(r, kPower);
     for (UINT n = 0; n < kPoeWires; ++n)
@@ -103,7 +105,7 @@ BOOL ExportPoeTestCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
         {u"Power class:", ByteText(r, kSetting, PoeSettingText), r.Has(kSetting, 1)},
         {u"Result:", CString(), true},
         {u"Power class:", ByteText(r, kClass, PoeClassText), r.Has(kClass, 1)},
-        {u"Mode:", ByteText(r, kMode, PoeModeText), r.Has(kMode, 1)},
+        {u"Mode:", ByteText(r, kPoeMode, PoeModeText), r.Has(kPoeMode, 1)},
         {u"Voltage:", WordValue(r, kVoltage), r.Has(kVoltage, 2)},
         {u"Power:", WordValue(r, kPower), r.Has(kPower, 2)},
     };

@@ -4,17 +4,17 @@
 
 namespace {
 
-struct CodeText {
+struct ErrorCodeText {
     WORD code;
     const char16_t* text;
 };
 
-const char16_t kUnknownValue[] = MP_UNKNOWN_VALUE_TEXT;
+const char16_t kErrorUnknownValue[] = MP_UNKNOWN_VALUE_TEXT;
 const char16_t kUnknownErrorNo[] = u"Unknown error (No.: %d)";
 // Used as a format too, but without a placeholder: the code does not show.
 const char16_t kPingUnknownError[] = u"Ping unknown error";
 
-const CodeText kIpTestErrors[] = {
+const ErrorCodeText kIpTestErrors[] = {
     {0, u"No error occured"},
     {1, u"Internal error"},
     {2, u"Internal error"},
@@ -108,7 +108,7 @@ const CodeText kIpTestErrors[] = {
     {254, u"PPC polling error [No. 254]"},
 };
 
-const CodeText kDhcpStatus[] = {
+const ErrorCodeText kDhcpStatus[] = {
     {0, u"Ok"},
     {1, u"Timeout of DHCP client"},
     {2, u"NAK message from DHCP server"},
@@ -117,24 +117,24 @@ const CodeText kDhcpStatus[] = {
     {5, u"Auto server"},
 };
 
-const CodeText kStartStopStatus[] = {
+const ErrorCodeText kStartStopStatus[] = {
     {0, u"Ok"},
     {1, u"Start error"},
     {2, u"Stop error"},
 };
 
-const CodeText kProtocolStatus[] = {
+const ErrorCodeText kProtocolStatus[] = {
     {0, u"Ok"},
     {1, u"Protocol unsupported"},
 };
 
-const CodeText kHttpStatus[] = {
+const ErrorCodeText kHttpStatus[] = {
     {400, u"Bad request"},         {401, u"Unauthorized"},   {402, u"Payment required"},
     {403, u"Forbidden"},           {404, u"File not found"}, {500, u"Internal server error"},
     {503, u"Service unavailable"},
 };
 
-const CodeText kDownloadErrors[] = {
+const ErrorCodeText kDownloadErrorTexts[] = {
     {0, u"No download error"},
     {1, u"Buffer overflow"},
     {2, u"Download process error"},
@@ -171,7 +171,7 @@ const CodeText kDownloadErrors[] = {
     {33, u"Firmware download error"},
 };
 
-const CodeText kServerStatus[] = {
+const ErrorCodeText kServerStatus[] = {
     {0, u"Ok"},
     {1, u"Create new test"},
     {2, u"Init"},
@@ -192,7 +192,7 @@ const CodeText kServerStatus[] = {
     {19, u"Server could not connect to DB"},
 };
 
-const CodeText kPppExit[] = {
+const ErrorCodeText kPppExit[] = {
     {0, u"No error"},
     {1, u"Fatal error such as system call failing, running out of virtual memory"},
     {2, u"Option error"},
@@ -246,7 +246,7 @@ const char16_t* const kConfigCheck[] = {
     u"Config error frame size IPv6 (ETH)", // 3
 };
 
-const char16_t* const kTracerouteErrors[] = {
+const char16_t* const kTracerouteErrorTexts[] = {
     u"No traceroute error",            // 0
     u"Exit handler error",             // 1
     u"Gateway option error",           // 2
@@ -287,7 +287,7 @@ const char16_t* const kTracerouteErrors[] = {
     u"Invalid IP mode",                // 37
 };
 
-const char16_t* const kPingErrors[] = {
+const char16_t* const kPingErrorTexts[] = {
     u"No ping error",                 // 0
     u"No replay exit status",         // 1
     u"Exit handler inst. error",      // 2
@@ -399,7 +399,7 @@ const char16_t* const kHangupCauses[] = {
     u"Interworking error",                 // 53
 };
 
-const CodeText kResultErrors[] = {
+const ErrorCodeText kResultErrors[] = {
     {0, u"Unknown error"},
     {1, u"Test aborted by user"},
     {2, u"Ping starting error"},
@@ -562,8 +562,9 @@ const CodeText kResultErrors[] = {
     {164, u"ZODOV Truepace Load balancer error"},
 };
 // A list lookup: the code's case, or the fallback formatted with the code.
-template <size_t N> CString FromList(const CodeText (&list)[N], WORD code, const char16_t* fallback) {
-    for (const CodeText& entry : list)
+template <size_t N>
+CString ErrorFromList(const ErrorCodeText (&list)[N], WORD code, const char16_t* fallback) {
+    for (const ErrorCodeText& entry : list)
         if (entry.code == code) return CString(entry.text);
     CString text;
     text.Format(fallback, int(code));
@@ -571,8 +572,8 @@ template <size_t N> CString FromList(const CodeText (&list)[N], WORD code, const
 }
 
 // A table lookup: entry code of a dense table, else the unknown-value text.
-template <size_t N> CString FromTable(const char16_t* const (&table)[N], BYTE code) {
-    return CString(code < N ? table[code] : kUnknownValue);
+template <size_t N> CString ErrorFromTable(const char16_t* const (&table)[N], BYTE code) {
+    return CString(code < N ? table[code] : kErrorUnknownValue);
 }
 
 } // namespace
@@ -581,44 +582,44 @@ CErrors::CErrors() = default;
 CErrors::~CErrors() = default;
 
 CString CErrors::GetIpTestErrorText(BYTE code) {
-    return FromList(kIpTestErrors, code, kUnknownErrorNo);
+    return ErrorFromList(kIpTestErrors, code, kUnknownErrorNo);
 }
 CString CErrors::GetDhcpStatusText(BYTE code) {
-    return FromList(kDhcpStatus, code, kPingUnknownError);
+    return ErrorFromList(kDhcpStatus, code, kPingUnknownError);
 }
 CString CErrors::GetStartStopStatusText(BYTE code) {
-    return FromList(kStartStopStatus, code, kPingUnknownError);
+    return ErrorFromList(kStartStopStatus, code, kPingUnknownError);
 }
 CString CErrors::GetHttpStatusText(WORD code) {
-    return FromList(kHttpStatus, code, kPingUnknownError);
+    return ErrorFromList(kHttpStatus, code, kPingUnknownError);
 }
 CString CErrors::GetDownloadErrorText(BYTE code) {
-    return FromList(kDownloadErrors, code, kPingUnknownError);
+    return ErrorFromList(kDownloadErrorTexts, code, kPingUnknownError);
 }
 CString CErrors::GetServerStatusText(BYTE code) {
-    return FromList(kServerStatus, code, kUnknownValue);
+    return ErrorFromList(kServerStatus, code, kErrorUnknownValue);
 }
 CString CErrors::GetPingErrorText(BYTE code) {
-    return FromTable(kPingErrors, code);
+    return ErrorFromTable(kPingErrorTexts, code);
 }
 CString CErrors::GetPppExitText(BYTE code) {
-    return FromList(kPppExit, code, kUnknownErrorNo);
+    return ErrorFromList(kPppExit, code, kUnknownErrorNo);
 }
 CString CErrors::GetProtocolStatusText(BYTE code) {
-    return FromList(kProtocolStatus, code, kPingUnknownError);
+    return ErrorFromList(kProtocolStatus, code, kPingUnknownError);
 }
 CString CErrors::GetTestConfigErrorText(BYTE code) {
-    return FromTable(kTestConfigErrors, code);
+    return ErrorFromTable(kTestConfigErrors, code);
 }
 CString CErrors::GetConfigCheckText(BYTE code) {
-    return FromTable(kConfigCheck, code);
+    return ErrorFromTable(kConfigCheck, code);
 }
 CString CErrors::GetTracerouteErrorText(BYTE code) {
-    return FromTable(kTracerouteErrors, code);
+    return ErrorFromTable(kTracerouteErrorTexts, code);
 }
 CString CErrors::GetResultErrorText(BYTE code) {
-    return FromList(kResultErrors, code, kUnknownValue);
+    return ErrorFromList(kResultErrors, code, kErrorUnknownValue);
 }
 CString CErrors::GetHangupCauseText(BYTE code) {
-    return FromTable(kHangupCauses, code);
+    return ErrorFromTable(kHangupCauses, code);
 }

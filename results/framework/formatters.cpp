@@ -13,7 +13,7 @@ template <class T> BOOL SentinelText(CString& out, T value) {
     return TRUE;
 }
 
-template <class... A> CString Fmt(const char16_t* format, const A&... args) {
+template <class... A> CString FormatterText(const char16_t* format, const A&... args) {
     CString s;
     s.Format(format, args...);
     return s;
@@ -23,13 +23,13 @@ template <class... A> CString Fmt(const char16_t* format, const A&... args) {
 CString ScaledSmall(int value, const CString& unit, int decimals) {
     switch (decimals) {
     case 3:
-        return Fmt(u"%.3f %s", double(float(value) / 1000.0f), unit);
+        return FormatterText(u"%.3f %s", double(float(value) / 1000.0f), unit);
     case 2:
-        return Fmt(u"%.2f %s", double(float(value) / 100.0f), unit);
+        return FormatterText(u"%.2f %s", double(float(value) / 100.0f), unit);
     case 1:
-        return Fmt(u"%.1f %s", double(float(value) / 10.0f), unit);
+        return FormatterText(u"%.1f %s", double(float(value) / 10.0f), unit);
     default:
-        return Fmt(u"%d %s", value, unit);
+        return FormatterText(u"%d %s", value, unit);
     }
 }
 
@@ -42,8 +42,8 @@ CString ScaledLarge(T value, const CString& unit, int decimals, BOOL asFloat, co
         static const char16_t* const kFormats[] = {u"%.1lf %s", u"%.2lf %s", u"%.3lf %s", u"%.4lf %s",
                                                    u"%.5lf %s"};
         if (decimals >= 1 && decimals <= 5)
-            return Fmt(kFormats[decimals - 1], double(value) / std::pow(10.0, decimals), unit);
-        return Fmt(intFormat, value, unit);
+            return FormatterText(kFormats[decimals - 1], double(value) / std::pow(10.0, decimals), unit);
+        return FormatterText(intFormat, value, unit);
     }
     switch (decimals) {
     case 3:
@@ -58,7 +58,7 @@ CString ScaledLarge(T value, const CString& unit, int decimals, BOOL asFloat, co
     default:
         break;
     }
-    return Fmt(intFormat, value, unit);
+    return FormatterText(intFormat, value, unit);
 }
 
 } // namespace
@@ -112,13 +112,13 @@ CString FormatScaledS32(LONG value, CString unit, int decimals) {
     if (SentinelText(out, value)) return out;
     switch (decimals) {
     case 3:
-        return Fmt(u"%.3lf %s", double(value) / 1000.0, unit);
+        return FormatterText(u"%.3lf %s", double(value) / 1000.0, unit);
     case 2:
-        return Fmt(u"%.2lf %s", double(value) / 100.0, unit);
+        return FormatterText(u"%.2lf %s", double(value) / 100.0, unit);
     case 1:
-        return Fmt(u"%.1lf %s", double(value) / 10.0, unit);
+        return FormatterText(u"%.1lf %s", double(value) / 10.0, unit);
     default:
-        return Fmt(u"%ld %s", value, unit);
+        return FormatterText(u"%ld %s", value, unit);
     }
 }
 
@@ -137,19 +137,19 @@ CString FormatBitRate(DWORD bps) {
 }
 
 CString FormatBitRate64(ULONGLONG bps) {
-    if (bps > 1000000000u) return Fmt(u"%.2f Gbit/s", double(float(bps) / 1e9f));
-    if (bps > 1000000u) return Fmt(u"%.2f Mbit/s", double(float(bps) / 1e6f));
-    if (bps > 5000u) return Fmt(u"%.2f kbit/s", double(float(bps) / 1000.0f));
-    return Fmt(u"%d Bit/s", int(bps));
+    if (bps > 1000000000u) return FormatterText(u"%.2f Gbit/s", double(float(bps) / 1e9f));
+    if (bps > 1000000u) return FormatterText(u"%.2f Mbit/s", double(float(bps) / 1e6f));
+    if (bps > 5000u) return FormatterText(u"%.2f kbit/s", double(float(bps) / 1000.0f));
+    return FormatterText(u"%d Bit/s", int(bps));
 }
 
 CString FormatByteSize(DWORD bytes) {
     CString out;
     if (SentinelText(out, bytes)) return out;
-    if (bytes > 0x3FFFFFFFu) return Fmt(u"%.2f GB", double(float(bytes) * (1.0f / 1073741824.0f)));
-    if (bytes > 0xFFFFFu) return Fmt(u"%.2f MB", double(float(bytes) * (1.0f / 1048576.0f)));
-    if (bytes > 5120u) return Fmt(u"%.2f kB", double(float(bytes) / 1024.0f));
-    return Fmt(u"%d Byte", int(bytes));
+    if (bytes > 0x3FFFFFFFu) return FormatterText(u"%.2f GB", double(float(bytes) * (1.0f / 1073741824.0f)));
+    if (bytes > 0xFFFFFu) return FormatterText(u"%.2f MB", double(float(bytes) * (1.0f / 1048576.0f)));
+    if (bytes > 5120u) return FormatterText(u"%.2f kB", double(float(bytes) / 1024.0f));
+    return FormatterText(u"%d Byte", int(bytes));
 }
 
 CString PrefixText(BYTE prefix) {
@@ -163,13 +163,13 @@ CString FormatPrefixedValue(BYTE prefix, DWORD value, int divisor, BOOL bytes) {
     CString unit = PrefixText(prefix) + (bytes ? u"Byte" : u"Bit/s");
     switch (divisor) {
     case 10:
-        return Fmt(u"%.1f %s", double(float(value) / 10.0f), unit);
+        return FormatterText(u"%.1f %s", double(float(value) / 10.0f), unit);
     case 100:
-        return Fmt(u"%.2f %s", double(float(value) / 100.0f), unit);
+        return FormatterText(u"%.2f %s", double(float(value) / 100.0f), unit);
     case 1000:
-        return Fmt(u"%.3f %s", double(float(value) / 1000.0f), unit);
+        return FormatterText(u"%.3f %s", double(float(value) / 1000.0f), unit);
     default:
-        return Fmt(u"%lu %s", value, unit);
+        return FormatterText(u"%lu %s", value, unit);
     }
 }
 
@@ -178,7 +178,8 @@ CString FormatEngineering(float value, CString unit, int exponent) {
     // value or an infinity, which the normalisation would never finish, is
     // printed as it is. A NaN passes through both loops unchanged and keeps
     // its exponent.
-    if (value == 0.0f || std::isinf(value) || value < 0.0f) return Fmt(u"%.2f %s", double(value), unit);
+    if (value == 0.0f || std::isinf(value) || value < 0.0f)
+        return FormatterText(u"%.2f %s", double(value), unit);
     while (value > 10.0f) {
         value /= 10.0f;
         ++exponent;
@@ -188,8 +189,8 @@ CString FormatEngineering(float value, CString unit, int exponent) {
         --exponent;
     }
     if (exponent != 0)
-        return Fmt(u"%.2f E%s%02d %s", double(value), exponent > 0 ? u"+" : u"", exponent, unit);
-    return Fmt(u"%.2f %s", double(value), unit);
+        return FormatterText(u"%.2f E%s%02d %s", double(value), exponent > 0 ? u"+" : u"", exponent, unit);
+    return FormatterText(u"%.2f %s", double(value), unit);
 }
 
 CString FormatOpticalPower(WORD code, int decimals) {
@@ -204,8 +205,8 @@ CString FormatOpticalPower(WORD code, int decimals) {
     for (auto& r : kOutOfRange)
         if (code == r.code) return MpLoadString(r.id);
     SHORT value = SHORT(code);
-    if (decimals == 2) return Fmt(u"%.2f dBm", double(float(value) / 100.0f));
-    if (decimals == 1) return Fmt(u"%.1f dBm", double(float(value) / 10.0f));
+    if (decimals == 2) return FormatterText(u"%.2f dBm", double(float(value) / 100.0f));
+    if (decimals == 1) return FormatterText(u"%.1f dBm", double(float(value) / 10.0f));
     return CString();
 }
 
@@ -229,12 +230,12 @@ CString FormatHexWordSentinel(WORD value) {
 
 CString FormatCountOrDash(WORD value, CString suffix) {
     if (value == 0xFFFF) return CString(u"-");
-    return Fmt(u"%d%s", int(value), suffix);
+    return FormatterText(u"%d%s", int(value), suffix);
 }
 
 CString FormatULongOrDash(DWORD value, CString suffix) {
     if (value == 0xFFFFFFFFu) return CString(u"-");
-    return Fmt(u"%lu%s", value, suffix);
+    return FormatterText(u"%lu%s", value, suffix);
 }
 
 CString FormatHexBytes(const BYTE* bytes, int count) {

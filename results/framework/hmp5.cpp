@@ -119,14 +119,14 @@ int CHmp5::ConvertToHostOrder() {
 
 int CHmp5::UpgradeOverviewRecords() {
     // The older layout lacks the byte at body offset 3 (record offset 9).
-    constexpr WORD kOverviewType = 256, kCurrentLength = 263, kMissingByte = 9;
+    constexpr WORD kCurrentLength = 263, kMissingByte = 9;
     int upgraded = 0, count = GetRecordCount();
     BYTE* record = nullptr;
     for (int i = 0; i < count; ++i) {
         record = NextRecord(record);
         if (!record) break;
         const WORD length = MpGetWord(record);
-        if (MpGetWord(record + 2) != kOverviewType || length >= kCurrentLength || length < kMissingByte)
+        if (MpGetWord(record + 2) != MP_OVERVIEW_TYPE || length >= kCurrentLength || length < kMissingByte)
             continue;
         BYTE* moved = InsertRecordBytes(record, kMissingByte, 1);
         if (!moved) continue; // no room: the page reads the record as it is

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr WORD kAccessType = 3;       // the ISDN access record
-constexpr BYTE kProtocol1TR6 = 2;     // D-channel protocol code of 1TR6
+constexpr BYTE kDChannel1TR6 = 2;     // D-channel protocol code of 1TR6
 constexpr size_t kAccessProtocol = 3; // its place in the access body
 
 BOOL CALLBACK HideChild(HWND hwnd, LPARAM) {
@@ -67,10 +67,10 @@ void CMDlgView::HideAllChildren() {
 BOOL CMDlgView::IsProtocol1TR6() {
     if (CMeasureProtocol* old = s_pMeasureProtocol) {
         if (old->m_pHeader && old->m_nHeaderLength > 0 && (old->m_pHeader[0] == 2 || old->m_pHeader[0] == 3))
-            return old->m_pAccess && old->m_pAccess[2] == kProtocol1TR6;
+            return old->m_pAccess && old->m_pAccess[2] == kDChannel1TR6;
         const BYTE* access = old->GetBlock(kAccessType);
         // The stored block counts its type byte; byte 3 must lie inside it.
-        return access && old->m_aTypes[kAccessType].wSize > 3 && access[3] == kProtocol1TR6;
+        return access && old->m_aTypes[kAccessType].wSize > 3 && access[3] == kDChannel1TR6;
     }
     if (!m_pContainer) return FALSE;
     const BYTE version = m_pContainer->GetVersion();
@@ -81,7 +81,7 @@ BOOL CMDlgView::IsProtocol1TR6() {
         CMpRecordReader reader(record, version);
         if (reader.GetType() != kAccessType) continue;
         // The protocol byte is body byte 3 in both versions.
-        return reader.Has(kAccessProtocol, 1) && reader.GetByte(kAccessProtocol) == kProtocol1TR6;
+        return reader.Has(kAccessProtocol, 1) && reader.GetByte(kAccessProtocol) == kDChannel1TR6;
     }
     return FALSE;
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr WORD kOverviewType = 256;
-constexpr WORD kInteropType = 151;
 constexpr WORD kDroppedTypes[] = {457, 540}; // whole type field, never exported
 
 bool IsDropped(WORD wholeType) {
@@ -84,7 +82,7 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
         if (!record) break;
         CMpRecordReader reader(record, version);
         WORD wholeType = MpGetWord(record + 2);
-        if (reader.GetType() == kOverviewType && !overviewSeen && reader.GetLength() >= 6) {
+        if (reader.GetType() == MP_OVERVIEW_TYPE && !overviewSeen && reader.GetLength() >= 6) {
             overviewSeen = true;
             if (options.setOverview) options.setOverview(record + 6);
         }
@@ -102,7 +100,7 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
         const tagMpTypeEntry& e = table[row];
         // A row whose class is not bound yet takes no records.
         if (!e.pfnCreate || e.nTitle == MP_TITLE_HEADER) continue;
-        if (e.dwType == kInteropType && !options.bShowInterop) continue;
+        if (e.dwType == MP_INTEROP_TYPE && !options.bShowInterop) continue;
         for (tagMpRecord* r : byRow[row]) {
             CMpRecordReader reader(reinterpret_cast<const BYTE*>(r), version);
             WORD line = reader.GetLine();

@@ -23,24 +23,24 @@ const LPCWSTR kVirtualLines[] = {
 };
 static_assert(std::size(kVirtualLines) == 26);
 
-const LPCWSTR kServices[] = {
+const LPCWSTR kOverviewServices[] = {
     u"Data",       u"VoIP",       u"IPTV",       u"Opt.",       u"Bridge", u"Router",      u"Physical",
     u"VNC server", u"WEB server", u"Physical 2", u"Management", u"CU",     u"Maintenance",
 };
-static_assert(std::size(kServices) == 13);
+static_assert(std::size(kOverviewServices) == 13);
 
-template <size_t N> LPCWSTR Entry(const LPCWSTR (&table)[N], int index) {
+template <size_t N> LPCWSTR OverviewEntry(const LPCWSTR (&table)[N], int index) {
     return index >= 0 && static_cast<size_t>(index) < N ? table[index] : nullptr;
 }
 
 } // namespace
 
 LPCWSTR MpInterfaceName(int index) {
-    return Entry(kInterfaces, index);
+    return OverviewEntry(kInterfaces, index);
 }
 LPCWSTR MpVirtualLineName(int index) {
-    return Entry(kVirtualLines, index);
+    return OverviewEntry(kVirtualLines, index);
 }
 LPCWSTR MpServiceName(int index) {
-    return Entry(kServices, index);
+    return OverviewEntry(kOverviewServices, index);
 }

@@ -35,6 +35,12 @@ enum : WORD {
     MP_INSTALLER_ADDRESS_TYPE = 266,
     MP_HIDDEN_V5_TYPE = 540, // dropped from version-5 streams
 };
+// Record types the viewer reads itself: the protocol overview, and the
+// interoperability switches, whose tab shows only with the option flag.
+enum : WORD {
+    MP_INTEROP_TYPE = 151,
+    MP_OVERVIEW_TYPE = 256,
+};
 constexpr WORD MP_TYPE_BIG_ENDIAN = 0x8000;
 constexpr WORD MP_TYPE_MASK = 0x7FFF;
 

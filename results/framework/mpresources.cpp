@@ -6,7 +6,7 @@
 
 namespace {
 
-const qx::StringTableEntry kStrings[] = {
+const qx::StringTableEntry kMpStrings[] = {
     {IDR_MEASPROTTYPE, u"\nZodovLogProtocol\nLogProtocol\nLogProtocol Files (*.hmp)\n.hmp\nZodovLogProtocol."
                        u"Document\nLogProtocolFile"},
     {ID_MP_NEXT_PAGE, u"next page"},
@@ -14,7 +14,7 @@ const qx::StringTableEntry kStrings[] = {
     {ID_MP_EXPORT_CSV, u"Exports the measurement protocol in CSV format"},
     {IDS_MP_DEVICE_FORMAT, u"Zodov %1"},
 };
-QX_STRING_TABLE(kStrings);
+QX_STRING_TABLE(kMpStrings);
 
 // clang-format off
 const qx::MenuEntry kMenu[] = {

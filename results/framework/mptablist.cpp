@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr WORD kTypeOverview = 256;
-constexpr WORD kTypeInterop = 151;
 constexpr int kOverviewRows = 4, kOverviewCells = 10, kOverviewSearched = 8;
 constexpr int kOverviewFirstCell = 5, kOverviewRowBytes = 30, kOverviewCellBytes = 3;
 
@@ -310,7 +308,7 @@ BOOL CMeasProtView::RebuildFromContainer(CHmp5* c, LPARAM hint) {
     m_nOverviewLength = 0;
     for (BYTE* p = c->NextRecord(nullptr); p; p = c->NextRecord(p)) {
         auto* record = reinterpret_cast<tagMpRecord*>(p);
-        if ((record->wType & MP_TYPE_MASK) == kTypeOverview) {
+        if ((record->wType & MP_TYPE_MASK) == MP_OVERVIEW_TYPE) {
             m_pOverview = record->wLength > 6 ? p + 6 : nullptr;
             m_nOverviewLength = record->wLength > 6 ? static_cast<WORD>(record->wLength - 6) : 0;
             if (hint == 2) continue;
@@ -322,7 +320,7 @@ BOOL CMeasProtView::RebuildFromContainer(CHmp5* c, LPARAM hint) {
     MpWalkTypeTable(m_vecWork, c, [&](const tagMpTypeEntry& row, tagMpRecord* r) {
         const WORD line = LineOf(r);
         if (c->GetVersion() == 6 && m_pOverview && line != 0 && IsLineHidden(line)) return;
-        if ((row.dwType & MP_TYPE_MASK) == kTypeInterop && g_nMPSWOptions == 0) return;
+        if ((row.dwType & MP_TYPE_MASK) == MP_INTEROP_TYPE && g_nMPSWOptions == 0) return;
         if (row.nTitle == MP_TITLE_HEADER) {
             // Creating the page takes the header record in; it shows no tab.
             if (row.pfnCreate) delete row.pfnCreate(this, r, nullptr, nullptr);

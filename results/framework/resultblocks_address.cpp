@@ -49,27 +49,21 @@ CString BgpMode(BYTE mode) {
     return MpBlockText(kModes, mode);
 }
 
-CString Unsigned(DWORD value, const char16_t* format) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
 void BgpGrid(const BYTE* b, MpBlockOut& out, BOOL prefix) {
     const CString p = prefix ? MpBlockString(7278) : CString();
     auto put = [&](UINT label, const CString& value) { out.Put(p + MpBlockString(label), value); };
     out.Grow(6);
     put(7263, BgpMode(b[0]));
-    put(6718, Unsigned(MpGetDword(b + 22), u"%lu"));
-    put(6723, Unsigned(MpGetDword(b + 26), u"%lu"));
+    put(6718, MpBlockNumber(u"%lu", MpGetDword(b + 22)));
+    put(6723, MpBlockNumber(u"%lu", MpGetDword(b + 26)));
     if (b[1] == 0)
         put(7279, MpIpv4Text(b + 2));
     else if (b[1] == 1)
         put(7280, MpIpv6Text(b + 6));
     else
         put(7281, MpBlockString(IDS_MP_UNKNOWN_VALUE));
-    put(6724, Unsigned(b[30], u"%d"));
-    put(6725, Unsigned(MpGetWord(b + 31), u"%d s"));
+    put(6724, MpBlockNumber(u"%d", b[30]));
+    put(6725, MpBlockNumber(u"%d s", MpGetWord(b + 31)));
 }
 
 void BgpCsv(const BYTE* b, MpBlockOut& out) {
@@ -80,10 +74,10 @@ void BgpCsv(const BYTE* b, MpBlockOut& out) {
         out.Put(5198, MpIpv6Text(b + 6));
     else
         out.Put(59494, MpBlockString(IDS_MP_UNKNOWN_VALUE));
-    out.Put(6718, Unsigned(MpGetDword(b + 22), u"%lu"));
-    out.Put(6723, Unsigned(MpGetDword(b + 26), u"%lu"));
-    out.Put(6724, Unsigned(b[30], u"%d"));
-    out.Put(6725, Unsigned(MpGetWord(b + 31), u"%d s"));
+    out.Put(6718, MpBlockNumber(u"%lu", MpGetDword(b + 22)));
+    out.Put(6723, MpBlockNumber(u"%lu", MpGetDword(b + 26)));
+    out.Put(6724, MpBlockNumber(u"%d", b[30]));
+    out.Put(6725, MpBlockNumber(u"%d s", MpGetWord(b + 31)));
 }
 
 } // namespace

@@ -9,27 +9,21 @@ constexpr BYTE kLoopPort = 253;
 constexpr BYTE kPriorityNotSet = 251;
 constexpr int kStoredTags = 3;
 
-CString Number(const char16_t* format, DWORD value) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
-CString MacText(const BYTE* p) {
+CString InterfaceMacText(const BYTE* p) {
     CString text;
     text.Format(u"%02x:%02x:%02x:%02x:%02x:%02x", p[0], p[1], p[2], p[3], p[4], p[5]);
     return text;
 }
 
 // Writes the rows of a block with a prefix before every label.
-struct Prefixed {
+struct PrefixedRows {
     MpBlockOut& out;
     CString prefix;
     void Put(UINT label, const CString& value) { out.Put(prefix + MpBlockString(label), value); }
     void Put(const CString& label, const CString& value) { out.Put(prefix + label, value); }
 };
 
-void VlanRows(const BYTE* b, Prefixed& rows) {
+void VlanRows(const BYTE* b, PrefixedRows& rows) {
     static const UINT kModes[] = {5859, 5860, 5861, 5862};
     const BYTE mode = b[0];
     rows.out.Grow(1);
@@ -40,20 +34,20 @@ void VlanRows(const BYTE* b, Prefixed& rows) {
         CString label;
         label.Format(MpBlockString(5864), i);
         rows.out.Grow(1);
-        rows.Put(label, Number(u"%d", MpGetWord(tag)));
+        rows.Put(label, MpBlockNumber(u"%d", MpGetWord(tag)));
         if (tag[2] != kPriorityNotSet) {
             label.Format(MpBlockString(5865), i);
             rows.out.Grow(1);
-            rows.Put(label, Number(u"%d", tag[2]));
+            rows.Put(label, MpBlockNumber(u"%d", tag[2]));
         }
         label.Format(MpBlockString(5863), i);
         rows.out.Grow(1);
-        rows.Put(label, Number(u"0x%04x", MpGetWord(tag + 3)));
+        rows.Put(label, MpBlockNumber(u"0x%04x", MpGetWord(tag + 3)));
     }
 }
 
 // Interface, layer and MAC address: the first rows of both port layouts.
-void PortHead(const BYTE* b, Prefixed& rows) {
+void PortHead(const BYTE* b, PrefixedRows& rows) {
     static const UINT kAccess[] = {5058, 5059, 5060};
     static const UINT kPorts[] = {5658, 5659, 5660, 5661, 5662, 5588, 7859, 7860, 7861, 7862, 7863};
     static const UINT kLayers[] = {966, 967, 968, 5705};
@@ -67,7 +61,7 @@ void PortHead(const BYTE* b, Prefixed& rows) {
     rows.out.Grow(3);
     rows.Put(8044, iface);
     rows.Put(8045, MpBlockText(kLayers, b[2]));
-    rows.Put(8046, MacText(b + 3));
+    rows.Put(8046, InterfaceMacText(b + 3));
     if (b[9]) {
         // The VLAN rows keep the port's prefix and take no layer prefix.
         VlanRows(b + 10, rows);
@@ -79,7 +73,7 @@ void PortHead(const BYTE* b, Prefixed& rows) {
 }
 
 void PortSettings(const BYTE* b, BOOL ownPort, BOOL withGatewayType, MpBlockOut& out) {
-    Prefixed rows{out, MpBlockString(ownPort ? 5947 : 5948)};
+    PrefixedRows rows{out, MpBlockString(ownPort ? 5947 : 5948)};
     PortHead(b, rows);
     if (b[31]) {
         out.Grow(1);
@@ -102,7 +96,7 @@ void PortSettings(const BYTE* b, BOOL ownPort, BOOL withGatewayType, MpBlockOut&
 }
 
 void PortSettingsV4(const BYTE* b, BOOL ownPort, MpBlockOut& out) {
-    Prefixed rows{out, MpBlockString(ownPort ? 5947 : 5948)};
+    PrefixedRows rows{out, MpBlockString(ownPort ? 5947 : 5948)};
     PortHead(b, rows);
     if (b[31]) {
         out.Grow(1);
@@ -128,7 +122,7 @@ void Dhcpv6(const BYTE* b, bool settings, MpBlockOut& out) {
     }
     if (present & 0x04) {
         out.Grow(1);
-        out.Put(6378, Number(u"%lu", MpGetDword(b + 3)));
+        out.Put(6378, MpBlockNumber(u"%lu", MpGetDword(b + 3)));
     }
     if (settings && (present & 0x08)) {
         out.Grow(1);
@@ -167,14 +161,14 @@ BOOL WriteCsvPortSettingsV4(const BYTE* block, BOOL ownPort, HANDLE file) {
 void FillGridVlanSettings(const BYTE* block, CGridCtrl* grid, int* row, BOOL withLayerPrefix) {
     if (!block) return;
     MpBlockOut out = MpBlockOut::Grid(grid, row);
-    Prefixed rows{out, withLayerPrefix ? MpBlockString(7282) : CString()};
+    PrefixedRows rows{out, withLayerPrefix ? MpBlockString(7282) : CString()};
     VlanRows(block, rows);
 }
 
 BOOL WriteCsvVlanSettings(const BYTE* block, HANDLE file) {
     if (!block) return TRUE;
     MpBlockOut out = MpBlockOut::Csv(file);
-    Prefixed rows{out, CString()};
+    PrefixedRows rows{out, CString()};
     VlanRows(block, rows);
     return out.ok;
 }
@@ -182,8 +176,8 @@ BOOL WriteCsvVlanSettings(const BYTE* block, HANDLE file) {
 BOOL ExportVlanRows(const BYTE* block, HANDLE file) {
     if (!block || !block[0]) return TRUE;
     MpBlockOut out = MpBlockOut::Csv(file);
-    out.Put(815, Number(u"%d", MpGetWord(block + 1)));
-    out.Put(816, Number(u"%d", block[3]));
+    out.Put(815, MpBlockNumber(u"%d", MpGetWord(block + 1)));
+    out.Put(816, MpBlockNumber(u"%d", block[3]));
     return out.ok;
 }
 

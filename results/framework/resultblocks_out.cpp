@@ -195,3 +195,9 @@ CString MpNameText(const BYTE* p, size_t field) {
     std::u16string text = qx::FromAnsi(std::string_view(reinterpret_cast<const char*>(p), length));
     return CString(text.data(), int(text.size()));
 }
+
+CString MpBlockNumber(const char16_t* format, DWORD value) {
+    CString text;
+    text.Format(format, value);
+    return text;
+}

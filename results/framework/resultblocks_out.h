@@ -37,9 +37,10 @@ struct MpBlockOut {
 };
 
 // Value texts shared by the blocks.
-CString MpIpv4Text(const BYTE* p);               // 32-bit LE number, most significant byte first
-CString MpIpv6Text(const BYTE* p);               // eight LE groups
-CString MpNameText(const BYTE* p, size_t field); // ANSI text up to a NUL or the field's end
+CString MpIpv4Text(const BYTE* p);                          // 32-bit LE number, most significant byte first
+CString MpIpv6Text(const BYTE* p);                          // eight LE groups
+CString MpNameText(const BYTE* p, size_t field);            // ANSI text up to a NUL or the field's end
+CString MpBlockNumber(const char16_t* format, DWORD value); // the value through a printf format
 
 // The block at offset when the record holds all of it, else null.
 inline const BYTE* MpBlockAt(const CMpRecordReader& record, size_t offset, size_t size) {

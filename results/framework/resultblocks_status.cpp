@@ -61,7 +61,7 @@ void TestError(const BYTE* h, BYTE kind, MpBlockOut& out) {
     }
 }
 
-void ServiceState(const BYTE* b, BOOL withName, MpBlockOut& out) {
+void ServiceStateRows(const BYTE* b, BOOL withName, MpBlockOut& out) {
     static const UINT kServices[] = {5030, 5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038};
     static const UINT kStates[] = {5082, 5083, 5084, 5085, 5086, 5087, 5088, 5089, 5090, 5091, 5092};
     static const UINT kErrors[] = {5354, 5355, 5356, 5357, 5358, 5359, 5360,
@@ -99,7 +99,7 @@ void CMDlgView::FillGridEndCause(const BYTE* block, CGridCtrl* grid, int* row) {
 void CMDlgView::FillGridServiceState(const BYTE* block, CGridCtrl* grid, int* row, BOOL withName) {
     if (!block) return;
     MpBlockOut out = MpBlockOut::Grid(grid, row);
-    ServiceState(block, withName, out);
+    ServiceStateRows(block, withName, out);
 }
 
 BOOL WriteCsvEndCause(const BYTE* block, HANDLE file) {
@@ -112,7 +112,7 @@ BOOL WriteCsvEndCause(const BYTE* block, HANDLE file) {
 BOOL WriteCsvServiceState(const BYTE* block, HANDLE file, BOOL withName) {
     if (!block) return TRUE;
     MpBlockOut out = MpBlockOut::Csv(file);
-    ServiceState(block, withName, out);
+    ServiceStateRows(block, withName, out);
     return out.ok;
 }
 

@@ -6,10 +6,10 @@ namespace {
 
 constexpr size_t kProgress = 9, kTestError = 15;
 constexpr size_t kClientEntry = 203, kMaxClients = 50, kMaxPorts = 62;
-constexpr size_t kServiceEntry = 103, kServices = 5, kMaxAddresses = 25;
+constexpr size_t kServiceEntry = 103, kNetscanServiceCount = 5, kMaxAddresses = 25;
 
 // Without the trailing commas and blanks of a joined list.
-CString Trimmed(CString text) {
+CString NetscanTrimmed(CString text) {
     text.TrimRight(u", ");
     return text;
 }
@@ -66,7 +66,8 @@ std::vector<NetscanClient> DecodeNetscanClients(IpBytes b) {
         const size_t n = std::min<size_t>(e.data[78], kMaxPorts);
         for (size_t p = 0; p < n; ++p)
             ports.AppendFormat(u"%d, ", int(e.Word(79 + 2 * p)));
-        clients.push_back({IpDottedAddress(e, 6), IpFixedText(e, 10, 51), IpFixedText(e, 61, 17), Trimmed(ports)});
+        clients.push_back(
+            {IpDottedAddress(e, 6), IpFixedText(e, 10, 51), IpFixedText(e, 61, 17), NetscanTrimmed(ports)});
     }
     return clients;
 }
@@ -77,7 +78,7 @@ bool NetscanMoreDevices(IpBytes b) {
 
 std::vector<NetscanServiceRow> DecodeNetscanServices(IpBytes b) {
     std::vector<NetscanServiceRow> rows;
-    for (size_t i = 0; i < kServices && b.Has(kServiceEntry * i, kServiceEntry); ++i) {
+    for (size_t i = 0; i < kNetscanServiceCount && b.Has(kServiceEntry * i, kServiceEntry); ++i) {
         const IpBytes e = b.Sub(kServiceEntry * i, kServiceEntry);
         NetscanServiceRow row{IpCodeText(e.data[0], {u"Email", u"Web", u"Printer", u"File", u"Database"}),
                               IpUnsigned(e.data[1]), CString()};
@@ -90,7 +91,7 @@ std::vector<NetscanServiceRow> DecodeNetscanServices(IpBytes b) {
             }
             row[2] += IpDottedAddress(e, 3 + 4 * a) + u",   ";
         }
-        row[2] = Trimmed(row[2]);
+        row[2] = NetscanTrimmed(row[2]);
         rows.push_back(row);
     }
     return rows;

@@ -5,12 +5,12 @@
 
 namespace {
 
-void SetUpPlainGrid(CSpreadSheet& grid) {
+void SetUpNetscanGrid(CSpreadSheet& grid) {
     grid.SetListMode(TRUE);
     grid.SetColumnCount(2);
 }
 
-IpBytes BodyOf(const CMDlgView& page, WORD type) {
+IpBytes NetscanBodyOf(const CMDlgView& page, WORD type) {
     if (!page.m_pContainer || IpWholeType(page.m_pRecord) != type) return {};
     return IpRecordBody(page.m_pRecord, page.m_pContainer->GetVersion());
 }
@@ -27,9 +27,9 @@ void CNetscanInfo::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CNetscanInfo::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetUpPlainGrid(m_gridConfig);
-    SetUpPlainGrid(m_gridResult);
-    const IpBytes body = BodyOf(*this, MP_NETSCAN_INFO_TYPE);
+    SetUpNetscanGrid(m_gridConfig);
+    SetUpNetscanGrid(m_gridResult);
+    const IpBytes body = NetscanBodyOf(*this, MP_NETSCAN_INFO_TYPE);
     if (body.data) {
         IpItems config(IpOut::Grid), errors(IpOut::Grid);
         DecodeNetscanSettings(body, config);
@@ -58,14 +58,16 @@ BOOL CNetscanInfo::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CNetscanInfo::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+BOOL CNetscanInfo::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                             int* toneCount) {
     return IpCsvExport<IpRecordCsv<IpRecordBody, WriteNetscanInfoCsv>>(target, record, container, toneCount);
 }
 
 CNetscanDhcp::CNetscanDhcp(CWnd* pParent)
     : CIpOneGridPage(IDD_NETSCAN_DHCP, pParent, IDC_IPS_TEST_RESULT_GRID, 397, DecodeNetscanDhcp) {}
 
-BOOL CNetscanDhcp::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+BOOL CNetscanDhcp::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                             int* toneCount) {
     return IpCsvExport<IpRecordCsv<IpRecordBody, WriteNetscanDhcpCsv>>(target, record, container, toneCount);
 }
 
@@ -81,14 +83,15 @@ BOOL CNetscanTablePage::OnInitDialog() {
     CMDlgView::OnInitDialog();
     // Without a record of the page's type: one empty heading row.
     SetupIpGrid(m_grid, {CString(), CString()});
-    const IpBytes body = BodyOf(*this, m_wType);
+    const IpBytes body = NetscanBodyOf(*this, m_wType);
     if (body.data) FillTable(body);
     m_grid.SetRowHeights(18);
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CNetscanTablePage::SetTable(const std::vector<CString>& headings, const std::vector<std::vector<CString>>& rows,
+void CNetscanTablePage::SetTable(const std::vector<CString>& headings,
+                                 const std::vector<std::vector<CString>>& rows,
                                  std::initializer_list<int> widths) {
     m_grid.SetColumnCount(int(headings.size()));
     m_grid.SetRowCount(int(rows.size()) + 1);
@@ -118,8 +121,10 @@ void CNetscanClients::FillTable(IpBytes body) {
     SetTable({u"IP address", u"Name", u"NetBios name", u"Ports"}, rows, {95, 110, 110, 232});
 }
 
-BOOL CNetscanClients::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
-    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteNetscanClientsCsv>>(target, record, container, toneCount);
+BOOL CNetscanClients::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                                int* toneCount) {
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteNetscanClientsCsv>>(target, record, container,
+                                                                          toneCount);
 }
 
 CNetscanServices::CNetscanServices(CWnd* pParent)
@@ -134,7 +139,8 @@ void CNetscanServices::FillTable(IpBytes body) {
 
 BOOL CNetscanServices::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
                                  int* toneCount) {
-    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteNetscanServicesCsv>>(target, record, container, toneCount);
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteNetscanServicesCsv>>(target, record, container,
+                                                                           toneCount);
 }
 
 // The records are stored little-endian: nothing to convert.

@@ -1,22 +1,15 @@
 #include "servicetests_data.h"
 
+#include "ipservicecommon.h"
 #include "formatters.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr BYTE kPppExitErrors = 0, kDownloadErrors = 3;
 constexpr UINT kPingTitle = 59564, kTextBrowserTitle = 6506, kPortCheckTitle = 7827;
 
-// "IP version:" of a byte (251: none) and the DNS lookup block behind its
-// present byte: the result rows that path MTU and port check share.
-void AddVersionAndLookup(IpItems& items, IpBytes b, size_t version, size_t present, size_t lookup) {
-    AddIpVersionItem(items, b, version);
-    if (b.ByteOr(present, 0) != 0) items.AddDnsLookup(b, lookup);
-}
-
-CString Number(DWORD value) {
+CString ServiceNumber(DWORD value) {
     return IpUnsigned(value);
 }
 
@@ -24,10 +17,11 @@ CString Number(DWORD value) {
 constexpr size_t kMtuSize = 89, kMtuVersion = 91, kMtuDnsPresent = 92, kMtuDns = 93, kMtuResult = 198;
 
 // ---- text browser ----
-constexpr size_t kLineCount = 160, kLines = 161, kLineWidth = 37, kMaxLines = 50, kBrowserResult = 2011;
+constexpr size_t kLineCount = 160, kLines = 161, kLineWidth = 37, kBrowserMaxLines = 50,
+                 kBrowserResult = 2011;
 
 // ---- port check ----
-constexpr size_t kPortTimeout = 89, kPortList = 90, kUser = 290, kProfile = 391, kPortVersion = 431,
+constexpr size_t kPortTimeout = 89, kPortList = 90, kPortUser = 290, kPortProfile = 391, kPortVersion = 431,
                  kPortDnsPresent = 432, kPortDns = 433, kPortCount = 538, kPorts = 539, kPortEntry = 6;
 
 } // namespace
@@ -37,32 +31,32 @@ void DecodePathMtu(IpBytes b, WORD wholeType, IpItems& settings, IpItems& result
     settings.AddIpAddress(b, 0);
     if (b.Has(81, 8)) {
         const WORD pings = b.Word(87);
-        settings.Add(u"Number of pings:", pings == 0 ? CString(u"Continuous") : Number(pings));
-        settings.Add(u"Delay:", Number(b.Dword(81)), u"ms");
-        settings.Add(u"Timeout:", Number(b.Word(85)), u"s");
+        settings.Add(u"Number of pings:", pings == 0 ? CString(u"Continuous") : ServiceNumber(pings));
+        settings.Add(u"Delay:", ServiceNumber(b.Dword(81)), u"ms");
+        settings.Add(u"Timeout:", ServiceNumber(b.Word(85)), u"s");
     }
     const bool hasResult = b.ByteOr(kMtuResult, 0) != 0;
     if (hasResult && b.Has(kMtuSize, 2)) {
         // A sentinel stands alone on the screen; the export keeps the unit column.
         CString size;
         const bool sentinel = SentinelTextU16(size, b.Word(kMtuSize));
-        if (!sentinel) size = Number(b.Word(kMtuSize));
+        if (!sentinel) size = ServiceNumber(b.Word(kMtuSize));
         result.Add(u"Packet size:", size, sentinel && result.IsGrid() ? CString() : CString(u"Byte"));
-        AddVersionAndLookup(result, b, kMtuVersion, kMtuDnsPresent, kMtuDns);
+        AddIpsVersionAndLookup(result, b, kMtuVersion, kMtuDnsPresent, kMtuDns);
     }
     // The screen always tells the test error; the export only without a result.
-    if (result.IsGrid() || !hasResult) result.AddTestError(b, kMtuResult, kPppExitErrors);
+    if (result.IsGrid() || !hasResult) result.AddTestError(b, kMtuResult, kIpsPppExitErrors);
 }
 
 void DecodeTextBrowser(IpBytes b, WORD wholeType, IpItems& settings, IpItems& result) {
     if (wholeType != MP_TEXT_BROWSER_TYPE) return;
     if (b.Has(0)) settings.Add(u"URL:", IpFixedText(b, 0, 80));
     if (b.ByteOr(kBrowserResult, 0) == 0) {
-        result.AddTestError(b, kBrowserResult, kDownloadErrors);
+        result.AddTestError(b, kBrowserResult, kIpsDownloadErrors);
         return;
     }
     result.Add(u"URL:", IpFixedText(b, 80, 80));
-    const size_t count = std::min<size_t>(b.ByteOr(kLineCount, 0), kMaxLines);
+    const size_t count = std::min<size_t>(b.ByteOr(kLineCount, 0), kBrowserMaxLines);
     for (size_t i = 0; i < count; ++i) {
         CString label;
         label.Format(u"%d. Line:", int(i + 1));
@@ -79,15 +73,15 @@ void DecodePortCheck(IpBytes b, WORD wholeType, IpItems& settings, IpItems& resu
         settings.Add(u"Timeout:", timeout);
     }
     if (b.Has(kPortList)) settings.Add(u"Ports:", IpFixedText(b, kPortList, 200));
-    if (b.Has(kUser)) {
-        settings.Add(u"User Name:", IpFixedText(b, kUser, 101));
+    if (b.Has(kPortUser)) {
+        settings.Add(u"User Name:", IpFixedText(b, kPortUser, 101));
         settings.Add(u"Password:", CString(kIpPasswordMask));
     }
-    if (b.Has(kProfile)) settings.Add(u"Profile name:", IpFixedText(b, kProfile, 40));
+    if (b.Has(kPortProfile)) settings.Add(u"Profile name:", IpFixedText(b, kPortProfile, 40));
     // With a result the export writes the port lines where the test error
     // would stand (the caller puts them there).
-    if (b.ByteOr(0, 0) == 0) result.AddTestError(b, 0, kPppExitErrors);
-    AddVersionAndLookup(result, b, kPortVersion, kPortDnsPresent, kPortDns);
+    if (b.ByteOr(0, 0) == 0) result.AddTestError(b, 0, kIpsPppExitErrors);
+    AddIpsVersionAndLookup(result, b, kPortVersion, kPortDnsPresent, kPortDns);
 }
 
 std::vector<PortCheckPort> PortCheckPorts(IpBytes b) {

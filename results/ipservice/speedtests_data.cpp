@@ -1,5 +1,6 @@
 #include "speedtests_data.h"
 
+#include "ipservicecommon.h"
 #include "csvline.h"
 #include "formatters.h"
 
@@ -7,16 +8,16 @@
 
 namespace {
 
-constexpr DWORD kNotGiven = 0xFFFFFFFBu;
 constexpr BYTE kAbsentBlock = 251;
-constexpr BYTE kServerStatusErrors = 6, kPppExitErrors = 0;
-constexpr UINT kIperfTitle = 7675, kTruepaceFormalTitle = 7726, kTruepaceDirectTitle = 7857, kOoklaTitle = 7625;
+constexpr BYTE kServerStatusErrors = 6;
+constexpr UINT kIperfTitle = 7675, kTruepaceFormalTitle = 7726, kTruepaceDirectTitle = 7857,
+               kOoklaTitle = 7625;
 
-const char16_t* YesNo(bool yes) {
+const char16_t* SpeedYesNo(bool yes) {
     return yes ? u"Yes" : u"No";
 }
 
-CString Format(const char16_t* format, DWORD value) {
+CString SpeedFormat(const char16_t* format, DWORD value) {
     CString text;
     text.Format(format, static_cast<unsigned long>(value));
     return text;
@@ -25,14 +26,7 @@ CString Format(const char16_t* format, DWORD value) {
 // The test error block: on the screen with the server status texts, in the
 // export with the PPP exit texts.
 void AddTestError(IpItems& items, IpBytes b, size_t at) {
-    items.AddTestError(b, at, items.IsGrid() ? kServerStatusErrors : kPppExitErrors);
-}
-
-// The rows that follow the results on the screen and in the export alike:
-// IP version (251: none) and the DNS lookup behind its present byte.
-void AddVersionAndLookup(IpItems& items, IpBytes b, size_t version, size_t present, size_t lookup) {
-    AddIpVersionItem(items, b, version);
-    if (b.ByteOr(present, 0) != 0) items.AddDnsLookup(b, lookup);
+    items.AddTestError(b, at, items.IsGrid() ? kServerStatusErrors : kIpsPppExitErrors);
 }
 
 // ---- iPerf ----
@@ -41,7 +35,7 @@ struct IperfLayout {
     WORD type;
     size_t streams; // 0: none
     size_t limitOn, limit, windowType, window;
-    size_t auth;    // 0: none
+    size_t auth; // 0: none
     size_t results, ipVersion, dnsPresent;
     size_t serverVersion; // 0: none
     size_t dns, testError;
@@ -121,21 +115,23 @@ void AddFormalAddressAndAuth(IpItems& items, IpBytes b, const FormalLayout& l, b
     items.AddIpAddress(b, 0);
     const CString version = IpCodeText(b.data[85], {u"2", u"3"});
     if (grid) items.Add(u"Version:", version);
-    items.Add(u"Port version 2:", Format(u"%lu", b.Word(81)));
-    items.Add(u"Port version 3:", Format(u"%lu", b.Word(83)));
+    items.Add(u"Port version 2:", SpeedFormat(u"%lu", b.Word(81)));
+    items.Add(u"Port version 3:", SpeedFormat(u"%lu", b.Word(83)));
     if (!grid) items.Add(u"Version:", version);
-    items.Add(grid ? u"Test duration:" : u"Duration:", Format(u"%lu s", b.Word(86)));
-    if (l.auth && b.Has(l.auth, 102) && b.data[l.auth] != kAbsentBlock) AddIperfAuthentication(items, b.Sub(l.auth, 102));
+    items.Add(grid ? u"Test duration:" : u"Duration:", SpeedFormat(u"%lu s", b.Word(86)));
+    if (l.auth && b.Has(l.auth, 102) && b.data[l.auth] != kAbsentBlock)
+        AddIperfAuthentication(items, b.Sub(l.auth, 102));
 }
 
 // The result's three rows: measured duration, round trip time, path MTU.
 void AddFormalResultRows(IpItems& items, IpBytes r, int form) {
     const size_t duration = form == 3 ? 48 : 44;
     CString text;
-    text.Format(u"%.2d:%.02d:%.02d", int(r.Word(duration + 2)), int(r.data[duration + 1]), int(r.data[duration]));
+    text.Format(u"%.2d:%.02d:%.02d", int(r.Word(duration + 2)), int(r.data[duration + 1]),
+                int(r.data[duration]));
     items.Add(u"Duration:", text);
     items.Add(u"Round trip time:", FormatScaledU32(r.Dword(2), u"ms", 3, TRUE));
-    items.Add(u"Path MTU:", Format(u"%lu Byte", r.Word(0)));
+    items.Add(u"Path MTU:", SpeedFormat(u"%lu Byte", r.Word(0)));
 }
 
 // ---- Truepace Direct ----
@@ -157,7 +153,8 @@ const DirectLayout* DirectLayoutOf(WORD type) {
 constexpr size_t kDirectSettings = 8, kDirectResult = 231;
 
 void AddLatency(IpItems& items, const char16_t* label, IpBytes b, size_t at) {
-    if (b.Has(at, 4) && b.Dword(at) != kNotGiven) items.Add(label, FormatScaledU32(b.Dword(at), u"ms", 3, TRUE));
+    if (b.Has(at, 4) && b.Dword(at) != kIpsNotGiven)
+        items.Add(label, FormatScaledU32(b.Dword(at), u"ms", 3, TRUE));
 }
 
 // ---- Ookla ----
@@ -166,17 +163,17 @@ constexpr size_t kOoklaConfig = 8, kOoklaResults = 100, kOoklaServer = 138, kOok
 
 // A 32-bit result, left out at 0xFFFFFFFB.
 template <typename Format>
-void AddResult(IpItems& items, const char16_t* label, IpBytes b, size_t at, Format format) {
-    if (b.Has(at, 4) && b.Dword(at) != kNotGiven) items.Add(label, format(b.Dword(at)));
+void AddOoklaResult(IpItems& items, const char16_t* label, IpBytes b, size_t at, Format format) {
+    if (b.Has(at, 4) && b.Dword(at) != kIpsNotGiven) items.Add(label, format(b.Dword(at)));
 }
 
 void AddOoklaTransfer(IpItems& items, IpBytes b, size_t at, bool download) {
-    AddResult(items, download ? u"Download Bandwidth:" : u"Upload Bandwidth:", b, at, FormatBitRate);
-    if (b.Has(at + 4, 5) && b.Dword(at + 5) != kNotGiven)
+    AddOoklaResult(items, download ? u"Download Bandwidth:" : u"Upload Bandwidth:", b, at, FormatBitRate);
+    if (b.Has(at + 4, 5) && b.Dword(at + 5) != kIpsNotGiven)
         items.Add(download ? u"Download Size:" : u"Upload Size:",
                   FormatPrefixedValue(b.data[at + 4], b.Dword(at + 5), 1000, TRUE));
-    AddResult(items, download ? u"Download Elapsed time:" : u"Upload Elapsed time:", b, at + 9,
-              [](DWORD v) { return FormatScaledU32(v, u"ms", 0, TRUE); });
+    AddOoklaResult(items, download ? u"Download Elapsed time:" : u"Upload Elapsed time:", b, at + 9,
+                   [](DWORD v) { return FormatScaledU32(v, u"ms", 0, TRUE); });
 }
 
 } // namespace
@@ -193,7 +190,7 @@ BOOL WriteDirectionTableCsv(HANDLE file, const DirectionTable& table) {
 
 void AddIperfAuthentication(IpItems& items, IpBytes block) {
     if (!block.Has(0, 102)) return;
-    items.Add(u"Use authentication:", YesNo(block.data[0] != 0));
+    items.Add(u"Use authentication:", SpeedYesNo(block.data[0] != 0));
     items.Add(u"User Name:", IpFixedText(block, 52, 50));
     items.Add(u"Password:", CString(kIpPasswordMask));
 }
@@ -215,7 +212,7 @@ CString IperfServerVersionText(IpBytes v) {
 void AddIperfServerVersion(IpItems& items, IpBytes block) {
     if (!block.Has(0, 5)) return;
     items.Add(u"iPerf server version:", IperfServerVersionText(block));
-    items.Add(u"Zodov\u00ae Truepace server:", YesNo(block.data[0] != 0));
+    items.Add(u"Zodov\u00ae Truepace server:", SpeedYesNo(block.data[0] != 0));
 }
 
 // ---- iPerf ----
@@ -230,14 +227,16 @@ void DecodeIperfSettings(IpBytes b, WORD wholeType, IpItems& items) {
     items.AddIpAddress(b, 0);
     items.Add(u"Mode:", IpCodeText(b.data[82], {u"Send", u"Receive", u"Send/Receive", u"Bidirectional"}));
     items.Add(u"Version:", IpCodeText(b.data[81], {u"2", u"3"}));
-    items.Add(u"Port:", Format(u"%lu", b.Word(83)));
+    items.Add(u"Port:", SpeedFormat(u"%lu", b.Word(83)));
     items.Add(u"Protocol:", IpCodeText(b.data[85], {u"TCP", u"UDP"}));
-    items.Add(u"Duration:", Format(u"%lu", b.Word(86)), u"s");
-    if (l->streams) items.Add(u"Number of parallel streams:", Format(u"%lu", b.data[l->streams]));
-    items.Add(u"Bandwidth limit:", YesNo(b.data[l->limitOn] != 0));
-    if (b.data[l->limitOn] != 0) items.Add(u"Bandwidth limit:", Format(u"%lu", b.Word(l->limit)), u"MBit/s");
+    items.Add(u"Duration:", SpeedFormat(u"%lu", b.Word(86)), u"s");
+    if (l->streams) items.Add(u"Number of parallel streams:", SpeedFormat(u"%lu", b.data[l->streams]));
+    items.Add(u"Bandwidth limit:", SpeedYesNo(b.data[l->limitOn] != 0));
+    if (b.data[l->limitOn] != 0)
+        items.Add(u"Bandwidth limit:", SpeedFormat(u"%lu", b.Word(l->limit)), u"MBit/s");
     items.Add(u"Window size type:", IpCodeText(b.data[l->windowType], {u"Standard", u"Userdefined"}));
-    if (b.data[l->windowType] == 1) items.Add(u"Window size:", Format(u"%lu", b.Word(l->window)), u"kByte");
+    if (b.data[l->windowType] == 1)
+        items.Add(u"Window size:", SpeedFormat(u"%lu", b.Word(l->window)), u"kByte");
     if (l->auth && b.Has(l->auth, 102) && b.data[l->auth] != kAbsentBlock)
         AddIperfAuthentication(items, b.Sub(l->auth, 102));
 }
@@ -285,7 +284,7 @@ void DecodeIperfAfterResults(IpBytes b, WORD wholeType, IpItems& items) {
     } else {
         AddIperfServerVersion(items, b.Sub(l->serverVersion, 5));
     }
-    AddVersionAndLookup(items, b, l->ipVersion, l->dnsPresent, l->dns);
+    AddIpsVersionAndLookup(items, b, l->ipVersion, l->dnsPresent, l->dns);
     if (l->serverVersion && !result) AddTestError(items, b, l->testError);
 }
 
@@ -302,7 +301,7 @@ BOOL WriteIperfCsv(HANDLE file, IpBytes b, WORD wholeType) {
         AddTestError(error, b, l->testError);
     }
     if (l->serverVersion) AddIperfServerVersion(after, b.Sub(l->serverVersion, 5));
-    AddVersionAndLookup(after, b, l->ipVersion, l->dnsPresent, l->dns);
+    AddIpsVersionAndLookup(after, b, l->ipVersion, l->dnsPresent, l->dns);
     return WriteIpCsv(file, error) && WriteIpCsv(file, after) && ok;
 }
 
@@ -313,7 +312,8 @@ bool IsTruepaceFormalType(WORD wholeType) {
 }
 
 void DecodeTruepaceFormalSettings(IpBytes b, WORD wholeType, IpItems& items) {
-    if (const FormalLayout* l = FormalLayoutOf(wholeType)) AddFormalAddressAndAuth(items, b, *l, items.IsGrid());
+    if (const FormalLayout* l = FormalLayoutOf(wholeType))
+        AddFormalAddressAndAuth(items, b, *l, items.IsGrid());
 }
 
 void DecodeTruepaceFormalResult(IpBytes b, WORD wholeType, IpItems& items) {
@@ -326,7 +326,7 @@ void DecodeTruepaceFormalResult(IpBytes b, WORD wholeType, IpItems& items) {
     // only in place of the result.
     if (items.IsGrid() || !result) AddTestError(items, b, l->testError);
     if (l->serverVersion) AddIperfServerVersion(items, b.Sub(l->serverVersion, 5));
-    AddVersionAndLookup(items, b, l->ipVersion, l->dnsPresent, l->dns);
+    AddIpsVersionAndLookup(items, b, l->ipVersion, l->dnsPresent, l->dns);
 }
 
 DirectionTable DecodeTruepaceFormalDirections(IpBytes b, WORD wholeType) {
@@ -337,10 +337,11 @@ DirectionTable DecodeTruepaceFormalDirections(IpBytes b, WORD wholeType) {
     if (!r.Has(0, FormalResultSize(l->form))) return table;
     const size_t directionSize = l->form == 3 ? 21 : 19;
     const std::vector<CString> send = FormalDirectionValues(r.Sub(6, directionSize), l->form);
-    const std::vector<CString> receive = FormalDirectionValues(r.Sub(6 + directionSize, directionSize), l->form);
+    const std::vector<CString> receive =
+        FormalDirectionValues(r.Sub(6 + directionSize, directionSize), l->form);
     table.headings = {CString(u"Send"), CString(u"Receive")};
-    const char16_t* const labels[] = {u"TCP throughput:", u"Retransmissions:", u"Actual RTT:",
-                                      u"TCP transfer time ratio:", u"TCP efficiency:", u"Buffer delay:"};
+    const char16_t* const labels[] = {u"TCP throughput:",          u"Retransmissions:", u"Actual RTT:",
+                                      u"TCP transfer time ratio:", u"TCP efficiency:",  u"Buffer delay:"};
     for (size_t i = 0; i < std::size(labels); ++i)
         table.rows.push_back({CString(labels[i]), send[i], receive[i]});
     return table;
@@ -356,8 +357,9 @@ BOOL WriteTruepaceFormalCsv(HANDLE file, IpBytes b, WORD wholeType) {
     if (result && r.Has(0, FormalResultSize(l->form))) AddFormalResultRows(head, r, l->form);
     if (!result) AddTestError(head, b, l->testError);
     if (l->serverVersion) AddIperfServerVersion(tail, b.Sub(l->serverVersion, 5));
-    AddVersionAndLookup(tail, b, l->ipVersion, l->dnsPresent, l->dns);
-    BOOL ok = WriteIpCsvTitle(file, kTruepaceFormalTitle) && WriteIpCsv(file, settings) && WriteIpCsv(file, head);
+    AddIpsVersionAndLookup(tail, b, l->ipVersion, l->dnsPresent, l->dns);
+    BOOL ok =
+        WriteIpCsvTitle(file, kTruepaceFormalTitle) && WriteIpCsv(file, settings) && WriteIpCsv(file, head);
     const DirectionTable table = DecodeTruepaceFormalDirections(b, wholeType);
     if (!table.Empty()) ok = WriteDirectionTableCsv(file, table) && ok;
     return WriteIpCsv(file, tail) && ok;
@@ -390,10 +392,10 @@ void DecodeTruepaceDirect(IpBytes b, WORD wholeType, IpItems& settings, IpItems&
         const IpBytes rate = r.Sub(24 + l->rateSize * size_t(upload), l->rateSize);
         if (!rate.Has(0, l->rateSize)) break;
         const DWORD value = rate.Dword(l->value), loss = rate.Dword(l->loss);
-        if (value != kNotGiven)
+        if (value != kIpsNotGiven)
             result.Add(upload ? u"Upload - TCP Throughput:" : u"Download - TCP Throughput:",
                        FormatPrefixedValue(rate.data[l->prefix], value, 1000, FALSE));
-        if (loss != kNotGiven)
+        if (loss != kIpsNotGiven)
             result.Add(upload ? u"Upload - Packet loss:" : u"Download - Packet loss:",
                        FormatScaledU32(loss, u"%", 3, TRUE));
     }
@@ -403,7 +405,8 @@ BOOL WriteTruepaceDirectCsv(HANDLE file, IpBytes b, WORD wholeType) {
     if (!IsTruepaceDirectType(wholeType)) return TRUE;
     IpItems settings(IpOut::Csv), result(IpOut::Csv);
     DecodeTruepaceDirect(b, wholeType, settings, result);
-    return WriteIpCsvTitle(file, kTruepaceDirectTitle) && WriteIpCsv(file, settings) && WriteIpCsv(file, result);
+    return WriteIpCsvTitle(file, kTruepaceDirectTitle) && WriteIpCsv(file, settings) &&
+           WriteIpCsv(file, result);
 }
 
 // ---- Ookla ----
@@ -419,31 +422,33 @@ void DecodeOokla(IpBytes b, WORD wholeType, IpItems& settings, IpItems& result) 
     if (c.data[0] == 1) {
         settings.Add(u"Server profile name:", IpFixedText(c, 52, 40));
         if (c.data[1] == 0)
-            settings.Add(u"Server ID:", Format(u"%lu", c.Dword(2)));
+            settings.Add(u"Server ID:", SpeedFormat(u"%lu", c.Dword(2)));
         else if (c.data[1] == 1)
             settings.Add(u"FQ Domain name:", IpFixedText(c, 2, 50));
         else
             settings.AddEmptyRow(); // the screen keeps the row; the export writes none
     }
     if (b.data[0] == 0) {
-        result.AddTestError(b, 0, kPppExitErrors);
+        result.AddTestError(b, 0, kIpsPppExitErrors);
         return;
     }
     const auto latency = [](DWORD v) { return FormatScaledU32(v, u"ms", 3, TRUE); };
-    AddResult(result, u"Ping Latency:", b, kOoklaResults + 4, latency);
-    AddResult(result, u"Ping Jitter:", b, kOoklaResults, latency);
+    AddOoklaResult(result, u"Ping Latency:", b, kOoklaResults + 4, latency);
+    AddOoklaResult(result, u"Ping Jitter:", b, kOoklaResults, latency);
     AddOoklaTransfer(result, b, 108, true);
     AddOoklaTransfer(result, b, 121, false);
     const int lossDecimals = wholeType == 588 ? 3 : 0;
-    AddResult(result, u"Packet loss:", b, 134, [&](DWORD v) { return FormatScaledU32(v, u"%", lossDecimals, TRUE); });
+    AddOoklaResult(result, u"Packet loss:", b, 134,
+                   [&](DWORD v) { return FormatScaledU32(v, u"%", lossDecimals, TRUE); });
     const IpBytes s = b.Sub(kOoklaServer, 124);
     if (!s.Has(0, 124)) return;
-    AddResult(result, u"Server ID:", s, 30, [](DWORD v) { return FormatScaledU32(v, u"", 0, TRUE); });
+    AddOoklaResult(result, u"Server ID:", s, 30, [](DWORD v) { return FormatScaledU32(v, u"", 0, TRUE); });
     result.Add(u"Host:", IpFixedText(s, 34, 30));
     result.Add(u"Location:", IpFixedText(s, 64, 30));
     result.Add(u"Country:", IpFixedText(s, 94, 30));
     // The Result ID runs to the record's end.
-    result.Add(u"Result ID:", b.Has(kOoklaResultId) ? IpFixedText(b, kOoklaResultId, b.size - kOoklaResultId) : CString());
+    result.Add(u"Result ID:",
+               b.Has(kOoklaResultId) ? IpFixedText(b, kOoklaResultId, b.size - kOoklaResultId) : CString());
     result.Add(u"ISP:", IpFixedText(s, 0, 30));
 }
 

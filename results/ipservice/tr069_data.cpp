@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr size_t kResult = 132, kResultSize = 623, kCheck = 623, kNumberCount = 10, kMaxNumbers = 10;
-constexpr UINT kTitle = 6413;
+constexpr size_t kTr069Result = 132, kTr069ResultSize = 623, kCheck = 623, kNumberCount = 10,
+                 kMaxNumbers = 10;
+constexpr UINT kTr069Title = 6413;
 
 // Where a layout keeps its blocks. Offsets of the internet check and second
 // PPP blocks count from the result block; 0 for a block the layout lacks.
@@ -22,10 +23,10 @@ struct Tr069Layout {
     size_t json;        // body offset of the JSON check
     size_t lineIdWidth; // second form: width of the line ID (and of the hash)
     bool hash;
-    bool later;         // a failed or empty result ends the whole record
+    bool later; // a failed or empty result ends the whole record
 };
 
-const Tr069Layout kLayouts[] = {
+const Tr069Layout kTr069Layouts[] = {
     {415, false, true, 0, 0, 0, 0, 0, false, false},
     {434, true, false, 1, 870, 866, 0, 0, false, false},
     {574, true, false, 1, 870, 866, 1006, 0, false, true},
@@ -34,8 +35,8 @@ const Tr069Layout kLayouts[] = {
     {632, true, false, 2, 916, 867, 1052, 22, true, true},
 };
 
-const Tr069Layout* LayoutOf(WORD type) {
-    for (const Tr069Layout& l : kLayouts)
+const Tr069Layout* Tr069LayoutOf(WORD type) {
+    for (const Tr069Layout& l : kTr069Layouts)
         if (l.type == type) return &l;
     return nullptr;
 }
@@ -43,26 +44,28 @@ const Tr069Layout* LayoutOf(WORD type) {
 const char16_t* const kOkFail[] = {u"FAIL", u"OK"};
 
 CString ConnectionErrorText(BYTE code) {
-    return IpCodeText(code, {u"Default", u"DNS Lookup ACS error", u"Connection error", u"No recognition possible",
-                             u"Certificate not valid yet", u"Certificate has expired", u"Certificate is self signed",
+    return IpCodeText(code, {u"Default", u"DNS Lookup ACS error", u"Connection error",
+                             u"No recognition possible", u"Certificate not valid yet",
+                             u"Certificate has expired", u"Certificate is self signed",
                              u"Certificate common name (CN) not valid", u"Certificate issue not valid",
-                             u"Certificate with unknown error", u"Unrecognized HTTP code", u"ZODOV locked by ACS",
-                             u"Wrong ACS ID", u"Error Backend in ACS"});
+                             u"Certificate with unknown error", u"Unrecognized HTTP code",
+                             u"ZODOV locked by ACS", u"Wrong ACS ID", u"Error Backend in ACS"});
 }
 
-CString CauseText(BYTE code, bool firstTable) {
+CString Tr069CauseText(BYTE code, bool firstTable) {
     if (firstTable)
-        return IpCodeText(code, {u"Ok", u"No VoIP data", u"ZODOV locked by ACS", u"ACS ID not valid",
-                                 u"TR-069 already running", u"No VoIP configured", u"Provisioning not possible",
-                                 u"Walled garden, limited internet access", u"Provisioning unrecognized",
-                                 u"Without easy login!", u"Port not installed or unknown error!"});
+        return IpCodeText(code,
+                          {u"Ok", u"No VoIP data", u"ZODOV locked by ACS", u"ACS ID not valid",
+                           u"TR-069 already running", u"No VoIP configured", u"Provisioning not possible",
+                           u"Walled garden, limited internet access", u"Provisioning unrecognized",
+                           u"Without easy login!", u"Port not installed or unknown error!"});
     return IpCodeText(code, {u"Ok", u"No VoIP data", u"TR-069 already running", u"No VoIP configured",
                              u"EasyLogin is disabled", u"BNG line has a unknown error state",
                              u"Provisioning not possible", u"Walled garden, limited internet access",
                              u"Provisioning unrecognized", u"Indicates that reseller access is detected"});
 }
 
-CString AccessTypeText(BYTE code, bool reseller) {
+CString Tr069AccessTypeText(BYTE code, bool reseller) {
     if (code == 3) return CString(reseller ? u"BNG (Reseller)" : u"BNG (unknown)");
     return IpCodeText(code, {u"BNG", u"Not recognized", u"Radius (no BNG!)", u"", u"L2BSA (Carrier)",
                              u"LNS (fixed IP)", u"Narrow band"});
@@ -87,14 +90,14 @@ CString ErrorCauseText(BYTE code) {
                              u"Redirect, DTAG Session-Category", u"Test host sent unrecognized HTTP-Code"});
 }
 
-CString Number(int value) {
+CString Tr069Number(int value) {
     CString text;
     text.Format(u"%d", value);
     return text;
 }
 
 // The connection part of the result block: false when the block ends there.
-bool AddConnection(IpItems& items, IpBytes r, const Tr069Layout& layout, bool reseller) {
+bool AddTr069Connection(IpItems& items, IpBytes r, const Tr069Layout& layout, bool reseller) {
     if (r.data[0] == 0 && r.data[5] == 0) {
         items.Add(u"Connection:", u"No data available");
         return false;
@@ -103,14 +106,14 @@ bool AddConnection(IpItems& items, IpBytes r, const Tr069Layout& layout, bool re
     items.Add(u"Connection:", kOkFail[connected ? 1 : 0]);
     if (!connected) {
         items.Add(u"Error:", ConnectionErrorText(r.data[2]));
-        if (r.data[2] == 10) items.Add(u"HTTP code:", Number(r.Word(3)));
+        if (r.data[2] == 10) items.Add(u"HTTP code:", Tr069Number(r.Word(3)));
         // Only the screen of type 434 goes on after a failed connection.
         if (layout.firstCauses || layout.later || !items.IsGrid()) return false;
     }
-    if (r.data[8] != 0) items.Add(u"Access:", AccessTypeText(r.data[9], reseller));
+    if (r.data[8] != 0) items.Add(u"Access:", Tr069AccessTypeText(r.data[9], reseller));
     if (r.data[6] != 1) {
         items.Add(u"Status:", u"FAIL");
-        items.Add(u"Cause:", CauseText(r.data[7], layout.firstCauses));
+        items.Add(u"Cause:", Tr069CauseText(r.data[7], layout.firstCauses));
         return false;
     }
     return true;
@@ -153,12 +156,13 @@ void AddInternetCheck(IpItems& items, IpBytes r, const Tr069Layout& layout) {
         items.Add(u"Error cause:", ErrorCauseText(c.data[cause]));
         if (c.data[cause] == 4) {
             const WORD http = c.Word(cause + 1);
-            items.Add(u"Error cause:", http ? Number(http) : CString(u"Test URL could not be accessed"));
+            items.Add(u"Error cause:", http ? Tr069Number(http) : CString(u"Test URL could not be accessed"));
         }
     }
     if (layout.checkForm == 2 && c.Has(249, layout.lineIdWidth * (layout.hash ? 2 : 1)) && c.data[248] != 0) {
         items.Add(u"Line ID:", IpFixedText(c, 249, layout.lineIdWidth));
-        if (layout.hash) items.Add(u"Line ID Hash:", IpFixedText(c, 249 + layout.lineIdWidth, layout.lineIdWidth));
+        if (layout.hash)
+            items.Add(u"Line ID Hash:", IpFixedText(c, 249 + layout.lineIdWidth, layout.lineIdWidth));
     }
 }
 
@@ -166,7 +170,9 @@ void AddSecondPpp(IpItems& items, IpBytes r, size_t at) {
     if (!r.Has(at, 3) || r.data[at] == 0) return;
     const bool ok = r.data[at + 1] != 0;
     items.Add(u"Second PPP:", kOkFail[ok ? 1 : 0]);
-    if (!ok) items.Add(u"Exit status:", IpCodeText(r.data[at + 2], {u"No protocol error", u"Protocol unsupported"}));
+    if (!ok)
+        items.Add(u"Exit status:",
+                  IpCodeText(r.data[at + 2], {u"No protocol error", u"Protocol unsupported"}));
 }
 
 // Keeps the first 127 bytes, as the tester's 128-byte buffer holds them.
@@ -194,16 +200,16 @@ CString FromAnsi(const std::string& text) {
 } // namespace
 
 bool IsTr069Type(WORD wholeType) {
-    return LayoutOf(wholeType) != nullptr;
+    return Tr069LayoutOf(wholeType) != nullptr;
 }
 
 bool IsTr069LaterType(WORD wholeType) {
-    const Tr069Layout* layout = LayoutOf(wholeType);
+    const Tr069Layout* layout = Tr069LayoutOf(wholeType);
     return layout && layout->later;
 }
 
 void DecodeTr069Config(IpBytes b, WORD wholeType, IpItems& items) {
-    const Tr069Layout* layout = LayoutOf(wholeType);
+    const Tr069Layout* layout = Tr069LayoutOf(wholeType);
     if (!layout || !b.Has(0, 52)) return;
     items.Add(u"Use TR-069:", IpCodeText(b.data[0], {u"Off", u"On", u"Locked by ACS"}));
     items.Add(u"Encryption:", b.data[1] ? u"On" : u"Off");
@@ -212,12 +218,12 @@ void DecodeTr069Config(IpBytes b, WORD wholeType, IpItems& items) {
 }
 
 void DecodeTr069Result(IpBytes b, WORD wholeType, IpItems& items) {
-    const Tr069Layout* layout = LayoutOf(wholeType);
-    const size_t result = layout && layout->internetUrl ? kResult : 52;
-    if (!layout || !b.Has(result, kResultSize)) return;
+    const Tr069Layout* layout = Tr069LayoutOf(wholeType);
+    const size_t result = layout && layout->internetUrl ? kTr069Result : 52;
+    if (!layout || !b.Has(result, kTr069ResultSize)) return;
     const IpBytes r = b.Sub(result);
     const bool reseller = layout->reseller && r.ByteOr(layout->reseller, 0) != 0;
-    const bool goesOn = AddConnection(items, r, *layout, reseller);
+    const bool goesOn = AddTr069Connection(items, r, *layout, reseller);
     if (goesOn) AddServersAndNumbers(items, r);
     // The later layouts end the whole record with the result block; 434
     // still shows its internet check and second PPP.
@@ -227,7 +233,7 @@ void DecodeTr069Result(IpBytes b, WORD wholeType, IpItems& items) {
 }
 
 void DecodeTr069JsonCheck(IpBytes b, WORD wholeType, IpItems& items) {
-    const Tr069Layout* layout = LayoutOf(wholeType);
+    const Tr069Layout* layout = Tr069LayoutOf(wholeType);
     if (!layout || !layout->json || !b.Has(layout->json, 244)) return;
     const IpBytes j = b.Sub(layout->json);
     items.Add(u"Original URL:", IpFixedText(j, 0, 80));
@@ -239,9 +245,10 @@ void DecodeTr069JsonCheck(IpBytes b, WORD wholeType, IpItems& items) {
         text.Format(u"HTTP code: %d", int(j.Word(242)));
         items.Add(u"Cause:", text);
     } else if (cause != 0) {
-        items.Add(u"Cause:", IpCodeText(cause, {u"", u"Test address could not be resolved to IPV4 and IPV6 address",
-                                                u"Test address could not be connected within time window (5sec)",
-                                                u"", u"Cause if json data is not ok"}));
+        items.Add(u"Cause:",
+                  IpCodeText(cause, {u"", u"Test address could not be resolved to IPV4 and IPV6 address",
+                                     u"Test address could not be connected within time window (5sec)", u"",
+                                     u"Cause if json data is not ok"}));
     }
 }
 
@@ -287,13 +294,13 @@ std::vector<Tr069JsonPair> ListTr069JsonResponse(IpBytes t) {
 }
 
 IpBytes Tr069JsonResponse(IpBytes b, WORD wholeType) {
-    const Tr069Layout* layout = LayoutOf(wholeType);
+    const Tr069Layout* layout = Tr069LayoutOf(wholeType);
     if (!layout || !layout->json) return {};
     return b.Sub(layout->json + 244, 2048);
 }
 
 BOOL WriteTr069Csv(HANDLE file, IpBytes body, WORD wholeType) {
-    BOOL ok = WriteIpCsvTitle(file, kTitle);
+    BOOL ok = WriteIpCsvTitle(file, kTr069Title);
     if (!IsTr069Type(wholeType)) return ok;
     IpItems items(IpOut::Csv);
     DecodeTr069Config(body, wholeType, items);

@@ -10,7 +10,6 @@ namespace {
 constexpr IpTwoGridSource kUpDownSource{kIpNoOldType, IpRecordBody, DecodeUpDown};
 constexpr BYTE kHoursUnit = 23;
 constexpr int kTimeGraph = 9;
-constexpr UINT kNoValue = 0xFFFFFFFFu;
 constexpr BYTE kNoValueSample = 255;
 
 } // namespace
@@ -51,7 +50,7 @@ void CUpDownGraph::ShowRateGraph(const RateGraph& graph) {
     m_graph.SetXAxis(UINT(graph.samples.size()), kTimeGraph, 0.0f);
     for (BYTE sample : graph.samples) {
         if (sample == kNoValueSample)
-            m_graph.AddLineValue(kNoValue, 4, 0);
+            m_graph.AddLineValue(kGraphNoValue, 4, 0);
         else
             m_graph.AddLineValue(sample, 1, 0);
     }

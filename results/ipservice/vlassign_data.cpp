@@ -8,7 +8,7 @@
 
 namespace {
 
-CString Format(const CString& format, int value) {
+CString VlFormat(const CString& format, int value) {
     CString text;
     text.Format(format, value);
     return text;
@@ -34,7 +34,7 @@ const BrasLayout* BrasLayoutOf(WORD type) {
 
 // A rate in kbit/s: with its unit on the screen; in CSV the number with a
 // blank and the unit in its own column.
-void AddRate(IpItems& items, UINT label, IpBytes b, size_t offset) {
+void AddBrasRate(IpItems& items, UINT label, IpBytes b, size_t offset) {
     if (!b.Has(offset, 4)) return;
     const DWORD rate = b.Dword(offset);
     if (items.IsGrid())
@@ -45,7 +45,7 @@ void AddRate(IpItems& items, UINT label, IpBytes b, size_t offset) {
 
 // ---- IPv6 ----
 
-constexpr size_t kListSize = 133, kEntrySize = 33, kDnsSize = 65, kAftrSize = 97, kMapESize = 35;
+constexpr size_t kListSize = 133, kAddressEntrySize = 33, kDnsSize = 65, kAftrSize = 97, kMapESize = 35;
 
 struct AddressList {
     UINT entry, detail;
@@ -74,38 +74,46 @@ const Ipv6Layout* Ipv6LayoutOf(WORD type) {
 }
 
 CString Ipv6ErrorText(BYTE code) {
-    static const UINT kTexts[] = {IDS_IPS_OK,          IDS_IP_UNKNOWN,           IDS_IPS_PPP_TIMEOUT,
-                                  IDS_IPS_IPV6_AUTOCONFIG_TIMEOUT, IDS_IPS_DHCP_TIMEOUT, IDS_IPS_PPP_ERROR,
-                                  IDS_IPS_IPV6_NOT_SUPPORTED,      IDS_IPS_IPV6_CONFIG_ERROR, IDS_IP_UNKNOWN};
+    static const UINT kTexts[] = {
+        IDS_IPS_OK,           IDS_IP_UNKNOWN,    IDS_IPS_PPP_TIMEOUT,        IDS_IPS_IPV6_AUTOCONFIG_TIMEOUT,
+        IDS_IPS_DHCP_TIMEOUT, IDS_IPS_PPP_ERROR, IDS_IPS_IPV6_NOT_SUPPORTED, IDS_IPS_IPV6_CONFIG_ERROR,
+        IDS_IP_UNKNOWN};
     // Codes past the table have no text.
     return code < std::size(kTexts) ? IpText(kTexts[code]) : CString();
 }
 
 CString ClassText(BYTE code) {
     return IpCodeText(code, {IDS_IPS_CLASS_ANYCAST, IDS_IPS_CLASS_MULTICAST, IDS_IPS_CLASS_LINK_LOCAL,
-                                 IDS_IPS_CLASS_UNIQUE_LOCAL, IDS_IPS_CLASS_GLOBAL_UNICAST,
-                                 IDS_IPS_CLASS_FRAMED_PREFIX, IDS_IPS_CLASS_DELEGATION_PREFIX});
+                             IDS_IPS_CLASS_UNIQUE_LOCAL, IDS_IPS_CLASS_GLOBAL_UNICAST,
+                             IDS_IPS_CLASS_FRAMED_PREFIX, IDS_IPS_CLASS_DELEGATION_PREFIX});
 }
 
 CString ScopeText(BYTE code) {
     CString text;
     if (code >= 252 && SentinelTextU8(text, code)) return text;
     switch (code) {
-    case 1: return IpText(IDS_IPS_SCOPE_INTERFACE);
-    case 2: return IpText(IDS_IPS_SCOPE_LINK);
-    case 4: return IpText(IDS_IPS_SCOPE_ADMIN);
-    case 5: return IpText(IDS_IPS_SCOPE_SITE);
-    case 8: return IpText(IDS_IPS_SCOPE_ORGANIZATION);
-    case 14: return IpText(IDS_IPS_SCOPE_GLOBAL);
-    default: return IpText(IDS_IP_UNKNOWN);
+    case 1:
+        return IpText(IDS_IPS_SCOPE_INTERFACE);
+    case 2:
+        return IpText(IDS_IPS_SCOPE_LINK);
+    case 4:
+        return IpText(IDS_IPS_SCOPE_ADMIN);
+    case 5:
+        return IpText(IDS_IPS_SCOPE_SITE);
+    case 8:
+        return IpText(IDS_IPS_SCOPE_ORGANIZATION);
+    case 14:
+        return IpText(IDS_IPS_SCOPE_GLOBAL);
+    default:
+        return IpText(IDS_IP_UNKNOWN);
     }
 }
 
-CString StateText(BYTE code) {
+CString AddressStateText(BYTE code) {
     CString text;
     if (code >= 252 && SentinelTextU8(text, code)) return text;
     return IpCodeText(code, {IDS_IPS_STATE_TENTATIVE, IDS_IPS_STATE_PREFERRED, IDS_IPS_STATE_DEPRECATED,
-                                 IDS_IPS_STATE_INVALID});
+                             IDS_IPS_STATE_INVALID});
 }
 
 CString LifetimeText(DWORD seconds, bool forever) {
@@ -115,20 +123,21 @@ CString LifetimeText(DWORD seconds, bool forever) {
     return text;
 }
 
-constexpr BYTE kNotPresent = 251;
+constexpr BYTE kInfoNotPresent = 251;
 constexpr DWORD kLifetimeNotPresent = 0xFFFFFFFBu;
 
 // One address with its details, the detail labels prefixed by the entry.
-void AddAddress(IpItems& items, IpBytes e, const AddressList& list, int n) {
-    items.Add(Format(IpText(list.entry), n), IpGroupsAddress(e, 0));
-    const CString prefix = Format(IpText(list.detail), n);
+void AddAssignedAddress(IpItems& items, IpBytes e, const AddressList& list, int n) {
+    items.Add(VlFormat(IpText(list.entry), n), IpGroupsAddress(e, 0));
+    const CString prefix = VlFormat(IpText(list.detail), n);
     const IpBytes info = e.Sub(16, 17);
     auto detail = [&](UINT label, const CString& value) { items.Add(prefix + IpText(label), value); };
-    if (info.data[0] != kNotPresent) detail(IDS_IPS_DAD_OK, IpText(info.data[0] ? IDS_IPS_YES : IDS_IPS_NO));
-    if (info.data[1] != kNotPresent) detail(IDS_IPS_PREFIX_LENGTH, Format(u"%d bits", info.data[1]));
-    if (info.data[2] != kNotPresent) detail(IDS_IPS_ADDRESS_CLASS, ClassText(info.data[2]));
-    if (info.data[3] != kNotPresent) detail(IDS_IPS_ADDRESS_SCOPE, ScopeText(info.data[3]));
-    if (info.data[4] != kNotPresent) detail(IDS_IPS_ADDRESS_STATE, StateText(info.data[4]));
+    if (info.data[0] != kInfoNotPresent)
+        detail(IDS_IPS_DAD_OK, IpText(info.data[0] ? IDS_IPS_YES : IDS_IPS_NO));
+    if (info.data[1] != kInfoNotPresent) detail(IDS_IPS_PREFIX_LENGTH, VlFormat(u"%d bits", info.data[1]));
+    if (info.data[2] != kInfoNotPresent) detail(IDS_IPS_ADDRESS_CLASS, ClassText(info.data[2]));
+    if (info.data[3] != kInfoNotPresent) detail(IDS_IPS_ADDRESS_SCOPE, ScopeText(info.data[3]));
+    if (info.data[4] != kInfoNotPresent) detail(IDS_IPS_ADDRESS_STATE, AddressStateText(info.data[4]));
     const DWORD valid = info.Dword(5), preferred = info.Dword(9), initial = info.Dword(13);
     if (valid != kLifetimeNotPresent) detail(IDS_IPS_VALID_LIFETIME, LifetimeText(valid, true));
     if (preferred != kLifetimeNotPresent) detail(IDS_IPS_PREFERRED_LIFETIME, LifetimeText(preferred, true));
@@ -140,7 +149,8 @@ void AddAddressList(IpItems& items, IpBytes b, size_t offset, const AddressList&
     if (!b.Has(offset, kListSize)) return;
     const int count = std::min<int>(b.data[offset], 4);
     for (int n = 1; n <= count; ++n)
-        AddAddress(items, b.Sub(offset + 1 + kEntrySize * size_t(n - 1), kEntrySize), list, n);
+        AddAssignedAddress(items, b.Sub(offset + 1 + kAddressEntrySize * size_t(n - 1), kAddressEntrySize),
+                           list, n);
 }
 
 } // namespace
@@ -158,13 +168,14 @@ void DecodeVlBras(IpBytes b, WORD wholeType, IpItems& items) {
     if (!layout || !b.Has(0) || (items.IsGrid() && b.data[0] == 0)) return;
     items.Add(IDS_IPS_AC_NAME, IpFixedText(b, 1, 50));
     items.Add(IDS_IPS_SERVICE_NAME, IpFixedText(b, 51, 50));
-    if (layout->sessionId && b.Has(101, 2)) items.Add(IDS_IPS_SESSION_ID, Format(u"%d", b.Word(101)));
+    if (layout->sessionId && b.Has(101, 2)) items.Add(IDS_IPS_SESSION_ID, VlFormat(u"%d", b.Word(101)));
     if (!layout->ppp) return;
-    AddRate(items, IDS_IPS_PPP_RATE_UP, b, 103);
-    AddRate(items, IDS_IPS_PPP_RATE_DOWN, b, 107);
+    AddBrasRate(items, IDS_IPS_PPP_RATE_UP, b, 103);
+    AddBrasRate(items, IDS_IPS_PPP_RATE_DOWN, b, 107);
     if (b.ByteOr(111, 0) != 0) items.Add(IDS_IPS_PPP_LINE_ID, IpFixedText(b, 111, 50));
     // The hash runs to its zero byte or the record's end.
-    if (layout->hash && b.ByteOr(161, 0) != 0) items.Add(IDS_IPS_PPP_LINE_ID_HASH, IpFixedText(b, 161, b.size - 161));
+    if (layout->hash && b.ByteOr(161, 0) != 0)
+        items.Add(IDS_IPS_PPP_LINE_ID_HASH, IpFixedText(b, 161, b.size - 161));
 }
 
 void DecodeVlIpv6(IpBytes b, WORD wholeType, IpItems& items) {
@@ -183,7 +194,8 @@ void DecodeVlIpv6(IpBytes b, WORD wholeType, IpItems& items) {
     if (b.Has(layout->dns, kDnsSize)) {
         const int count = std::min<int>(b.data[layout->dns], 4);
         for (int n = 1; n <= count; ++n)
-            items.Add(Format(IpText(IDS_IPS_DNS_SERVER), n), IpGroupsAddress(b, layout->dns + 1 + 16 * size_t(n - 1)));
+            items.Add(VlFormat(IpText(IDS_IPS_DNS_SERVER), n),
+                      IpGroupsAddress(b, layout->dns + 1 + 16 * size_t(n - 1)));
     }
     if (layout->aftr && b.Has(layout->aftr, kAftrSize)) {
         const BYTE flags = b.data[layout->aftr];
@@ -192,8 +204,8 @@ void DecodeVlIpv6(IpBytes b, WORD wholeType, IpItems& items) {
     }
     if (layout->mapE && b.Has(layout->mapE, kMapESize) && b.data[layout->mapE] != 0) {
         const size_t m = layout->mapE;
-        items.Add(IDS_IPS_MAPE_EA_LENGTH, Format(u"%d", b.data[m + 1]));
-        items.Add(IDS_IPS_MAPE_PREFIX_LENGTH, Format(u"%d", b.data[m + 2]));
+        items.Add(IDS_IPS_MAPE_EA_LENGTH, VlFormat(u"%d", b.data[m + 1]));
+        items.Add(IDS_IPS_MAPE_PREFIX_LENGTH, VlFormat(u"%d", b.data[m + 2]));
         items.Add(IDS_IPS_MAPE_PREFIX, IpGroupsAddress(b, m + 3));
         items.Add(IDS_IPS_MAPE_BR_ADDRESS, IpGroupsAddress(b, m + 19));
     }

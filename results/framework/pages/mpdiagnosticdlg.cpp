@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kBytesPerLine = 16, kBytesPerHalf = 8, kMaxLines = 4;
+constexpr int kBytesPerLine = 16, kBytesPerHalf = 8, kDumpMaxLines = 4;
 constexpr size_t kRecordHeader = 4; // u16 length, u16 type
 constexpr COLORREF kLinkHover = RGB(255, 0, 0);
 
@@ -37,7 +37,7 @@ CString CMPDiagnosticDlg::DumpBytes(const BYTE* bytes, int count) {
         dump += hex;
         if (i % kBytesPerLine == 0) {
             dump += u"\r\n";
-            if (++lines == kMaxLines) {
+            if (++lines == kDumpMaxLines) {
                 if (i < count) dump += u"...\r\n";
                 break;
             }

@@ -10,8 +10,8 @@ namespace {
 // a service or a test (on screen) or in every box (in print).
 constexpr int kSingleLineChars = 6;
 constexpr WORD kFirstWrappingId = 0x200;
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kDiagramBlack = RGB(0, 0, 0);
+constexpr COLORREF kDiagramWhite = RGB(255, 255, 255);
 
 UINT TextFormat(bool wrap) {
     return wrap ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -146,8 +146,8 @@ void CMPInfoDiagram::OnPaint() {
     GetClientRect(&client);
     CFont font;
     font.CreatePointFont(90, u"Arial", &dc);
-    CPen black(PS_SOLID, 1, kBlack), white(PS_SOLID, 1, kWhite);
-    CBrush background(kWhite);
+    CPen black(PS_SOLID, 1, kDiagramBlack), white(PS_SOLID, 1, kDiagramWhite);
+    CBrush background(kDiagramWhite);
     CFont* oldFont = dc.SelectObject(&font);
     CPen* oldPen = dc.SelectObject(&black);
     CBrush* oldBrush = dc.SelectObject(&background);
@@ -157,7 +157,7 @@ void CMPInfoDiagram::OnPaint() {
         const bool wrap = box.m_strText.GetLength() > kSingleLineChars && box.m_nId >= kFirstWrappingId;
         DrawBox(dc, box, box, 1, 8, 8, wrap, black, white);
     }
-    CPen line(PS_SOLID, m_nLineWidth, kBlack);
+    CPen line(PS_SOLID, m_nLineWidth, kDiagramBlack);
     dc.SelectObject(&line);
     for (INT_PTR i = 0; i < m_aLines.GetSize(); ++i) {
         const CMPDiaLines& l = *m_aLines[i];
@@ -179,8 +179,8 @@ int CMPInfoDiagram::Print(CDC* pDC, const CRect& area, double scale, BOOL measur
     auto mapY = [&](int y, int shift) { return TruncCoord(y * scale) + base + shift; };
     CFont font;
     font.CreatePointFont(80, u"Arial", pDC);
-    CPen black(PS_SOLID, 4, kBlack), white(PS_SOLID, 4, kWhite);
-    CBrush background(kWhite);
+    CPen black(PS_SOLID, 4, kDiagramBlack), white(PS_SOLID, 4, kDiagramWhite);
+    CBrush background(kDiagramWhite);
     CFont* oldFont = pDC->SelectObject(&font);
     CPen* oldPen = pDC->SelectObject(&black);
     CBrush* oldBrush = pDC->SelectObject(&background);
@@ -196,8 +196,8 @@ int CMPInfoDiagram::Print(CDC* pDC, const CRect& area, double scale, BOOL measur
         pDC->MoveTo(mapX(l.left), mapY(l.top, 55));
         pDC->LineTo(mapX(l.right), mapY(l.bottom, 50));
     }
-    pDC->SetBkColor(kWhite);
-    pDC->SetTextColor(kBlack);
+    pDC->SetBkColor(kDiagramWhite);
+    pDC->SetTextColor(kDiagramBlack);
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldFont);
     pDC->SelectObject(oldBrush);

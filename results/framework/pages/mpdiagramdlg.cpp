@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr WORD kOverviewType = 256;
 constexpr size_t kOverviewBody = 6; // whatever the container's version
 constexpr int kColumnsByte = 1, kRowsByte = 2, kCountByte = 4;
 constexpr int kCellRows = 4, kCellColumns = 10;
@@ -50,7 +49,7 @@ void CMPDiagramDlg::DoDataExchange(CDataExchange* pDX) {
 
 BYTE* CMPDiagramDlg::OverviewBody(int* length) const {
     *length = 0;
-    if (!m_pContainer || !m_pRecord || m_pRecord->wType != kOverviewType) return nullptr;
+    if (!m_pContainer || !m_pRecord || m_pRecord->wType != MP_OVERVIEW_TYPE) return nullptr;
     if (m_pRecord->wLength <= kOverviewBody) return nullptr;
     *length = m_pRecord->wLength - int(kOverviewBody);
     return reinterpret_cast<BYTE*>(m_pRecord) + kOverviewBody;

@@ -7,7 +7,7 @@
 
 namespace {
 
-const qx::StringTableEntry kStrings[] = {
+const qx::StringTableEntry kPageStrings[] = {
     {IDS_MP_CUSTOMER_ADDRESS, u"Customer address %d:"},
     {IDS_MP_ADSL_RESULTS, u"Results"},
     {IDS_MP_ADSL_BITS_TONE, u"Bits/Tone"},
@@ -16,14 +16,14 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_MP_GRAPHS, u"Graphs"},
     {IDS_MP_GRAPHIC_PAIR, u"Graphic Pair %d"},
 };
-QX_STRING_TABLE(kStrings);
+QX_STRING_TABLE(kPageStrings);
 
-constexpr DWORD kChild = DS_SETFONT | WS_CHILD;
+constexpr DWORD kPageChildStyle = DS_SETFONT | WS_CHILD;
 
 const qx::DialogItem kDiagramItems[] = {
     qx::LText(u"Diagram", IDC_MP_DIAGRAM, 2, 7, 391, 213),
 };
-const qx::DialogTemplate kDiagramPage{.style = kChild, .cx = 397, .cy = 276, .items = kDiagramItems};
+const qx::DialogTemplate kDiagramPage{.style = kPageChildStyle, .cx = 397, .cy = 276, .items = kDiagramItems};
 QX_DIALOG(IDD_MP_DIAGRAM, kDiagramPage);
 
 const qx::DialogItem kDiagnosticItems[] = {
@@ -35,7 +35,8 @@ const qx::DialogItem kDiagnosticItems[] = {
     qx::LText(u"Enhanced diagnostic text:", -1, 10, 76, 323, 8),
     qx::EditText(IDC_MP_DIAG_DUMP, 10, 90, 350, 75, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL),
 };
-const qx::DialogTemplate kDiagnosticPage{.style = kChild, .cx = 370, .cy = 241, .items = kDiagnosticItems};
+const qx::DialogTemplate kDiagnosticPage{
+    .style = kPageChildStyle, .cx = 370, .cy = 241, .items = kDiagnosticItems};
 QX_DIALOG(IDD_MP_DIAGNOSTIC, kDiagnosticPage);
 
 const qx::DialogItem kInfoItems[] = {
@@ -45,13 +46,14 @@ const qx::DialogItem kInfoItems[] = {
                  ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER | WS_VSCROLL | WS_TABSTOP),
     qx::LText(u"max. 5119 chars", IDC_MP_NOTES_LIMIT, 313, 224, 77, 9),
 };
-const qx::DialogTemplate kInfoPage{.style = kChild, .cx = 399, .cy = 282, .items = kInfoItems};
+const qx::DialogTemplate kInfoPage{.style = kPageChildStyle, .cx = 399, .cy = 282, .items = kInfoItems};
 QX_DIALOG(IDD_MP_INFO, kInfoPage);
 
 const qx::DialogItem kAttachmentItems[] = {
     qx::LText(u"", -1, 8, 1, 360, 8),
 };
-const qx::DialogTemplate kAttachmentPage{.style = kChild, .cx = 370, .cy = 12, .items = kAttachmentItems};
+const qx::DialogTemplate kAttachmentPage{
+    .style = kPageChildStyle, .cx = 370, .cy = 12, .items = kAttachmentItems};
 QX_DIALOG(IDD_MP_ATTACHMENT, kAttachmentPage);
 
 const qx::DialogItem kSignItems[] = {
@@ -63,7 +65,7 @@ const qx::DialogItem kSignItems[] = {
     qx::LText(u"Customer:", -1, 230, 31, 78, 8),
     qx::LText(u"This protocol was created with the Zodov result viewer.", IDC_MP_SIGN_FOOTER, 5, 45, 358, 8),
 };
-const qx::DialogTemplate kSignPage{.style = kChild, .cx = 370, .cy = 56, .items = kSignItems};
+const qx::DialogTemplate kSignPage{.style = kPageChildStyle, .cx = 370, .cy = 56, .items = kSignItems};
 QX_DIALOG(IDD_MP_SIGN, kSignPage);
 
 constexpr DWORD kAddressEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
@@ -94,9 +96,11 @@ QX_DIALOG(IDD_MP_CUSTOMER_SELECTION, kCustomerDialog);
 const qx::DialogItem kContainerItems[] = {
     qx::Control(u"", IDC_MP_PAR_TABS, u"SysTabControl32", WS_TABSTOP, 2, 3, 395, 281),
 };
-const qx::DialogTemplate kParConfigPage{.style = kChild, .cx = 399, .cy = 290, .items = kContainerItems};
+const qx::DialogTemplate kParConfigPage{
+    .style = kPageChildStyle, .cx = 399, .cy = 290, .items = kContainerItems};
 QX_DIALOG(IDD_MP_PAR_CONFIG, kParConfigPage);
-const qx::DialogTemplate kParLineResultPage{.style = kChild, .cx = 399, .cy = 290, .items = kContainerItems};
+const qx::DialogTemplate kParLineResultPage{
+    .style = kPageChildStyle, .cx = 399, .cy = 290, .items = kContainerItems};
 QX_DIALOG(IDD_MP_PAR_LINE_RESULT, kParLineResultPage);
 
 } // namespace

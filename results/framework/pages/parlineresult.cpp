@@ -12,14 +12,14 @@
 namespace {
 
 constexpr WORD kBitsType = 115;
-constexpr size_t kBitsFirst = 4;    // body offset of the 256 bits bytes
+constexpr size_t kBitsFirst = 4; // body offset of the 256 bits bytes
 constexpr const char* kGraphsClass = "CGraphs";
 
-bool OneOf(WORD type, std::initializer_list<WORD> types) {
+bool IsTypeOneOf(WORD type, std::initializer_list<WORD> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-WORD TypeOf(const tagMpRecord* record) {
+WORD RecordTypeOf(const tagMpRecord* record) {
     return record ? WORD(record->wType & MP_TYPE_MASK) : 0;
 }
 
@@ -36,7 +36,8 @@ void CopyBody(BYTE* dest, const BYTE* body, size_t length, size_t first, size_t 
 }
 
 bool IsCommonResultType(WORD type) {
-    return OneOf(type, {114, 129, 134, 139, 165, 169, 192, 282, 293, 317, 366, 380, 386, 406, 512, 529});
+    return IsTypeOneOf(type,
+                       {114, 129, 134, 139, 165, 169, 192, 282, 293, 317, 366, 380, 386, 406, 512, 529});
 }
 
 } // namespace
@@ -74,11 +75,11 @@ void CParLineResult::AddCompanion(const char* pageClass, tagMpRecord* record, UI
 }
 
 void CParLineResult::AddCompanionPages(tagMpRecord* record) {
-    const WORD type = TypeOf(record);
-    if (OneOf(type, {23, 25, 29, 35, 41, 63})) {
+    const WORD type = RecordTypeOf(record);
+    if (IsTypeOneOf(type, {23, 25, 29, 35, 41, 63})) {
         AddCompanion("CADSLRes", record, IDS_MP_ADSL_RESULTS);
         AddCompanion("CADSLTab", record, IDS_MP_ADSL_BITS_TONE);
-    } else if (OneOf(type, {76, 87, 106, 112})) {
+    } else if (IsTypeOneOf(type, {76, 87, 106, 112})) {
         AddCompanion("CAdslVodovoRes", record, IDS_MP_VODOVO_RESULTS);
         AddCompanion("CADSLTab", record, IDS_MP_ADSL_BITS_TONE);
     } else if (IsCommonResultType(type)) {
@@ -104,7 +105,7 @@ BOOL CParLineResult::OnInitDialog() {
                 InsertContainerTab(page, title, -1);
                 m_arrPages.Add(page);
             }
-            const WORD type = TypeOf(entry.pRecord);
+            const WORD type = RecordTypeOf(entry.pRecord);
             if (type == 91 || type == 121)
                 m_snr = {entry.pRecord, i, position};
             else if (type == kBitsType)
@@ -135,7 +136,7 @@ void CParLineResult::FillGraphRecord() {
     CopyBody(m_graphRecord.abBitsInfo, bits, length, 2, sizeof m_graphRecord.abBitsInfo);
     CopyBody(m_graphRecord.abBits, bits, length, kBitsFirst, sizeof m_graphRecord.abBits);
     const BYTE* snr = Body(m_pContainer, m_snr.record, &length);
-    CopyBody(m_graphRecord.abSnr, snr, length, TypeOf(m_snr.record) == 91 ? 2 : 3,
+    CopyBody(m_graphRecord.abSnr, snr, length, RecordTypeOf(m_snr.record) == 91 ? 2 : 3,
              sizeof m_graphRecord.abSnr);
     m_graphRecord.bBuilt = 1;
 }
@@ -209,7 +210,7 @@ void CParLineResult::StepCursor(int direction) {
     if (std::strcmp(page->GetRuntimeClass()->m_lpszClassName, kGraphsClass) == 0)
         pageClass = kGraphsClass;
     else if (page->m_pRecord)
-        pageClass = MpCursorPageClassOfType(TypeOf(page->m_pRecord));
+        pageClass = MpCursorPageClassOfType(RecordTypeOf(page->m_pRecord));
     if (MpCursorStepFn step = MpFindPageCursorStep(pageClass)) step(page, direction);
 }
 

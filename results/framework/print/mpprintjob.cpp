@@ -20,8 +20,6 @@
 namespace mpprintjob {
 namespace {
 
-constexpr WORD kTypeOverview = 256;
-constexpr WORD kTypeInterop = 151;
 constexpr WORD kTypeBitsPerTone = 115;
 constexpr UINT kTitleAttachment = 914;
 
@@ -117,9 +115,8 @@ CString ProgramDirectory() {
 } // namespace
 } // namespace mpprintjob
 
-using namespace mpprintjob;
-
 void CMeasProtView::BuildPrintParts() {
+    using namespace mpprintjob;
     m_vecPrintParts.clear();
     CMeasProtDoc* doc = GetDocument();
     CHmp5* c = doc ? doc->m_pContainer : nullptr;
@@ -127,7 +124,7 @@ void CMeasProtView::BuildPrintParts() {
     std::vector<tagMpRecord*> work;
     for (BYTE* p = c->NextRecord(nullptr); p; p = c->NextRecord(p)) {
         auto* record = reinterpret_cast<tagMpRecord*>(p);
-        if (TypeOf(record) == kTypeOverview) {
+        if (TypeOf(record) == MP_OVERVIEW_TYPE) {
             m_pOverview = record->wLength > 6 ? p + 6 : nullptr;
             m_nOverviewLength = record->wLength > 6 ? static_cast<WORD>(record->wLength - 6) : 0;
         }
@@ -140,7 +137,7 @@ void CMeasProtView::BuildPrintParts() {
         const WORD line = r->wLength >= 6 ? r->wLine : 0;
         if (c->GetVersion() == 6 && m_pOverview && line != 0 && IsLineHidden(line)) return;
         if (row.nTitle == MP_TITLE_HEADER) return;
-        if ((row.dwType & MP_TYPE_MASK) == kTypeInterop && g_nMPSWOptions == 0) return;
+        if ((row.dwType & MP_TYPE_MASK) == MP_INTEROP_TYPE && g_nMPSWOptions == 0) return;
         const WORD type = TypeOf(r);
         tagPrintPart part;
         part.nTitleId = row.nTitle;
@@ -226,6 +223,7 @@ void CMeasProtView::BuildPrintParts() {
 }
 
 BOOL CMeasProtView::OnPreparePrinting(CPrintInfo* pInfo) {
+    using namespace mpprintjob;
     CMeasProtDoc* doc = GetDocument();
     if (!pInfo || !doc) return FALSE;
     BuildPrintParts();
@@ -263,6 +261,7 @@ BOOL CMeasProtView::OnPreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CMeasProtView::CapturePart(const tagPrintPart& part, int mode) {
+    using namespace mpprintjob;
     if (!part.pfnCreate) {
         ScanPageForPrint(nullptr, -1, part.nTitleId, part.strTitle); // an empty list: prints nothing
         return;
@@ -293,6 +292,7 @@ void CMeasProtView::CapturePart(const tagPrintPart& part, int mode) {
 }
 
 void CMeasProtView::CapturePrintJob(BOOL selection) {
+    using namespace mpprintjob;
     ScanPageForPrint(nullptr, MP_CAPTURE_PAGE, 0, CString());
     for (const tagPrintPart& part : m_vecPrintParts)
         if (part.nTitleId != MP_TITLE_HEADER && (!selection || part.bSelected))
@@ -314,6 +314,7 @@ void CMeasProtView::CapturePrintJob(BOOL selection) {
 }
 
 void CMeasProtView::CaptureOlderProtocol(BOOL selection) {
+    using namespace mpprintjob;
     ScanPageForPrint(nullptr, MP_CAPTURE_PAGE, 0, CString());
     if (selection) {
         if (m_pPage) ScanPageForPrint(m_pPage, MP_CAPTURE_PAGE, 0, CString());
@@ -346,6 +347,7 @@ BOOL CMeasProtView::ScanPageForPrint(CMDlgView* page, int mode, UINT titleId, co
 }
 
 void CMeasProtView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    using namespace mpprintjob;
     if (!pDC || !pInfo) return;
     m_printer.m_rectDraw = CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
     m_printer.BeginJob(pDC);

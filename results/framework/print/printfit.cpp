@@ -75,8 +75,6 @@ void FillLines(CDC* dc, const CString& line, int width, std::vector<CString>& ou
 } // namespace
 } // namespace printfit
 
-using namespace printfit;
-
 void MpScaledFont(CDC* pDC, double factor, CFont& font) {
     LOGFONTW lf{};
     if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
@@ -91,6 +89,7 @@ void MpScaledFont(CDC* pDC, double factor, CFont& font) {
 }
 
 MpFittedText MpFitText(CDC* pDC, const CString& text, int width, double minScale) {
+    using namespace printfit;
     MpFittedText fit;
     fit.text = text;
     const std::vector<CString> paragraphs = Paragraphs(text);

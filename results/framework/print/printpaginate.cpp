@@ -38,8 +38,6 @@ int CMpPrinter::OpeningHeight(const CPrintList& list) const {
     return deepest;
 }
 
-using namespace printpaginate;
-
 int CMpPrinter::LayOut(CDC* pDC, CPrintList& list, int top, std::vector<MpPlacedObject>* placed) {
     m_nPrintY = top;
     m_pPlaced = placed;
@@ -53,6 +51,7 @@ int CMpPrinter::LayOut(CDC* pDC, CPrintList& list, int top, std::vector<MpPlaced
 
 std::unique_ptr<CPrintList> CMpPrinter::SplitAt(CPrintList& list, const std::vector<MpPlacedObject>& placed,
                                                 size_t cut) {
+    using namespace printpaginate;
     // What goes on: the object at the cut (a grid also stays for the rows
     // it printed here), then every later object that did not print whole
     // here; objects beside the cut's object that printed whole stay.
@@ -83,6 +82,7 @@ std::unique_ptr<CPrintList> CMpPrinter::SplitAt(CPrintList& list, const std::vec
 }
 
 int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
+    using namespace printpaginate;
     // Each list is laid out where it prints, as printing lays it out: a
     // grid's rows end where the page does and go on at the top of the next
     // page, and what follows it moves with it. So every row and object

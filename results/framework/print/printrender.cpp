@@ -98,8 +98,6 @@ int RoomRightOf(const CPrintList& list, const CPrintObject& text) {
 } // namespace
 } // namespace printrender
 
-using namespace printrender;
-
 CString MpFooterLeftText(const MpFooterTexts& texts) {
     CString customer = u"-";
     if (!texts.strCustomer.IsEmpty())
@@ -143,6 +141,7 @@ void CMpPrinter::EndJob() {
 }
 
 void CMpPrinter::PageToDevice(RECT& rect) const {
+    using namespace printrender;
     rect.left = TruncCoord(rect.left * m_dPrintScale) + kLeftMargin;
     rect.right = TruncCoord(rect.right * m_dPrintScale) + kLeftMargin;
     rect.top = m_nPrintY + kPrintTopMargin + TruncCoord(rect.top * m_dPrintScale);
@@ -161,6 +160,7 @@ double CMpPrinter::MinFontScale(CDC* pDC) const {
 }
 
 void CMpPrinter::AdjustPrintArea(CDC* pDC, CRect& draw) {
+    using namespace printrender;
     draw.left += pDC->GetDeviceCaps(PHYSICALOFFSETX) + kLeftMargin;
     draw.bottom -= kPrintTopMargin + pDC->GetDeviceCaps(PHYSICALOFFSETY) + FooterLineHeight(pDC);
 }
@@ -171,12 +171,13 @@ LOGFONTW CMpPrinter::FontOf(const CPrintObject& object) const {
     lf.lfItalic = (object.m_nFlags & MP_PRINT_ITALIC) ? 1 : 0;
     lf.lfUnderline = (object.m_nFlags & MP_PRINT_UNDERLINE) ? 1 : 0;
     if (object.m_nPointSize)
-        lf.lfHeight = TruncCoord(static_cast<float>(object.m_nPointSize) / static_cast<float>(m_nRefPointSize) *
-                                 static_cast<float>(m_nBaseFontHeight));
+        lf.lfHeight = TruncCoord(static_cast<float>(object.m_nPointSize) /
+                                 static_cast<float>(m_nRefPointSize) * static_cast<float>(m_nBaseFontHeight));
     return lf;
 }
 
 int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
+    using namespace printrender;
     if (list.IsEmpty()) return 0;
     list.SortByTop();
     const int extentWidth = list.m_rectExtent.right - list.m_rectExtent.left;
@@ -271,6 +272,7 @@ CRect CMpPrinter::FittedText(CDC* pDC, const CString& text, const CRect& box, in
 
 void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
                             int roomRight) {
+    using namespace printrender;
     const bool output = !measure && !m_bNoOutput;
     RECT device = pagePos;
     switch (object.m_nType) {
@@ -281,7 +283,8 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         RECT room{roomRight, 0, roomRight, 0};
         PageToDevice(room);
         MpFittedText fit;
-        const CRect fitted = FittedText(pDC, object.m_strText, CRect(device), room.right, MinFontScale(pDC), &fit);
+        const CRect fitted =
+            FittedText(pDC, object.m_strText, CRect(device), room.right, MinFontScale(pDC), &fit);
         const int grown = fitted.bottom - device.bottom;
         if (grown > 0 && m_dPrintScale > 0) *bottom += static_cast<int>(std::ceil(grown / m_dPrintScale));
         if (!output) break;
@@ -463,7 +466,8 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
                 CRect need(0, 0, std::max(box, 1), 0);
                 pDC->DrawText(fit.text, &need, DT_CALCRECT);
                 pDC->SelectObject(before);
-                heights[size_t(r)] = std::max(heights[size_t(r)], TruncCoord(need.Height() / m_dPrintScale + 1.0));
+                heights[size_t(r)] =
+                    std::max(heights[size_t(r)], TruncCoord(need.Height() / m_dPrintScale + 1.0));
                 layout.fitted.emplace(std::make_pair(r, c), std::move(fit));
             }
             if (heading && upright) pDC->SelectObject(upright);
@@ -476,6 +480,7 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
 }
 
 int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* measured, BOOL measure) {
+    using namespace printrender;
     const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
     const CSize wi = pDC->GetTextExtent(CString(u"Wi"));
     const int rowHeight = TruncCoord(wi.cy / m_dPrintScale + 1.0);
