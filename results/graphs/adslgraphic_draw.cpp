@@ -16,8 +16,6 @@ namespace gp = graph_palette;
 
 namespace {
 
-constexpr DWORD kNoAttribute = 0xFFFFFFFF;
-
 struct ToneScale {
     int left = 0, bottom = 0;
     float xStep = 0.0f;
@@ -83,13 +81,13 @@ bool BarsFillTheStep(double step, int barWidth, int column) {
 // full-height line once; a series of the other kind selects its pen anew.
 void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], const SeriesFrame& f) {
     const int B = f.scale.bottom, T = f.top;
-    DWORD current = kNoAttribute;
+    DWORD current = kGraphNoAttribute;
     int kind = -1;
     for (int s = 0; s < 4; ++s) {
         const auto& series = g.m_aSeries[s];
         if (series.GetSize() == 0 || !g.m_bShow[s]) continue;
         const int bars = g.m_bBars[s] == 1 ? 1 : 0;
-        if (bars != kind) current = kNoAttribute;
+        if (bars != kind) current = kGraphNoAttribute;
         kind = bars;
         SeriesPens& pens = kinds[bars];
         bool joined = true;

@@ -11,6 +11,9 @@
 
 class ScreenLabels;
 
+// The most label steps a scope axis shows on screen.
+inline constexpr long long kScopeScreenMaxSteps = 20;
+
 struct ScopeYGeometry {
     int bottom;                           // y of the axis minimum
     int tickLeft, tickRight;              // a tick

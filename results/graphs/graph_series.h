@@ -8,6 +8,9 @@
 
 using GraphSeries = CArray<tagGraphPoint, const tagGraphPoint&>;
 
+// The attribute a series drawing holds before a point has chosen its pen.
+inline constexpr DWORD kGraphNoAttribute = 0xFFFFFFFF;
+
 // The point AddValue stores: values above yMax are clamped, except "no value".
 inline tagGraphPoint ClampedPoint(UINT value, UINT attribute, UINT yMax) {
     return tagGraphPoint{(value > yMax && value != kGraphNoValue) ? yMax : value, attribute};

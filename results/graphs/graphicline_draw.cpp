@@ -16,9 +16,6 @@ namespace gp = graph_palette;
 
 namespace {
 
-constexpr DWORD kNoAttribute = 0xFFFFFFFF;
-constexpr long long kScreenMaxSteps = 20;
-
 // Kinds above 10 draw as kind 8, negative kinds as the tone kinds.
 int EffectiveKind(int kind) {
     if (kind > 10) return 8;
@@ -82,13 +79,13 @@ struct SeriesStyle {
 void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable (&kinds)[2],
                     const SeriesStyle& st, BOOL& penDown) {
     auto Y = [&](DWORD v) { return f.B - TruncCoord((double)v * f.sy * st.valueFactor); };
-    DWORD last = kNoAttribute;
+    DWORD last = kGraphNoAttribute;
     int kind = -1;
     for (int i = 0; i < 4; ++i) {
         const auto& line = g.m_aLines[i];
         if (line.GetSize() == 0 || !g.m_bShowLine[i]) continue;
         const int bars = g.m_bLineBars[i] == 1 ? 1 : 0;
-        if (bars != kind) last = kNoAttribute;
+        if (bars != kind) last = kGraphNoAttribute;
         kind = bars;
         GraphPenTable& pens = kinds[bars];
         dc->MoveTo(f.L, Y(line[0].nValue));
@@ -183,7 +180,7 @@ int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind) {
     } else if (!g.m_bScopeYLabels) {
         take(_T("0"));
     } else {
-        const ValueLabels labels = LineScopeLabels(g, kScreenMaxSteps);
+        const ValueLabels labels = LineScopeLabels(g, kScopeScreenMaxSteps);
         for (long long i = 0; i <= labels.count; ++i)
             take(FormatAxisValue(labels.At(i), g.m_axisY.nDivisor, labels.step));
     }
@@ -260,7 +257,7 @@ void CGraphicLine::OnPaint() {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
     CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
-    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
+    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScopeScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
     const int barPen = ScreenLinePenWidth(f.sx, true);
     m_fXStep = f.sx;
@@ -311,7 +308,7 @@ void CGraphicLine::OnPaint() {
         const double py = SafeRatio((double)(B - T), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         y0 = DrawLineScopeYAxis(dc, *this, f,
                                 ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels},
-                                kScreenMaxSteps);
+                                kScopeScreenMaxSteps);
     }
     const float factor = ValueFactor(*this, f.kind);
 
@@ -413,7 +410,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     const UINT n = m_nTones;
     const UINT span = m_nYMax - m_nYMin;
     // The label steps of the screen, their labels thinned as there.
-    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
+    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScopeScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L, n);
     f.sy = SafeRatio((double)H, (double)span);
 
@@ -473,7 +470,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         const int half = t(4);
         y0 = DrawLineScopeYAxis(
             dc, *this, f, ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py, &labels},
-            kScreenMaxSteps);
+            kScopeScreenMaxSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         // Over the top label, clear of it however low the plot is.

@@ -9,13 +9,13 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
-constexpr UINT kPoeWires = 8;
+constexpr UINT kPoeGraphWires = 8;
 }
 
 CPoeTestGraph::CPoeTestGraph()
-    : m_rcArea{}, m_nWires(kPoeWires), m_bError(FALSE), m_strNearLabel(_T("ZODOV")), m_strClass(_T("---")),
-      m_strMode(_T("---")), m_strVoltage(_T("---")), m_strPower(_T("---")) {
-    for (UINT i = 0; i < kPoeWires; ++i)
+    : m_rcArea{}, m_nWires(kPoeGraphWires), m_bError(FALSE), m_strNearLabel(_T("ZODOV")),
+      m_strClass(_T("---")), m_strMode(_T("---")), m_strVoltage(_T("---")), m_strPower(_T("---")) {
+    for (UINT i = 0; i < kPoeGraphWires; ++i)
         m_aWires.Add(tagPoeWire{i, 3});
 }
 

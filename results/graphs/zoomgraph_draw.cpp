@@ -13,8 +13,6 @@ namespace gp = graph_palette;
 
 namespace {
 
-constexpr DWORD kNoAttribute = 0xFFFFFFFF;
-
 struct ZoomPens {
     CPen green, blue, red, grey, darkBlue, lightBlue, darkGreen, lightGreen, magenta;
     CPen yellow, light; // screen cursor pens
@@ -53,14 +51,14 @@ struct ZoomSeriesFrame {
 // series and after each marker or no-value line.
 void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens (&kinds)[2], const ZoomSeriesFrame& f) {
     const int Bo = f.bottom, To = f.top;
-    DWORD current = kNoAttribute;
+    DWORD current = kGraphNoAttribute;
     int kind = -1;
     for (int s = 0; s < 4; ++s) {
         const auto& series = g.m_aSeries[s];
         if (series.GetSize() == 0 || !g.m_bShow[s]) continue;
         if ((INT_PTR)f.first >= series.GetSize()) continue;
         const int bars = g.m_bBars[s] == 1 ? 1 : 0;
-        if (bars != kind) current = kNoAttribute;
+        if (bars != kind) current = kGraphNoAttribute;
         kind = bars;
         ZoomPens& p = kinds[bars];
         const UINT end = std::min<UINT>(f.last, (UINT)series.GetSize() - 1);

@@ -16,8 +16,6 @@ namespace gp = graph_palette;
 
 namespace {
 
-constexpr DWORD kNoAttribute = 0xFFFFFFFF;
-constexpr long long kScreenMaxSteps = 20;
 constexpr int kPrintUnitsPerLabel = 10;
 
 // Series pens by attribute; any other attribute keeps the pen. The
@@ -57,13 +55,13 @@ struct LineSeriesFrame {
 // before selects its pen anew.
 void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable (&kinds)[2], const LineSeriesFrame& f) {
     const int Bo = f.bottom, To = f.top;
-    DWORD current = kNoAttribute;
+    DWORD current = kGraphNoAttribute;
     int kind = -1;
     for (UINT s = 0; s < f.seriesCount; ++s) {
         const auto& line = g.m_aLines[s];
         if (line.GetSize() == 0 || !g.m_bShowLine[s] || (INT_PTR)f.first >= line.GetSize()) continue;
         const int bars = g.m_bLineBars[s] == 1 ? 1 : 0;
-        if (bars != kind) current = kNoAttribute;
+        if (bars != kind) current = kGraphNoAttribute;
         kind = bars;
         GraphPenTable& pens = kinds[bars];
         const UINT end = std::min<UINT>(f.last, (UINT)line.GetSize() - 1);
@@ -204,7 +202,7 @@ void CZoomGraphLine::OnPaint() {
         // window: one wider than the room laid out moves the axis right and
         // narrows the points.
         CFont* before = dc->SelectObject(&font7);
-        PlaceAxis(WidestZoomLineLabel(dc, *this, kScreenMaxSteps) + 5);
+        PlaceAxis(WidestZoomLineLabel(dc, *this, kScopeScreenMaxSteps) + 5);
         dc->SelectObject(before);
     }
     const int barPen = ScreenLinePenWidth(m_fXStep, true);
@@ -246,7 +244,7 @@ void CZoomGraphLine::OnPaint() {
         const double px = SafeRatio((double)(Bo - To), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(
             dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
-            kScreenMaxSteps);
+            kScopeScreenMaxSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
@@ -264,7 +262,7 @@ void CZoomGraphLine::OnPaint() {
     } else {
         const float pxPt = SafeRatioF((float)(Ri - P - 50), (float)W);
         DrawZoomScopeXAxis(dc, *this, m_nZoomFirst, m_nZoomLast,
-                           ScopeXGeometry{P, Z, pxPt, 4, 5, 1, 4, 5, kScreenMaxSteps, false, &labels});
+                           ScopeXGeometry{P, Z, pxPt, 4, 5, 1, 4, 5, kScopeScreenMaxSteps, false, &labels});
         dc->SetTextAlign(TA_LEFT);
         labels.At(Ri - 42, Z - 5, GraphUnitText(m_axisX.nUnit));
     }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kPermanentSwitch = 4;
-constexpr int kEthernet = 11;
+constexpr int kAccessPermanentSwitch = 4;
+constexpr int kAccessEthernet = 11;
 constexpr size_t kNumberField = 25;
 constexpr size_t kNumbersPart = 52; // the numbers record without its type byte
 
@@ -73,13 +73,13 @@ IsdnBytes IsdnFirstBody(const CHmp5& container, WORD type) {
 void AccessFillAccess(AccessTexts& texts, IsdnBytes access) {
     texts.connection = InterfaceTextA(access.Byte(1));
     const int mode = access.Byte(4);
-    if (mode == kPermanentSwitch) {
+    if (mode == kAccessPermanentSwitch) {
         texts.protocolLabelHidden = true;
         texts.protocol.Empty();
     } else {
         if (access.Has(2)) texts.connection += u" / " + ConnectionText(access.Byte(2));
         const int protocol = access.Byte(3);
-        texts.protocol = ProtocolText(protocol);
+        texts.protocol = ::ProtocolText(protocol);
         texts.protocolLabelHidden = texts.protocol.IsEmpty();
         texts.framingLabel = IsFramingCode(protocol);
     }
@@ -150,12 +150,12 @@ void Access02AddAccessRows(AccessRows& rows, IsdnBytes access02) {
     const int interfaceCode = access02.Byte(1);
     if (interfaceCode < 0) return;
     rows.emplace_back(IsdnText(490), InterfaceTextB(interfaceCode));
-    if (interfaceCode != kEthernet && access02.Has(2))
+    if (interfaceCode != kAccessEthernet && access02.Has(2))
         rows.emplace_back(IsdnText(491), ModeTextB(access02.Byte(2)));
     const int simulation = access02.Byte(3);
     const int protocol = access02.Byte(6);
     if (simulation < 0 || simulation == 0 || simulation == 4) return;
-    const CString text = ProtocolText(protocol);
+    const CString text = ::ProtocolText(protocol);
     if (!text.IsEmpty()) rows.emplace_back(IsdnText(IsFramingCode(protocol) ? 59647 : 492), text);
 }
 
@@ -202,6 +202,6 @@ BOOL ExportAccess02Csv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const IsdnBytes body = IsdnRecordBody(record, version);
     const int interfaceCode = body.Byte(1);
     if (!WriteIsdnCsvRow(file, {IsdnText(490), InterfaceTextB(interfaceCode)})) return FALSE;
-    if (interfaceCode == kEthernet) return TRUE;
+    if (interfaceCode == kAccessEthernet) return TRUE;
     return WriteIsdnCsvRow(file, {IsdnText(491), ModeTextB(body.Byte(2))});
 }

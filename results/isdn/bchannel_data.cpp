@@ -11,7 +11,7 @@ struct ChannelState {
     const char16_t* out;
     COLORREF colour;
 };
-const ChannelState kStates[] = {
+const ChannelState kBChannelStates[] = {
     {u"X", u"X", RGB(0, 255, 0)},
     {u"X", u"-", RGB(0, 255, 255)},
     {u"-", u"X", RGB(255, 255, 0)},
@@ -19,7 +19,7 @@ const ChannelState kStates[] = {
 };
 
 const ChannelState& StateOf(BYTE state) {
-    return kStates[std::min<size_t>(state, 3)];
+    return kBChannelStates[std::min<size_t>(state, 3)];
 }
 
 } // namespace

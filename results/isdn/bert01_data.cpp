@@ -10,38 +10,38 @@
 namespace {
 
 enum : size_t {
-    kMode = 0x01,
-    kResultCode = 0x02,
-    kCause = 0x03,
-    kSeconds = 0x04,
-    kMinutes = 0x05,
-    kHours = 0x06,
-    kThreshold = 0x07,
-    kInterface = 0x08,
-    kPattern = 0x09,
-    kUserPattern = 0x0A,
-    kOutMask = 0x0C,
-    kInMask = 0x10,
-    kLineRate = 0x0C,
-    kBCount = 0x0C,
-    kZCount = 0x0D,
-    kBBitmap = 0x0E,
-    kZBitmap = 0x13,
-    kCounters = 0x14,
-    kRateVerdict = 0x1F,
-    kG821Counters = 0x20,
-    kG821Ratios = 0x3C,
-    kG821Verdict = 0x4A,
-    kG826Counters = 0x4B,
-    kG826Ratios = 0x5D,
-    kG826Verdict = 0x67,
+    kBert01Mode = 0x01,
+    kBert01ResultCode = 0x02,
+    kBert01Cause = 0x03,
+    kBert01Seconds = 0x04,
+    kBert01Minutes = 0x05,
+    kBert01Hours = 0x06,
+    kBert01Threshold = 0x07,
+    kBert01Interface = 0x08,
+    kBert01Pattern = 0x09,
+    kBert01UserPattern = 0x0A,
+    kBert01OutMask = 0x0C,
+    kBert01InMask = 0x10,
+    kBert01LineRate = 0x0C,
+    kBert01BCount = 0x0C,
+    kBert01ZCount = 0x0D,
+    kBert01BBitmap = 0x0E,
+    kBert01ZBitmap = 0x13,
+    kBert01Counters = 0x14,
+    kBert01RateVerdict = 0x1F,
+    kBert01G821Counters = 0x20,
+    kBert01G821Ratios = 0x3C,
+    kBert01G821Verdict = 0x4A,
+    kBert01G826Counters = 0x4B,
+    kBert01G826Ratios = 0x5D,
+    kBert01G826Verdict = 0x67,
 };
 constexpr int kMaxBChannels = 40;
 constexpr int kMaxZChannels = 8;
-constexpr int kNoEvaluation = 0xFF;
-constexpr int kUserDefined = 10;
+constexpr int kBert01NoEvaluation = 0xFF;
+constexpr int kBert01UserDefined = 10;
 
-CString Number(const char16_t* format, unsigned value) {
+CString FormattedUnsigned(const char16_t* format, unsigned value) {
     CString text;
     text.Format(format, value);
     return text;
@@ -61,8 +61,8 @@ CString PatternText(int code) {
 
 CString PatternBits(IsdnBytes body) {
     CString bits;
-    if (!body.Has(kUserPattern, 2)) return bits;
-    const WORD pattern = body.Word(kUserPattern);
+    if (!body.Has(kBert01UserPattern, 2)) return bits;
+    const WORD pattern = body.Word(kBert01UserPattern);
     for (int bit = 15; bit >= 0; --bit)
         bits += (pattern >> bit) & 1 ? u'1' : u'0';
     return bits;
@@ -90,31 +90,33 @@ CString Ratio(IsdnBytes body, size_t offset, bool forCsv) {
 }
 
 CString Counter(IsdnBytes body, size_t offset) {
-    return body.Has(offset, 4) ? Number(u"%u", body.Dword(offset)) : CString();
+    return body.Has(offset, 4) ? FormattedUnsigned(u"%u", body.Dword(offset)) : CString();
 }
 
-struct StatisticRow {
+struct Bert01StatisticRow {
     UINT label;
     size_t offset;
     bool ratio; // a percentage, else a 32-bit counter
 };
-const StatisticRow kG821Rows[] = {
-    {59410, kG821Ratios + 12, true}, {59411, kG821Ratios + 0, true},     {59412, kG821Ratios + 2, true},
-    {59413, kG821Ratios + 4, true},  {59414, kG821Ratios + 6, true},     {59415, kG821Ratios + 8, true},
-    {59416, kG821Ratios + 10, true}, {59417, kG821Counters + 24, false},
+const Bert01StatisticRow kBert01G821Rows[] = {
+    {59410, kBert01G821Ratios + 12, true}, {59411, kBert01G821Ratios + 0, true},
+    {59412, kBert01G821Ratios + 2, true},  {59413, kBert01G821Ratios + 4, true},
+    {59414, kBert01G821Ratios + 6, true},  {59415, kBert01G821Ratios + 8, true},
+    {59416, kBert01G821Ratios + 10, true}, {59417, kBert01G821Counters + 24, false},
 };
-const StatisticRow kG826Rows[] = {
-    {59410, kG826Ratios + 8, true}, {59419, kG826Ratios + 0, true}, {59412, kG826Ratios + 2, true},
-    {59413, kG826Ratios + 4, true}, {59420, kG826Ratios + 6, true}, {59421, kG826Counters + 14, false},
+const Bert01StatisticRow kBert01G826Rows[] = {
+    {59410, kBert01G826Ratios + 8, true}, {59419, kBert01G826Ratios + 0, true},
+    {59412, kBert01G826Ratios + 2, true}, {59413, kBert01G826Ratios + 4, true},
+    {59420, kBert01G826Ratios + 6, true}, {59421, kBert01G826Counters + 14, false},
 };
 
 // A verdict byte: -1 for no evaluation (0xFF or outside the record).
-int Verdict(IsdnBytes body, size_t offset) {
+int VerdictCode(IsdnBytes body, size_t offset) {
     const int v = body.Byte(offset);
-    return v == kNoEvaluation ? -1 : v;
+    return v == kBert01NoEvaluation ? -1 : v;
 }
 
-void AddEvaluation(IsdnGrid& grid, IsdnBytes body, UINT title, const StatisticRow* rows, size_t count,
+void AddEvaluation(IsdnGrid& grid, IsdnBytes body, UINT title, const Bert01StatisticRow* rows, size_t count,
                    int verdict) {
     const size_t label = size_t(grid.columns), value = label + 1;
     grid.columns += 2;
@@ -146,8 +148,8 @@ IsdnGrid ChannelGrid(int columns) {
 }
 
 void FillChannels(Bert01View& view, IsdnBytes body) {
-    const int interfaceCode = body.Byte(kInterface);
-    const DWORD out = body.Dword(kOutMask), in = body.Dword(kInMask);
+    const int interfaceCode = body.Byte(kBert01Interface);
+    const DWORD out = body.Dword(kBert01OutMask), in = body.Dword(kBert01InMask);
     switch (interfaceCode) {
     case 1: {
         view.upperShown = view.lowerShown = false;
@@ -195,18 +197,19 @@ void FillChannels(Bert01View& view, IsdnBytes body) {
         view.small = ChannelGrid(2);
         view.small.rows[0][1].text = IsdnText(59511);
         view.small.rows[1][0].text = IsdnText(59512);
-        if (body.Has(kLineRate, 4)) view.small.rows[1][1].text = Number(u"%u kbit/s", body.Dword(kLineRate));
+        if (body.Has(kBert01LineRate, 4))
+            view.small.rows[1][1].text = FormattedUnsigned(u"%u kbit/s", body.Dword(kBert01LineRate));
         break;
     case 4: {
         view.smallShown = false;
-        const int n = std::min(std::max(body.Byte(kBCount), 0), kMaxBChannels);
-        const int m = std::min(std::max(body.Byte(kZCount), 0), kMaxZChannels);
+        const int n = std::min(std::max(body.Byte(kBert01BCount), 0), kMaxBChannels);
+        const int m = std::min(std::max(body.Byte(kBert01ZCount), 0), kMaxZChannels);
         view.upper = ChannelGrid(n + 1);
         view.upper.rows[0][0].text = IsdnText(59644);
         view.upper.rows[1][0].text = IsdnText(59646);
         for (int i = 0; i < n; ++i) {
             view.upper.rows[0][size_t(1 + i)].text = TwoDigits(i + 1);
-            view.upper.rows[1][size_t(1 + i)] = BitCell(BitmapBit(body, kBBitmap, i));
+            view.upper.rows[1][size_t(1 + i)] = BitCell(BitmapBit(body, kBert01BBitmap, i));
         }
         view.lowerShown = m > 0;
         if (m > 0) {
@@ -215,7 +218,7 @@ void FillChannels(Bert01View& view, IsdnBytes body) {
             view.lower.rows[1][0].text = IsdnText(59646);
             for (int i = 0; i < m; ++i) {
                 view.lower.rows[0][size_t(1 + i)].text = TwoDigits(i + 1);
-                view.lower.rows[1][size_t(1 + i)] = BitCell(BitmapBit(body, kZBitmap, i));
+                view.lower.rows[1][size_t(1 + i)] = BitCell(BitmapBit(body, kBert01ZBitmap, i));
             }
         }
         break;
@@ -243,8 +246,8 @@ std::vector<bool> MaskBits(DWORD mask, int first, int count) {
 
 BOOL WriteCsvChannels(HANDLE file, IsdnBytes body) {
     const CString none;
-    const DWORD out = body.Dword(kOutMask), in = body.Dword(kInMask);
-    switch (body.Byte(kInterface)) {
+    const DWORD out = body.Dword(kBert01OutMask), in = body.Dword(kBert01InMask);
+    switch (body.Byte(kBert01Interface)) {
     case 1:
         if (!WriteIsdnCsvRow(file, {IsdnText(59400), u"01", u"02", IsdnText(59405)}) ||
             !WriteCsvCells(file, IsdnText(59401), MaskBits(out, 0, 3)))
@@ -262,12 +265,12 @@ BOOL WriteCsvChannels(HANDLE file, IsdnBytes body) {
     }
     case 3:
         return WriteCsvLine(2, IsdnText(59511), none, none, none, none, file, TRUE) &&
-               WriteIsdnCsvRow(file, {IsdnText(59512), Counter(body, kLineRate), u"kbit/s"});
+               WriteIsdnCsvRow(file, {IsdnText(59512), Counter(body, kBert01LineRate), u"kbit/s"});
     case 4: {
-        const int n = std::min(std::max(body.Byte(kBCount), 0), kMaxBChannels);
-        const int m = std::min(std::max(body.Byte(kZCount), 0), kMaxZChannels);
+        const int n = std::min(std::max(body.Byte(kBert01BCount), 0), kMaxBChannels);
+        const int m = std::min(std::max(body.Byte(kBert01ZCount), 0), kMaxZChannels);
         for (const auto& [label, count, bitmap] :
-             {std::tuple{59644u, n, size_t(kBBitmap)}, std::tuple{59645u, m, size_t(kZBitmap)}}) {
+             {std::tuple{59644u, n, size_t(kBert01BBitmap)}, std::tuple{59645u, m, size_t(kBert01ZBitmap)}}) {
             if (label == 59645u && m == 0) break;
             std::vector<CString> header = {IsdnText(label)};
             std::vector<bool> cells;
@@ -284,11 +287,11 @@ BOOL WriteCsvChannels(HANDLE file, IsdnBytes body) {
     }
 }
 
-BOOL WriteCsvEvaluation(HANDLE file, IsdnBytes body, UINT title, const StatisticRow* rows, size_t count,
+BOOL WriteCsvEvaluation(HANDLE file, IsdnBytes body, UINT title, const Bert01StatisticRow* rows, size_t count,
                         int verdict) {
     if (!WriteIsdnCsvRow(file, {IsdnText(title)})) return FALSE;
     for (size_t i = 0; i < count; ++i) {
-        const StatisticRow& row = rows[i];
+        const Bert01StatisticRow& row = rows[i];
         const std::vector<CString> columns =
             row.ratio ? std::vector<CString>{IsdnText(row.label), Ratio(body, row.offset, true), u"%"}
                       : std::vector<CString>{IsdnText(row.label), Counter(body, row.offset)};
@@ -297,10 +300,11 @@ BOOL WriteCsvEvaluation(HANDLE file, IsdnBytes body, UINT title, const Statistic
     return WriteIsdnCsvRow(file, {IsdnText(59418), verdict == 0 ? u"OK" : u"Not OK"});
 }
 
-CString DurationText(IsdnBytes body) {
+CString Bert01DurationText(IsdnBytes body) {
     CString text;
-    if (body.Has(kSeconds, 3))
-        text.Format(u"%d h %d min %d sec", body.data[kHours], body.data[kMinutes], body.data[kSeconds]);
+    if (body.Has(kBert01Seconds, 3))
+        text.Format(u"%d h %d min %d sec", body.data[kBert01Hours], body.data[kBert01Minutes],
+                    body.data[kBert01Seconds]);
     return text;
 }
 
@@ -308,28 +312,29 @@ CString DurationText(IsdnBytes body) {
 
 Bert01View DecodeBert01(IsdnBytes body) {
     Bert01View view;
-    const int code = body.Byte(kResultCode);
+    const int code = body.Byte(kBert01ResultCode);
     if (code != 0) {
-        if (code > 0) view.result = BertResultErrorText(code, body.ByteOr(kCause, 0));
+        if (code > 0) view.result = BertResultErrorText(code, body.ByteOr(kBert01Cause, 0));
         view.smallShown = view.upperShown = view.lowerShown = view.statisticsShown = false;
         return view;
     }
     view.ran = true;
-    view.duration = DurationText(body);
-    view.threshold = BertThresholdText(body, kThreshold);
-    if (body.Has(kCounters, 4)) view.amountSent = Number(u"%u kbit ", body.Dword(kCounters));
-    view.bitErrors = Counter(body, kCounters + 4);
-    view.bitErrorRate = BertRateText(body, kCounters);
-    const int pattern = body.Byte(kPattern);
+    view.duration = Bert01DurationText(body);
+    view.threshold = BertThresholdText(body, kBert01Threshold);
+    if (body.Has(kBert01Counters, 4))
+        view.amountSent = FormattedUnsigned(u"%u kbit ", body.Dword(kBert01Counters));
+    view.bitErrors = Counter(body, kBert01Counters + 4);
+    view.bitErrorRate = BertRateText(body, kBert01Counters);
+    const int pattern = body.Byte(kBert01Pattern);
     view.pattern = PatternText(pattern);
-    if (pattern == kUserDefined) view.patternBits = PatternBits(body);
-    if (body.Has(kRateVerdict)) view.result = body.data[kRateVerdict] == 0 ? u"OK" : u"NOT OK";
+    if (pattern == kBert01UserDefined) view.patternBits = PatternBits(body);
+    if (body.Has(kBert01RateVerdict)) view.result = body.data[kBert01RateVerdict] == 0 ? u"OK" : u"NOT OK";
 
     view.small = ChannelGrid(1);
     view.small.fixedColumns = 0;
     view.upper = view.lower = ChannelGrid(1);
     FillChannels(view, body);
-    if (body.Byte(kInterface) == 1 && body.Byte(kMode) == 1) {
+    if (body.Byte(kBert01Interface) == 1 && body.Byte(kBert01Mode) == 1) {
         view.statisticsShown = false;
         view.pattern = u"-";
         view.patternBits.Empty();
@@ -339,10 +344,10 @@ Bert01View DecodeBert01(IsdnBytes body) {
     view.statistics.columns = 0;
     for (int r = 0; r < 12; ++r)
         view.statistics.AddRow();
-    if (const int v = Verdict(body, kG821Verdict); v >= 0)
-        AddEvaluation(view.statistics, body, 59406, kG821Rows, std::size(kG821Rows), v);
-    if (const int v = Verdict(body, kG826Verdict); v >= 0)
-        AddEvaluation(view.statistics, body, 59407, kG826Rows, std::size(kG826Rows), v);
+    if (const int v = VerdictCode(body, kBert01G821Verdict); v >= 0)
+        AddEvaluation(view.statistics, body, 59406, kBert01G821Rows, std::size(kBert01G821Rows), v);
+    if (const int v = VerdictCode(body, kBert01G826Verdict); v >= 0)
+        AddEvaluation(view.statistics, body, 59407, kBert01G826Rows, std::size(kBert01G826Rows), v);
     return view;
 }
 
@@ -351,8 +356,8 @@ BOOL ExportBert01Csv(HANDLE file, const tagMpRecord* record, BYTE version) {
     if (!record) return TRUE;
     // The container brought the record to host order when it took it in.
     const IsdnBytes body = IsdnRecordBody(record, version);
-    const int code = body.Byte(kResultCode);
-    const int cause = body.Byte(kCause);
+    const int code = body.Byte(kBert01ResultCode);
+    const int cause = body.Byte(kBert01Cause);
     CString result = code == 0                ? CString(u"Ok")
                      : code == 1 || code == 2 ? IsdnText(code == 1 ? 7310 : 7311)
                                               : CString(u"Not Ok");
@@ -365,22 +370,24 @@ BOOL ExportBert01Csv(HANDLE file, const tagMpRecord* record, BYTE version) {
         causeText.Format(IsdnText(7313), unsigned(cause));
         return WriteIsdnCsvRow(file, {IsdnText(59757), causeText});
     }
-    if (!WriteIsdnCsvRow(file, {IsdnText(59856), DurationText(body)}) ||
-        !WriteIsdnCsvRow(file, {IsdnText(977), Counter(body, kCounters), u"kbit"}) ||
-        !WriteIsdnCsvRow(file, {IsdnText(978), Counter(body, kCounters + 4)}) ||
-        !WriteIsdnCsvRow(file, {IsdnText(7579), BertThresholdText(body, kThreshold)}) ||
-        !WriteIsdnCsvRow(file, {IsdnText(979), BertRateText(body, kCounters)}))
+    if (!WriteIsdnCsvRow(file, {IsdnText(59856), Bert01DurationText(body)}) ||
+        !WriteIsdnCsvRow(file, {IsdnText(977), Counter(body, kBert01Counters), u"kbit"}) ||
+        !WriteIsdnCsvRow(file, {IsdnText(978), Counter(body, kBert01Counters + 4)}) ||
+        !WriteIsdnCsvRow(file, {IsdnText(7579), BertThresholdText(body, kBert01Threshold)}) ||
+        !WriteIsdnCsvRow(file, {IsdnText(979), BertRateText(body, kBert01Counters)}))
         return FALSE;
-    const int pattern = body.Byte(kPattern);
+    const int pattern = body.Byte(kBert01Pattern);
     if (const CString text = PatternText(pattern); !text.IsEmpty())
         if (!WriteIsdnCsvRow(
-                file, {IsdnText(59858), text, pattern == kUserDefined ? PatternBits(body) : CString()}))
+                file, {IsdnText(59858), text, pattern == kBert01UserDefined ? PatternBits(body) : CString()}))
             return FALSE;
     if (!WriteCsvChannels(file, body)) return FALSE;
-    if (body.Byte(kInterface) == 1 && body.Byte(kMode) == 1) return TRUE;
-    if (const int v = Verdict(body, kG821Verdict); v >= 0)
-        if (!WriteCsvEvaluation(file, body, 59406, kG821Rows, std::size(kG821Rows), v)) return FALSE;
-    if (const int v = Verdict(body, kG826Verdict); v >= 0)
-        if (!WriteCsvEvaluation(file, body, 59407, kG826Rows, std::size(kG826Rows), v)) return FALSE;
+    if (body.Byte(kBert01Interface) == 1 && body.Byte(kBert01Mode) == 1) return TRUE;
+    if (const int v = VerdictCode(body, kBert01G821Verdict); v >= 0)
+        if (!WriteCsvEvaluation(file, body, 59406, kBert01G821Rows, std::size(kBert01G821Rows), v))
+            return FALSE;
+    if (const int v = VerdictCode(body, kBert01G826Verdict); v >= 0)
+        if (!WriteCsvEvaluation(file, body, 59407, kBert01G826Rows, std::size(kBert01G826Rows), v))
+            return FALSE;
     return TRUE;
 }

@@ -3,46 +3,46 @@
 namespace {
 // A block that starts beyond the body has no field in it (and an offset near
 // the top of size_t must not wrap around into the body).
-bool Outside(const CMpByteSwapper& body, size_t block) {
+bool BlockOutsideBody(const CMpByteSwapper& body, size_t block) {
     return block > body.GetSize();
 }
 } // namespace
 
 void SwapBertCounters(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Dword(block);
     body.Dword(block + 4);
     body.Word(block + 9);
 }
 
 void SwapG821Stats32(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Dwords(block, 7);
 }
 
 void SwapG821Stats32Old(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Dwords(block, 6);
 }
 
 void SwapG821Stats16(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Words(block, 7);
 }
 
 void SwapG826Stats(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Word(block);
     body.Dwords(block + 2, 4);
 }
 
 void SwapG826Ratios(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Words(block, 5);
 }
 
 void SwapWordAt2(CMpByteSwapper& body, size_t block) {
-    if (Outside(body, block)) return;
+    if (BlockOutsideBody(body, block)) return;
     body.Word(block + 2);
 }
 

@@ -20,7 +20,7 @@ CString KindText(int kind) {
     return text;
 }
 
-CString ServiceText(int code) {
+CString DiversionServiceText(int code) {
     if (code >= 0 && code <= 11) return IsdnText(7050 + UINT(code));
     if (code >= 32 && code <= 38) return IsdnText(7055 + UINT(code - 32));
     return CString();
@@ -96,7 +96,7 @@ std::vector<CString> CfRowColumns(const CfList& list, int row) {
     const IsdnBytes entry = list.Entry(row - 1);
     CString number;
     number.Format(u"%d", row);
-    return {number, KindText(entry.Byte(0)), ServiceText(entry.Byte(1)),
+    return {number, KindText(entry.Byte(0)), DiversionServiceText(entry.Byte(1)),
             FormatPackedDigits(entry.Sub(2, 9), kDivertedDigits),
             FormatPackedDigits(entry.Sub(11, 14), kDivertedToDigits)};
 }

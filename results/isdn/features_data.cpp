@@ -9,24 +9,29 @@
 namespace {
 
 constexpr int kOldFeatureEntries = 11;
-constexpr BYTE kProtocol1TR6 = 2;
+constexpr BYTE kDChannel1TR6 = 2;
 
-const UINT kLayout0[] = {314, 315, 316, 317, 318, 319, 320, 321, 322,
-                         324, 323, 334, 335, 336, 337, 338, 339, 340};
-const UINT kLayout1[] = {314, 315, 316, 317, 318, 319, 345, 320, 321, 322, 324, 346,
-                         323, 347, 348, 349, 335, 336, 334, 337, 338, 339, 340};
-const UINT kLayout2[] = {314, 315,   316,   317,   318, 319, 345, 320, 321, 322, 324, 346, 323,
-                         347, 59255, 59256, 59257, 348, 349, 335, 336, 334, 337, 338, 339, 340};
-const UINT kLayout4[] = {314,   315, 59261, 316,   317,   318,   319,   345, 320,   321,   322,   324,
-                         59262, 346, 323,   347,   59255, 59256, 59257, 348, 59263, 349,   59264, 59265,
-                         335,   336, 334,   59266, 59267, 337,   338,   339, 340,   59336, 59337};
+const UINT kFeatureLayout0[] = {314, 315, 316, 317, 318, 319, 320, 321, 322,
+                                324, 323, 334, 335, 336, 337, 338, 339, 340};
+const UINT kFeatureLayout1[] = {314, 315, 316, 317, 318, 319, 345, 320, 321, 322, 324, 346,
+                                323, 347, 348, 349, 335, 336, 334, 337, 338, 339, 340};
+const UINT kFeatureLayout2[] = {314, 315,   316,   317,   318, 319, 345, 320, 321, 322, 324, 346, 323,
+                                347, 59255, 59256, 59257, 348, 349, 335, 336, 334, 337, 338, 339, 340};
+const UINT kFeatureLayout4[] = {314,   315,   59261, 316,   317,   318,   319,   345,   320,
+                                321,   322,   324,   59262, 346,   323,   347,   59255, 59256,
+                                59257, 348,   59263, 349,   59264, 59265, 335,   336,   334,
+                                59266, 59267, 337,   338,   339,   340,   59336, 59337};
 const UINT k1TR6[] = {328, 329, 330, 331, 332, 333};
 
-struct Layout {
+struct FeatureLayout {
     const UINT* names;
     int entries;
 };
-const Layout kLayouts[] = {{kLayout0, 18}, {kLayout1, 23}, {kLayout2, 26}, {kLayout4, 33}, {kLayout4, 35}};
+const FeatureLayout kFeatureLayouts[] = {{kFeatureLayout0, 18},
+                                         {kFeatureLayout1, 23},
+                                         {kFeatureLayout2, 26},
+                                         {kFeatureLayout4, 33},
+                                         {kFeatureLayout4, 35}};
 
 struct ResultLook {
     CString text;
@@ -84,13 +89,13 @@ int FeatureLayoutIndex(int type) {
 }
 
 int FeatureLayoutEntries(int layout) {
-    return layout >= 0 && layout <= 4 ? kLayouts[layout].entries : 0;
+    return layout >= 0 && layout <= 4 ? kFeatureLayouts[layout].entries : 0;
 }
 
 UINT FeatureNameId(int entry, bool protocol1TR6, int layout) {
     if (entry < 1 || layout < 0 || layout > 4) return 0;
     if (protocol1TR6) return entry <= 6 ? k1TR6[entry - 1] : 0;
-    return entry <= kLayouts[layout].entries ? kLayouts[layout].names[entry - 1] : 0;
+    return entry <= kFeatureLayouts[layout].entries ? kFeatureLayouts[layout].names[entry - 1] : 0;
 }
 
 IsdnGrid FeatureGrid(IsdnBytes record, int layout, FeatureNames names) {
@@ -150,9 +155,9 @@ IsdnBytes FeatureRecordFromProtocol(const CMeasureProtocol& protocol, BYTE* buff
 FeatureNames FeatureNamesOfProtocol(const CMeasureProtocol& protocol) {
     if (IsdnOldFixedHeader(&protocol)) {
         if (!protocol.m_pAccess) return FeatureNames::None;
-        return protocol.m_pAccess[2] == kProtocol1TR6 ? FeatureNames::Protocol1TR6 : FeatureNames::DSS1;
+        return protocol.m_pAccess[2] == kDChannel1TR6 ? FeatureNames::Protocol1TR6 : FeatureNames::DSS1;
     }
-    return IsdnOldTypeData(&protocol, 3).Byte(3) == kProtocol1TR6 ? FeatureNames::Protocol1TR6
+    return IsdnOldTypeData(&protocol, 3).Byte(3) == kDChannel1TR6 ? FeatureNames::Protocol1TR6
                                                                   : FeatureNames::DSS1;
 }
 

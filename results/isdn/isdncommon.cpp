@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT kUnknownValue = 59490; // "!!! Unknown value !!!"
+constexpr UINT kUnknownValueText = 59490; // "!!! Unknown value !!!"
 
 } // namespace
 
@@ -50,16 +50,42 @@ CString FormatSystemDate(IsdnBytes body) {
 
 CString InterfaceTextA(int code) {
     if (code < 0) return CString();
-    return IsdnText(code <= 17 ? 390 + UINT(code) : kUnknownValue);
+    return IsdnText(code <= 17 ? 390 + UINT(code) : kUnknownValueText);
 }
 
 CString InterfaceTextB(int code) {
-    static const UINT kIds[30] = {390,  391,  392,           393,           394,           395,  396,  397,
-                                  398,  399,  400,           401,           402,           403,  404,  405,
-                                  406,  5666, 5679,          5589,          6145,          6326, 6695, 6696,
-                                  6902, 6991, kUnknownValue, kUnknownValue, kUnknownValue, 407};
+    static const UINT kIds[30] = {390,
+                                  391,
+                                  392,
+                                  393,
+                                  394,
+                                  395,
+                                  396,
+                                  397,
+                                  398,
+                                  399,
+                                  400,
+                                  401,
+                                  402,
+                                  403,
+                                  404,
+                                  405,
+                                  406,
+                                  5666,
+                                  5679,
+                                  5589,
+                                  6145,
+                                  6326,
+                                  6695,
+                                  6696,
+                                  6902,
+                                  6991,
+                                  kUnknownValueText,
+                                  kUnknownValueText,
+                                  kUnknownValueText,
+                                  407};
     if (code < 0) return CString();
-    return IsdnText(code < 30 ? kIds[code] : kUnknownValue);
+    return IsdnText(code < 30 ? kIds[code] : kUnknownValueText);
 }
 
 CString ConnectionText(int code) {
@@ -107,7 +133,7 @@ CString ModeTextA(int code) {
 
 CString ModeTextB(int code) {
     if (code < 0) return CString();
-    UINT id = kUnknownValue;
+    UINT id = kUnknownValueText;
     if (code <= 25)
         id = 408 + UINT(code);
     else if (code >= 32 && code <= 46)

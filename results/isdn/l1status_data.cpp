@@ -4,7 +4,7 @@
 
 namespace {
 
-CString SignalText(int code) {
+CString L1SignalText(int code) {
     switch (code) {
     case -1:
         return CString();
@@ -29,18 +29,18 @@ CString SignalText(int code) {
     }
 }
 
-CString StateText(int code) {
+CString L1StateText(int code) {
     if (code < 0) return CString();
-    return code <= 3 ? SignalText(code) : CString(u"?");
+    return code <= 3 ? L1SignalText(code) : CString(u"?");
 }
 
-CString CountText(IsdnBytes body, size_t offset) {
+CString L1CountText(IsdnBytes body, size_t offset) {
     CString text;
     if (body.Has(offset, 4)) text.Format(u"%u", unsigned(body.Dword(offset)));
     return text;
 }
 
-CString RateText(IsdnBytes body, size_t countAt, size_t baseAt, ULONGLONG scale) {
+CString L1RateText(IsdnBytes body, size_t countAt, size_t baseAt, ULONGLONG scale) {
     if (!body.Has(countAt, 4) || !body.Has(baseAt, 2)) return CString();
     return FormatErrorRate(body.Dword(countAt), ULONGLONG(body.Word(baseAt)) * scale);
 }
@@ -56,17 +56,17 @@ CString FormatErrorRate(DWORD count, ULONGLONG divisor) {
 
 L1StatusTexts DecodeL1Status(IsdnBytes body, bool forCsv) {
     L1StatusTexts t;
-    t.codeError = RateText(body, 19, 23, 2048000);
-    t.crcError = RateText(body, 9, 13, 1000);
-    t.frameError = CountText(body, 25);
-    t.eBit = CountText(body, 15);
-    t.signal = SignalText(body.Byte(1));
-    t.crc4 = StateText(body.Byte(5));
+    t.codeError = L1RateText(body, 19, 23, 2048000);
+    t.crcError = L1RateText(body, 9, 13, 1000);
+    t.frameError = L1CountText(body, 25);
+    t.eBit = L1CountText(body, 15);
+    t.signal = L1SignalText(body.Byte(1));
+    t.crc4 = L1StateText(body.Byte(5));
     if (body.Has(3, 2)) t.duration.Format(forCsv ? u"%d:%d" : u"%d : %d", body.data[3], body.data[4]);
     if (body.Has(2)) t.lineCode = body.data[2] == 1 ? u"HDB3" : u"?";
-    t.fas = StateText(body.Byte(6));
-    t.aBit = StateText(body.Byte(7));
-    t.ais = StateText(body.Byte(8));
+    t.fas = L1StateText(body.Byte(6));
+    t.aBit = L1StateText(body.Byte(7));
+    t.ais = L1StateText(body.Byte(8));
     return t;
 }
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr size_t kFirstEntry = 4;
-constexpr size_t kEntrySize = 16;
+constexpr size_t kMsnFirstEntry = 4;
+constexpr size_t kMsnEntrySize = 16;
 constexpr int kMaxDigits = 26; // 13 digit bytes
 
 CString TypeOfNumberText(int code) {
@@ -20,12 +20,12 @@ CString NumberingPlanText(int code) {
 // entries that lie wholly in the record.
 int ShownEntries(IsdnBytes body) {
     const int count = std::max(body.Byte(3), 0);
-    const int held = body.size > kFirstEntry ? int((body.size - kFirstEntry) / kEntrySize) : 0;
+    const int held = body.size > kMsnFirstEntry ? int((body.size - kMsnFirstEntry) / kMsnEntrySize) : 0;
     return std::min({count, kMsnEntries, held});
 }
 
 std::vector<CString> EntryColumns(IsdnBytes body, int index) {
-    const IsdnBytes entry = body.Sub(kFirstEntry + kEntrySize * size_t(index), kEntrySize);
+    const IsdnBytes entry = body.Sub(kMsnFirstEntry + kMsnEntrySize * size_t(index), kMsnEntrySize);
     return {FormatPackedDigits(entry.Sub(0, 14), kMaxDigits), TypeOfNumberText(entry.Byte(14)),
             NumberingPlanText(entry.Byte(15))};
 }

@@ -14,7 +14,7 @@ CString AsciiField(IsdnBytes body, size_t offset, size_t width) {
     return text;
 }
 
-CString Verdict(int code) {
+CString VerdictText(int code) {
     if (code < 0) return CString();
     return code == 0 ? u"OK" : u"NOT OK";
 }
@@ -39,7 +39,7 @@ CString ChannelText(IsdnBytes body, size_t outgoingAt, int dChannelAt) {
     return text;
 }
 
-double Percent(IsdnBytes body, size_t offset) {
+double RatioPercent(IsdnBytes body, size_t offset) {
     return double(body.Word(offset)) / 100.0;
 }
 
@@ -106,24 +106,25 @@ BertG82xTexts DecodeBertG826(IsdnBytes body) {
     t.bitErrors.Empty();
     t.bitErrorRate.Empty();
     CounterTexts(t, body, 0x0A);
-    t.result = Verdict(body.Byte(0x15));
+    t.result = VerdictText(body.Byte(0x15));
     if (body.Has(0x16, 0x40 - 0x16)) {
         t.g821.Format(
             u"             G.821\n\nHRX:  %.2f%%\nError free seconds:  %.2f%%\nErrored seconds:  "
             u"%.2f%%\nSeverly errored sec.:  %.2f%%\nUnavailable seconds:  %.2f%%\nAvailable seconds:  "
             u"%.2f%%\nDegraded minutes:  %.2f%%\nLoss of Synch.:  %u",
-            Percent(body, 0x32 + 12), Percent(body, 0x32), Percent(body, 0x34), Percent(body, 0x36),
-            Percent(body, 0x38), Percent(body, 0x3A), Percent(body, 0x3C), unsigned(body.Dword(0x16 + 24)));
+            RatioPercent(body, 0x32 + 12), RatioPercent(body, 0x32), RatioPercent(body, 0x34),
+            RatioPercent(body, 0x36), RatioPercent(body, 0x38), RatioPercent(body, 0x3A),
+            RatioPercent(body, 0x3C), unsigned(body.Dword(0x16 + 24)));
     }
-    t.g821Verdict = Verdict(body.Byte(0x40));
+    t.g821Verdict = VerdictText(body.Byte(0x40));
     if (body.Has(0x41, 0x5D - 0x41)) {
         t.g826.Format(
             u"             G.826\n\nHRX:  %.2f%%\nErrored blocks:  %.2f%%\nErrored seconds:  %.2f%%\nSeverly "
             u"errored sec.:  %.2f%%\nBackgr. block err.:  %.2f%%\nSeverly dist. periods:  %u",
-            Percent(body, 0x53 + 8), Percent(body, 0x53), Percent(body, 0x55), Percent(body, 0x57),
-            Percent(body, 0x59), unsigned(body.Dword(0x41 + 14)));
+            RatioPercent(body, 0x53 + 8), RatioPercent(body, 0x53), RatioPercent(body, 0x55),
+            RatioPercent(body, 0x57), RatioPercent(body, 0x59), unsigned(body.Dword(0x41 + 14)));
     }
-    t.g826Verdict = Verdict(body.Byte(0x5D));
+    t.g826Verdict = VerdictText(body.Byte(0x5D));
     return t;
 }
 
@@ -139,13 +140,14 @@ BertG82xTexts DecodeBertG821(IsdnBytes body) {
     t.bitErrors.Empty();
     t.bitErrorRate.Empty();
     CounterTexts(t, body, 0x08);
-    t.result = Verdict(body.Byte(0x13));
+    t.result = VerdictText(body.Byte(0x13));
     if (body.Has(0x2C, 14)) {
         t.g821.Format(
             u"EFS: %.2f%% \tES: %.2f%%\nAS: %.2f%% \tUS: %.2f%%\nSES: %.2f%% \tDM: %.2f%%\nHRX: %.2f%%",
-            Percent(body, 0x2C), Percent(body, 0x2E), Percent(body, 0x34), Percent(body, 0x32),
-            Percent(body, 0x30), Percent(body, 0x36), Percent(body, 0x38));
+            RatioPercent(body, 0x2C), RatioPercent(body, 0x2E), RatioPercent(body, 0x34),
+            RatioPercent(body, 0x32), RatioPercent(body, 0x30), RatioPercent(body, 0x36),
+            RatioPercent(body, 0x38));
     }
-    t.g821Verdict = Verdict(body.Byte(0x3A));
+    t.g821Verdict = VerdictText(body.Byte(0x3A));
     return t;
 }

@@ -20,7 +20,7 @@ CString PhantomValuation(int code) {
     return code >= 0 && code <= 6 ? IsdnText(7184 + UINT(code)) : CString();
 }
 
-CString ValueText(IsdnBytes body, size_t offset) {
+CString VoltageValueText(IsdnBytes body, size_t offset) {
     return body.Has(offset, kValueLength) ? FormatVoltageText(body.data + offset, kValueLength) : CString();
 }
 
@@ -34,9 +34,9 @@ CString FormatVoltageText(const BYTE* characters, int count) {
 
 VoltageTexts DecodeVoltages(IsdnBytes body) {
     VoltageTexts t;
-    t.signalValue = ValueText(body, 2);
+    t.signalValue = VoltageValueText(body, 2);
     t.signalValuation = SignalValuation(body.Byte(1));
-    t.phantomValue = ValueText(body, 8);
+    t.phantomValue = VoltageValueText(body, 8);
     t.phantomValuation = PhantomValuation(body.Byte(7));
     return t;
 }

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr size_t kFirstEntry = 29;
-constexpr size_t kEntrySize = 5;
-constexpr size_t kNumberField = 25;
+constexpr size_t kX31FirstEntry = 29;
+constexpr size_t kX31EntrySize = 5;
+constexpr size_t kX31NumberField = 25;
 constexpr COLORREF kTeiGrey = RGB(220, 220, 220);
 
 // The columns of entry i: TEI, L2, L3, cause, diagnostic.
 std::vector<CString> EntryColumns(IsdnBytes body, int index, bool oldHeader) {
-    const IsdnBytes entry = body.Sub(kFirstEntry + kEntrySize * size_t(index), kEntrySize);
+    const IsdnBytes entry = body.Sub(kX31FirstEntry + kX31EntrySize * size_t(index), kX31EntrySize);
     std::vector<CString> columns(5);
     columns[0].Format(u"%d", entry.ByteOr(0, 0));
     columns[1] = u"+";
@@ -43,7 +43,7 @@ CString AvailableText(IsdnBytes body) {
 } // namespace
 
 int X31TeiCount(IsdnBytes body) {
-    const int held = body.size > kFirstEntry ? int((body.size - kFirstEntry) / kEntrySize) : 0;
+    const int held = body.size > kX31FirstEntry ? int((body.size - kX31FirstEntry) / kX31EntrySize) : 0;
     return std::min({std::max(body.Byte(2), 0), kX31Entries, held});
 }
 
@@ -57,7 +57,7 @@ CString X31NumberText(IsdnBytes body) {
     const int length = body.Byte(3);
     if (length <= 0) return CString();
     CString number;
-    SetCountedText(number, body.Sub(4, kNumberField), length);
+    SetCountedText(number, body.Sub(4, kX31NumberField), length);
     return IsdnText(7173) + number;
 }
 
@@ -92,16 +92,17 @@ IsdnBytes X31BodyFromProtocol(const CMeasureProtocol& protocol, BYTE* buffer, bo
     buffer[1] = part[0];
     buffer[2] = part[1];
     for (size_t i = 0; i < size_t(kX31Entries); ++i)
-        buffer[kFirstEntry + kEntrySize * i] = part[2 + i];
+        buffer[kX31FirstEntry + kX31EntrySize * i] = part[2 + i];
     return {buffer, kX31BodySize};
 }
 
 void SwapX31Record(CMpByteSwapper& body) {
-    const size_t held = body.GetSize() > kFirstEntry ? (body.GetSize() - kFirstEntry) / kEntrySize : 0;
+    const size_t held =
+        body.GetSize() > kX31FirstEntry ? (body.GetSize() - kX31FirstEntry) / kX31EntrySize : 0;
     const size_t count =
         body.GetSize() > 2 ? std::min<size_t>({body.GetBody()[2], size_t(kX31Entries), held}) : 0;
     for (size_t i = 0; i < count; ++i)
-        SwapWordAt2(body, kFirstEntry + kEntrySize * i);
+        SwapWordAt2(body, kX31FirstEntry + kX31EntrySize * i);
 }
 
 BOOL ExportX31Csv(HANDLE file, const tagMpRecord* record, BYTE version) {

@@ -11,13 +11,13 @@ constexpr int kNoResult = 255;
 constexpr size_t kUserData = 16, kNumber = 25, kFacility = 32, kProfile2 = 15, kProfile3 = 40;
 
 // Where the parts of a layout lie in its body.
-struct Layout {
+struct X31EnlLayout {
     size_t config, result, stats;
     int configKind; // 1: the short configuration, 2: with a counted profile, 3: with a 40-byte profile
     bool restarts;  // the statistics hold the layer-3 restarts
 };
 
-bool LayoutOf(WORD type, Layout& layout) {
+bool X31EnlLayoutOf(WORD type, X31EnlLayout& layout) {
     switch (type) {
     case MP_ENLARGED_X31_TEST_TYPE:
         layout = {1, 58, 72, 1, false};
@@ -36,7 +36,7 @@ bool LayoutOf(WORD type, Layout& layout) {
     }
 }
 
-CString Unsigned(IsdnBytes part, size_t offset, int width, const char16_t* format = u"%u") {
+CString UnsignedField(IsdnBytes part, size_t offset, int width, const char16_t* format = u"%u") {
     if (!part.Has(offset, size_t(width))) return CString();
     const unsigned value = width == 1   ? part.data[offset]
                            : width == 2 ? part.Word(offset)
@@ -46,24 +46,24 @@ CString Unsigned(IsdnBytes part, size_t offset, int width, const char16_t* forma
     return text;
 }
 
-CString YesNo(IsdnBytes part, size_t offset, UINT yes, UINT no) {
+CString YesNoField(IsdnBytes part, size_t offset, UINT yes, UINT no) {
     if (!part.Has(offset)) return CString();
     return IsdnText(part.data[offset] ? yes : no);
 }
 
-using Rows = std::vector<std::pair<CString, CString>>;
+using LabelValueRows = std::vector<std::pair<CString, CString>>;
 
-Rows ConfigRows(IsdnBytes part, int kind) {
-    Rows rows;
-    rows.emplace_back(IsdnText(59717), Unsigned(part, 0, 1));
-    rows.emplace_back(IsdnText(59718), Unsigned(part, 1, 2));
-    rows.emplace_back(IsdnText(59719), Unsigned(part, 3, 2));
-    rows.emplace_back(IsdnText(59720), Unsigned(part, 5, 2, u"%u Byte"));
-    rows.emplace_back(IsdnText(59721), YesNo(part, 7, 59762, 59763));
-    rows.emplace_back(IsdnText(59722), Unsigned(part, 8, 1));
-    rows.emplace_back(IsdnText(59723), YesNo(part, 9, 59762, 59763));
-    rows.emplace_back(IsdnText(59724), Unsigned(part, 10, 2, u"%u Bit/s"));
-    rows.emplace_back(IsdnText(59725), YesNo(part, 12, 59762, 59763));
+LabelValueRows X31EnlConfigRows(IsdnBytes part, int kind) {
+    LabelValueRows rows;
+    rows.emplace_back(IsdnText(59717), UnsignedField(part, 0, 1));
+    rows.emplace_back(IsdnText(59718), UnsignedField(part, 1, 2));
+    rows.emplace_back(IsdnText(59719), UnsignedField(part, 3, 2));
+    rows.emplace_back(IsdnText(59720), UnsignedField(part, 5, 2, u"%u Byte"));
+    rows.emplace_back(IsdnText(59721), YesNoField(part, 7, 59762, 59763));
+    rows.emplace_back(IsdnText(59722), UnsignedField(part, 8, 1));
+    rows.emplace_back(IsdnText(59723), YesNoField(part, 9, 59762, 59763));
+    rows.emplace_back(IsdnText(59724), UnsignedField(part, 10, 2, u"%u Bit/s"));
+    rows.emplace_back(IsdnText(59725), YesNoField(part, 12, 59762, 59763));
     const size_t userLength = std::min<size_t>(part.ByteOr(14, 0), kUserData);
     CString userData;
     if (part.ByteOr(13, 0) == 0)
@@ -80,8 +80,8 @@ Rows ConfigRows(IsdnBytes part, int kind) {
                                                 : IsdnText(dBit == 0   ? 59787
                                                            : dBit == 1 ? 59786
                                                                        : 59490));
-    rows.emplace_back(IsdnText(59780), YesNo(part, 58, 59784, 59785));
-    rows.emplace_back(IsdnText(59781), Unsigned(part, 59, 1));
+    rows.emplace_back(IsdnText(59780), YesNoField(part, 58, 59784, 59785));
+    rows.emplace_back(IsdnText(59781), UnsignedField(part, 59, 1));
     const size_t facilityLength = std::min<size_t>(part.ByteOr(60, 0), kFacility);
     rows.emplace_back(IsdnText(59782), part.Has(61, facilityLength)
                                            ? FormatHexBytes(part.data + 61, int(facilityLength))
@@ -118,32 +118,32 @@ CString PacketTypeText(int code) {
     }
 }
 
-Rows ResultRows(IsdnBytes part) {
-    Rows rows;
-    rows.emplace_back(IsdnText(59754), Unsigned(part, 1, 1));
+LabelValueRows ResultRows(IsdnBytes part) {
+    LabelValueRows rows;
+    rows.emplace_back(IsdnText(59754), UnsignedField(part, 1, 1));
     rows.emplace_back(IsdnText(59755), part.Has(0) ? CString(part.data[0] ? u"+" : u"-") : CString());
     rows.emplace_back(IsdnText(59756), PacketTypeText(part.Byte(2)));
-    rows.emplace_back(IsdnText(59757), Unsigned(part, 3, 2));
+    rows.emplace_back(IsdnText(59757), UnsignedField(part, 3, 2));
     CString diagnostic;
-    if (part.Has(3, 2)) diagnostic = part.Word(3) < 256 ? Unsigned(part, 5, 1) : CString(u"-");
+    if (part.Has(3, 2)) diagnostic = part.Word(3) < 256 ? UnsignedField(part, 5, 1) : CString(u"-");
     rows.emplace_back(IsdnText(59758), diagnostic);
-    rows.emplace_back(IsdnText(59759), Unsigned(part, 6, 4, u"%u Packets"));
-    rows.emplace_back(IsdnText(59760), Unsigned(part, 10, 4, u"%u Packets"));
+    rows.emplace_back(IsdnText(59759), UnsignedField(part, 6, 4, u"%u Packets"));
+    rows.emplace_back(IsdnText(59760), UnsignedField(part, 10, 4, u"%u Packets"));
     return rows;
 }
 
-struct StatRow {
+struct X31EnlStatRow {
     UINT label;
     int tx, rx; // offsets, -1 for "-"
     int width;  // of both fields
 };
-std::vector<StatRow> StatRows(bool restarts) {
-    std::vector<StatRow> rows = {
+std::vector<X31EnlStatRow> StatRows(bool restarts) {
+    std::vector<X31EnlStatRow> rows = {
         {59744, 94, 96, 2},   {59745, 98, 102, 4},  {59746, 106, 110, 4},
         {59747, 114, 118, 4}, {59748, 122, 126, 4}, {59749, -1, 130, 1},
     };
     if (restarts) rows.push_back({59873, 131, 135, 4});
-    const std::vector<StatRow> rest = {
+    const std::vector<X31EnlStatRow> rest = {
         {59733, 16, 17, 1}, {59734, 18, 22, 4}, {59735, 26, 30, 4}, {59736, 34, 38, 4}, {59737, 42, 46, 4},
         {59738, 50, 54, 4}, {59739, 58, -1, 4}, {59740, 62, 66, 4}, {59741, 70, 74, 4}, {59742, 78, 82, 4},
         {59743, 86, 90, 4}, {59728, -1, 0, 4},  {59730, -1, 4, 4},  {59731, -1, 8, 4},
@@ -156,17 +156,17 @@ CString StatText(IsdnBytes part, int offset, int width) {
     if (offset < 0) return u"-";
     // Layer-3 bits per second: 0xFFFF means no value.
     if (width == 2 && part.Has(size_t(offset), 2) && part.Word(size_t(offset)) == 0xFFFF) return u"-";
-    return Unsigned(part, size_t(offset), width);
+    return UnsignedField(part, size_t(offset), width);
 }
 
 std::vector<std::vector<CString>> StatLines(IsdnBytes part, bool restarts) {
     std::vector<std::vector<CString>> lines;
-    for (const StatRow& r : StatRows(restarts))
+    for (const X31EnlStatRow& r : StatRows(restarts))
         lines.push_back({IsdnText(r.label), StatText(part, r.tx, r.width), StatText(part, r.rx, r.width)});
     return lines;
 }
 
-IsdnGrid LabelValueGrid(const Rows& rows) {
+IsdnGrid LabelValueGrid(const LabelValueRows& rows) {
     IsdnGrid grid;
     grid.columns = 2;
     auto& header = grid.AddRow();
@@ -189,17 +189,17 @@ X31EnlView DecodeX31Enl(IsdnBytes body, WORD type) {
     view.statistics.columns = 3;
     for (IsdnGrid* grid : {&view.config, &view.result, &view.statistics})
         grid->AddRow();
-    Layout layout{};
-    if (!LayoutOf(type, layout)) return view;
+    X31EnlLayout layout{};
+    if (!X31EnlLayoutOf(type, layout)) return view;
     view.filled = true;
-    view.config = LabelValueGrid(ConfigRows(body.Sub(layout.config), layout.configKind));
+    view.config = LabelValueGrid(X31EnlConfigRows(body.Sub(layout.config), layout.configKind));
     const IsdnBytes result = body.Sub(layout.result);
     if (result.Byte(1) < 0 || result.Byte(1) >= kNoResult) {
         view.status = IsdnText(7195);
         return view;
     }
     view.hasResult = true;
-    const Rows results = ResultRows(result);
+    const LabelValueRows results = ResultRows(result);
     auto& values = view.result.AddRow();
     for (size_t c = 0; c < results.size(); ++c) {
         view.result.rows[0][c].text = results[c].first;
@@ -234,12 +234,12 @@ void SwapX31EnlRecord(CMpByteSwapper& body) {
 BOOL ExportX31EnlCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     if (!WriteIsdnCsvTitle(file, 59761)) return FALSE;
     const WORD type = IsdnWholeType(record);
-    Layout layout{};
+    X31EnlLayout layout{};
     if ((type != MP_ENLARGED_X31_TEST_03_TYPE && type != MP_ENLARGED_X31_TEST_04_TYPE) ||
-        !LayoutOf(type, layout))
+        !X31EnlLayoutOf(type, layout))
         return TRUE;
     const IsdnBytes body = IsdnRecordBody(record, version);
-    for (const auto& [label, value] : ConfigRows(body.Sub(layout.config), layout.configKind))
+    for (const auto& [label, value] : X31EnlConfigRows(body.Sub(layout.config), layout.configKind))
         if (!WriteIsdnCsvRow(file, {label, value})) return FALSE;
     const IsdnBytes result = body.Sub(layout.result);
     if (result.Byte(1) < 0 || result.Byte(1) >= kNoResult) {

@@ -7,15 +7,15 @@
 #include "x31enl_data.h"
 
 namespace {
-const WORD kOldTypes[] = {MP_ENLARGED_X31_TEST_TYPE, MP_ENLARGED_X31_TEST_02_TYPE,
-                          MP_ENLARGED_X31_TEST_03_TYPE};
+const WORD kX31EnlOldTypes[] = {MP_ENLARGED_X31_TEST_TYPE, MP_ENLARGED_X31_TEST_02_TYPE,
+                                MP_ENLARGED_X31_TEST_03_TYPE};
 } // namespace
 
 CX31Enl::CX31Enl(CWnd* pParent) : CMDlgView(IDD_ISDN_X31ENL, pParent) {}
 
 BOOL CX31Enl::HasData(CMeasureProtocol* pProtocol) {
     if (!pProtocol) return FALSE;
-    for (WORD type : kOldTypes)
+    for (WORD type : kX31EnlOldTypes)
         if (pProtocol->GetBlock(type)) return TRUE;
     return FALSE;
 }
@@ -33,7 +33,7 @@ BOOL CX31Enl::OnInitDialog() {
     IsdnBytes body;
     WORD type = 0;
     if (CMeasureProtocol* old = s_pMeasureProtocol) {
-        for (WORD t : kOldTypes)
+        for (WORD t : kX31EnlOldTypes)
             if (IsdnBytes data = IsdnOldTypeData(old, t); data.data) {
                 body = data;
                 type = t;
