@@ -6,7 +6,7 @@ using F = AdslLineForm;
 
 // type, header layout/offset, line form/offset/length, bits offset/length,
 // first downstream tone, rated sets down/up/length, size
-constexpr AdslClassicLayout kLayouts[] = {
+constexpr AdslClassicLayout kClassicLayouts[] = {
     {23, 1, 1, F::Legacy, 28, 41, 69, 128, 0, 0, 0, 0, 197},
     {25, 1, 1, F::LegacyDetected, 28, 42, 70, 128, 0, 0, 0, 0, 198},
     {29, 2, 1, F::Short, 28, 78, 106, 128, 0, 0, 0, 0, 234},
@@ -24,7 +24,7 @@ constexpr AdslClassicLayout kLayouts[] = {
 } // namespace
 
 const AdslClassicLayout* FindAdslClassicLayout(uint16_t type) {
-    for (const AdslClassicLayout& layout : kLayouts)
+    for (const AdslClassicLayout& layout : kClassicLayouts)
         if (layout.type == type) return &layout;
     return nullptr;
 }

@@ -9,7 +9,7 @@ constexpr AdslReferenceForm L = AdslReferenceForm::Long;
 
 // type, flag, config version/offset, status offset/length,
 // result version/offset/length, verdict, reference form/offset, length
-constexpr AdslCommonLayout kLayouts[] = {
+constexpr AdslCommonLayout kCommonLayouts[] = {
     {134, false, 1, 0, 32, 15, 0, 47, 170, false, 0, S, 217, 225},
     {139, false, 2, 0, 34, 17, 1, 51, 178, false, 0, S, 229, 237},
     {165, false, 2, 0, 34, 17, 2, 51, 182, false, 0, S, 233, 241},
@@ -29,7 +29,7 @@ constexpr AdslCommonLayout kLayouts[] = {
 } // namespace
 
 const AdslCommonLayout* FindAdslCommonLayout(uint16_t typeWord) {
-    for (const AdslCommonLayout& layout : kLayouts)
+    for (const AdslCommonLayout& layout : kCommonLayouts)
         if (layout.type == typeWord) return &layout;
     return nullptr;
 }
