@@ -1,6 +1,7 @@
 #include "adslconfig_data.h"
 
 #include "../isdn/bertblocks.h"
+#include "errortexts.h"
 #include "flaggedswap.h"
 #include "formatters.h"
 
@@ -276,8 +277,6 @@ const ConfigLayout kConfigLayouts[] = {
 };
 #undef STEPS
 
-const char16_t* const kUnknown = u"!!! Unknown value !!!";
-
 // Operating modes 14 to 57; null for a value without text.
 const char16_t* const kOperatingModes[] = {
     u"ADSL",
@@ -329,9 +328,9 @@ constexpr int kFirstMode = 14, kLastMode = 47, kLastExtendedMode = 57;
 
 CString OperatingModeText(int mode, bool extended) {
     const int last = extended ? kLastExtendedMode : kLastMode;
-    if (mode < kFirstMode || mode > last) return kUnknown;
+    if (mode < kFirstMode || mode > last) return MP_UNKNOWN_VALUE_TEXT;
     const char16_t* text = kOperatingModes[mode - kFirstMode];
-    return text ? text : kUnknown;
+    return text ? text : MP_UNKNOWN_VALUE_TEXT;
 }
 
 CString UnsignedText(unsigned value, const char16_t* format = u"%u") {
@@ -493,7 +492,7 @@ void RowWriter::Option(size_t at, size_t textWidth, size_t byteRoom, const char1
         break;
     }
     default:
-        m_items.Add(labels[2], kUnknown);
+        m_items.Add(labels[2], MP_UNKNOWN_VALUE_TEXT);
         break;
     }
 }

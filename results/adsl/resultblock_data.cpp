@@ -220,7 +220,7 @@ void Cell(const Field& f, IsdnBytes at, bool farEnd, const Options& o, CString& 
 }
 
 // A row of both ends; false when it is left out.
-bool PairRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o, AdslResultRow& row) {
+bool BothEndsRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o, AdslResultRow& row) {
     const size_t width = FieldWidth(f.kind);
     const bool farHeld = farAt.Has(0, width), nearHeld = nearAt.Has(0, width);
     if (!farHeld && !nearHeld) return false;
@@ -238,7 +238,7 @@ bool PairRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o
 void AddPair(std::vector<AdslResultRow>& rows, const Field& f, IsdnBytes farAt, IsdnBytes nearAt,
              const Options& o) {
     AdslResultRow row;
-    if (PairRow(f, farAt, nearAt, o, row)) rows.push_back(row);
+    if (BothEndsRow(f, farAt, nearAt, o, row)) rows.push_back(row);
 }
 
 bool SingleRow(const PartField& p, IsdnBytes latency, const Options& o, AdslResultRow& row) {
