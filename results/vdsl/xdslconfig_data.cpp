@@ -120,7 +120,7 @@ void AddAtmRows(IpItems& items, IpBytes b) {
         CString vpi, vci, encapsulation;
         vpi.Format(u"%d. VPI:", n);
         vci.Format(u"%d. VCI:", n);
-        encapsulation.Format(u"%d. EncapsulationText:", n);
+        encapsulation.Format(u"%d. Encapsulation:", n);
         items.Add(vpi, IpUnsigned(b.data[at + 1]));
         items.Add(vci, IpUnsigned(b.Word(at + 2)));
         items.Add(encapsulation, EncapsulationText(b.data[at + 4]));
