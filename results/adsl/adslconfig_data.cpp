@@ -1,6 +1,7 @@
 #include "adslconfig_data.h"
 
 #include "../isdn/bertblocks.h"
+#include "errortexts.h"
 #include "flaggedswap.h"
 #include "formatters.h"
 
@@ -46,7 +47,7 @@ constexpr ModeSet Modes(std::initializer_list<int> modes) {
 constexpr bool In(ModeSet set, int mode) {
     return mode >= 0 && mode < 64 && ((set >> mode) & 1);
 }
-constexpr bool OneOf(int value, std::initializer_list<int> values) {
+constexpr bool CodeOneOf(int value, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
@@ -108,7 +109,7 @@ bool Always(const Facts&) {
     return true;
 }
 bool PppShown(const Facts& f) {
-    return OneOf(f.p, {0, 1, 5});
+    return CodeOneOf(f.p, {0, 1, 5});
 }
 bool PptpShown(const Facts& f) {
     return f.p == 5;
@@ -118,19 +119,19 @@ bool Atm42(const Facts& f) {
     return (f.m == 14 && f.p != 6) || f.m == 25;
 }
 bool Lan42(const Facts& f) {
-    return (f.m == 32 && f.p == 3) || f.p == 5 || (f.m == 25 && f.t == 1 && OneOf(f.p, {0, 1, 2, 4}));
+    return (f.m == 32 && f.p == 3) || f.p == 5 || (f.m == 25 && f.t == 1 && CodeOneOf(f.p, {0, 1, 2, 4}));
 }
 bool Wan42(const Facts& f) {
     return (f.m == 32 && f.p != 3) || (f.m == 25 && f.t == 1) || (f.m == 14 && f.p != 6);
 }
 bool Dns42(const Facts& f) {
-    return (f.m == 32 && f.p == 3) || (OneOf(f.m, {14, 25}) && OneOf(f.p, {2, 4}));
+    return (f.m == 32 && f.p == 3) || (CodeOneOf(f.m, {14, 25}) && CodeOneOf(f.p, {2, 4}));
 }
 bool Router75(const Facts& f) {
     return f.m == 25;
 }
 bool DhcpOptions(const Facts& f) {
-    return (OneOf(f.lanMode, {1, 3}) || OneOf(f.wanMode, {1, 3})) && OneOf(f.p, {3, 4, 5});
+    return (CodeOneOf(f.lanMode, {1, 3}) || CodeOneOf(f.wanMode, {1, 3})) && CodeOneOf(f.p, {3, 4, 5});
 }
 // Types 90 to 102.
 bool Atm90(const Facts& f) {
@@ -138,7 +139,7 @@ bool Atm90(const Facts& f) {
 }
 bool Lan90(const Facts& f) {
     return (f.m == 32 && f.p == 3) || f.p == 5 ||
-           (In(kRouter90, f.m) && f.t == 1 && OneOf(f.p, {0, 1, 2, 4}));
+           (In(kRouter90, f.m) && f.t == 1 && CodeOneOf(f.p, {0, 1, 2, 4}));
 }
 bool Lan102(const Facts& f) {
     return Lan90(f) || f.p == 0;
@@ -147,7 +148,7 @@ bool Wan90(const Facts& f) {
     return (f.m == 32 && f.p != 3) || (In(kRouter90, f.m) && f.t == 1) || (In(kAdsl90, f.m) && f.p != 6);
 }
 bool Dns90(const Facts& f) {
-    return (f.m == 32 && f.p == 3) || ((In(kAdsl90, f.m) || In(kRouter90, f.m)) && OneOf(f.p, {2, 4}));
+    return (f.m == 32 && f.p == 3) || ((In(kAdsl90, f.m) || In(kRouter90, f.m)) && CodeOneOf(f.p, {2, 4}));
 }
 bool Router90(const Facts& f) {
     return In(kRouter90, f.m);
@@ -157,20 +158,21 @@ bool Protocol117(const Facts& f) {
     return !In(f.sets->noProtocol, f.m);
 }
 bool Atm117(const Facts& f) {
-    return (In(f.sets->atm, f.m) && f.p != 6) || In(f.sets->bridges, f.m) || OneOf(f.m, {25, 42});
+    return (In(f.sets->atm, f.m) && f.p != 6) || In(f.sets->bridges, f.m) || CodeOneOf(f.m, {25, 42});
 }
 bool Lan117(const Facts& f) {
-    return OneOf(f.m, {32, 47}) || (In(f.sets->routers, f.m) && OneOf(f.p, {0, 1, 2, 4}));
+    return CodeOneOf(f.m, {32, 47}) || (In(f.sets->routers, f.m) && CodeOneOf(f.p, {0, 1, 2, 4}));
 }
 bool Wan117(const Facts& f) {
     return (f.m == 32 && f.p != 3) || In(f.sets->routers, f.m) ||
-           (In(f.sets->dhcpWan, f.m) && OneOf(f.p, {2, 4}));
+           (In(f.sets->dhcpWan, f.m) && CodeOneOf(f.p, {2, 4}));
 }
 bool WanMac117(const Facts& f) {
-    return !OneOf(f.m, {32, 47});
+    return !CodeOneOf(f.m, {32, 47});
 }
 bool WanVlan117(const Facts& f) {
-    return (In(f.sets->wanVlan, f.m) && OneOf(f.p, {0, 4})) || (OneOf(f.m, {44, 45}) && OneOf(f.p, {0, 3}));
+    return (In(f.sets->wanVlan, f.m) && CodeOneOf(f.p, {0, 4})) ||
+           (CodeOneOf(f.m, {44, 45}) && CodeOneOf(f.p, {0, 3}));
 }
 bool Dns117(const Facts& f) {
     return f.m == 32 || (In(f.sets->dhcpWan, f.m) && f.p != 6) || In(f.sets->routers, f.m);
@@ -250,7 +252,7 @@ const Step kSteps117[] = {
 };
 
 // Where a type keeps its blocks and which rows it shows.
-struct Layout {
+struct ConfigLayout {
     WORD type;
     bool longForm; // from type 56 on
     bool vci8;     // type 42: an 8-bit VCI
@@ -261,7 +263,7 @@ struct Layout {
     bool extendedModes;   // 135: modes 48 to 57 have texts
 };
 #define STEPS(a) a, std::size(a)
-const Layout kLayouts[] = {
+const ConfigLayout kConfigLayouts[] = {
     {42, false, true, 89, 93, 96, 109, 122, STEPS(kSteps42), nullptr, false},
     {53, false, false, 89, 93, 97, 110, 123, STEPS(kSteps42), nullptr, false},
     {56, true, false, 90, 94, 98, 181, 202, STEPS(kSteps56), nullptr, false},
@@ -274,8 +276,6 @@ const Layout kLayouts[] = {
     {135, true, false, 90, 94, 98, 181, 202, STEPS(kSteps117), &kSets135, true},
 };
 #undef STEPS
-
-const char16_t* const kUnknown = u"!!! Unknown value !!!";
 
 // Operating modes 14 to 57; null for a value without text.
 const char16_t* const kOperatingModes[] = {
@@ -328,12 +328,12 @@ constexpr int kFirstMode = 14, kLastMode = 47, kLastExtendedMode = 57;
 
 CString OperatingModeText(int mode, bool extended) {
     const int last = extended ? kLastExtendedMode : kLastMode;
-    if (mode < kFirstMode || mode > last) return kUnknown;
+    if (mode < kFirstMode || mode > last) return MP_UNKNOWN_VALUE_TEXT;
     const char16_t* text = kOperatingModes[mode - kFirstMode];
-    return text ? text : kUnknown;
+    return text ? text : MP_UNKNOWN_VALUE_TEXT;
 }
 
-CString Number(unsigned value, const char16_t* format = u"%u") {
+CString UnsignedText(unsigned value, const char16_t* format = u"%u") {
     CString text;
     text.Format(format, value);
     return text;
@@ -350,7 +350,7 @@ CString EncapsulationText(int code) {
 // The rows of one group; each row only for a field the body holds.
 class RowWriter {
 public:
-    RowWriter(IpItems& items, IpBytes body, const Layout& layout, const Facts& facts)
+    RowWriter(IpItems& items, IpBytes body, const ConfigLayout& layout, const Facts& facts)
         : m_items(items), m_b(body), m_layout(layout), m_facts(facts) {}
 
     void Write(Group group);
@@ -370,10 +370,10 @@ private:
         if (m_b.Has(at)) m_items.Add(label, IpFixedText(m_b, at, width));
     }
     void Byte(const char16_t* label, size_t at) {
-        if (m_b.Has(at)) m_items.Add(label, Number(m_b.data[at]));
+        if (m_b.Has(at)) m_items.Add(label, UnsignedText(m_b.data[at]));
     }
     void Word(const char16_t* label, size_t at, const char16_t* format = u"%u") {
-        if (m_b.Has(at, 2)) m_items.Add(label, Number(m_b.Word(at), format));
+        if (m_b.Has(at, 2)) m_items.Add(label, UnsignedText(m_b.Word(at), format));
     }
     void Coded(const char16_t* label, size_t at, CString (*text)(int)) {
         if (m_b.Has(at)) m_items.Add(label, text(m_b.data[at]));
@@ -390,7 +390,7 @@ private:
 
     IpItems& m_items;
     IpBytes m_b;
-    const Layout& m_layout;
+    const ConfigLayout& m_layout;
     const Facts& m_facts;
 };
 
@@ -429,7 +429,8 @@ void RowWriter::Lan() {
         Address(u"LAN DHCP Start IP:", at + 13);
         Address(u"LAN DHCP End IP:", at + 17);
         Text(u"LAN DHCP Domain name:", at + 21, 50);
-        if (m_b.Has(at + 71, 4)) m_items.Add(u"LAN DHCP Lease time:", Number(m_b.Dword(at + 71), u"%u s"));
+        if (m_b.Has(at + 71, 4))
+            m_items.Add(u"LAN DHCP Lease time:", UnsignedText(m_b.Dword(at + 71), u"%u s"));
     }
     if (mode == 1 || mode == 3) Word(u"LAN DHCP Timeout:", at + 75, u"%u s");
     Mac(u"LAN Mac address:", at + 77);
@@ -437,7 +438,7 @@ void RowWriter::Lan() {
 
 void RowWriter::Wan() {
     const size_t at = m_layout.wan;
-    const bool w = !OneOf(m_facts.p, {0, 1, 5});
+    const bool w = !CodeOneOf(m_facts.p, {0, 1, 5});
     if (!m_layout.longForm) {
         if (w) Coded(u"WAN IP mode:", at, IpModeText);
         Address(u"WAN Local IP:", at + 1);
@@ -462,18 +463,18 @@ void RowWriter::List() {
     for (unsigned n = 1; n <= 3; ++n) {
         const size_t at = kList + 5 * (n - 1);
         if (!m_b.Has(at, 5) || m_b.data[at] == 0) continue;
-        const CString vpi = Number(n, u"%u. VPI:"), vci = Number(n, u"%u. VCI:"),
-                      encapsulation = Number(n, u"%u. Encapsulation:");
-        m_items.Add(vpi, Number(m_b.data[at + 1]));
-        m_items.Add(vci, Number(m_b.Word(at + 2)));
+        const CString vpi = UnsignedText(n, u"%u. VPI:"), vci = UnsignedText(n, u"%u. VCI:"),
+                      encapsulation = UnsignedText(n, u"%u. Encapsulation:");
+        m_items.Add(vpi, UnsignedText(m_b.data[at + 1]));
+        m_items.Add(vci, UnsignedText(m_b.Word(at + 2)));
         m_items.Add(encapsulation, EncapsulationText(m_b.data[at + 4]));
     }
 }
 
 void RowWriter::Vlan(size_t at, const char16_t* idLabel, const char16_t* priorityLabel) {
     if (!m_b.Has(at, 4) || m_b.data[at] == 0) return;
-    m_items.Add(idLabel, Number(m_b.Word(at + 1)));
-    m_items.Add(priorityLabel, Number(m_b.data[at + 3]));
+    m_items.Add(idLabel, UnsignedText(m_b.Word(at + 1)));
+    m_items.Add(priorityLabel, UnsignedText(m_b.data[at + 3]));
 }
 
 // A DHCP option: kind, text of textWidth, byte count, bytes (byteRoom of
@@ -491,7 +492,7 @@ void RowWriter::Option(size_t at, size_t textWidth, size_t byteRoom, const char1
         break;
     }
     default:
-        m_items.Add(labels[2], kUnknown);
+        m_items.Add(labels[2], MP_UNKNOWN_VALUE_TEXT);
         break;
     }
 }
@@ -614,8 +615,8 @@ void SwapWanBlock(CMpByteSwapper& body, size_t wan) {
 } // namespace
 
 void DecodeAdslConfig(IpBytes body, WORD wholeType, IpItems& items) {
-    const Layout* layout = nullptr;
-    for (const Layout& l : kLayouts)
+    const ConfigLayout* layout = nullptr;
+    for (const ConfigLayout& l : kConfigLayouts)
         if (l.type == wholeType) layout = &l;
     if (!layout || !body.data) return;
     const Facts facts{body.Byte(kMode),       body.Byte(kProtocol),   body.Byte(kTest),

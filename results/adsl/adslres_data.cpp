@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace adslrules;
-
 AdslResultsGrids Headed() {
     AdslResultsGrids grids;
     grids.line.columns = 4;
@@ -23,8 +21,8 @@ AdslResultsGrids Headed() {
     return grids;
 }
 
-void Line(IsdnGrid& grid, const char16_t* label, const char16_t* display, const CString& down,
-          const CString& up) {
+void AddLineRow(IsdnGrid& grid, const char16_t* label, const char16_t* display, const CString& down,
+                const CString& up) {
     auto& cells = grid.AddRow();
     cells[0].text = label;
     cells[1].text = display;
@@ -32,7 +30,7 @@ void Line(IsdnGrid& grid, const char16_t* label, const char16_t* display, const 
     cells[3].text = up;
 }
 
-void Atu(IsdnGrid& grid, const char16_t* label, const CString& farEnd, const CString& nearEnd) {
+void AddAtuRow(IsdnGrid& grid, const char16_t* label, const CString& farEnd, const CString& nearEnd) {
     auto& cells = grid.AddRow();
     cells[0].text = label;
     cells[1].text = farEnd;
@@ -49,8 +47,8 @@ struct Figures {
     size_t relCapacity, snr, power, attenuation, fast, interleaved, attainAtm, lineRate, current, max,
         average;
 };
-constexpr size_t kNone = size_t(-1);
-constexpr Figures kShortFigures{0, 2, 4, 6, 8, 10, kNone, 12, 14, 16, 18};
+constexpr size_t kNoAtmRate = size_t(-1);
+constexpr Figures kShortFigures{0, 2, 4, 6, 8, 10, kNoAtmRate, 12, 14, 16, 18};
 constexpr Figures kLongFigures{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
 
 // The attainable rate of type 29: the ATM rate over the relative capacity;
@@ -68,23 +66,28 @@ void FillLegacy(AdslResultsGrids& g, IsdnBytes data, WORD type) {
     const size_t line = 28, shift = type == 25 ? 1 : 0;
     const IsdnBytes down = data.Sub(line + 9 + shift, 16), up = data.Sub(line + 25 + shift, 16);
     const Figures f = kShortFigures;
-    Line(g.line, u"Relative capacity:", u"Rel.capacity", Percent(down, f.relCapacity, false),
-         Percent(up, f.relCapacity, false));
-    Line(g.line, u"SNR margin:", u"SNR margin", SignedTenths(down, f.snr, u"%.1f dB"),
-         SignedTenths(up, f.snr, u"%.1f dB"));
-    Line(g.line, u"Output power:", u"Out.power", SignedTenths(down, f.power, u"%.1f dBm"),
-         SignedTenths(up, f.power, u"%.1f dBm"));
-    Line(g.line, u"Attenuation:", u"Attenuation", SignedTenths(down, f.attenuation, u"%.1f dB"),
-         SignedTenths(up, f.attenuation, u"%.1f dB", true));
+    AddLineRow(g.line, u"Relative capacity:", u"Rel.capacity", adslrules::Percent(down, f.relCapacity, false),
+               adslrules::Percent(up, f.relCapacity, false));
+    AddLineRow(g.line, u"SNR margin:", u"SNR margin", adslrules::SignedTenths(down, f.snr, u"%.1f dB"),
+               adslrules::SignedTenths(up, f.snr, u"%.1f dB"));
+    AddLineRow(g.line, u"Output power:", u"Out.power", adslrules::SignedTenths(down, f.power, u"%.1f dBm"),
+               adslrules::SignedTenths(up, f.power, u"%.1f dBm"));
+    AddLineRow(g.line, u"Attenuation:", u"Attenuation",
+               adslrules::SignedTenths(down, f.attenuation, u"%.1f dB"),
+               adslrules::SignedTenths(up, f.attenuation, u"%.1f dB", true));
     // In the 8-word set the line rate is word 6 and the current rate word 7.
-    Line(g.line, u"Achieved line rate:", u"Line rate", WordRate(down, 12), WordRate(up, 12));
-    Line(g.line, u"ATM fast bitrate:", u"ATM", WordRate(down, f.fast), WordRate(up, f.fast));
-    Line(g.line, u"ATM interleaved bitrate:", u"ATM", WordRate(down, f.interleaved),
-         WordRate(up, f.interleaved));
-    Line(g.line, u"Current attainable line rate:", u"Cur.attain", WordRate(down, 14), WordRate(up, 14));
+    AddLineRow(g.line, u"Achieved line rate:", u"Line rate", adslrules::WordRate(down, 12),
+               adslrules::WordRate(up, 12));
+    AddLineRow(g.line, u"ATM fast bitrate:", u"ATM", adslrules::WordRate(down, f.fast),
+               adslrules::WordRate(up, f.fast));
+    AddLineRow(g.line, u"ATM interleaved bitrate:", u"ATM", adslrules::WordRate(down, f.interleaved),
+               adslrules::WordRate(up, f.interleaved));
+    AddLineRow(g.line, u"Current attainable line rate:", u"Cur.attain", adslrules::WordRate(down, 14),
+               adslrules::WordRate(up, 14));
     const size_t atu = line + 3 + shift;
-    Atu(g.atu, u"Version:", Number(data, atu, 1), Number(data, atu + 3, 1));
-    Atu(g.atu, u"Vendor ID:", VendorCode(data, atu + 1), VendorCode(data, atu + 4));
+    AddAtuRow(g.atu, u"Version:", adslrules::Number(data, atu, 1), adslrules::Number(data, atu + 3, 1));
+    AddAtuRow(g.atu, u"Vendor ID:", adslrules::VendorCode(data, atu + 1),
+              adslrules::VendorCode(data, atu + 4));
 }
 
 // Types 29 and 35: the line figures with the ATM blocks by the down rates,
@@ -96,51 +99,60 @@ void FillFigures(AdslResultsGrids& g, IsdnBytes data, WORD type) {
     const IsdnBytes down = data.Sub(line + (long35 ? 52 : 38), setLength);
     const IsdnBytes up = data.Sub(line + (long35 ? 74 : 58), setLength);
     const Figures f = long35 ? kLongFigures : kShortFigures;
-    Line(g.line, u"Relative capacity:", u"Rel.capacity", Percent(down, f.relCapacity, true),
-         Percent(up, f.relCapacity, true));
-    Line(g.line, u"SNR margin:", u"SNR margin", TenthsOrNotAvailable(down, f.snr),
-         TenthsOrNotAvailable(up, f.snr));
-    Line(g.line, u"Output power:", u"Out.power", SignedTenths(down, f.power, u"%.1f dBm"),
-         SignedTenths(up, f.power, u"%.1f dBm"));
-    Line(g.line, u"Attenuation:", u"Attenuation", SignedTenths(down, f.attenuation, u"%.1f dB"),
-         SignedTenths(up, f.attenuation, u"%.1f dB", true));
+    AddLineRow(g.line, u"Relative capacity:", u"Rel.capacity", adslrules::Percent(down, f.relCapacity, true),
+               adslrules::Percent(up, f.relCapacity, true));
+    AddLineRow(g.line, u"SNR margin:", u"SNR margin", adslrules::TenthsOrNotAvailable(down, f.snr),
+               adslrules::TenthsOrNotAvailable(up, f.snr));
+    AddLineRow(g.line, u"Output power:", u"Out.power", adslrules::SignedTenths(down, f.power, u"%.1f dBm"),
+               adslrules::SignedTenths(up, f.power, u"%.1f dBm"));
+    AddLineRow(g.line, u"Attenuation:", u"Attenuation",
+               adslrules::SignedTenths(down, f.attenuation, u"%.1f dB"),
+               adslrules::SignedTenths(up, f.attenuation, u"%.1f dB", true));
     const bool fast = down.Word(f.fast) != 0, interleaved = down.Word(f.interleaved) != 0;
     auto attainable = [&](IsdnBytes set, size_t rate) {
-        return long35 ? WordRate(set, f.attainAtm, true) : AttainableOverCapacity(set, rate, f.relCapacity);
+        return long35 ? adslrules::WordRate(set, f.attainAtm, true)
+                      : AttainableOverCapacity(set, rate, f.relCapacity);
     };
     if (fast) {
-        Line(g.line, u"ATM fast bitrate:", u"ATM", WordRate(down, f.fast), WordRate(up, f.fast));
-        Line(g.line, u"Attainable Data Rate:", u"Attain.ATM", attainable(down, f.fast),
-             attainable(up, f.fast));
+        AddLineRow(g.line, u"ATM fast bitrate:", u"ATM", adslrules::WordRate(down, f.fast),
+                   adslrules::WordRate(up, f.fast));
+        AddLineRow(g.line, u"Attainable Data Rate:", u"Attain.ATM", attainable(down, f.fast),
+                   attainable(up, f.fast));
     }
     if (interleaved) {
-        Line(g.line, u"ATM interleaved bitrate:", u"ATM", WordRate(down, f.interleaved),
-             WordRate(up, f.interleaved));
-        Line(g.line, u"Attainable Data Rate:", u"Attain.ATM", attainable(down, f.interleaved),
-             attainable(up, f.interleaved));
+        AddLineRow(g.line, u"ATM interleaved bitrate:", u"ATM", adslrules::WordRate(down, f.interleaved),
+                   adslrules::WordRate(up, f.interleaved));
+        AddLineRow(g.line, u"Attainable Data Rate:", u"Attain.ATM", attainable(down, f.interleaved),
+                   attainable(up, f.interleaved));
     }
-    Line(g.line, u"Achieved line rate:", u"Line rate", WordRate(down, f.lineRate), WordRate(up, f.lineRate));
-    Line(g.line, u"Current attainable line rate:", u"Cur.attain", WordRate(down, f.current),
-         WordRate(up, f.current));
-    Line(g.line, u"Max attainable line rate:", u"Max.attain", WordRate(down, f.max), WordRate(up, f.max));
-    Line(g.line, u"Average attainable line rate:", u"Ave.attain", WordRate(down, f.average),
-         WordRate(up, f.average));
+    AddLineRow(g.line, u"Achieved line rate:", u"Line rate", adslrules::WordRate(down, f.lineRate),
+               adslrules::WordRate(up, f.lineRate));
+    AddLineRow(g.line, u"Current attainable line rate:", u"Cur.attain", adslrules::WordRate(down, f.current),
+               adslrules::WordRate(up, f.current));
+    AddLineRow(g.line, u"Max attainable line rate:", u"Max.attain", adslrules::WordRate(down, f.max),
+               adslrules::WordRate(up, f.max));
+    AddLineRow(g.line, u"Average attainable line rate:", u"Ave.attain", adslrules::WordRate(down, f.average),
+               adslrules::WordRate(up, f.average));
 
     const IsdnBytes farAtu = data.Sub(line + 8, long35 ? 22 : 15);
     const IsdnBytes nearAtu = data.Sub(line + (long35 ? 30 : 23), long35 ? 22 : 15);
     const size_t counters = long35 ? 10 : 3;
     if (long35) {
-        Atu(g.atu, u"Version:", Number(farAtu, 8, 2, true), Number(nearAtu, 8, 2, true));
-        Atu(g.atu, u"Vendor ID:", VendorId(farAtu, 4), VendorId(nearAtu, 4));
-        Atu(g.atu, u"Country code:", Number(farAtu, 3, 1, true), Number(nearAtu, 3, 1, true));
-        Atu(g.atu, u"Ansi version:", Number(farAtu, 0, 1, true), Number(nearAtu, 0, 1, true));
-        Atu(g.atu, u"Ansi vendor ID:", VendorCode(farAtu, 1, true), VendorCode(nearAtu, 1, true));
+        AddAtuRow(g.atu, u"Version:", adslrules::Number(farAtu, 8, 2, true),
+                  adslrules::Number(nearAtu, 8, 2, true));
+        AddAtuRow(g.atu, u"Vendor ID:", adslrules::VendorId(farAtu, 4), adslrules::VendorId(nearAtu, 4));
+        AddAtuRow(g.atu, u"Country code:", adslrules::Number(farAtu, 3, 1, true),
+                  adslrules::Number(nearAtu, 3, 1, true));
+        AddAtuRow(g.atu, u"Ansi version:", adslrules::Number(farAtu, 0, 1, true),
+                  adslrules::Number(nearAtu, 0, 1, true));
+        AddAtuRow(g.atu, u"Ansi vendor ID:", adslrules::VendorCode(farAtu, 1, true),
+                  adslrules::VendorCode(nearAtu, 1, true));
     } else {
-        Atu(g.atu, u"Version:", Number(farAtu, 0, 1), Number(nearAtu, 0, 1));
-        Atu(g.atu, u"Vendor ID:", VendorCode(farAtu, 1), VendorCode(nearAtu, 1));
+        AddAtuRow(g.atu, u"Version:", adslrules::Number(farAtu, 0, 1), adslrules::Number(nearAtu, 0, 1));
+        AddAtuRow(g.atu, u"Vendor ID:", adslrules::VendorCode(farAtu, 1), adslrules::VendorCode(nearAtu, 1));
     }
     auto counter = [&](const char16_t* label, size_t at) {
-        Atu(g.atu, label, Number(farAtu, at, 2), Number(nearAtu, at, 2));
+        AddAtuRow(g.atu, label, adslrules::Number(farAtu, at, 2), adslrules::Number(nearAtu, at, 2));
     };
     if (interleaved) {
         counter(u"FEC (interleaved):", counters);
@@ -166,7 +178,7 @@ bool Adsl2Setting(int mode) {
 CString FarEndCounter(IsdnBytes farAtu, size_t at) {
     const bool silent = farAtu.Has(4, 6) && farAtu.Word(8) == 0x9051 && farAtu.data[4] == 'I' &&
                         farAtu.data[5] == 'F' && farAtu.data[6] == 'T' && farAtu.data[7] == 'N';
-    return silent && farAtu.Has(at, 2) ? CString(u"n/a") : Number(farAtu, at, 2);
+    return silent && farAtu.Has(at, 2) ? CString(u"n/a") : adslrules::Number(farAtu, at, 2);
 }
 
 void FillType41(AdslResultsGrids& g, IsdnBytes data) {
@@ -177,32 +189,33 @@ void FillType41(AdslResultsGrids& g, IsdnBytes data) {
     const int detected = data.Byte(37);
     const bool fast = down.Word(f.fast) != 0, interleaved = down.Word(f.interleaved) != 0;
     if (fast) {
-        Line(g.line, adsl2 ? u"ATM bitrate:" : u"ATM fast bitrate:", adsl2 ? u"ATM:" : u"ATM",
-             WordRate(down, f.fast), WordRate(up, f.fast));
-        Line(g.line, u"Attainable Data Rate:", u"Attain.ATM", WordRate(down, f.attainAtm, true),
-             WordRate(up, f.attainAtm, true));
+        AddLineRow(g.line, adsl2 ? u"ATM bitrate:" : u"ATM fast bitrate:", adsl2 ? u"ATM:" : u"ATM",
+                   adslrules::WordRate(down, f.fast), adslrules::WordRate(up, f.fast));
+        AddLineRow(g.line, u"Attainable Data Rate:", u"Attain.ATM",
+                   adslrules::WordRate(down, f.attainAtm, true), adslrules::WordRate(up, f.attainAtm, true));
     }
     if (interleaved) {
-        Line(g.line, adsl2 ? u"ATM bitrate:" : u"ATM interleaved bitrate:", adsl2 ? u"ATM:" : u"ATM",
-             WordRate(down, f.interleaved), WordRate(up, f.interleaved));
-        Line(g.line, u"Attainable Data Rate:", u"Attain.ATM", WordRate(down, f.attainAtm, true),
-             WordRate(up, f.attainAtm, true));
+        AddLineRow(g.line, adsl2 ? u"ATM bitrate:" : u"ATM interleaved bitrate:", adsl2 ? u"ATM:" : u"ATM",
+                   adslrules::WordRate(down, f.interleaved), adslrules::WordRate(up, f.interleaved));
+        AddLineRow(g.line, u"Attainable Data Rate:", u"Attain.ATM",
+                   adslrules::WordRate(down, f.attainAtm, true), adslrules::WordRate(up, f.attainAtm, true));
     }
-    Line(g.line, u"Relative capacity:", u"Rel.capacity", Percent(down, f.relCapacity, true),
-         Percent(up, f.relCapacity, true));
+    AddLineRow(g.line, u"Relative capacity:", u"Rel.capacity", adslrules::Percent(down, f.relCapacity, true),
+               adslrules::Percent(up, f.relCapacity, true));
     if (down.Has(f.lineRate, 2) && down.Word(f.lineRate) != 0xFFFF)
-        Line(g.line, u"Achieved line rate:", u"Line rate", WordRate(down, f.lineRate),
-             WordRate(up, f.lineRate));
-    Line(g.line, u"SNR margin:", u"SNR margin", TenthsOrNotAvailable(down, f.snr),
-         TenthsOrNotAvailable(up, f.snr));
-    Line(g.line, u"Output power:", u"Out.power", SignedTenths(down, f.power, u"%.1f dBm"),
-         SignedTenths(up, f.power, u"%.1f dBm"));
-    Line(g.line, u"Attenuation:", u"Attenuation", SignedTenths(down, f.attenuation, u"%.1f dB"),
-         SignedTenths(up, f.attenuation, u"%.1f dB", detected >= 0 && detected <= 6));
+        AddLineRow(g.line, u"Achieved line rate:", u"Line rate", adslrules::WordRate(down, f.lineRate),
+                   adslrules::WordRate(up, f.lineRate));
+    AddLineRow(g.line, u"SNR margin:", u"SNR margin", adslrules::TenthsOrNotAvailable(down, f.snr),
+               adslrules::TenthsOrNotAvailable(up, f.snr));
+    AddLineRow(g.line, u"Output power:", u"Out.power", adslrules::SignedTenths(down, f.power, u"%.1f dBm"),
+               adslrules::SignedTenths(up, f.power, u"%.1f dBm"));
+    AddLineRow(g.line, u"Attenuation:", u"Attenuation",
+               adslrules::SignedTenths(down, f.attenuation, u"%.1f dB"),
+               adslrules::SignedTenths(up, f.attenuation, u"%.1f dB", detected >= 0 && detected <= 6));
 
     const IsdnBytes farAtu = data.Sub(line + 8, 22), nearAtu = data.Sub(line + 30, 22);
     auto counter = [&](const char16_t* label, size_t at) {
-        Atu(g.atu, label, FarEndCounter(farAtu, at), Number(nearAtu, at, 2));
+        AddAtuRow(g.atu, label, FarEndCounter(farAtu, at), adslrules::Number(nearAtu, at, 2));
     };
     if (detected >= 0 && detected < 11) {
         if (interleaved) {
@@ -216,11 +229,15 @@ void FillType41(AdslResultsGrids& g, IsdnBytes data) {
             counter(u"HEC (fast):", 20);
         }
     }
-    Atu(g.atu, u"Vendor ID:", VendorId(farAtu, 4), VendorId(nearAtu, 4));
-    Atu(g.atu, u"Version:", HexBytes(farAtu, 8, 2, 0xFFFF), HexBytes(nearAtu, 8, 2, 0xFFFF));
-    Atu(g.atu, u"Country code:", HexBytes(farAtu, 3, 1, 0xFF), HexBytes(nearAtu, 3, 1, 0xFF));
-    Atu(g.atu, u"Ansi version:", Number(farAtu, 0, 1, true), Number(nearAtu, 0, 1, true));
-    Atu(g.atu, u"Ansi vendor ID:", VendorCode(farAtu, 1, true), VendorCode(nearAtu, 1, true));
+    AddAtuRow(g.atu, u"Vendor ID:", adslrules::VendorId(farAtu, 4), adslrules::VendorId(nearAtu, 4));
+    AddAtuRow(g.atu, u"Version:", adslrules::HexBytes(farAtu, 8, 2, 0xFFFF),
+              adslrules::HexBytes(nearAtu, 8, 2, 0xFFFF));
+    AddAtuRow(g.atu, u"Country code:", adslrules::HexBytes(farAtu, 3, 1, 0xFF),
+              adslrules::HexBytes(nearAtu, 3, 1, 0xFF));
+    AddAtuRow(g.atu, u"Ansi version:", adslrules::Number(farAtu, 0, 1, true),
+              adslrules::Number(nearAtu, 0, 1, true));
+    AddAtuRow(g.atu, u"Ansi vendor ID:", adslrules::VendorCode(farAtu, 1, true),
+              adslrules::VendorCode(nearAtu, 1, true));
 }
 
 } // namespace
@@ -274,13 +291,13 @@ struct ChipsetLayout {
     WORD type;
     size_t farCounters, nearCounters, down, up;
 };
-constexpr ChipsetLayout kChipset[] = {
+constexpr ChipsetLayout kChipsetLayouts[] = {
     {76, 45, 85, 125, 144},
     {87, 45, 85, 125, 146},
     {106, 45, 85, 125, 146},
     {112, 41, 89, 137, 158},
 };
-constexpr size_t kDetectedMode = 36, kSuperframes = 37, kVendorId = 41;
+constexpr size_t kChipsetDetectedMode = 36, kChipsetSuperframes = 37, kChipsetVendorId = 41;
 
 // The far attenuation reads "> 31 dB" from 31.5 dB in the modes of the type.
 bool ClampedMode(WORD type, int mode) {
@@ -329,42 +346,44 @@ CString CountedId(IsdnBytes v, size_t at) {
 AdslResultsGrids BuildAdslChipsetResults(IsdnBytes data, WORD type) {
     AdslResultsGrids g = Headed();
     const ChipsetLayout* layout = nullptr;
-    for (const ChipsetLayout& l : kChipset)
+    for (const ChipsetLayout& l : kChipsetLayouts)
         if (l.type == type) layout = &l;
     if (!layout || !data.data) return g;
     const bool is112 = type == 112;
     const size_t setLength = type == 76 ? 19 : 21;
     const IsdnBytes down = data.Sub(layout->down, setLength), up = data.Sub(layout->up, setLength);
-    const int mode = data.Byte(kDetectedMode);
+    const int mode = data.Byte(kChipsetDetectedMode);
     const bool fast = down.ByteOr(10, 0) != 0 || up.ByteOr(10, 0) != 0;
     const char16_t* atmLabel = fast ? u"ATM fast bitrate:" : u"ATM interleaved bitrate:";
     const char16_t* atmDisplay = fast ? u"ATM (fast)" : u"ATM (int.)";
     auto farAttenuation = [&](const char16_t* unit) {
-        if (ClampedMode(type, mode) && AtLeast31_5(up, 4)) return CString(u"> 31 dB");
-        return is112 ? Scaled16(up, 4, unit) : SignedTenths(up, 4, u"%.1f dB");
+        if (ClampedMode(type, mode) && adslrules::AtLeast31_5(up, 4)) return CString(u"> 31 dB");
+        return is112 ? Scaled16(up, 4, unit) : adslrules::SignedTenths(up, 4, u"%.1f dB");
     };
     if (is112) {
-        Line(g.line, atmLabel, atmDisplay, Scaled32(down, 6, u" kbit/s"), Scaled32(up, 6, u" kbit/s"));
-        Line(g.line, u"Attainable Data Rate:", u"Attain. ATM", Scaled32(down, 15, u" kbit/s"),
-             Scaled32(up, 15, u" kbit/s"));
-        Line(g.line, u"Relative capacity:", u"Rel.capacity", Scaled16(down, 19, u" %"),
-             Scaled16(up, 19, u" %"));
-        Line(g.line, u"SNR margin:", u"SNR margin", Scaled16(down, 0, u" dB"), Scaled16(up, 0, u" dB"));
+        AddLineRow(g.line, atmLabel, atmDisplay, Scaled32(down, 6, u" kbit/s"), Scaled32(up, 6, u" kbit/s"));
+        AddLineRow(g.line, u"Attainable Data Rate:", u"Attain. ATM", Scaled32(down, 15, u" kbit/s"),
+                   Scaled32(up, 15, u" kbit/s"));
+        AddLineRow(g.line, u"Relative capacity:", u"Rel.capacity", Scaled16(down, 19, u" %"),
+                   Scaled16(up, 19, u" %"));
+        AddLineRow(g.line, u"SNR margin:", u"SNR margin", Scaled16(down, 0, u" dB"), Scaled16(up, 0, u" dB"));
         if (!Both(down, up, 2, 0x7FFF))
-            Line(g.line, u"Output power:", u"Outp. power", Scaled16(down, 2, u" dBm"),
-                 Scaled16(up, 2, u" dBm"));
-        Line(g.line, u"Attenuation:", u"Attenuation", Scaled16(down, 4, u" dB"), farAttenuation(u" dB"));
+            AddLineRow(g.line, u"Output power:", u"Outp. power", Scaled16(down, 2, u" dBm"),
+                       Scaled16(up, 2, u" dBm"));
+        AddLineRow(g.line, u"Attenuation:", u"Attenuation", Scaled16(down, 4, u" dB"),
+                   farAttenuation(u" dB"));
         if (!Both(down, up, 11, 0xFFFF))
-            Line(g.line, u"Interleave depth:", u"Interl. depth",
-                 down.Has(11, 2) ? FormatScaledU16(down.Word(11), u"", 0) : CString(),
-                 up.Has(11, 2) ? FormatScaledU16(up.Word(11), u"", 0) : CString());
+            AddLineRow(g.line, u"Interleave depth:", u"Interl. depth",
+                       down.Has(11, 2) ? FormatScaledU16(down.Word(11), u"", 0) : CString(),
+                       up.Has(11, 2) ? FormatScaledU16(up.Word(11), u"", 0) : CString());
     } else {
-        Line(g.line, atmLabel, atmDisplay, DwordRate(down, 6), DwordRate(up, 6));
-        Line(g.line, u"Attainable Data Rate:", u"Attain. ATM", DwordRate(down, 15), DwordRate(up, 15));
+        AddLineRow(g.line, atmLabel, atmDisplay, adslrules::DwordRate(down, 6), adslrules::DwordRate(up, 6));
+        AddLineRow(g.line, u"Attainable Data Rate:", u"Attain. ATM", adslrules::DwordRate(down, 15),
+                   adslrules::DwordRate(up, 15));
         if (type == 87)
-            Line(g.line, u"Relative capacity:", u"Rel.capacity",
-                 down.Has(19, 2) ? FormatCountOrDash(down.Word(19), u" %") : CString(),
-                 up.Has(19, 2) ? FormatCountOrDash(up.Word(19), u" %") : CString());
+            AddLineRow(g.line, u"Relative capacity:", u"Rel.capacity",
+                       down.Has(19, 2) ? FormatCountOrDash(down.Word(19), u" %") : CString(),
+                       up.Has(19, 2) ? FormatCountOrDash(up.Word(19), u" %") : CString());
         if (type == 106) {
             auto tenths = [](IsdnBytes set) {
                 CString text;
@@ -373,18 +392,20 @@ AdslResultsGrids BuildAdslChipsetResults(IsdnBytes data, WORD type) {
                 text.Format(u"%.1f %%", set.Word(19) / 10.0);
                 return text;
             };
-            Line(g.line, u"Relative capacity:", u"Rel.capacity", tenths(down), tenths(up));
+            AddLineRow(g.line, u"Relative capacity:", u"Rel.capacity", tenths(down), tenths(up));
         }
-        Line(g.line, u"SNR margin:", u"SNR margin", TenthsOrNotAvailable(down, 0),
-             TenthsOrNotAvailable(up, 0));
+        AddLineRow(g.line, u"SNR margin:", u"SNR margin", adslrules::TenthsOrNotAvailable(down, 0),
+                   adslrules::TenthsOrNotAvailable(up, 0));
         const bool power = type == 76 ? !Either(down, up, 2, 0x7FFF) : !Both(down, up, 2, 0x7FFF);
         if (power)
-            Line(g.line, u"Output power:", u"Outp. power", SignedTenths(down, 2, u"%.1f dBm"),
-                 SignedTenths(up, 2, u"%.1f dBm"));
-        Line(g.line, u"Attenuation:", u"Attenuation", SignedTenths(down, 4, u"%.1f dB"),
-             farAttenuation(u" dB"));
+            AddLineRow(g.line, u"Output power:", u"Outp. power",
+                       adslrules::SignedTenths(down, 2, u"%.1f dBm"),
+                       adslrules::SignedTenths(up, 2, u"%.1f dBm"));
+        AddLineRow(g.line, u"Attenuation:", u"Attenuation", adslrules::SignedTenths(down, 4, u"%.1f dB"),
+                   farAttenuation(u" dB"));
         if (type != 76 && !Both(down, up, 11, 0xFFFF))
-            Line(g.line, u"Interleave depth:", u"Interl. depth", Number(down, 11, 2), Number(up, 11, 2));
+            AddLineRow(g.line, u"Interleave depth:", u"Interl. depth", adslrules::Number(down, 11, 2),
+                       adslrules::Number(up, 11, 2));
     }
     // The line grid holds at least its heading and five rows.
     while (g.line.rows.size() < 6)
@@ -394,17 +415,20 @@ AdslResultsGrids BuildAdslChipsetResults(IsdnBytes data, WORD type) {
     const IsdnBytes nearC = data.Sub(layout->nearCounters, is112 ? 48 : 40);
     auto count = [&](IsdnBytes v, size_t at) { return is112 ? Scaled32(v, at, u"") : CountOrDash(v, at); };
     auto counter = [&](const char16_t* label, size_t at) {
-        Atu(g.atu, label, count(farC, at), count(nearC, at));
+        AddAtuRow(g.atu, label, count(farC, at), count(nearC, at));
     };
     counter(u"CRC:", 20);
     counter(u"FEC:", 28);
     counter(u"HEC:", 36);
     if (is112) {
-        Atu(g.atu, u"Version:", HexBytes(farC, 46, 2, 0xFFFF), HexBytes(nearC, 46, 2, 0xFFFF));
-        Atu(g.atu, u"Vendor ID:", VendorId(farC, 42), VendorId(nearC, 42));
-        Atu(g.atu, u"Country code:", HexBytes(farC, 40, 2, 0x00FF), HexBytes(nearC, 40, 2, 0x00FF));
+        AddAtuRow(g.atu, u"Version:", adslrules::HexBytes(farC, 46, 2, 0xFFFF),
+                  adslrules::HexBytes(nearC, 46, 2, 0xFFFF));
+        AddAtuRow(g.atu, u"Vendor ID:", adslrules::VendorId(farC, 42), adslrules::VendorId(nearC, 42));
+        AddAtuRow(g.atu, u"Country code:", adslrules::HexBytes(farC, 40, 2, 0x00FF),
+                  adslrules::HexBytes(nearC, 40, 2, 0x00FF));
     } else {
-        Atu(g.atu, u"Vendor ID:", type == 76 ? CountedId(data, kVendorId) : PrintableId(data, kVendorId), {});
+        AddAtuRow(g.atu, u"Vendor ID:",
+                  type == 76 ? CountedId(data, kChipsetVendorId) : PrintableId(data, kChipsetVendorId), {});
     }
     counter(u"LOS:", 0);
     counter(u"LOF:", 4);
@@ -412,12 +436,12 @@ AdslResultsGrids BuildAdslChipsetResults(IsdnBytes data, WORD type) {
     counter(u"LCD:", 16);
     g.atu.AddRow();
     CString superframes;
-    if (data.Has(kSuperframes, 4))
-        superframes = is112 ? Scaled32(data, kSuperframes, u"") : [&] {
+    if (data.Has(kChipsetSuperframes, 4))
+        superframes = is112 ? Scaled32(data, kChipsetSuperframes, u"") : [&] {
             CString text;
-            text.Format(u"%lu", static_cast<unsigned long>(data.Dword(kSuperframes)));
+            text.Format(u"%lu", static_cast<unsigned long>(data.Dword(kChipsetSuperframes)));
             return text;
         }();
-    Atu(g.atu, u"Superframes:", superframes, {});
+    AddAtuRow(g.atu, u"Superframes:", superframes, {});
     return g;
 }

@@ -1,5 +1,6 @@
 // Dialog templates of the ADSL result pages.
 #include "adslresource.h"
+#include "dsldialogstyles.h"
 #include "../linequal/linequalresource.h"
 
 #include <windows.h>
@@ -7,8 +8,6 @@
 #include <array>
 
 namespace {
-
-constexpr DWORD kGridStyle = WS_TABSTOP | WS_BORDER;
 
 const qx::DialogItem kLineItems[] = {
     qx::LText(u"Synchronization:", IDC_ADSL_SYNC_LABEL, 3, 10, 93, 8),
@@ -31,44 +30,44 @@ const qx::DialogItem kLineItems[] = {
     qx::LText(u"detected:", IDC_ADSL_DETECTED_LABEL, 7, 97, 63, 8),
     qx::LText(u"G.Lite", IDC_ADSL_DETECTED_MODE, 74, 97, 309, 8),
     qx::LText(u"Result evaluation:", IDC_ADSL_EVALUATION_LABEL, 3, 115, 216, 8),
-    qx::Control(u"", IDC_ADSL_EVALUATION_GRID, u"MFCGridCtrl", kGridStyle, 3, 126, 384, 119),
+    qx::Control(u"", IDC_ADSL_EVALUATION_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 126, 384, 119),
 };
 const qx::DialogTemplate kLine{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 266, .items = kLineItems};
 QX_DIALOG(IDD_ADSL_LINE, kLine);
 
 const qx::DialogItem kAdsl2Items[] = {
-    qx::Control(u"", IDC_ADSL2_GRID, u"MFCGridCtrl", kGridStyle, 3, 10, 381, 245),
+    qx::Control(u"", IDC_ADSL2_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 10, 381, 245),
 };
 const qx::DialogTemplate kAdsl2{.style = DS_SETFONT | WS_CHILD, .cx = 391, .cy = 266, .items = kAdsl2Items};
 QX_DIALOG(IDD_ADSL2_COUNTERS, kAdsl2);
 
 const qx::DialogItem kCommonResultItems[] = {
-    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kGridStyle, 3, 9, 385, 113),
-    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kGridStyle, 3, 126, 385, 136),
+    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 9, 385, 113),
+    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 126, 385, 136),
 };
 const qx::DialogTemplate kCommonResult{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kCommonResultItems};
 QX_DIALOG(IDD_ADSL_COMMON_RESULT, kCommonResult);
 
 const qx::DialogItem kCommonItems[] = {
-    qx::Control(u"", IDC_ADSL_COMMON_PARAM_GRID, u"MFCGridCtrl", kGridStyle, 3, 9, 384, 147),
+    qx::Control(u"", IDC_ADSL_COMMON_PARAM_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 9, 384, 147),
     qx::LText(u"Result evaluation:", IDC_ADSL_EVALUATION_LABEL, 3, 166, 216, 8),
-    qx::Control(u"", IDC_ADSL_EVALUATION_GRID, u"MFCGridCtrl", kGridStyle, 3, 176, 384, 70),
+    qx::Control(u"", IDC_ADSL_EVALUATION_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 176, 384, 70),
 };
 const qx::DialogTemplate kCommon{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kCommonItems};
 QX_DIALOG(IDD_ADSL_COMMON, kCommon);
 
 const qx::DialogItem kResultsItems[] = {
-    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kGridStyle, 3, 10, 385, 94),
-    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kGridStyle, 3, 110, 385, 109),
+    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 10, 385, 94),
+    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 110, 385, 109),
 };
 const qx::DialogTemplate kResults{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kResultsItems};
 QX_DIALOG(IDD_ADSL_RESULTS, kResults);
 
 const qx::DialogItem kChipsetItems[] = {
-    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kGridStyle, 3, 10, 385, 94),
-    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kGridStyle, 3, 110, 385, 129),
+    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 10, 385, 94),
+    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 110, 385, 129),
 };
 const qx::DialogTemplate kChipset{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kChipsetItems};
@@ -81,7 +80,7 @@ constexpr std::array<qx::DialogItem, 6> kLineToneReadouts = {
     qx::LText(u"", IDC_ADSL_TONE, 348, 95, 38, 8),
     qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 326, 110, 20, 8),
     qx::LText(u"", IDC_ADSL_TONE_KHZ, 348, 109, 38, 8),
-    qx::Control(u"", IDC_ADSL_LINE_TONE_GRID, u"MFCGridCtrl", kGridStyle, 4, 127, 385, 135),
+    qx::Control(u"", IDC_ADSL_LINE_TONE_GRID, u"MFCGridCtrl", kDslGridStyle, 4, 127, 385, 135),
 };
 
 template <size_t N>
@@ -139,7 +138,7 @@ constexpr std::array<qx::DialogItem, 7> kBarToneItems = {
     qx::LText(u"", IDC_ADSL_TONE, 346, 96, 38, 8),
     qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 324, 111, 20, 8),
     qx::LText(u"", IDC_ADSL_TONE_KHZ, 346, 110, 38, 8),
-    qx::Control(u"", IDC_ADSL_BAR_TONE_GRID, u"MFCGridCtrl", kGridStyle, 2, 128, 387, 135),
+    qx::Control(u"", IDC_ADSL_BAR_TONE_GRID, u"MFCGridCtrl", kDslGridStyle, 2, 128, 387, 135),
 };
 
 constexpr std::array<qx::DialogItem, 12> BarTonePage(bool legendsShown) {
@@ -162,7 +161,7 @@ const qx::DialogTemplate kBits{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 
 QX_DIALOG(IDD_ADSL_BITS, kBits);
 
 const qx::DialogItem kBitsTableItems[] = {
-    qx::Control(u"", IDC_ADSL_TONE_TABLE_GRID, u"MFCGridCtrl", kGridStyle, 3, 8, 387, 257),
+    qx::Control(u"", IDC_ADSL_TONE_TABLE_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 8, 387, 257),
 };
 const qx::DialogTemplate kBitsTable{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kBitsTableItems};
@@ -212,7 +211,7 @@ const qx::DialogItem kCurvesItems[] = {
     qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_MAX, 257, 167, 10, 9),
     qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_CUR, 257, 180, 10, 9),
     qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_MIN, 257, 193, 10, 9),
-    qx::Control(u"", IDC_ADSL_CURVES_GRID, u"MFCGridCtrl", kGridStyle, 2, 221, 387, 40),
+    qx::Control(u"", IDC_ADSL_CURVES_GRID, u"MFCGridCtrl", kDslGridStyle, 2, 221, 387, 40),
 };
 const qx::DialogTemplate kCurves{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 266, .items = kCurvesItems};
 QX_DIALOG(IDD_ADSL_CURVES, kCurves);

@@ -128,6 +128,13 @@ const AdslTextTable AdslLegacyModeTexts{kLegacyMode, std::size(kLegacyMode)};
 const AdslTextTable TargetNoiseMarginTexts{kTargetNoiseMargin, std::size(kTargetNoiseMargin)};
 const AdslTextTable ShutdownModeTexts{kShutdownMode, std::size(kShutdownMode)};
 
+CString AdslDisplayText(std::string_view text) {
+    CString out;
+    for (char c : text)
+        out += WCHAR(BYTE(c));
+    return out;
+}
+
 std::string_view SyncFailureCauseText(unsigned code) {
     switch (code) {
     case 5: return "Incompatible line-condition";

@@ -2,6 +2,8 @@
 // shows an ADSL mode, a failure cause or a G.INP setting reads one table.
 #pragma once
 
+#include "afx.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -33,6 +35,9 @@ extern const AdslTextTable InpSymbolTexts;
 extern const AdslTextTable AdslLegacyModeTexts;
 extern const AdslTextTable TargetNoiseMarginTexts;
 extern const AdslTextTable ShutdownModeTexts;
+
+// A table text for display: each byte one character.
+CString AdslDisplayText(std::string_view text);
 
 // The failure causes are sparse codes; every other code is "Not specified".
 std::string_view SyncFailureCauseText(unsigned code);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr WORD kTrace36 = 36, kTrace74 = 74, kTracePair = 348;
 constexpr size_t kHeaderSize = 16, kEntrySize = 6;
 constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
 
@@ -358,9 +357,9 @@ AdslTraceDate AdslTraceDateBefore(const CHmp5& container, const tagMpRecord* rec
         if (!at || at == reinterpret_cast<const BYTE*>(record)) break;
         const auto* other = reinterpret_cast<const tagMpRecord*>(at);
         const WORD type = IsdnWholeType(other);
-        if (type != kTrace36 && type != kTrace74 && type != kTracePair) continue;
+        if (type != kAdslTraceType36 && type != kAdslTraceType74 && type != kAdslTracePairType) continue;
         IsdnBytes body = IsdnRecordBody(other, version);
-        if (type == kTracePair) body = body.Sub(1);
+        if (type == kAdslTracePairType) body = body.Sub(1);
         const AdslTraceDate own = ReadDate(body);
         if (own.IsSet()) date = own;
     }
@@ -406,10 +405,10 @@ AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear,
 
 BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version, const AdslTraceDate& previous) {
     const WORD type = IsdnWholeType(record);
-    if (type != kTrace74 && type != kTracePair) return TRUE;
+    if (type != kAdslTraceType74 && type != kAdslTracePairType) return TRUE;
     IsdnBytes body = IsdnRecordBody(record, version);
     CString title = u"Text";
-    if (type == kTracePair) {
+    if (type == kAdslTracePairType) {
         if (!body.Has(0)) return TRUE;
         title.Format(u"Text Pair %d", body.data[0] + 1);
         body = body.Sub(1);

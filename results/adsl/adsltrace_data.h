@@ -15,6 +15,10 @@
 
 class CHmp5;
 
+// The record types of the trace: 40 entries (36), 80 entries (74), the
+// pair trace with its pair byte before the body (348).
+inline constexpr WORD kAdslTraceType36 = 36, kAdslTraceType74 = 74, kAdslTracePairType = 348;
+
 // Entries a trace body holds: 40 (type 36) or 80 (types 74, 348).
 constexpr size_t kAdslTraceCapacity40 = 40, kAdslTraceCapacity80 = 80;
 

@@ -4,16 +4,10 @@
 #include "adsltraceresource.h"
 #include "hmp5.h"
 
-namespace {
-
-constexpr WORD kTrace36 = 36, kTrace74 = 74, kTracePair = 348;
-
-} // namespace
-
 CADSLTrace::CADSLTrace(CWnd* pParent) : CMDlgView(IDD_ADSL_TRACE, pParent) {}
 
 BOOL CADSLTrace::HasData(CMeasureProtocol* pProtocol) {
-    return pProtocol && IsdnOldTypeData(pProtocol, kTrace36).data ? TRUE : FALSE;
+    return pProtocol && IsdnOldTypeData(pProtocol, kAdslTraceType36).data ? TRUE : FALSE;
 }
 
 void CADSLTrace::DoDataExchange(CDataExchange* pDX) {
@@ -37,18 +31,18 @@ BOOL CADSLTrace::OnInitDialog() {
     AdslTraceDate previous;
     size_t capacity = kAdslTraceCapacity80;
     if (s_pMeasureProtocol) {
-        body = IsdnOldTypeData(s_pMeasureProtocol, kTrace36);
+        body = IsdnOldTypeData(s_pMeasureProtocol, kAdslTraceType36);
         capacity = kAdslTraceCapacity40;
     } else if (m_pContainer && m_pRecord) {
         body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
         previous = AdslTraceDateBefore(*m_pContainer, m_pRecord);
         switch (IsdnWholeType(m_pRecord)) {
-        case kTrace36:
+        case kAdslTraceType36:
             capacity = kAdslTraceCapacity40;
             break;
-        case kTrace74:
+        case kAdslTraceType74:
             break;
-        case kTracePair:
+        case kAdslTracePairType:
             body = body.Sub(1);
             break;
         default:

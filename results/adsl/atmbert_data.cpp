@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr WORD kType = 60;
+constexpr WORD kAtmBertType = 60;
 enum : size_t {
     kDuration = 1,
     kThreshold = 5,
@@ -36,13 +36,13 @@ const char16_t* const kPatterns[] = {u"2^11",      u"2^11 invers",      u"2^15",
                                      u"2^20 QRSS", u"2^20 QRSS invers", u"2^23",        u"2^23 invers",
                                      u"Period 0",  u"Period 1",         u"User defined"};
 
-enum class Verdict { None, Ok, NotOk, Failed };
+enum class BertVerdict { None, Ok, NotOk, Failed };
 
 // One line of the parameter or result part: the grid's value, the CSV's
 // value and unit, an optional verdict; an empty line is a grid row only.
-struct Line {
+struct BertLine {
     CString label, value, csvValue, unit;
-    Verdict verdict = Verdict::None;
+    BertVerdict verdict = BertVerdict::None;
     bool gridOnly = false;
 };
 
@@ -59,18 +59,20 @@ CString Clock(IsdnBytes b, size_t at) {
     return text;
 }
 
-void Add(std::vector<Line>& lines, const char16_t* label, const CString& value,
+void Add(std::vector<BertLine>& lines, const char16_t* label, const CString& value,
          const CString& csvValue = CString(), const CString& unit = CString()) {
     lines.push_back({label, value, csvValue.IsEmpty() ? value : csvValue, unit});
 }
 
-void AddVerdict(std::vector<Line>& lines, Verdict verdict) {
-    const CString text = verdict == Verdict::Ok ? u"OK" : verdict == Verdict::Failed ? u"FAILED" : u"Not OK";
+void AddVerdict(std::vector<BertLine>& lines, BertVerdict verdict) {
+    const CString text = verdict == BertVerdict::Ok       ? u"OK"
+                         : verdict == BertVerdict::Failed ? u"FAILED"
+                                                          : u"Not OK";
     lines.push_back({u"Result:", text, text, CString(), verdict});
 }
 
-std::vector<Line> ParameterLines(IsdnBytes b) {
-    std::vector<Line> lines;
+std::vector<BertLine> ParameterLines(IsdnBytes b) {
+    std::vector<BertLine> lines;
     if (b.Has(kDuration, 4)) Add(lines, u"Duration of Test:", Clock(b, kDuration));
     if (b.Has(kThreshold)) Add(lines, u"OK Threshold:", Format(u"1.00 E-%u", b.data[kThreshold]));
     const int pattern = b.Byte(kPattern);
@@ -98,10 +100,10 @@ bool Failed(IsdnBytes b) {
     return b.ByteOr(kCompleted, 0) == 0;
 }
 
-std::vector<Line> ResultLines(IsdnBytes b) {
-    std::vector<Line> lines;
+std::vector<BertLine> ResultLines(IsdnBytes b) {
+    std::vector<BertLine> lines;
     if (Failed(b)) {
-        AddVerdict(lines, Verdict::Failed);
+        AddVerdict(lines, BertVerdict::Failed);
         if (b.Has(kError)) Add(lines, u"Error:", CErrors().GetIpTestErrorText(b.data[kError]));
         return lines;
     }
@@ -122,8 +124,8 @@ std::vector<Line> ResultLines(IsdnBytes b) {
         if (b.Has(at, 4) && b.data[at] != 255 && b.data[at + 1] != 255) Add(lines, times[i], Clock(b, at));
     }
     if (!b.Has(kOverall)) return lines;
-    lines.push_back({CString(), CString(), CString(), CString(), Verdict::None, true});
-    AddVerdict(lines, b.data[kOverall] == 0 ? Verdict::Ok : Verdict::NotOk);
+    lines.push_back({CString(), CString(), CString(), CString(), BertVerdict::None, true});
+    AddVerdict(lines, b.data[kOverall] == 0 ? BertVerdict::Ok : BertVerdict::NotOk);
     return lines;
 }
 
@@ -176,19 +178,19 @@ CString EvaluationValue(IsdnBytes b, const EvaluationRow& row, bool forCsv) {
     return text;
 }
 
-void ColourVerdict(IsdnCell& cell, Verdict verdict) {
-    if (verdict == Verdict::None) return;
-    const bool ok = verdict == Verdict::Ok;
+void ColourVerdict(IsdnCell& cell, BertVerdict verdict) {
+    if (verdict == BertVerdict::None) return;
+    const bool ok = verdict == BertVerdict::Ok;
     cell.bkColor = ok ? kIsdnGreen : kIsdnRed;
     cell.textColor = ok ? kIsdnBlack : kIsdnWhite;
 }
 
-IsdnGrid LineGrid(const std::vector<Line>& lines, size_t minimumRows) {
+IsdnGrid LineGrid(const std::vector<BertLine>& lines, size_t minimumRows) {
     IsdnGrid grid;
     grid.fixedRows = 0;
     grid.fixedColumns = 1;
     grid.columns = 2;
-    for (const Line& line : lines) {
+    for (const BertLine& line : lines) {
         auto& row = grid.AddRow();
         row[0].text = line.label;
         row[1].text = line.value;
@@ -222,8 +224,8 @@ IsdnGrid EvaluationGrid(IsdnBytes b) {
         }
         IsdnCell& result = grid.rows[e.rowCount + 3][value];
         grid.rows[e.rowCount + 3][label].text = u"Result:";
-        const Verdict verdict = b.data[e.verdict] == 0 ? Verdict::Ok : Verdict::NotOk;
-        result.text = verdict == Verdict::Ok ? u"OK" : u"Not OK";
+        const BertVerdict verdict = b.data[e.verdict] == 0 ? BertVerdict::Ok : BertVerdict::NotOk;
+        result.text = verdict == BertVerdict::Ok ? u"OK" : u"Not OK";
         ColourVerdict(result, verdict);
     }
     if (grid.columns == 0) {
@@ -233,9 +235,9 @@ IsdnGrid EvaluationGrid(IsdnBytes b) {
     return grid;
 }
 
-BOOL WriteLines(HANDLE file, const std::vector<Line>& lines) {
+BOOL WriteLines(HANDLE file, const std::vector<BertLine>& lines) {
     const CString none;
-    for (const Line& line : lines)
+    for (const BertLine& line : lines)
         if (!line.gridOnly && !WriteCsvLine(1, line.label, line.csvValue, line.unit, none, none, file, TRUE))
             return FALSE;
     return TRUE;
@@ -256,7 +258,7 @@ AtmBertView DecodeAtmBert(IsdnBytes body) {
 BOOL WriteAtmBertCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CString none;
     if (!WriteCsvLine(0, CString(u"ATM-BERT"), none, none, none, none, file, TRUE)) return FALSE;
-    if (IsdnWholeType(record) != kType) return TRUE;
+    if (IsdnWholeType(record) != kAtmBertType) return TRUE;
     const IsdnBytes b = IsdnRecordBody(record, version);
     if (!WriteLines(file, ParameterLines(b)) || !WriteLines(file, ResultLines(b))) return FALSE;
     for (const Evaluation& e : kEvaluations) {
@@ -288,4 +290,4 @@ void SwapAtmBert60(CMpByteSwapper& body) {
     SwapG826Ratios(body, kG826Ratios);
 }
 
-MP_BYTE_ORDER(kType, SwapAtmBert60);
+MP_BYTE_ORDER(kAtmBertType, SwapAtmBert60);

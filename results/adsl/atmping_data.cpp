@@ -4,13 +4,13 @@
 
 namespace {
 
-struct Layout {
+struct PingLayout {
     WORD type;
     size_t parameters, results;
 };
 // Type 50: completed flag at 12, error code at 13; type 270: the test
 // error block at 0, its byte 0 the completed flag.
-const Layout kLayout50{50, 1, 14}, kLayout270{270, 8, 19};
+const PingLayout kLayout50{50, 1, 14}, kLayout270{270, 8, 19};
 
 CString Unsigned(DWORD value) {
     return IpUnsigned(value);

@@ -14,7 +14,7 @@ AdslBand Optional() {
     return {AdslBandKind::Optional, 25, 31, 10, 1, false, 0, kAdslTransmissionGreen};
 }
 
-bool OneOf(int value, std::initializer_list<int> list) {
+bool ModeOneOf(int value, std::initializer_list<int> list) {
     for (int v : list)
         if (v == value) return true;
     return false;
@@ -25,7 +25,7 @@ bool OneOf(int value, std::initializer_list<int> list) {
 int DeriveAdslBandMode(int configured, int detected, AdslModeDerivation how) {
     if (detected != 0 && detected != 4) return detected;
     if (how == AdslModeDerivation::AsOne) return 1;
-    if (OneOf(configured, {0, 1, 11})) return 6;
+    if (ModeOneOf(configured, {0, 1, 11})) return 6;
     switch (configured) {
     case 4:
         return 2;
@@ -55,22 +55,22 @@ AdslBandPlan AdslBandPlanOf(int mode, int splitByte) {
         plan.bands[1] = b;
         plan.bands[2] = c;
     };
-    if (OneOf(mode, {5, 6, 9, 18, 19})) {
+    if (ModeOneOf(mode, {5, 6, 9, 18, 19})) {
         if (mode == 18 || mode == 19)
             marks({{60, 1}});
         else
             marks({{60, 1}, {96, 2}, {97, 1}});
         bands(Optional(), Transmission(32, 59), Receive(60, mode == 19 ? 512 : 256));
-    } else if (OneOf(mode, {13, 17})) {
+    } else if (ModeOneOf(mode, {13, 17})) {
         marks({{33, 1}});
         bands(Transmission(6, 32), Receive(33, 512));
-    } else if (OneOf(mode, {2, 12})) {
+    } else if (ModeOneOf(mode, {2, 12})) {
         marks({{33, 1}});
         bands(Transmission(6, 32), Receive(33, 128));
     } else if (mode == 20 || mode == 26) {
         marks({{33, 1}});
         bands(Transmission(1, 32), Receive(33, mode == 26 ? 512 : 256));
-    } else if (OneOf(mode, {21, 27, 22, 28})) {
+    } else if (ModeOneOf(mode, {21, 27, 22, 28})) {
         // The split tone belongs to both bands.
         marks({{s, 1}});
         const int first = mode == 21 || mode == 27 ? 1 : 6;
@@ -88,14 +88,11 @@ AdslBandPlan AdslBandPlanOf(int mode, int splitByte) {
 CString AdslBandModeName(int mode) {
     const std::string_view text = mode >= 0 && mode <= 32 ? DetectedAdslModeTexts.Find(size_t(mode))
                                                           : std::string_view(kAdslNotSpecifiedText);
-    CString out;
-    for (char c : text)
-        out += WCHAR(BYTE(c));
-    return out;
+    return AdslDisplayText(text);
 }
 
 bool AdslModeHas512Tones(int mode) {
-    return OneOf(mode, {13, 17, 19, 26, 27, 28});
+    return ModeOneOf(mode, {13, 17, 19, 26, 27, 28});
 }
 
 int AdslBitsToneCount(int configured, int detected) {

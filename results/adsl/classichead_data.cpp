@@ -7,13 +7,6 @@
 
 namespace {
 
-CString Text(std::string_view text) {
-    CString out;
-    for (char c : text)
-        out += WCHAR(BYTE(c));
-    return out;
-}
-
 CString Seconds(int seconds) {
     CString text;
     text.Format(u"%d Sec.", seconds);
@@ -31,7 +24,8 @@ CString HoursMinutesSeconds(IsdnBytes status, size_t seconds) {
 // Entries up to last of a table, "Not specified" beyond.
 CString ModeText(const AdslTextTable& table, int code, size_t last) {
     if (code < 0) return CString();
-    return size_t(code) <= last ? Text(table.Find(size_t(code))) : Text(kAdslNotSpecifiedText);
+    return size_t(code) <= last ? AdslDisplayText(table.Find(size_t(code)))
+                                : AdslDisplayText(kAdslNotSpecifiedText);
 }
 
 // A header byte with its table, 255 hiding the label.
@@ -41,7 +35,7 @@ CString OptionalText(const AdslTextTable& table, int code, bool* labelShown) {
         *labelShown = false;
         return CString();
     }
-    return Text(table.TextOrUnknown(size_t(code)));
+    return AdslDisplayText(table.TextOrUnknown(size_t(code)));
 }
 
 void ShowHeader(IsdnBytes header, uint8_t layout, AdslClassicHead& head) {
@@ -74,7 +68,7 @@ bool ShowSync(IsdnBytes status, bool withCause, AdslClassicHead& head) {
         return true;
     }
     head.sync = u"Failed";
-    if (withCause && status.Has(1)) head.cause = Text(SyncFailureCauseText(status.data[1]));
+    if (withCause && status.Has(1)) head.cause = AdslDisplayText(SyncFailureCauseText(status.data[1]));
     return false;
 }
 

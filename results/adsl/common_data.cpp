@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kNever = -1;
 
-CString Text(std::string_view text) {
-    CString out;
-    for (char c : text)
-        out += WCHAR(BYTE(c));
-    return out;
-}
-
 // The configuration fields of all block versions.
 enum class Cfg : uint8_t {
     ModeA,
@@ -49,19 +42,19 @@ struct CfgItem {
     int omitAt; // the value that leaves the row out, or kNever
 };
 
-struct Line {
+struct ParamLine {
     CString label, value;
 };
 
 const char* const kInpSnrm[] = {"Favour DS INP", "Favour DS SNRM"};
 const char* const kFirmware[] = {"R4", "R5", "Current", "Previous"};
 const char* const kRetransmission[] = {"Off", "Down", "Up", "Down/up"};
-const char* const kChipset[] = {"Intel", "Broadcom", "Sckipio"};
+const char* const kChipsetNames[] = {"Intel", "Broadcom", "Sckipio"};
 const AdslTextTable kInpSnrmTexts{kInpSnrm, std::size(kInpSnrm)};
 const AdslTextTable kFirmware6Texts{kFirmware, 2};
 const AdslTextTable kFirmware8Texts{kFirmware, std::size(kFirmware)};
 const AdslTextTable kRetransmissionTexts{kRetransmission, std::size(kRetransmission)};
-const AdslTextTable kChipsetTexts{kChipset, std::size(kChipset)};
+const AdslTextTable kChipsetTexts{kChipsetNames, std::size(kChipsetNames)};
 
 struct CfgDesc {
     Cfg field;
@@ -162,7 +155,7 @@ const CfgList& CsvItems(unsigned version) {
 }
 
 // The lines of a configuration item; none when left out or not held.
-std::vector<Line> CfgLines(const CfgItem& item, IsdnBytes config) {
+std::vector<ParamLine> CfgLines(const CfgItem& item, IsdnBytes config) {
     const CfgDesc& desc = DescOf(item.field);
     if (item.field == Cfg::Mac) {
         if (!config.Has(desc.offset, 7)) return {};
@@ -174,7 +167,7 @@ std::vector<Line> CfgLines(const CfgItem& item, IsdnBytes config) {
     if (value < 0 || value == item.omitAt) return {};
     CString text;
     if (desc.table)
-        text = Text(desc.table->TextOrUnknown(size_t(value)));
+        text = AdslDisplayText(desc.table->TextOrUnknown(size_t(value)));
     else
         text = value == 0 ? u"No" : u"Yes";
     return {{desc.label, text}};
@@ -204,12 +197,12 @@ std::vector<StatusLine> StatusLines(IsdnBytes status, int flag, Form form, int* 
     lines.push_back({u"Synchronisation:", sync != 0 ? u"Ok" : u"Failed", {}});
     const int cause = status.Byte(1);
     if (sync == 0 && cause >= 0 && (form != Form::Grid || cause != kAdslNotReported))
-        lines.push_back({u"Cause:", Text(SyncFailureCauseText(unsigned(cause))), {}});
+        lines.push_back({u"Cause:", AdslDisplayText(SyncFailureCauseText(unsigned(cause))), {}});
     const bool detectedShown = form == Form::Grid134 ? sync != 0 : (flag != 0 || sync != 0);
     const int mode = status.Byte(kAdslStatusDetectedMode);
     if (detectedShown && mode >= 0) {
         lines.push_back(
-            {u"Detected ADSL mode:", Text(DetectedAdslModeTexts.TextOrUnknown(size_t(mode))), {}});
+            {u"Detected ADSL mode:", AdslDisplayText(DetectedAdslModeTexts.TextOrUnknown(size_t(mode))), {}});
         if (announcedTones) *announcedTones = AdslToneCountOfMode(mode);
     }
     if (form == Form::Grid134 || !status.Has(15, 2)) return lines;
@@ -366,7 +359,7 @@ AdslCommonGrids BuildAdslCommonGrids(IsdnBytes body, WORD typeWord) {
 
     const IsdnBytes config = body.Sub(layout->configOffset, AdslConfigBlockLength(layout->configVersion));
     for (const CfgItem& item : GridItems(layout->configVersion))
-        for (const Line& line : CfgLines(item, config))
+        for (const ParamLine& line : CfgLines(item, config))
             AddParam(grids.params, line.label, line.value);
     const int flag = FlagOf(*layout, body);
     if (HasFlagLine(*layout, flag)) AddParam(grids.params, u"Diagnostic mode:", FlagText(flag));
@@ -397,7 +390,7 @@ BOOL ExportAdslCommonCsv(IsdnBytes body, WORD typeWord, HANDLE file, int* toneCo
             if (config.Has(at, 7) && !ExportAdslMacAddress(config.data + at, file)) return FALSE;
             continue;
         }
-        for (const Line& line : CfgLines(item, config))
+        for (const ParamLine& line : CfgLines(item, config))
             if (!WriteLine(file, line.label, line.value)) return FALSE;
     }
     const int flag = FlagOf(*layout, body);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kMaxTones = 512;
-
 // Where each series' values start, in series order maximum, current, minimum.
 struct CurveLayout {
     WORD type;
@@ -17,14 +15,14 @@ struct CurveLayout {
     size_t at[3];
 };
 
-const CurveLayout kLayouts[] = {
+const CurveLayout kCurveLayouts[] = {
     {517, AdslToneEncoding::Bits, 4, {261, 5, 517}},
     {485, AdslToneEncoding::Snr8, 3, {516, 4, 1028}},
     {518, AdslToneEncoding::Snr16, 3, {1028, 4, 2052}},
 };
 
-const CurveLayout* FindLayout(WORD typeWord) {
-    for (const CurveLayout& layout : kLayouts)
+const CurveLayout* FindCurveLayout(WORD typeWord) {
+    for (const CurveLayout& layout : kCurveLayouts)
         if (layout.type == typeWord) return &layout;
     return nullptr;
 }
@@ -34,7 +32,7 @@ long RawOf(IsdnBytes body, const CurveLayout& layout, int series, int i) {
     const size_t at = layout.at[series];
     switch (layout.encoding) {
     case AdslToneEncoding::Bits:
-        return AdslBitsOfTone(body.Sub(at, kMaxTones / 2), size_t(i));
+        return AdslBitsOfTone(body.Sub(at, kAdslMaxTones / 2), size_t(i));
     case AdslToneEncoding::Snr16:
         return body.Has(at + 2 * size_t(i), 2) ? long(body.Word(at + 2 * size_t(i))) : -1;
     default:
@@ -77,7 +75,7 @@ void AppendSnrExportText(CMpToneField& field, AdslToneEncoding encoding, unsigne
 } // namespace
 
 AdslCurveContents BuildAdslBitsCurves(IsdnBytes body, WORD typeWord) {
-    const CurveLayout* layout = FindLayout(typeWord);
+    const CurveLayout* layout = FindCurveLayout(typeWord);
     if (!body.data || typeWord != 517 || !layout) return {};
     AdslCurveContents out = Frame(body, *layout);
     const int mode = DeriveAdslBandMode(0, out.mode, AdslModeDerivation::AsOne);
@@ -109,7 +107,7 @@ AdslCurveContents BuildAdslBitsCurves(IsdnBytes body, WORD typeWord) {
 }
 
 AdslCurveContents BuildAdslSnrCurves(IsdnBytes body, WORD typeWord) {
-    const CurveLayout* layout = FindLayout(typeWord);
+    const CurveLayout* layout = FindCurveLayout(typeWord);
     if (!body.data || (typeWord != 485 && typeWord != 518) || !layout) return {};
     AdslCurveContents out = Frame(body, *layout);
     static const UINT kAttributes[3] = {11, 1, 8};
@@ -132,7 +130,7 @@ AdslCurveContents BuildAdslSnrCurves(IsdnBytes body, WORD typeWord) {
 }
 
 BOOL AppendAdslCurveColumns(CMpToneTable& table, IsdnBytes body, WORD typeWord) {
-    const CurveLayout* layout = FindLayout(typeWord);
+    const CurveLayout* layout = FindCurveLayout(typeWord);
     if (!layout || !body.data) return TRUE;
     const bool bits = layout->encoding == AdslToneEncoding::Bits;
     const CString heading = bits ? u"Bits - Min;Bits - Cur;Bits - Max" : u"SNR - Min;SNR - Cur;SNR - Max";
@@ -151,7 +149,7 @@ BOOL AppendAdslCurveColumns(CMpToneTable& table, IsdnBytes body, WORD typeWord) 
 }
 
 int AdslCurveColumnLines(IsdnBytes body, WORD typeWord) {
-    const CurveLayout* layout = FindLayout(typeWord);
+    const CurveLayout* layout = FindCurveLayout(typeWord);
     if (!layout || !body.data) return 0;
     auto held = [&](int i) {
         for (int series : {kAdslCurveMin, kAdslCurveCur, kAdslCurveMax})

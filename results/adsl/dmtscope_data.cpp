@@ -15,11 +15,11 @@ struct DmtLayout {
     size_t seriesAt;
 };
 
-constexpr DmtLayout kLayouts[] = {{146, -1, 6, 8}, {159, 6, 8, 10}, {286, 6, 8, 10}};
+constexpr DmtLayout kDmtLayouts[] = {{146, -1, 6, 8}, {159, 6, 8, 10}, {286, 6, 8, 10}};
 constexpr size_t kSeriesSize = 2 + 2 * kDmtMaxPoints;
 
-const DmtLayout* FindLayout(WORD typeWord) {
-    for (const DmtLayout& layout : kLayouts)
+const DmtLayout* FindDmtLayout(WORD typeWord) {
+    for (const DmtLayout& layout : kDmtLayouts)
         if (layout.type == typeWord) return &layout;
     return nullptr;
 }
@@ -33,7 +33,7 @@ CString Comma(CString text) {
 
 DmtScopeData DecodeDmtScope(IsdnBytes body, WORD typeWord) {
     DmtScopeData out;
-    const DmtLayout* layout = FindLayout(typeWord);
+    const DmtLayout* layout = FindDmtLayout(typeWord);
     if (!layout || !body.data) return out;
     out.loaded = true;
     out.type = typeWord;

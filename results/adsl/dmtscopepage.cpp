@@ -13,8 +13,8 @@ namespace {
 // template, overview, zoom, (own readouts), no x unit label,
 // the page's own decoder, no "Upstream"/"Downstream" labels.
 // The page reads out the point index at the frequency of tone index + 1.
-const ToneGraphFrame kDmt{IDD_DMT_SCOPE, IDC_DMT_OVERVIEW, IDC_DMT_ZOOM, 0,
-                          false,         nullptr,          false,        kPointIndex};
+const ToneGraphFrame kDmtFrame{IDD_DMT_SCOPE, IDC_DMT_OVERVIEW, IDC_DMT_ZOOM, 0,
+                               false,         nullptr,          false,        kPointIndex};
 
 // The level axis: dBm/Hz (unit 12), nothing else set.
 constexpr tagScopeAxis kLevelAxis{0, 0, 0, 0, 12};
@@ -39,7 +39,7 @@ END_MESSAGE_MAP()
 
 CDmtScope::CDmtScope(CWnd* parent)
     : CTraceGraphPage(
-          kDmt,
+          kDmtFrame,
           {Legend(IDC_DMT_AVERAGE, IDC_DMT_SHOW_AVERAGE, IDC_DMT_AVERAGE_LABEL, kDmtAverage,
                   graph_palette::kGreen),
            Legend(IDC_DMT_PEAK, IDC_DMT_SHOW_PEAK, IDC_DMT_PEAK_LABEL, kDmtPeak, graph_palette::kBlue),

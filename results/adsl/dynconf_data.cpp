@@ -4,12 +4,12 @@
 
 namespace {
 
-struct Layout {
+struct DynConfLayout {
     WORD type;
     size_t ppp, lan, wan;
     bool errors, names;
 };
-const Layout kLayouts[] = {
+const DynConfLayout kDynConfLayouts[] = {
     {55, 1, 18, 46, false, false},
     {100, 0, 17, 45, true, false},
     {140, 0, 17, 45, true, true},
@@ -100,7 +100,7 @@ void AddNames(IpItems& items, IpBytes b) {
 } // namespace
 
 void DecodeAdslDynConf(IpBytes body, WORD wholeType, IpItems& items) {
-    for (const Layout& layout : kLayouts) {
+    for (const DynConfLayout& layout : kDynConfLayouts) {
         if (layout.type != wholeType) continue;
         AddPpp(items, body, layout.ppp);
         AddClient(items, body, layout.lan, u"LAN");

@@ -7,13 +7,11 @@
 
 namespace {
 
-const AdslToneLayout kLayouts[] = {
+const AdslToneLayout kToneLayouts[] = {
     {91, AdslToneEncoding::Snr16, 2, -1, nullptr},     {121, AdslToneEncoding::Snr16, 3, -1, u"SNR/Tone"},
     {110, AdslToneEncoding::Qln, 3, -1, nullptr},      {150, AdslToneEncoding::Qln, 4, 3, u"QLN/Tone"},
     {147, AdslToneEncoding::Hlog, 4, 3, u"HLOG/Tone"}, {115, AdslToneEncoding::Bits, 4, 3, u"Bits/Tone"},
 };
-
-constexpr size_t kMaxTones = 512;
 
 } // namespace
 
@@ -64,7 +62,7 @@ CString AdslToneExportText(AdslToneEncoding encoding, unsigned raw) {
 }
 
 const AdslToneLayout* FindAdslToneLayout(WORD typeWord) {
-    for (const AdslToneLayout& layout : kLayouts)
+    for (const AdslToneLayout& layout : kToneLayouts)
         if (layout.type == typeWord) return &layout;
     return nullptr;
 }
@@ -82,10 +80,10 @@ int AdslBitsOfTone(IsdnBytes block, size_t index) {
 }
 
 long AdslRawTone(IsdnBytes body, const AdslToneLayout& layout, size_t index) {
-    if (index >= kMaxTones) return -1;
+    if (index >= kAdslMaxTones) return -1;
     switch (layout.encoding) {
     case AdslToneEncoding::Bits:
-        return AdslBitsOfTone(body.Sub(layout.values, kMaxTones / 2), index);
+        return AdslBitsOfTone(body.Sub(layout.values, kAdslMaxTones / 2), index);
     case AdslToneEncoding::Hlog:
     case AdslToneEncoding::Snr16: {
         const size_t at = layout.values + 2 * index;
@@ -117,7 +115,7 @@ int AdslToneColumnLines(IsdnBytes body, WORD typeWord) {
 }
 
 void SwapAdslSnmRecord91(CMpByteSwapper& body) {
-    for (size_t k = 0; k < kMaxTones; ++k)
+    for (size_t k = 0; k < kAdslMaxTones; ++k)
         body.Word(2 + 2 * k);
 }
 

@@ -43,6 +43,9 @@ struct AdslToneLayout {
     const char16_t* caption; // the tone-table column's caption, null: none
 };
 
+// The most tones a per-tone record holds.
+inline constexpr size_t kAdslMaxTones = 512;
+
 // The layout of a whole type word; null for other words (a flagged one).
 const AdslToneLayout* FindAdslToneLayout(WORD typeWord);
 

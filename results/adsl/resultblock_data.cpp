@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kAbsent = -1;
 
-enum class Kind : uint8_t {
+enum class FieldKind : uint8_t {
     U8,
     U16,
     S16,
@@ -26,7 +26,7 @@ enum class Kind : uint8_t {
 
 struct Field {
     const char16_t* label;
-    Kind kind;
+    FieldKind kind;
     int decimals;
     const char16_t* unit; // without the leading blank; empty: none
     bool asFloat = false;
@@ -40,23 +40,24 @@ struct LineField {
 };
 
 const LineField kLineFields[] = {
-    {{u"ATM bitrate:", Kind::U32, 0, u"kbit/s"}, {14, 14, 14, 14, 14, 14, 14}},
-    {{u"Net Data Rate:", Kind::U32, 0, u"kbit/s"}, {kAbsent, kAbsent, kAbsent, kAbsent, 18, 18, 18}},
-    {{u"Attainable Data Rate:", Kind::U32, 0, u"kbit/s"}, {8, 8, 8, 8, 8, 8, 8}},
-    {{u"Relative capacity:", Kind::U16, 1, u"%"}, {0, 0, 0, 0, 0, 0, 0}},
-    {{u"Line rate:", Kind::U16, 0, u"kbit/s"}, {12, 12, 12, 12, 12, 12, 12}},
-    {{u"Attenuation:", Kind::S16, 1, u"dB", false, true}, {6, 6, 6, 6, 6, 6, 6}},
-    {{u"Output power:", Kind::S16, 1, u"dBm"}, {4, 4, 4, 4, 4, 4, 4}},
-    {{u"SNR margin:", Kind::S16, 1, u"dB"}, {2, 2, 2, 2, 2, 2, 2}},
-    {{u"Interleave depth:", Kind::U16, 0, u""}, {18, 18, 18, 18, 22, 22, 22}},
-    {{u"SATN:", Kind::S16, 1, u"dB"}, {20, 20, 20, 20, 24, 24, 24}},
-    {{u"LATN:", Kind::S16, 1, u"dB"}, {22, 22, 22, 22, 26, 26, 26}},
-    {{u"Impulse noise protection:", Kind::U16, 1, u"symbols"}, {kAbsent, 25, 25, 24, 28, 28, 28}},
-    {{u"Interleave delay:", Kind::U16, 2, u"ms"}, {kAbsent, 27, 27, 26, 30, 30, 30}},
-    {{u"FEC parity:", Kind::U16, 0, u""}, {kAbsent, kAbsent, 29, 28, 32, 32, 32}},
-    {{u"Seamless rate adaption:", Kind::Seamless, 0, u""}, {kAbsent, kAbsent, kAbsent, kAbsent, 34, 34, 34}},
+    {{u"ATM bitrate:", FieldKind::U32, 0, u"kbit/s"}, {14, 14, 14, 14, 14, 14, 14}},
+    {{u"Net Data Rate:", FieldKind::U32, 0, u"kbit/s"}, {kAbsent, kAbsent, kAbsent, kAbsent, 18, 18, 18}},
+    {{u"Attainable Data Rate:", FieldKind::U32, 0, u"kbit/s"}, {8, 8, 8, 8, 8, 8, 8}},
+    {{u"Relative capacity:", FieldKind::U16, 1, u"%"}, {0, 0, 0, 0, 0, 0, 0}},
+    {{u"Line rate:", FieldKind::U16, 0, u"kbit/s"}, {12, 12, 12, 12, 12, 12, 12}},
+    {{u"Attenuation:", FieldKind::S16, 1, u"dB", false, true}, {6, 6, 6, 6, 6, 6, 6}},
+    {{u"Output power:", FieldKind::S16, 1, u"dBm"}, {4, 4, 4, 4, 4, 4, 4}},
+    {{u"SNR margin:", FieldKind::S16, 1, u"dB"}, {2, 2, 2, 2, 2, 2, 2}},
+    {{u"Interleave depth:", FieldKind::U16, 0, u""}, {18, 18, 18, 18, 22, 22, 22}},
+    {{u"SATN:", FieldKind::S16, 1, u"dB"}, {20, 20, 20, 20, 24, 24, 24}},
+    {{u"LATN:", FieldKind::S16, 1, u"dB"}, {22, 22, 22, 22, 26, 26, 26}},
+    {{u"Impulse noise protection:", FieldKind::U16, 1, u"symbols"}, {kAbsent, 25, 25, 24, 28, 28, 28}},
+    {{u"Interleave delay:", FieldKind::U16, 2, u"ms"}, {kAbsent, 27, 27, 26, 30, 30, 30}},
+    {{u"FEC parity:", FieldKind::U16, 0, u""}, {kAbsent, kAbsent, 29, 28, 32, 32, 32}},
+    {{u"Seamless rate adaption:", FieldKind::Seamless, 0, u""},
+     {kAbsent, kAbsent, kAbsent, kAbsent, 34, 34, 34}},
 };
-const Field kBitSwaps{u"Bit swap events:", Kind::U32, 0, u""};
+const Field kBitSwaps{u"Bit swap events:", FieldKind::U32, 0, u""};
 constexpr size_t kGinpOffset = 35;
 
 struct PartField {
@@ -65,59 +66,59 @@ struct PartField {
 };
 
 const PartField kGinpFields[] = {
-    {{u"G.INP retransmission state:", Kind::Retransmission, 0, u""}, 0},
-    {{u"Retransmitted DTU:", Kind::U32, 0, u""}, 1},
-    {{u"Corrected DTU:", Kind::U32, 0, u""}, 5},
-    {{u"Uncorrected DTU:", Kind::U32, 0, u""}, 9},
-    {{u"INP REIN:", Kind::U32, 1, u"symbols", true}, 13},
-    {{u"INP SHINE:", Kind::U32, 1, u"symbols", true}, 17},
-    {{u"Minimal EFTR:", Kind::U32, 0, u"kbit/s"}, 21},
-    {{u"Expected Throughput (ETR):", Kind::U32, 0, u"kbit/s"}, 25}, // set 2 only
+    {{u"G.INP retransmission state:", FieldKind::Retransmission, 0, u""}, 0},
+    {{u"Retransmitted DTU:", FieldKind::U32, 0, u""}, 1},
+    {{u"Corrected DTU:", FieldKind::U32, 0, u""}, 5},
+    {{u"Uncorrected DTU:", FieldKind::U32, 0, u""}, 9},
+    {{u"INP REIN:", FieldKind::U32, 1, u"symbols", true}, 13},
+    {{u"INP SHINE:", FieldKind::U32, 1, u"symbols", true}, 17},
+    {{u"Minimal EFTR:", FieldKind::U32, 0, u"kbit/s"}, 21},
+    {{u"Expected Throughput (ETR):", FieldKind::U32, 0, u"kbit/s"}, 25}, // set 2 only
 };
 
 const PartField kCounters1[] = {
-    {{u"FEC:", Kind::U32, 0, u""}, 8},
-    {{u"CRC:", Kind::U32, 0, u""}, 0},
-    {{u"HEC:", Kind::U32, 0, u""}, 4},
-    {{u"LOS:", Kind::U32, 0, u""}, 12},
-    {{u"LOF:", Kind::U32, 0, u""}, 16},
-    {{u"LPR:", Kind::U32, 0, u""}, 20},
-    {{u"NCD:", Kind::U32, 0, u""}, 24},
-    {{u"LCD:", Kind::U32, 0, u""}, 28},
-    {{u"RS correction:", Kind::U32, 0, u""}, 32},
-    {{u"Loss of signal seconds (LOSS):", Kind::U32, 0, u""}, 36},
-    {{u"Error counter reset:", Kind::U32, 0, u""}, 40},
+    {{u"FEC:", FieldKind::U32, 0, u""}, 8},
+    {{u"CRC:", FieldKind::U32, 0, u""}, 0},
+    {{u"HEC:", FieldKind::U32, 0, u""}, 4},
+    {{u"LOS:", FieldKind::U32, 0, u""}, 12},
+    {{u"LOF:", FieldKind::U32, 0, u""}, 16},
+    {{u"LPR:", FieldKind::U32, 0, u""}, 20},
+    {{u"NCD:", FieldKind::U32, 0, u""}, 24},
+    {{u"LCD:", FieldKind::U32, 0, u""}, 28},
+    {{u"RS correction:", FieldKind::U32, 0, u""}, 32},
+    {{u"Loss of signal seconds (LOSS):", FieldKind::U32, 0, u""}, 36},
+    {{u"Error counter reset:", FieldKind::U32, 0, u""}, 40},
 };
 const PartField kCounters2[] = {
-    {{u"FEC:", Kind::U32, 0, u""}, 8},   {{u"CRC:", Kind::U32, 0, u""}, 0},
-    {{u"HEC:", Kind::U32, 0, u""}, 4},   {{u"ES:", Kind::U32, 0, u""}, 12},
-    {{u"SES:", Kind::U32, 0, u""}, 16},  {{u"LOSS:", Kind::U32, 0, u""}, 20},
-    {{u"UAS:", Kind::U32, 0, u""}, 24},  {{u"LOFS:", Kind::U32, 0, u""}, 28},
-    {{u"FECS:", Kind::U32, 0, u""}, 32}, {{u"Error counter reset:", Kind::U32, 0, u""}, 36},
+    {{u"FEC:", FieldKind::U32, 0, u""}, 8},   {{u"CRC:", FieldKind::U32, 0, u""}, 0},
+    {{u"HEC:", FieldKind::U32, 0, u""}, 4},   {{u"ES:", FieldKind::U32, 0, u""}, 12},
+    {{u"SES:", FieldKind::U32, 0, u""}, 16},  {{u"LOSS:", FieldKind::U32, 0, u""}, 20},
+    {{u"UAS:", FieldKind::U32, 0, u""}, 24},  {{u"LOFS:", FieldKind::U32, 0, u""}, 28},
+    {{u"FECS:", FieldKind::U32, 0, u""}, 32}, {{u"Error counter reset:", FieldKind::U32, 0, u""}, 36},
 };
 constexpr size_t kVendor1 = 44, kVendor2 = 40;
 
 const PartField kVendorFields[] = {
-    {{u"T.35 country code:", Kind::U16, 0, u""}, 0},
-    {{u"Provider code (vendor identification):", Kind::Provider, 0, u""}, 2},
-    {{u"Vendor specific information:", Kind::U16, 0, u""}, 6},
-    {{u"Ansi version:", Kind::U8, 0, u""}, 8},
-    {{u"Ansi vendor ID:", Kind::HexWord, 0, u""}, 9},
+    {{u"T.35 country code:", FieldKind::U16, 0, u""}, 0},
+    {{u"Provider code (vendor identification):", FieldKind::Provider, 0, u""}, 2},
+    {{u"Vendor specific information:", FieldKind::U16, 0, u""}, 6},
+    {{u"Ansi version:", FieldKind::U8, 0, u""}, 8},
+    {{u"Ansi vendor ID:", FieldKind::HexWord, 0, u""}, 9},
 };
 
-const PartField kSuperframes{{u"Superframes:", Kind::U32, 0, u""}, 0};
-const PartField kLatencyMode{{u"Latency mode:", Kind::LatencyMode, 0, u""}, 4};
-const PartField kResync{{u"Resync. counter:", Kind::U32, 0, u""}, 5};
-const PartField kRateAdaptive{{u"Rate adaptive mode:", Kind::RateAdaptive, 0, u""}, 9};
+const PartField kSuperframes{{u"Superframes:", FieldKind::U32, 0, u""}, 0};
+const PartField kLatencyMode{{u"Latency mode:", FieldKind::LatencyMode, 0, u""}, 4};
+const PartField kResync{{u"Resync. counter:", FieldKind::U32, 0, u""}, 5};
+const PartField kRateAdaptive{{u"Rate adaptive mode:", FieldKind::RateAdaptive, 0, u""}, 9};
 
-size_t Width(Kind kind) {
+size_t FieldWidth(FieldKind kind) {
     switch (kind) {
-    case Kind::U16:
-    case Kind::S16:
-    case Kind::HexWord:
+    case FieldKind::U16:
+    case FieldKind::S16:
+    case FieldKind::HexWord:
         return 2;
-    case Kind::U32:
-    case Kind::Provider:
+    case FieldKind::U32:
+    case FieldKind::Provider:
         return 4;
     default:
         return 1;
@@ -125,20 +126,20 @@ size_t Width(Kind kind) {
 }
 
 // Whether the value is the "---" code of its width.
-bool IsNoValue(Kind kind, DWORD raw) {
-    switch (Width(kind)) {
+bool IsNoValue(FieldKind kind, DWORD raw) {
+    switch (FieldWidth(kind)) {
     case 1:
         return raw == MvCode<BYTE>(MV_NO_VALUE);
     case 2:
-        return kind == Kind::S16 ? SHORT(raw) == MvCode<SHORT>(MV_NO_VALUE)
-                                 : raw == MvCode<WORD>(MV_NO_VALUE);
+        return kind == FieldKind::S16 ? SHORT(raw) == MvCode<SHORT>(MV_NO_VALUE)
+                                      : raw == MvCode<WORD>(MV_NO_VALUE);
     default:
-        return kind != Kind::Provider && raw == MvCode<DWORD>(MV_NO_VALUE);
+        return kind != FieldKind::Provider && raw == MvCode<DWORD>(MV_NO_VALUE);
     }
 }
 
-DWORD Raw(IsdnBytes at, Kind kind) {
-    switch (Width(kind)) {
+DWORD Raw(IsdnBytes at, FieldKind kind) {
+    switch (FieldWidth(kind)) {
     case 1:
         return at.data[0];
     case 2:
@@ -170,20 +171,20 @@ struct Options {
 
 // The cell and unit column of one end's field.
 void Cell(const Field& f, IsdnBytes at, bool farEnd, const Options& o, CString& text, CString& unit) {
-    if (!at.Has(0, Width(f.kind))) return;
+    if (!at.Has(0, FieldWidth(f.kind))) return;
     const DWORD raw = Raw(at, f.kind);
     const bool grid = o.style == AdslResultStyle::Grid;
     const CString unitText = f.unit;
     const CString cellUnit = grid && !unitText.IsEmpty() ? CString(u" ") + unitText : CString();
     if (!grid) unit = unitText;
     switch (f.kind) {
-    case Kind::U8:
+    case FieldKind::U8:
         text = FormatScaledU8(BYTE(raw), cellUnit, f.decimals);
         break;
-    case Kind::U16:
+    case FieldKind::U16:
         text = FormatScaledU16(WORD(raw), cellUnit, f.decimals);
         break;
-    case Kind::S16:
+    case FieldKind::S16:
         // Far-end attenuation of 31.5 dB or more in modes 0 to 6 reads "> 31".
         if (f.attenuation && farEnd && o.detectedMode >= 0 && o.detectedMode <= 6 && SHORT(raw) >= 315) {
             text = grid ? u"> 31 dB" : u"> 31";
@@ -191,27 +192,27 @@ void Cell(const Field& f, IsdnBytes at, bool farEnd, const Options& o, CString& 
         }
         text = FormatScaledS16(SHORT(raw), cellUnit, f.decimals);
         break;
-    case Kind::U32:
+    case FieldKind::U32:
         text = FormatScaledU32(raw, cellUnit, f.decimals, f.asFloat);
         break;
-    case Kind::LatencyMode:
+    case FieldKind::LatencyMode:
         text = Sentinel8OrCoded(raw, {{0, u"Interleaved"}, {1, u"Fast"}}, 252);
         break;
-    case Kind::RateAdaptive:
+    case FieldKind::RateAdaptive:
         text = Sentinel8OrCoded(raw, {{1, u"Manual"}, {2, u"At init"}, {3, u"Dynamic"}}, 252);
         break;
-    case Kind::Seamless:
+    case FieldKind::Seamless:
         text = Sentinel8OrCoded(raw, {{0, u"Not available (n/a)"}, {1, u"On"}, {2, u"Off"}}, 251);
         break;
-    case Kind::Retransmission:
+    case FieldKind::Retransmission:
         text = Sentinel8OrCoded(raw, {{0, u"Off"}, {1, u"On"}}, o.ginpSentinels ? 251 : 256);
         break;
-    case Kind::Provider: {
+    case FieldKind::Provider: {
         SetCountedText(text, at, 4);
         if (text.GetLength() >= 4 && text.Left(4) == CString(u"\u00FF\u00FF\u00FF\u00FF")) text = u"-";
         break;
     }
-    case Kind::HexWord:
+    case FieldKind::HexWord:
         text = FormatHexWordSentinel(WORD(raw));
         break;
     }
@@ -219,11 +220,11 @@ void Cell(const Field& f, IsdnBytes at, bool farEnd, const Options& o, CString& 
 }
 
 // A row of both ends; false when it is left out.
-bool PairRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o, AdslResultRow& row) {
-    const size_t width = Width(f.kind);
+bool BothEndsRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o, AdslResultRow& row) {
+    const size_t width = FieldWidth(f.kind);
     const bool farHeld = farAt.Has(0, width), nearHeld = nearAt.Has(0, width);
     if (!farHeld && !nearHeld) return false;
-    if (f.kind != Kind::Provider) {
+    if (f.kind != FieldKind::Provider) {
         const bool farNone = !farHeld || IsNoValue(f.kind, Raw(farAt, f.kind));
         const bool nearNone = !nearHeld || IsNoValue(f.kind, Raw(nearAt, f.kind));
         if (farNone && nearNone) return false;
@@ -237,12 +238,12 @@ bool PairRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o
 void AddPair(std::vector<AdslResultRow>& rows, const Field& f, IsdnBytes farAt, IsdnBytes nearAt,
              const Options& o) {
     AdslResultRow row;
-    if (PairRow(f, farAt, nearAt, o, row)) rows.push_back(row);
+    if (BothEndsRow(f, farAt, nearAt, o, row)) rows.push_back(row);
 }
 
 bool SingleRow(const PartField& p, IsdnBytes latency, const Options& o, AdslResultRow& row) {
     const IsdnBytes at = latency.Sub(p.offset);
-    if (!at.Has(0, Width(p.field.kind)) || IsNoValue(p.field.kind, Raw(at, p.field.kind))) return false;
+    if (!at.Has(0, FieldWidth(p.field.kind)) || IsNoValue(p.field.kind, Raw(at, p.field.kind))) return false;
     row.label = p.field.label;
     CString unit;
     Cell(p.field, at, false, o, row.nearText, unit);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kPairs = 4;
+constexpr int kLineColumnPairs = 4;
 
 struct KindTraits {
     const char16_t* valueHead;
@@ -71,7 +71,7 @@ AdslToneContents BuildAdslToneContents(IsdnBytes body, WORD typeWord, AdslToneKi
     const AdslToneLayout* layout = Reads(kind, typeWord) ? FindAdslToneLayout(typeWord) : nullptr;
     if (layout && body.Has(1)) out.tones = AdslRecordToneCount(body);
     if (!layout || body.Byte(0) <= 0) {
-        out.grid = AdslToneGrid(out.tones, kPairs, traits.valueHead, nullptr);
+        out.grid = AdslToneGrid(out.tones, kLineColumnPairs, traits.valueHead, nullptr);
         return out;
     }
     // Tones below the first downstream tone are upstream tones; type 110
@@ -99,7 +99,8 @@ AdslToneContents BuildAdslToneContents(IsdnBytes body, WORD typeWord, AdslToneKi
         sums[sum] += v.value;
         ++counts[sum];
     }
-    out.grid = AdslToneGrid(out.tones, kPairs, traits.valueHead, [&](size_t i) { return texts[i]; });
+    out.grid =
+        AdslToneGrid(out.tones, kLineColumnPairs, traits.valueHead, [&](size_t i) { return texts[i]; });
     if (!traits.averageFormat) return out;
     if (traits.upstreamAverage) out.avgUs = Average(traits, sums[0], counts[0]);
     out.avgDs1 = Average(traits, sums[1], counts[1]);

@@ -11,7 +11,7 @@ CString EntryLabel(int index) {
     return label;
 }
 
-void AddRows(const BYTE* entries, int count, bool gfast, CGridCtrl* grid, int* row) {
+void AddCarrierSetRows(const BYTE* entries, int count, bool gfast, CGridCtrl* grid, int* row) {
     if (!grid || !row) return;
     const int valid = CarrierSetCount(entries, count);
     for (int i = 0; i < valid; ++i) {
@@ -56,11 +56,11 @@ int CarrierSetCount(const BYTE* entries, int count) {
 }
 
 void AddCarrierSetRows(const BYTE* entries, int count, CGridCtrl* grid, int* row) {
-    AddRows(entries, count, false, grid, row);
+    AddCarrierSetRows(entries, count, false, grid, row);
 }
 
 void AddGfastCarrierSetRows(const BYTE* entries, int count, CGridCtrl* grid, int* row) {
-    AddRows(entries, count, true, grid, row);
+    AddCarrierSetRows(entries, count, true, grid, row);
 }
 
 BOOL ExportCarrierSets(const BYTE* entries, int count, HANDLE file) {

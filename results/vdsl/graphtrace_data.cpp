@@ -1,6 +1,7 @@
 #include "graphtrace_data.h"
 
 #include "csvline.h"
+#include "errortexts.h"
 
 #include <algorithm>
 #include <ctime>
@@ -8,12 +9,20 @@
 namespace {
 
 constexpr size_t kSeriesBlock = 1 + kTraceSamples, kFirstSeries = 12;
-constexpr LPCWSTR kUnknown = u"!!! Unknown value !!!";
 
 const TraceKind kKinds[] = {
-    {kUnknown, 2, 0, 250},    {u"Sync.", 0, 1, 250},    {u"CRC", 2, 0, 250},     {u"CRC down", 2, 0, 250},
-    {u"CRC up", 2, 0, 250},   {u"SNR", 0, 2, 35},       {u"SNR down", 1, 2, 35}, {u"SNR up", 0, 2, 35},
-    {u"Bit swaps", 5, 0, 20}, {u"RTx down", 2, 0, 250}, {u"RTx up", 2, 0, 250},  {u"Data down", 1, 2, 200},
+    {MP_UNKNOWN_VALUE_TEXT, 2, 0, 250},
+    {u"Sync.", 0, 1, 250},
+    {u"CRC", 2, 0, 250},
+    {u"CRC down", 2, 0, 250},
+    {u"CRC up", 2, 0, 250},
+    {u"SNR", 0, 2, 35},
+    {u"SNR down", 1, 2, 35},
+    {u"SNR up", 0, 2, 35},
+    {u"Bit swaps", 5, 0, 20},
+    {u"RTx down", 2, 0, 250},
+    {u"RTx up", 2, 0, 250},
+    {u"Data down", 1, 2, 200},
     {u"Data up", 0, 2, 200},
 };
 constexpr BYTE kLastKind = 12, kSyncKind = 1;
@@ -39,7 +48,7 @@ UINT SnrScale(BYTE r) {
 // The CSV column title of a kind: the older types know kinds 1 to 8.
 LPCWSTR CsvTitle(WORD type, BYTE kind) {
     const BYTE last = type == 472 ? kLastKind : 8;
-    return kind >= 1 && kind <= last ? kKinds[kind].title : kUnknown;
+    return kind >= 1 && kind <= last ? kKinds[kind].title : MP_UNKNOWN_VALUE_TEXT;
 }
 
 bool LocalTime(int64_t when, struct tm* local) {

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr WORD kType = 500;
+constexpr WORD kModemFinderType = 500;
 constexpr size_t kSetSize = 7;
 
 struct ToneSet {
@@ -34,7 +34,7 @@ CString ModemFinderRxText(WORD storedLevel) {
 
 std::array<ModemFinderSet, kModemFinderSets> DecodeModemFinder(IpBytes body, WORD wholeType) {
     std::array<ModemFinderSet, kModemFinderSets> sets;
-    if (wholeType != kType) return sets;
+    if (wholeType != kModemFinderType) return sets;
     for (int k = 0; k < kModemFinderSets; ++k) {
         const size_t at = kSetSize * size_t(k);
         const ToneSet& tones = kToneSets[k];

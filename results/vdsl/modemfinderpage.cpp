@@ -1,5 +1,6 @@
 #include "modemfinderpage.h"
 
+#include "../adsl/dsldialogstyles.h"
 #include "hmp5.h"
 #include "modemfinder_data.h"
 #include "vdslresource.h"
@@ -10,12 +11,11 @@ namespace {
 
 constexpr LPCWSTR kNotFound = u"No xDSL Modem found!";
 
-constexpr DWORD kGrid = WS_TABSTOP | WS_BORDER;
 const qx::DialogItem kModemFinderItems[] = {
     qx::CText(kNotFound, IDC_MODEM_FINDER_STATUS, 5, 10, 382, 10),
-    qx::Control(u"", IDC_MODEM_FINDER_A43, u"MFCGridCtrl", kGrid, 3, 24, 384, 58),
-    qx::Control(u"", IDC_MODEM_FINDER_B43, u"MFCGridCtrl", kGrid, 3, 91, 384, 58),
-    qx::Control(u"", IDC_MODEM_FINDER_V43, u"MFCGridCtrl", kGrid, 3, 158, 384, 58),
+    qx::Control(u"", IDC_MODEM_FINDER_A43, u"MFCGridCtrl", kDslGridStyle, 3, 24, 384, 58),
+    qx::Control(u"", IDC_MODEM_FINDER_B43, u"MFCGridCtrl", kDslGridStyle, 3, 91, 384, 58),
+    qx::Control(u"", IDC_MODEM_FINDER_V43, u"MFCGridCtrl", kDslGridStyle, 3, 158, 384, 58),
 };
 const qx::DialogTemplate kModemFinder{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kModemFinderItems};

@@ -22,6 +22,9 @@ struct PairRow {
     bool gridOnly = false; // not written to the CSV
 };
 
+// The shade of a heading row in the result grids.
+inline constexpr COLORREF kXdslHeadingShade = RGB(203, 200, 196);
+
 // How a field reads and prints: the grid's unit and the CSV's unit column.
 enum class XdslWidth { U8, U16, S16, U32, S32 };
 struct XdslValueFormat {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr COLORREF kHeadingColour = RGB(203, 200, 196);
-
 void SizeGrid(CSpreadSheet& grid, std::initializer_list<int> widths) {
     grid.SetRowHeights(18);
     int column = 0;
@@ -36,7 +34,7 @@ void CVdslEx2PairResult::AddRows(CSpreadSheet& grid, const std::vector<PairRow>&
         if (r.heading) {
             grid.m_nRow = *row;
             grid.m_nCol = -1;
-            grid.SetCellBkColor(kHeadingColour);
+            grid.SetCellBkColor(kXdslHeadingShade);
         }
         ++*row;
     }

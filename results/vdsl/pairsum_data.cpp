@@ -7,39 +7,39 @@ namespace {
 
 constexpr WORD kPairSumType = 344;
 
-enum class Value { Rate, Count, Voltage };
+enum class PairSumValue { Rate, Count, Voltage };
 
-struct RowLayout {
+struct PairSumRowLayout {
     PairSumBlock block;
     LPCWSTR label;
     size_t first, second; // body offsets of the two values in grid order
-    Value value;
+    PairSumValue value;
 };
 
-const RowLayout kRows[] = {
-    {PAIR_SUM_RATES, u"Net Data Rate:", 0, 4, Value::Rate},
-    {PAIR_SUM_RATES, u"Attainable Data Rate:", 8, 12, Value::Rate},
-    {PAIR_SUM_ERRORS, u"FEC:", 24, 28, Value::Count},
-    {PAIR_SUM_ERRORS, u"CRC:", 16, 20, Value::Count},
-    {PAIR_SUM_VOLTAGE, u"Voltage:", 40, 42, Value::Voltage},
+const PairSumRowLayout kPairSumRows[] = {
+    {PAIR_SUM_RATES, u"Net Data Rate:", 0, 4, PairSumValue::Rate},
+    {PAIR_SUM_RATES, u"Attainable Data Rate:", 8, 12, PairSumValue::Rate},
+    {PAIR_SUM_ERRORS, u"FEC:", 24, 28, PairSumValue::Count},
+    {PAIR_SUM_ERRORS, u"CRC:", 16, 20, PairSumValue::Count},
+    {PAIR_SUM_VOLTAGE, u"Voltage:", 40, 42, PairSumValue::Voltage},
 };
 
-constexpr DWORD kAbsentU32 = 0xFFFFFFFB;
-constexpr WORD kAbsentS16 = 0x8004;
+constexpr DWORD kPairSumNoU32 = 0xFFFFFFFB;
+constexpr WORD kPairSumNoS16 = 0x8004;
 
 CString CommaDecimal(CString text) {
     text.Replace(u".", u",");
     return text;
 }
 
-bool ReadRow(const CMpRecordReader& record, const RowLayout& layout, PairSumRow* row) {
-    const size_t width = layout.value == Value::Voltage ? 2 : 4;
+bool ReadPairSumRow(const CMpRecordReader& record, const PairSumRowLayout& layout, PairSumRow* row) {
+    const size_t width = layout.value == PairSumValue::Voltage ? 2 : 4;
     if (!record.Has(layout.first, width) || !record.Has(layout.second, width)) return false;
     row->label = layout.label;
     const size_t offsets[2] = {layout.first, layout.second};
-    if (layout.value == Value::Voltage) {
+    if (layout.value == PairSumValue::Voltage) {
         const WORD a = record.GetWord(layout.first), b = record.GetWord(layout.second);
-        if (a == kAbsentS16 && b == kAbsentS16) return false;
+        if (a == kPairSumNoS16 && b == kPairSumNoS16) return false;
         for (int i = 0; i < 2; ++i) {
             const SHORT v = SHORT(record.GetWord(offsets[i]));
             row->grid[i] = row->csv[i] = FormatScaledS16(v, u" V", 1);
@@ -47,10 +47,10 @@ bool ReadRow(const CMpRecordReader& record, const RowLayout& layout, PairSumRow*
         return true;
     }
     const DWORD a = record.GetDword(layout.first), b = record.GetDword(layout.second);
-    if (a == kAbsentU32 && b == kAbsentU32) return false;
+    if (a == kPairSumNoU32 && b == kPairSumNoU32) return false;
     for (int i = 0; i < 2; ++i) {
         const DWORD v = record.GetDword(offsets[i]);
-        if (layout.value == Value::Rate) {
+        if (layout.value == PairSumValue::Rate) {
             row->grid[i] = FormatScaledU32(v, u" kbit/s", 3, FALSE);
             row->csv[i] = CommaDecimal(FormatScaledU32(v, u"", 3, FALSE));
         } else {
@@ -65,9 +65,9 @@ bool ReadRow(const CMpRecordReader& record, const RowLayout& layout, PairSumRow*
 std::vector<PairSumRow> PairSumRows(const CMpRecordReader& record, PairSumBlock block) {
     std::vector<PairSumRow> rows;
     if (!record.IsValid() || record.IsBigEndian() || record.GetType() != kPairSumType) return rows;
-    for (const RowLayout& layout : kRows) {
+    for (const PairSumRowLayout& layout : kPairSumRows) {
         PairSumRow row;
-        if (layout.block == block && ReadRow(record, layout, &row)) rows.push_back(row);
+        if (layout.block == block && ReadPairSumRow(record, layout, &row)) rows.push_back(row);
     }
     return rows;
 }

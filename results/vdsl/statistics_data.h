@@ -40,7 +40,7 @@ struct StatBlockRows {
     StatGrid grid = STAT_NONE;
     bool wanIp = false; // a WAN IP block: the top-left label reads "WAN IP:"
     CString heading;    // the CSV heading of the kind
-    std::vector<StatRow> rows;
+    std::vector<::StatRow> rows;
 };
 
 // The rows of one block of the type (51 or 62); grid STAT_NONE for a block

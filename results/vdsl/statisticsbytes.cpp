@@ -7,7 +7,7 @@ namespace {
 // 2^40 - 2^20: the T step's threshold and divisor, as the tester counts it.
 constexpr ULONGLONG kTeraDivisor = 0xFFFFF00000ull;
 
-CString Scaled(float value, const char16_t* prefix, const CString& suffix) {
+CString ScaledByteText(float value, const char16_t* prefix, const CString& suffix) {
     CString text;
     text.Format(u"%.2f %s%s", double(value), prefix, suffix.GetString());
     return text;
@@ -17,10 +17,11 @@ CString Scaled(float value, const char16_t* prefix, const CString& suffix) {
 
 CString FormatByteSteps(ULONGLONG value, const CString& suffix, bool withTera) {
     const float single = float(double(value));
-    if (withTera && value > kTeraDivisor) return Scaled(single / float(double(kTeraDivisor)), u"T", suffix);
-    if (value > 0x3FFFFFFF) return Scaled(single * 0x1p-30f, u"G", suffix);
-    if (value > 0xFFFFF) return Scaled(single * 0x1p-20f, u"M", suffix);
-    if (value > 5120) return Scaled(single * 0x1p-10f, u"K", suffix);
+    if (withTera && value > kTeraDivisor)
+        return ScaledByteText(single / float(double(kTeraDivisor)), u"T", suffix);
+    if (value > 0x3FFFFFFF) return ScaledByteText(single * 0x1p-30f, u"G", suffix);
+    if (value > 0xFFFFF) return ScaledByteText(single * 0x1p-20f, u"M", suffix);
+    if (value > 5120) return ScaledByteText(single * 0x1p-10f, u"K", suffix);
     CString text;
     text.Format(u"%llu Byte", value);
     return text;

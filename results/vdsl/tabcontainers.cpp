@@ -10,11 +10,11 @@
 
 namespace {
 
-WORD TypeOf(const CMDlgView* page) {
+WORD PageRecordType(const CMDlgView* page) {
     return page && page->m_pRecord ? WORD(page->m_pRecord->wType) : 0;
 }
 
-bool OneOf(WORD type, std::initializer_list<WORD> types) {
+bool TypeOneOf(WORD type, std::initializer_list<WORD> types) {
     for (WORD t : types)
         if (t == type) return true;
     return false;
@@ -23,10 +23,10 @@ bool OneOf(WORD type, std::initializer_list<WORD> types) {
 // The page class whose cursor step serves the shown page: one step per kind
 // for the VDSL and the G.fast page of that kind.
 const char* StepClassOfType(WORD type) {
-    if (OneOf(type, {339, 428, 429, 519, 436, 494})) return "CVdslGraph";
-    if (OneOf(type, {340, 430, 431, 486, 520, 437, 487, 495})) return "CGfastSnrGraph";
-    if (OneOf(type, {341, 432, 438, 496})) return "CVdslQlnGraph";
-    if (OneOf(type, {342, 433, 439, 497})) return "CGfastHlogGraph";
+    if (TypeOneOf(type, {339, 428, 429, 519, 436, 494})) return "CVdslGraph";
+    if (TypeOneOf(type, {340, 430, 431, 486, 520, 437, 487, 495})) return "CGfastSnrGraph";
+    if (TypeOneOf(type, {341, 432, 438, 496})) return "CVdslQlnGraph";
+    if (TypeOneOf(type, {342, 433, 439, 497})) return "CGfastHlogGraph";
     if (type == 479) return "CVdslNoiseGraph";
     return nullptr;
 }
@@ -123,7 +123,7 @@ CArray<TABCTRL_DLG_TYPE, TABCTRL_DLG_TYPE&>* CVdslEx2::EntryList() {
 }
 
 WORD CVdslEx2::GetShownPageType() const {
-    return TypeOf(m_pActivePage);
+    return PageRecordType(m_pActivePage);
 }
 
 void CVdslEx2::StepCursor(int direction) {

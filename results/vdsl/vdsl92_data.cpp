@@ -4,15 +4,15 @@
 
 namespace {
 
-constexpr WORD kType = 92;
-constexpr size_t kDown = 12, kUp = 70, kCounters = 128;
+constexpr WORD kVdsl92Type = 92;
+constexpr size_t kDownBlock = 12, kUpBlock = 70, kCounterBlock = 128;
 
-struct StateText {
+struct ModemStateText {
     DWORD code;
     LPCWSTR text;
 };
 
-const StateText kStates[] = {
+const ModemStateText kModemStates[] = {
     {0x0000, u"Initialize"},
     {0x0001, u"Exception"},
     {0x00FF, u"Idle request"},
@@ -46,14 +46,14 @@ const StateText kStates[] = {
     {0x02000000, u"Low power L3"},
 };
 
-CString Format(LPCWSTR format, double value) {
+CString FormatDouble(LPCWSTR format, double value) {
     CString text;
     text.Format(format, value);
     return text;
 }
 
 // The direction rows: each value by its direction's block.
-struct DirectionRow {
+struct Vdsl92DirectionRow {
     LPCWSTR label;
     size_t at;
     int band; // 1 to 5: the label's number; 0: no number
@@ -62,42 +62,42 @@ struct DirectionRow {
 
 CString SnrMargin(const CMpRecordReader& r, size_t at) {
     const int v = SHORT(r.GetWord(at));
-    return v >= -640 && v <= 630 ? Format(u"%.1f dB", v / 10.0) : CString(u"-");
+    return v >= -640 && v <= 630 ? FormatDouble(u"%.1f dB", v / 10.0) : CString(u"-");
 }
 
 CString LoopAttenuation(const CMpRecordReader& r, size_t at) {
     const unsigned v = r.GetWord(at);
-    return v <= 1270 ? Format(u"%.1f dB", v / 10.0) : CString(u"-");
+    return v <= 1270 ? FormatDouble(u"%.1f dB", v / 10.0) : CString(u"-");
 }
 
 CString OutputPower(const CMpRecordReader& r, size_t at) {
     const LONG v = LONG(r.GetDword(at));
-    return v >= -310 && v <= 310 ? Format(u"%.1f dBm", v / 10.0) : CString(u"-");
+    return v >= -310 && v <= 310 ? FormatDouble(u"%.1f dBm", v / 10.0) : CString(u"-");
 }
 
-CString BitRate(const CMpRecordReader& r, size_t at) {
+CString BitRateText(const CMpRecordReader& r, size_t at) {
     return FormatBitRate(r.GetDword(at));
 }
 
-CString Delay(const CMpRecordReader& r, size_t at) {
-    return Format(u"%.2f ms", double(float(r.GetDword(at)) / 100.0f));
+CString DelayText(const CMpRecordReader& r, size_t at) {
+    return FormatDouble(u"%.2f ms", double(float(r.GetDword(at)) / 100.0f));
 }
 
-CString Protection(const CMpRecordReader& r, size_t at) {
+CString ProtectionText(const CMpRecordReader& r, size_t at) {
     return FormatULongOrDash(r.GetDword(at), u"");
 }
 
-std::vector<DirectionRow> DirectionRows() {
-    std::vector<DirectionRow> rows;
+std::vector<Vdsl92DirectionRow> Vdsl92DirectionRows() {
+    std::vector<Vdsl92DirectionRow> rows;
     for (int band = 1; band <= 5; ++band)
         rows.push_back({u"SNR margin band %d:", 36 + 2 * size_t(band - 1), band, SnrMargin});
     for (int band = 1; band <= 5; ++band)
         rows.push_back({u"Loop attenuation band %d:", 16 + 2 * size_t(band - 1), band, LoopAttenuation});
     rows.push_back({u"Output power:", 54, 0, OutputPower});
-    rows.push_back({u"Net Data Rate:", 0, 0, BitRate});
-    rows.push_back({u"Previous bitrate:", 4, 0, BitRate});
-    rows.push_back({u"Interleave delay:", 8, 0, Delay});
-    rows.push_back({u"Impulse noise protection:", 12, 0, Protection});
+    rows.push_back({u"Net Data Rate:", 0, 0, BitRateText});
+    rows.push_back({u"Previous bitrate:", 4, 0, BitRateText});
+    rows.push_back({u"Interleave delay:", 8, 0, DelayText});
+    rows.push_back({u"Impulse noise protection:", 12, 0, ProtectionText});
     return rows;
 }
 
@@ -106,27 +106,27 @@ void SwapRecord92(CMpByteSwapper& body) {
     body.Dword(2);
     body.Word(6);
     body.Word(10);
-    for (size_t direction : {kDown, kUp}) {
+    for (size_t direction : {kDownBlock, kUpBlock}) {
         body.Dwords(direction, 4);
         body.Words(direction + 16, 15);
         body.Dwords(direction + 46, 3);
     }
-    body.Dwords(kCounters, 6);
+    body.Dwords(kCounterBlock, 6);
 }
 
 } // namespace
 
-MP_BYTE_ORDER(kType, SwapRecord92);
+MP_BYTE_ORDER(kVdsl92Type, SwapRecord92);
 
 CString Vdsl92ModemStateText(DWORD code) {
-    for (const StateText& s : kStates)
+    for (const ModemStateText& s : kModemStates)
         if (s.code == code) return s.text;
     return u"!!! Unknown value !!!";
 }
 
 Vdsl92 DecodeVdsl92(const CMpRecordReader& r) {
     Vdsl92 page;
-    if (!r.IsValid() || r.IsBigEndian() || r.GetType() != kType || !r.Has(0, 1)) return page;
+    if (!r.IsValid() || r.IsBigEndian() || r.GetType() != kVdsl92Type || !r.Has(0, 1)) return page;
     const BYTE sync = r.GetByte(0);
     page.state.push_back({u"Synchronisation:", {sync == 1 ? u"Ok" : u"Fail", u""}});
     if (sync == 0) return page;
@@ -136,10 +136,11 @@ Vdsl92 DecodeVdsl92(const CMpRecordReader& r) {
     show.Format(u"%.2d:%.2d:%.2d", int(r.GetWord(10)), int(r.GetByte(9)), int(r.GetByte(8)));
     page.state.push_back({u"Open time:", {open, u""}});
     page.state.push_back({u"Showtime:", {show, u""}});
-    for (const DirectionRow& row : DirectionRows()) {
+    for (const Vdsl92DirectionRow& row : Vdsl92DirectionRows()) {
         CString label = row.label;
         if (row.band) label.Format(row.label, row.band);
-        page.directions.push_back({label, {row.text(r, kDown + row.at), row.text(r, kUp + row.at)}});
+        page.directions.push_back(
+            {label, {row.text(r, kDownBlock + row.at), row.text(r, kUpBlock + row.at)}});
     }
     const struct {
         LPCWSTR label;
@@ -147,7 +148,7 @@ Vdsl92 DecodeVdsl92(const CMpRecordReader& r) {
     } counters[] = {{u"FEC:", 0}, {u"CRC:", 4}, {u"HEC:", 8}};
     for (const auto& c : counters)
         page.counters.push_back({c.label,
-                                 {FormatULongOrDash(r.GetDword(kCounters + c.at), u""),
-                                  FormatULongOrDash(r.GetDword(kCounters + 12 + c.at), u"")}});
+                                 {FormatULongOrDash(r.GetDword(kCounterBlock + c.at), u""),
+                                  FormatULongOrDash(r.GetDword(kCounterBlock + 12 + c.at), u"")}});
     return page;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-void Fill(CSpreadSheet& grid, const std::vector<Vdsl92Row>& rows, int columns) {
+void FillVdsl92Grid(CSpreadSheet& grid, const std::vector<Vdsl92Row>& rows, int columns) {
     grid.SetRowCount(int(rows.size()) + 1);
     for (size_t i = 0; i < rows.size(); ++i) {
         grid.SetItemText(int(i) + 1, 0, rows[i].label);
@@ -15,7 +15,7 @@ void Fill(CSpreadSheet& grid, const std::vector<Vdsl92Row>& rows, int columns) {
     }
 }
 
-void Size(CSpreadSheet& grid, std::initializer_list<int> widths) {
+void SizeVdsl92Grid(CSpreadSheet& grid, std::initializer_list<int> widths) {
     grid.SetRowHeights(18);
     int column = 0;
     for (int width : widths)
@@ -41,13 +41,13 @@ BOOL CVdsl::OnInitDialog() {
     if (m_pContainer && m_pRecord) {
         const Vdsl92 page = DecodeVdsl92(
             CMpRecordReader(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion()));
-        Fill(m_gridState, page.state, 2);
-        Fill(m_gridDirections, page.directions, 3);
-        Fill(m_gridCounters, page.counters, 3);
+        FillVdsl92Grid(m_gridState, page.state, 2);
+        FillVdsl92Grid(m_gridDirections, page.directions, 3);
+        FillVdsl92Grid(m_gridCounters, page.counters, 3);
     }
-    Size(m_gridState, {150, 397});
-    Size(m_gridDirections, {150, 198, 198});
-    Size(m_gridCounters, {150, 198, 198});
+    SizeVdsl92Grid(m_gridState, {150, 397});
+    SizeVdsl92Grid(m_gridDirections, {150, 198, 198});
+    SizeVdsl92Grid(m_gridCounters, {150, 198, 198});
     return TRUE;
 }
 

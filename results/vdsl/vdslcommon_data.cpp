@@ -3,6 +3,7 @@
 #include "../adsl/adslmac.h"
 #include "carriersets.h"
 #include "csvline.h"
+#include "errortexts.h"
 #include "formatters.h"
 #include "xdslphys_data.h"
 
@@ -11,10 +12,8 @@
 
 namespace {
 
-constexpr LPCWSTR kUnknown = u"!!! Unknown value !!!";
-
-CString CodeText(BYTE code, std::initializer_list<LPCWSTR> texts) {
-    return code < texts.size() ? CString(texts.begin()[code]) : CString(kUnknown);
+CString VdslCodeText(BYTE code, std::initializer_list<LPCWSTR> texts) {
+    return code < texts.size() ? CString(texts.begin()[code]) : CString(MP_UNKNOWN_VALUE_TEXT);
 }
 
 // What a configuration head holds, in the order its rows are written.
@@ -29,7 +28,7 @@ struct HeadLayout {
     bool suppress30a = false;
 };
 
-HeadLayout LayoutOf(VdslHead head) {
+HeadLayout HeadLayoutOf(VdslHead head) {
     using F = HeadLayout::Feature;
     using Rt = HeadLayout::Retransmission;
     HeadLayout s;
@@ -84,7 +83,7 @@ enum : size_t {
     kSuppressAt = 20,
 };
 
-CString DurationText(const BYTE* d) {
+CString HeadTimeText(const BYTE* d) {
     CString text;
     text.Format(u"%.2d:%.2d:%.2d", int(MpGetWord(d + 2)), int(d[1]), int(d[0]));
     return text;
@@ -100,18 +99,18 @@ CString ProfileText(BYTE code, bool early) {
     if (early && code == 9) return u"G.993.2 35b";
     if (early && code == 10) return u"G.9701 106a";
     if (early && code == 13) return u"G.9701 212a";
-    return kUnknown;
+    return MP_UNKNOWN_VALUE_TEXT;
 }
 
-constexpr COLORREF kGreen = RGB(0, 255, 0), kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+constexpr COLORREF kVerdictGreen = RGB(0, 255, 0), kVerdictRed = RGB(255, 0, 0);
+constexpr COLORREF kVerdictBlack = RGB(0, 0, 0), kVerdictWhite = RGB(255, 255, 255);
 
-IsdnCell VerdictCell(int verdict) {
+IsdnCell VerdictGridCell(int verdict) {
     IsdnCell cell;
     if (verdict == 1) {
-        cell = {u"OK", kBlack, kGreen};
+        cell = {u"OK", kVerdictBlack, kVerdictGreen};
     } else if (verdict == 0) {
-        cell = {u"not OK", kWhite, kRed};
+        cell = {u"not OK", kVerdictWhite, kVerdictRed};
     } else {
         cell.text = u"Not available (n/a)";
     }
@@ -129,7 +128,7 @@ CString RatedText(DWORD value, bool rate) {
 std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at, VdslHead head) {
     std::vector<VdslConfigItem> items;
     if (head == VdslHead::None) return items;
-    const HeadLayout s = LayoutOf(head);
+    const HeadLayout s = HeadLayoutOf(head);
     auto row = [&](size_t offset, LPCWSTR label, auto text) {
         if (r.Has(at + offset, 1))
             items.push_back({VdslConfigItem::Kind::Row, label, text(r.GetByte(at + offset))});
@@ -148,11 +147,12 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
     if (s.featureSet == F::Always || (s.featureSet == F::Unless251 && shown(kFeatureSetAt)))
         row(kFeatureSetAt, u"Feature set:", [&](BYTE c) {
             return s.featureSet123 ? XdslFieldText(XdslField::FeatureSet, c)
-                                   : CodeText(c, {u"10.3", u"10.4", u"9"});
+                                   : VdslCodeText(c, {u"10.3", u"10.4", u"9"});
         });
     if (s.firmwareCodes && shown(kFirmwareAt))
         row(kFirmwareAt, u"Firmware:", [&](BYTE c) {
-            return s.firmwareCodes == 3 ? XdslFieldText(XdslField::Firmware, c) : CodeText(c, {u"A", u"B"});
+            return s.firmwareCodes == 3 ? XdslFieldText(XdslField::Firmware, c)
+                                        : VdslCodeText(c, {u"A", u"B"});
         });
     if (s.vectoring && shown(kVectoringAt))
         row(kVectoringAt, u"Vectoring mode:", [](BYTE c) { return XdslFieldText(XdslField::Vectoring, c); });
@@ -166,7 +166,7 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
     if (s.chipsetCodes && shown(kChipsetAt))
         row(kChipsetAt, u"Chipset:", [&](BYTE c) {
             return s.chipsetCodes == 3 ? XdslFieldText(XdslField::Chipset, c)
-                                       : CodeText(c, {u"Intel", u"Broadcom"});
+                                       : VdslCodeText(c, {u"Intel", u"Broadcom"});
         });
     if (s.suppress30a && shown(kSuppressAt))
         row(kSuppressAt, u"Suppress profile 30a:",
@@ -190,8 +190,8 @@ std::vector<VdslParamRow> VdslLineStateRows(const CMpRecordReader& r, const Vdsl
         }
         return rows;
     }
-    if (const BYTE* open = r.GetBytes(at + 6, 4)) rows.push_back({u"Open time:", DurationText(open)});
-    if (const BYTE* show = r.GetBytes(at + 10, 4)) rows.push_back({u"Showtime:", DurationText(show)});
+    if (const BYTE* open = r.GetBytes(at + 6, 4)) rows.push_back({u"Open time:", HeadTimeText(open)});
+    if (const BYTE* show = r.GetBytes(at + 10, 4)) rows.push_back({u"Showtime:", HeadTimeText(show)});
     const size_t profileAt = at + layout.profile;
     if (r.Has(profileAt, 1) && r.GetByte(profileAt) != 251) {
         rows.push_back({u"Profile:", ProfileText(r.GetByte(profileAt), layout.early)});
@@ -240,7 +240,9 @@ std::vector<VdslRefRow> VdslNetRateRows(const CMpRecordReader& r, const VdslLayo
         if (rated[d] == 0xFFFFFFFF) continue;
         row.cells[2 * d].text = RatedText(rated[d], true);
         const DWORD measured = r.Has(measuredAt[d], 4) ? r.GetDword(measuredAt[d]) : 0xFFFFFFFF;
-        row.cells[2 * d + 1] = VerdictCell(measured >= 0xFFFFFFFB ? -1 : measured / 1000 < rated[d] ? 0 : 1);
+        row.cells[2 * d + 1] = VerdictGridCell(measured >= 0xFFFFFFFB       ? -1
+                                               : measured / 1000 < rated[d] ? 0
+                                                                            : 1);
     }
     rows.push_back(row);
     return rows;
@@ -269,7 +271,7 @@ std::vector<VdslRefRow> VdslVerdictRows(const CMpRecordReader& r, size_t ratedAt
             if (rated[d] == 0xFFFFFFFD) continue;
             const size_t place = verdictAt + size_t(at[d]);
             row.cells[2 * d].text = RatedText(rated[d], q.rate);
-            row.cells[2 * d + 1] = VerdictCell(r.Has(place, 1) ? r.GetByte(place) : -1);
+            row.cells[2 * d + 1] = VerdictGridCell(r.Has(place, 1) ? r.GetByte(place) : -1);
         }
         rows.push_back(row);
     }

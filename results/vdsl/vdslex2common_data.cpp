@@ -4,7 +4,7 @@
 
 namespace {
 
-const VdslEx2Layout kLayouts[] = {
+const VdslEx2Layout kEx2Layouts[] = {
     {345, kVdslNone, VdslHead::Vtu00, 0, 19}, {368, kVdslNone, VdslHead::Vtu01, 0, 19},
     {381, 0, VdslHead::Vtu01, 1, 20},         {513, 0, VdslHead::Vtu02, 1, 21},
     {528, 0, VdslHead::Vtu03, 1, 22},         {531, 0, VdslHead::None, 0, 1},
@@ -13,7 +13,7 @@ const VdslEx2Layout kLayouts[] = {
 } // namespace
 
 const VdslEx2Layout* FindVdslEx2Layout(WORD storedType) {
-    for (const VdslEx2Layout& l : kLayouts)
+    for (const VdslEx2Layout& l : kEx2Layouts)
         if (l.type == storedType) return &l;
     return nullptr;
 }

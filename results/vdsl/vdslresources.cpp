@@ -1,6 +1,7 @@
 // Dialog templates and texts of the VDSL, G.fast and xDSL trace pages.
 #include "vdslresource.h"
 
+#include "../adsl/dsldialogstyles.h"
 #include "../linequal/linequalresource.h"
 
 #include <windows.h>
@@ -32,31 +33,29 @@ const qx::StringTableEntry kVdslStrings[] = {
 };
 QX_STRING_TABLE(kVdslStrings);
 
-constexpr DWORD kChild = DS_SETFONT | WS_CHILD;
-
 const qx::DialogItem kTabContainerItems[] = {
     qx::Control(u"", IDC_VDSL_TABS, u"SysTabControl32", WS_VISIBLE | TCS_HOTTRACK, 2, 3, 388, 258),
 };
-const qx::DialogTemplate kTabContainer{.style = kChild, .cx = 393, .cy = 265, .items = kTabContainerItems};
+const qx::DialogTemplate kTabContainer{
+    .style = kDslPageStyle, .cx = 393, .cy = 265, .items = kTabContainerItems};
 QX_DIALOG(IDD_VDSL_TAB_CONTAINER, kTabContainer);
 
-constexpr DWORD kGrid = WS_TABSTOP | WS_BORDER;
-
 const qx::DialogItem kPairSumItems[] = {
-    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid, 3, 8, 378, 58),
-    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid, 3, 70, 378, 58),
-    qx::Control(u"", IDC_VDSL_SUM_VOLTAGE, u"MFCGridCtrl", kGrid, 3, 132, 378, 47),
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 8, 378, 58),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kDslGridStyle, 3, 70, 378, 58),
+    qx::Control(u"", IDC_VDSL_SUM_VOLTAGE, u"MFCGridCtrl", kDslGridStyle, 3, 132, 378, 47),
 };
-const qx::DialogTemplate kPairSum{.style = kChild, .cx = 385, .cy = 243, .items = kPairSumItems};
+const qx::DialogTemplate kPairSum{.style = kDslPageStyle, .cx = 385, .cy = 243, .items = kPairSumItems};
 QX_DIALOG(IDD_VDSL_PAIR_SUM, kPairSum);
 
 const qx::DialogItem kPairResultItems[] = {
-    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 8, 378, 114),
-    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 123, 378, 69),
-    qx::Control(u"", IDC_VDSL_RESULT_GENERAL, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 194, 378, 47),
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kDslGridStyle | WS_CLIPSIBLINGS, 3, 8, 378, 114),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kDslGridStyle | WS_CLIPSIBLINGS, 3, 123, 378, 69),
+    qx::Control(u"", IDC_VDSL_RESULT_GENERAL, u"MFCGridCtrl", kDslGridStyle | WS_CLIPSIBLINGS, 3, 194, 378,
+                47),
 };
 const qx::DialogTemplate kPairResult{.exStyle = WS_EX_CONTROLPARENT,
-                                     .style = kChild | DS_CONTROL,
+                                     .style = kDslPageStyle | DS_CONTROL,
                                      .cx = 385,
                                      .cy = 243,
                                      .items = kPairResultItems};
@@ -80,38 +79,39 @@ const qx::DialogItem kGraphTraceItems[] = {
     HiddenGraphic(7679, 184),
     qx::LText(u"Legend", IDC_XDSL_TRACE_LEGEND, 13, 208, 303, 29),
 };
-const qx::DialogTemplate kGraphTrace{.style = kChild, .cx = 396, .cy = 247, .items = kGraphTraceItems};
+const qx::DialogTemplate kGraphTrace{.style = kDslPageStyle, .cx = 396, .cy = 247, .items = kGraphTraceItems};
 QX_DIALOG(IDD_XDSL_GRAPH_TRACE, kGraphTrace);
 
-const qx::DialogItem kStatisticsItems[] = {
+const qx::DialogItem kVdslStatisticsItems[] = {
     qx::LText(u"WAN ethernet:", IDC_VDSL_STAT_WAN_LABEL, 5, 5, 185, 8),
     qx::LText(u"LAN ethernet:", -1, 200, 5, 185, 8),
-    qx::Control(u"", IDC_VDSL_STAT_WAN, u"MFCGridCtrl", kGrid, 5, 15, 185, 105),
-    qx::Control(u"", IDC_VDSL_STAT_LAN, u"MFCGridCtrl", kGrid, 200, 15, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_WAN, u"MFCGridCtrl", kDslGridStyle, 5, 15, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_LAN, u"MFCGridCtrl", kDslGridStyle, 200, 15, 185, 105),
     qx::LText(u"PPP:", -1, 5, 125, 185, 8),
     qx::LText(u"WAN ATM:", -1, 200, 125, 185, 8),
-    qx::Control(u"", IDC_VDSL_STAT_PPP, u"MFCGridCtrl", kGrid, 5, 135, 185, 105),
-    qx::Control(u"", IDC_VDSL_STAT_ATM, u"MFCGridCtrl", kGrid, 200, 135, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_PPP, u"MFCGridCtrl", kDslGridStyle, 5, 135, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_ATM, u"MFCGridCtrl", kDslGridStyle, 200, 135, 185, 105),
 };
-const qx::DialogTemplate kStatistics{.style = kChild, .cx = 393, .cy = 245, .items = kStatisticsItems};
-QX_DIALOG(IDD_VDSL_STATISTICS, kStatistics);
+const qx::DialogTemplate kVdslStatistics{
+    .style = kDslPageStyle, .cx = 393, .cy = 245, .items = kVdslStatisticsItems};
+QX_DIALOG(IDD_VDSL_STATISTICS, kVdslStatistics);
 
-const qx::DialogItem kSingleItems[] = {
-    qx::Control(u"", IDC_VDSL_SINGLE_STATE, u"MFCGridCtrl", kGrid, 5, 10, 378, 58),
-    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid, 5, 70, 378, 146),
-    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid, 5, 218, 378, 47),
+const qx::DialogItem kVdslSingleItems[] = {
+    qx::Control(u"", IDC_VDSL_SINGLE_STATE, u"MFCGridCtrl", kDslGridStyle, 5, 10, 378, 58),
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kDslGridStyle, 5, 70, 378, 146),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kDslGridStyle, 5, 218, 378, 47),
 };
-const qx::DialogTemplate kSingle{.style = kChild, .cx = 393, .cy = 267, .items = kSingleItems};
-QX_DIALOG(IDD_VDSL_SINGLE, kSingle);
+const qx::DialogTemplate kVdslSingle{.style = kDslPageStyle, .cx = 393, .cy = 267, .items = kVdslSingleItems};
+QX_DIALOG(IDD_VDSL_SINGLE, kVdslSingle);
 
-const qx::DialogItem kConfigItems[] = {
-    qx::Control(u"", IDC_XDSL_CONFIG_HEADER, u"MFCGridCtrl", kGrid, 3, 9, 384, 55),
-    qx::Control(u"", IDC_XDSL_CONFIG_WAN, u"MFCGridCtrl", kGrid, 3, 67, 384, 123),
+const qx::DialogItem kXdslConfigItems[] = {
+    qx::Control(u"", IDC_XDSL_CONFIG_HEADER, u"MFCGridCtrl", kDslGridStyle, 3, 9, 384, 55),
+    qx::Control(u"", IDC_XDSL_CONFIG_WAN, u"MFCGridCtrl", kDslGridStyle, 3, 67, 384, 123),
     qx::LText(u"LAN side:", IDC_XDSL_CONFIG_LAN_LABEL, 4, 192, 105, 8),
-    qx::Control(u"", IDC_XDSL_CONFIG_LAN, u"MFCGridCtrl", kGrid, 3, 201, 384, 59),
+    qx::Control(u"", IDC_XDSL_CONFIG_LAN, u"MFCGridCtrl", kDslGridStyle, 3, 201, 384, 59),
 };
-const qx::DialogTemplate kConfig{.style = kChild, .cx = 393, .cy = 267, .items = kConfigItems};
-QX_DIALOG(IDD_XDSL_CONFIG, kConfig);
+const qx::DialogTemplate kXdslConfig{.style = kDslPageStyle, .cx = 393, .cy = 267, .items = kXdslConfigItems};
+QX_DIALOG(IDD_XDSL_CONFIG, kXdslConfig);
 
 } // namespace
 
@@ -150,7 +150,7 @@ const qx::DialogItem kEchoTestItems[] = {
     qx::GroupBox(u"", IDC_TONE_FRAME, 168, 157, 182, 17),
 };
 #undef QX_ECHO_COLUMN
-const qx::DialogTemplate kEchoTest{.style = kChild, .cx = 397, .cy = 272, .items = kEchoTestItems};
+const qx::DialogTemplate kEchoTest{.style = kDslPageStyle, .cx = 397, .cy = 272, .items = kEchoTestItems};
 QX_DIALOG(IDD_XDSL_ECHO_TEST, kEchoTest);
 
 } // namespace
@@ -159,14 +159,14 @@ namespace {
 
 // ---- VDSL tab container sub-pages and the two-pair common page --------------------------------
 
-constexpr DWORD kListGrid = kGrid | WS_VISIBLE | WS_CLIPSIBLINGS;
+constexpr DWORD kListGrid = kDslGridStyle | WS_VISIBLE | WS_CLIPSIBLINGS;
 
-const qx::DialogItem kCommonItems[] = {
+const qx::DialogItem kVdslCommonItems[] = {
     qx::Control(u"", IDC_VDSL_COMMON_PARAMS, u"MFCGridCtrl", kListGrid, 3, 10, 378, 109),
     qx::Control(u"", IDC_VDSL_COMMON_RATED, u"MFCGridCtrl", kListGrid, 3, 123, 378, 46),
 };
-const qx::DialogTemplate kCommon{.style = kChild, .cx = 385, .cy = 243, .items = kCommonItems};
-QX_DIALOG(IDD_VDSL_COMMON, kCommon);
+const qx::DialogTemplate kVdslCommon{.style = kDslPageStyle, .cx = 385, .cy = 243, .items = kVdslCommonItems};
+QX_DIALOG(IDD_VDSL_COMMON, kVdslCommon);
 
 const qx::DialogItem kCommon09Items[] = {
     qx::LText(u"Configuration:", -1, 3, 10, 77, 8),
@@ -175,7 +175,7 @@ const qx::DialogItem kCommon09Items[] = {
     qx::Control(u"", IDC_VDSL_COMMON_PARAMS, u"MFCGridCtrl", kListGrid, 3, 58, 378, 113),
     qx::Control(u"", IDC_VDSL_COMMON_RATED, u"MFCGridCtrl", kListGrid, 3, 174, 378, 57),
 };
-const qx::DialogTemplate kCommon09{.style = kChild, .cx = 385, .cy = 243, .items = kCommon09Items};
+const qx::DialogTemplate kCommon09{.style = kDslPageStyle, .cx = 385, .cy = 243, .items = kCommon09Items};
 QX_DIALOG(IDD_VDSL_COMMON09, kCommon09);
 
 const qx::DialogItem kResult02Items[] = {
@@ -184,7 +184,7 @@ const qx::DialogItem kResult02Items[] = {
     qx::Control(u"", IDC_VDSL_COUNTER_GRID, u"MFCGridCtrl", kListGrid, 3, 194, 378, 47),
 };
 const qx::DialogTemplate kResult02{.exStyle = WS_EX_CONTROLPARENT,
-                                   .style = kChild | DS_CONTROL,
+                                   .style = kDslPageStyle | DS_CONTROL,
                                    .cx = 386,
                                    .cy = 243,
                                    .items = kResult02Items};
@@ -195,7 +195,7 @@ const qx::DialogItem kEx2CommonItems[] = {
     qx::Control(u"", IDC_VDSL_COMMON_PARAMS, u"MFCGridCtrl", kListGrid, 3, 49, 378, 113),
     qx::Control(u"", IDC_VDSL_COMMON_RATED, u"MFCGridCtrl", kListGrid, 3, 168, 378, 57),
 };
-const qx::DialogTemplate kEx2Common{.style = kChild, .cx = 385, .cy = 243, .items = kEx2CommonItems};
+const qx::DialogTemplate kEx2Common{.style = kDslPageStyle, .cx = 385, .cy = 243, .items = kEx2CommonItems};
 QX_DIALOG(IDD_VDSL_EX2_COMMON, kEx2Common);
 
 } // namespace

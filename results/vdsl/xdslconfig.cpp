@@ -15,7 +15,7 @@ QX_STRING_TABLE(kXdslConfigStrings);
 
 constexpr BYTE kPriorityNotGiven = 251;
 
-void WriteRows(const std::vector<XdslRow>& rows, HANDLE file) {
+void WriteXdslConfigRows(const std::vector<XdslRow>& rows, HANDLE file) {
     const CString none;
     for (const XdslRow& row : rows)
         WriteCsvLine(1, row.first, row.second, none, none, none, file, TRUE);
@@ -41,9 +41,9 @@ XdslRow XdslRouterRow(BYTE nat) {
 }
 
 void CXdslConfig::ExportBridgeRows(const BYTE* block, HANDLE file) {
-    WriteRows(XdslBridgeVlanRows(block), file);
+    WriteXdslConfigRows(XdslBridgeVlanRows(block), file);
 }
 
 void CXdslConfig::ExportRouterRow(const BYTE* nat, HANDLE file) {
-    if (nat) WriteRows({XdslRouterRow(*nat)}, file);
+    if (nat) WriteXdslConfigRows({XdslRouterRow(*nat)}, file);
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr size_t kProfile = 3, kFlags = 18, kAtm = 20, kMacVlan = 40, kPpp = 51, kPptp = 122, kWanIp = 126,
-                 kEthernet = 378, kLan = 382, kNat = 460, kBridgeVlan = 461;
+constexpr size_t kProfileAt = 3, kFlagsAt = 18, kAtmAt = 20, kMacVlanAt = 40, kPppAt = 51, kPptpAt = 122,
+                 kWanIpAt = 126, kEthernetAt = 378, kLanAt = 382, kNatAt = 460, kBridgeVlanAt = 461;
 
-const LPCWSTR kModes[] = {
+const LPCWSTR kPcModes[] = {
     u"No PC mode",
     u"TE",
     u"TE P-P",
@@ -76,12 +76,6 @@ bool IsBridgeMode(BYTE mode) {
     return mode == 24 || mode == 39 || mode == 40 || mode == 46 || mode == 50 || mode == 51;
 }
 
-CString Number(int value) {
-    CString text;
-    text.Format(u"%d", value);
-    return text;
-}
-
 // The last stored byte first, as the tester stores addresses.
 CString MacReversed(IpBytes b, size_t at) {
     CString text;
@@ -90,57 +84,58 @@ CString MacReversed(IpBytes b, size_t at) {
     return text;
 }
 
-void AddHeader(IpItems& items, IpBytes b) {
+void AddConfigHeader(IpItems& items, IpBytes b) {
     const BYTE mode = b.data[0];
-    items.Add(u"Mode:", mode < std::size(kModes) ? CString(kModes[mode]) : CString(u"!!! Unknown value !!!"));
+    items.Add(u"Mode:",
+              mode < std::size(kPcModes) ? CString(kPcModes[mode]) : CString(u"!!! Unknown value !!!"));
     if (!IsBridgeMode(mode))
         items.Add(u"Protocol:", IpCodeText(b.data[1], {u"PPPoE", u"PPPoA", u"IPoA", u"IP", u"EoA", u"PPTP",
                                                        u"No protocol needed"}));
-    items.Add(u"Profil name:", IpFixedText(b, kProfile, 15));
+    items.Add(u"Profil name:", IpFixedText(b, kProfileAt, 15));
 }
 
-void AddPpp(IpItems& items, IpBytes b) {
-    if (!b.Has(kPpp, 71)) return;
-    items.Add(u"PPP User name:", IpFixedText(b, kPpp, 50));
+void AddPppRows(IpItems& items, IpBytes b) {
+    if (!b.Has(kPppAt, 71)) return;
+    items.Add(u"PPP User name:", IpFixedText(b, kPppAt, 50));
     items.Add(u"PPP Password:", CString(kIpPasswordMask));
-    items.Add(u"Set WAN IP:", b.data[kPpp + 70] ? CString(u"Yes") : CString(u"No"));
+    items.Add(u"Set WAN IP:", b.data[kPppAt + 70] ? CString(u"Yes") : CString(u"No"));
 }
 
-CString Encapsulation(BYTE code) {
+CString EncapsulationText(BYTE code) {
     return IpCodeText(code, {u"LLC", u"VC MUX"});
 }
 
-void AddAtm(IpItems& items, IpBytes b) {
-    if (!b.Has(kAtm, 20)) return;
-    const BYTE flags = b.data[kAtm];
+void AddAtmRows(IpItems& items, IpBytes b) {
+    if (!b.Has(kAtmAt, 20)) return;
+    const BYTE flags = b.data[kAtmAt];
     if (flags & 1) {
-        items.Add(u"VPI:", Number(b.data[kAtm + 1]));
-        items.Add(u"VCI:", Number(b.Word(kAtm + 2)));
-        items.Add(u"Encapsulation:", Encapsulation(b.data[kAtm + 4]));
+        items.Add(u"VPI:", IpUnsigned(b.data[kAtmAt + 1]));
+        items.Add(u"VCI:", IpUnsigned(b.Word(kAtmAt + 2)));
+        items.Add(u"Encapsulation:", EncapsulationText(b.data[kAtmAt + 4]));
     }
     if (!(flags & 2)) return;
     for (int n = 1; n <= 3; ++n) {
-        const size_t at = kAtm + 5 + 5 * size_t(n - 1);
+        const size_t at = kAtmAt + 5 + 5 * size_t(n - 1);
         if (b.data[at] == 0) continue;
         CString vpi, vci, encapsulation;
         vpi.Format(u"%d. VPI:", n);
         vci.Format(u"%d. VCI:", n);
         encapsulation.Format(u"%d. Encapsulation:", n);
-        items.Add(vpi, Number(b.data[at + 1]));
-        items.Add(vci, Number(b.Word(at + 2)));
-        items.Add(encapsulation, Encapsulation(b.data[at + 4]));
+        items.Add(vpi, IpUnsigned(b.data[at + 1]));
+        items.Add(vci, IpUnsigned(b.Word(at + 2)));
+        items.Add(encapsulation, EncapsulationText(b.data[at + 4]));
     }
 }
 
-void AddMacVlan(IpItems& items, IpBytes b) {
-    if (!b.Has(kMacVlan, 11)) return;
-    const BYTE flags = b.data[kMacVlan];
-    if (flags & 1) items.Add(u"MAC address:", MacReversed(b, kMacVlan + 1));
-    const size_t vlan = kMacVlan + 7;
+void AddMacVlanRows(IpItems& items, IpBytes b) {
+    if (!b.Has(kMacVlanAt, 11)) return;
+    const BYTE flags = b.data[kMacVlanAt];
+    if (flags & 1) items.Add(u"MAC address:", MacReversed(b, kMacVlanAt + 1));
+    const size_t vlan = kMacVlanAt + 7;
     if (!(flags & 2) || b.data[vlan] == 0) return;
     if (items.IsGrid()) {
-        items.Add(u"VLAN ID:", Number(b.Word(vlan + 1)));
-        items.Add(u"VLAN priority:", Number(b.data[vlan + 3]));
+        items.Add(u"VLAN ID:", IpUnsigned(b.Word(vlan + 1)));
+        items.Add(u"VLAN priority:", IpUnsigned(b.data[vlan + 3]));
     } else {
         items.AddBlockWriters(b, vlan, 4, nullptr, ExportVlanRows);
     }
@@ -149,16 +144,16 @@ void AddMacVlan(IpItems& items, IpBytes b) {
 // The WAN IP settings: the virtual-line group's block. Its screen form
 // shows the gateway by a flag of its own; this page by the address flag,
 // as the export does.
-void AddWanIp(IpItems& items, IpBytes b) {
-    if (!b.Has(kWanIp, VL_IP_SETTINGS_BLOCK)) return;
-    std::vector<BYTE> block(b.data + kWanIp, b.data + kWanIp + VL_IP_SETTINGS_BLOCK);
+void AddWanIpRows(IpItems& items, IpBytes b) {
+    if (!b.Has(kWanIpAt, VL_IP_SETTINGS_BLOCK)) return;
+    std::vector<BYTE> block(b.data + kWanIpAt, b.data + kWanIpAt + VL_IP_SETTINGS_BLOCK);
     block[0] = BYTE((block[0] & ~0x20) | ((block[0] & 0x01) ? 0x20 : 0));
     AddVlIpSettings(items, IpBytes{block.data(), block.size()}, VlIpSettingsForm::Plain);
 }
 
-void AddEthernet(IpItems& items, IpBytes b, bool fiveSpeeds) {
-    if (!b.Has(kEthernet, 4)) return;
-    const BYTE* e = b.data + kEthernet;
+void AddEthernetRows(IpItems& items, IpBytes b, bool fiveSpeeds) {
+    if (!b.Has(kEthernetAt, 4)) return;
+    const BYTE* e = b.data + kEthernetAt;
     items.Add(u"Autonegotiation:", IpCodeText(e[0], {u"On", u"Off"}));
     if (e[0] != 1) return;
     items.Add(u"Ethernet speed:",
@@ -168,21 +163,21 @@ void AddEthernet(IpItems& items, IpBytes b, bool fiveSpeeds) {
     items.Add(u"Flow control:", IpCodeText(e[3], {u"On", u"Off"}));
 }
 
-void AddLan(IpItems& items, IpBytes b) {
-    if (!b.Has(kLan, 78)) return;
-    const BYTE flags = b.data[kLan];
+void AddLanRows(IpItems& items, IpBytes b) {
+    if (!b.Has(kLanAt, 78)) return;
+    const BYTE flags = b.data[kLanAt];
     if (flags & 8)
-        items.Add(u"IP mode:",
-                  IpCodeText(b.data[kLan + 1], {u"Static IP", u"DHCP client", u"DHCP server", u"Automatic"}));
+        items.Add(u"IP mode:", IpCodeText(b.data[kLanAt + 1],
+                                          {u"Static IP", u"DHCP client", u"DHCP server", u"Automatic"}));
     if (flags & 1) {
-        items.Add(u"Local IP:", IpDottedAddress(b, kLan + 2));
-        items.Add(u"Net mask:", IpDottedAddress(b, kLan + 6));
+        items.Add(u"Local IP:", IpDottedAddress(b, kLanAt + 2));
+        items.Add(u"Net mask:", IpDottedAddress(b, kLanAt + 6));
     }
-    if (flags & 2) AddVlDhcpServer(items, b.Sub(kLan + 10, VL_DHCP_SERVER_BLOCK));
-    if (flags & 4) items.Add(u"MAC address:", MacReversed(b, kLan + 72));
+    if (flags & 2) AddVlDhcpServer(items, b.Sub(kLanAt + 10, VL_DHCP_SERVER_BLOCK));
+    if (flags & 4) items.Add(u"MAC address:", MacReversed(b, kLanAt + 72));
 }
 
-void AddRows(IpItems& items, const std::vector<XdslRow>& rows) {
+void AddXdslRows(IpItems& items, const std::vector<XdslRow>& rows) {
     for (const XdslRow& row : rows)
         items.Add(row.first, row.second);
 }
@@ -191,30 +186,30 @@ void AddRows(IpItems& items, const std::vector<XdslRow>& rows) {
 
 XdslConfigRows DecodeXdslConfig(IpBytes b, WORD type, IpOut out) {
     XdslConfigRows rows{IpItems(out), IpItems(out), IpItems(out)};
-    if ((type != 145 && type != 162 && type != 171) || !b.Has(0, kFlags + 2)) return rows;
-    AddHeader(rows.header, b);
-    const WORD flags = type == 171 ? b.Word(kFlags) : b.data[kFlags];
+    if ((type != 145 && type != 162 && type != 171) || !b.Has(0, kFlagsAt + 2)) return rows;
+    AddConfigHeader(rows.header, b);
+    const WORD flags = type == 171 ? b.Word(kFlagsAt) : b.data[kFlagsAt];
     const BYTE mode = b.data[0];
     IpItems& wan = rows.wan;
-    if (flags & 0x01) AddPpp(wan, b);
-    if ((flags & 0x02) && b.Has(kPptp, 4)) wan.Add(u"PPTP Server IP:", IpDottedAddress(b, kPptp));
-    if (flags & 0x04) AddAtm(wan, b);
-    if (flags & 0x08) AddMacVlan(wan, b);
-    if (flags & 0x10) AddWanIp(wan, b);
+    if (flags & 0x01) AddPppRows(wan, b);
+    if ((flags & 0x02) && b.Has(kPptpAt, 4)) wan.Add(u"PPTP Server IP:", IpDottedAddress(b, kPptpAt));
+    if (flags & 0x04) AddAtmRows(wan, b);
+    if (flags & 0x08) AddMacVlanRows(wan, b);
+    if (flags & 0x10) AddWanIpRows(wan, b);
     // On the page the Bridge and Router modes show the port on the LAN side.
     const bool grid = out == IpOut::Grid;
     if (flags & 0x80) {
         const bool lanSide = grid && (mode == 24 || mode == 25);
         rows.lanShown = rows.lanShown || lanSide;
-        AddEthernet(lanSide ? rows.lan : wan, b, type == 171);
+        AddEthernetRows(lanSide ? rows.lan : wan, b, type == 171);
     }
     if (flags & 0x20) {
         rows.lanShown = rows.lanShown || grid;
-        AddLan(grid ? rows.lan : wan, b);
+        AddLanRows(grid ? rows.lan : wan, b);
     }
-    if ((flags & 0x40) && b.Has(kNat, 1)) AddRows(wan, {XdslRouterRow(b.data[kNat])});
-    if (type == 171 && (flags & 0x100) && b.Has(kBridgeVlan, 4))
-        AddRows(wan, XdslBridgeVlanRows(b.data + kBridgeVlan));
+    if ((flags & 0x40) && b.Has(kNatAt, 1)) AddXdslRows(wan, {XdslRouterRow(b.data[kNatAt])});
+    if (type == 171 && (flags & 0x100) && b.Has(kBridgeVlanAt, 4))
+        AddXdslRows(wan, XdslBridgeVlanRows(b.data + kBridgeVlanAt));
     return rows;
 }
 

@@ -1,14 +1,13 @@
 #include "xdslphyspage.h"
 
 #include "hmp5.h"
+#include "pairresult_data.h"
 #include "vdslresource.h"
 #include "xdslphys_data.h"
 
 #include <windows.h>
 
 namespace {
-
-constexpr COLORREF kHeadingColour = RGB(203, 200, 196);
 
 const qx::DialogItem kPhysConfigItems[] = {
     qx::Control(u"", IDC_XDSL_PHYS_GRID, u"MFCGridCtrl", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 3, 9, 384, 251),
@@ -24,7 +23,7 @@ void AddHeading(CSpreadSheet& grid, const CString& heading) {
     grid.SetItemText(row, 0, heading);
     grid.m_nRow = row;
     grid.m_nCol = -1;
-    grid.SetCellBkColor(kHeadingColour);
+    grid.SetCellBkColor(kXdslHeadingShade);
 }
 
 } // namespace

@@ -146,7 +146,7 @@ CString Revision2Label(int row) {
     return NonStandard(row - at + 1);
 }
 
-CString Hex(int value) {
+CString CapHex(int value) {
     CString text;
     text.Format(u"0x%.2X", value);
     return text;
@@ -173,6 +173,6 @@ std::vector<ShdslCapRow> ShdslCapListRows(const IsdnBytes& list, size_t limit) {
     }
     const size_t count = std::min<size_t>(list.ByteOr(1, 0), limit);
     for (size_t i = 0; i < count && list.Has(i); ++i)
-        rows.push_back({ShdslCapListLabel(revision, int(i)), Hex(list.Byte(i))});
+        rows.push_back({ShdslCapListLabel(revision, int(i)), CapHex(list.Byte(i))});
     return rows;
 }

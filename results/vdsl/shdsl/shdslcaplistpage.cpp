@@ -15,7 +15,7 @@ struct CapLayout {
 };
 const CapLayout kCapLayouts[] = {{73, 1, 112, 111, 109}, {83, 1, 126, 125, 125}};
 
-void SetUp(CSpreadSheet& grid) {
+void SetUpCapGrid(CSpreadSheet& grid) {
     grid.SetListMode(TRUE);
     grid.SetFixedRowCount(0);
     grid.SetColumnCount(2);
@@ -23,7 +23,7 @@ void SetUp(CSpreadSheet& grid) {
     grid.SetColWidth(1, 68);
 }
 
-void Fill(CSpreadSheet& grid, const std::vector<ShdslCapRow>& rows) {
+void FillCapGrid(CSpreadSheet& grid, const std::vector<ShdslCapRow>& rows) {
     grid.SetRowCount(int(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
         grid.SetItemText(int(r), 0, rows[r].label);
@@ -43,15 +43,15 @@ void CShdslCapList::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CShdslCapList::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetUp(m_gridDown);
-    SetUp(m_gridUp);
+    SetUpCapGrid(m_gridDown);
+    SetUpCapGrid(m_gridUp);
     if (m_pContainer && m_pRecord) {
         const WORD type = IsdnWholeType(m_pRecord);
         const IsdnBytes body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
         for (const CapLayout& l : kCapLayouts) {
             if (l.type != type) continue;
-            Fill(m_gridDown, ShdslCapListRows(body.Sub(l.down, l.size), l.limit));
-            Fill(m_gridUp, ShdslCapListRows(body.Sub(l.up, l.size), l.limit));
+            FillCapGrid(m_gridDown, ShdslCapListRows(body.Sub(l.down, l.size), l.limit));
+            FillCapGrid(m_gridUp, ShdslCapListRows(body.Sub(l.up, l.size), l.limit));
         }
     }
     m_gridDown.SetRowHeights(18);

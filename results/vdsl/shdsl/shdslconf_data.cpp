@@ -12,13 +12,12 @@
 
 namespace {
 
-using Texts = std::span<const LPCWSTR>;
+using CodeTexts = std::span<const LPCWSTR>;
 
 const LPCWSTR kWirePairs[] = {u"Wire 4/5", u"Wire 1/2", u"Wire 3/6", u"Wire 7/8", u"Auto detection"};
-const LPCWSTR kStuModes[] = {u"STU-R", u"STU-C"};
+const LPCWSTR kStuModeNames[] = {u"STU-R", u"STU-C"};
 // Codes 1, 2, 3; the oldest versions know only the first two.
 const LPCWSTR kFramings[] = {u"Synchron", u"Plesiochron", u"Plesiochron TDR"};
-const LPCWSTR kMessageModes[] = {u"GHS mode A", u"GHS mode B", u"GHS mode C", u"GHS mode D"};
 const LPCWSTR kEocUses[] = {u"On (active)", u"On (passive)", u"Off"};
 const LPCWSTR kProbeKinds[] = {u"Current condition down", u"Worst case G.991.2 down", u"Current condition up",
                                u"Worst case G.991.2 up"};
@@ -29,7 +28,7 @@ const LPCWSTR kZwrModes[] = {u"Off", u"Elcon COCO 10M", u"Elcon international", 
 const LPCWSTR kInteropModes[] = {u"Standard", u"Globespan auto", u"Globespan", u"Auto"};
 const LPCWSTR kEocPerfModes[] = {u"Absolute", u"Delta"};
 const LPCWSTR kQd2LiteModes[] = {u"Off", u"NT10ETH", u"NT2MSKU-T"};
-const LPCWSTR kOffOn[] = {u"Off", u"On"};
+const LPCWSTR kOffOnNames[] = {u"Off", u"On"};
 const LPCWSTR kAnnexes[] = {
     u"Annex A",        u"Annex B",          u"Annex F",          u"Annex G",           u"Annex A/F auto",
     u"Annex B/G auto", u"Annex A TC-PAM64", u"Annex B TC-PAM64", u"Annex A TC-PAM128", u"Annex B TC-PAM128"};
@@ -39,7 +38,7 @@ struct TransmissionMode {
     LPCWSTR text;
     int pairs;
 };
-const TransmissionMode kTransmissionModes[] = {
+const TransmissionMode kTransmissionModePairs[] = {
     {u"2-wire ATM", 1},
     {u"4-wire ATM", 2},
     {u"4-wire ATM", 2},
@@ -76,47 +75,47 @@ const LPCWSTR kSnrLabels[] = {u"Current condition SNR up", u"Current condition S
 // The most rows a version gives (the extended layout with every field).
 constexpr size_t kMostConfRows = 35;
 
-constexpr int kAbsent = 0xFB;
+constexpr int kAbsentCode = 0xFB;
 constexpr int kAbsentSnr = -124;
 constexpr int kAbsentRate = 0xFFFB;
 
-CString Unknown() {
+CString UnknownConfText() {
     return ShdslText(IDS_SHDSL_UNKNOWN);
 }
 
 // The text of codes first, first + 1, ...; unknown for every other code.
-CString Text(Texts texts, int code, int first = 0) {
+CString ConfCodeText(CodeTexts texts, int code, int first = 0) {
     if (code >= first && size_t(code - first) < texts.size()) return CString(texts[size_t(code - first)]);
-    return Unknown();
+    return UnknownConfText();
 }
 
-CString Number(int value, LPCWSTR format = u"%d") {
+CString ConfNumber(int value, LPCWSTR format = u"%d") {
     CString text;
     text.Format(format, value);
     return text;
 }
 
-enum class Layout { Classic, Extended };
+enum class ConfLayout { Classic, Extended };
 
 // The versions: the layout, and how far each builds on its layout's base.
 struct ConfVersion {
     WORD type;
-    Layout layout;
+    ConfLayout layout;
     bool probes;     // classic: SNR margins and line-probe entries
     bool modes;      // classic: line probing, multiwire, EFM and ZWR modes
     bool interop;    // classic: the interop mode
     bool oldFraming; // framing knows codes 1 and 2 only
     int extension;   // extended: 1 EOC perf. status, 2 QD2Lite, 3 gratuitous ARP
 };
-const ConfVersion kVersions[] = {
-    {86, Layout::Classic, false, false, false, true, 0},
-    {157, Layout::Classic, true, false, false, false, 0},
-    {177, Layout::Classic, true, true, false, false, 0},
-    {195, Layout::Classic, false, false, true, true, 0},
-    {284, Layout::Extended, false, false, false, false, 0},
-    {319, Layout::Extended, false, false, false, false, 1},
-    {369, Layout::Extended, false, false, false, false, 2},
-    {444, Layout::Extended, false, false, false, false, 3},
+const ConfVersion kConfVersions[] = {
+    {86, ConfLayout::Classic, false, false, false, true, 0},
+    {157, ConfLayout::Classic, true, false, false, false, 0},
+    {177, ConfLayout::Classic, true, true, false, false, 0},
+    {195, ConfLayout::Classic, false, false, true, true, 0},
+    {284, ConfLayout::Extended, false, false, false, false, 0},
+    {319, ConfLayout::Extended, false, false, false, false, 1},
+    {369, ConfLayout::Extended, false, false, false, false, 2},
+    {444, ConfLayout::Extended, false, false, false, false, 3},
 };
 
 class ConfRows {
@@ -130,8 +129,8 @@ public:
     void Add(LPCWSTR label, const CString& value, const CString& unit = CString()) {
         m_items->push_back({{CString(label), value, unit}, nullptr});
     }
-    void AddText(LPCWSTR label, size_t at, Texts texts, int first = 0) {
-        if (m_body.Has(at)) Add(label, Text(texts, Byte(at), first));
+    void AddText(LPCWSTR label, size_t at, CodeTexts texts, int first = 0) {
+        if (m_body.Has(at)) Add(label, ConfCodeText(texts, Byte(at), first));
     }
     void AddHex(LPCWSTR label, size_t at, int count) {
         if (m_body.Has(at, size_t(count))) Add(label, FormatHexBytes(m_body.data + at, count));
@@ -139,25 +138,25 @@ public:
     // The wire-pair rows of the transmission mode at byte 4, from bytes 0 to 3.
     void AddWirePairs() {
         const int mode = Byte(4);
-        if (mode < 0 || size_t(mode) >= std::size(kTransmissionModes)) return;
-        for (int i = 0; i < kTransmissionModes[mode].pairs; ++i)
+        if (mode < 0 || size_t(mode) >= std::size(kTransmissionModePairs)) return;
+        for (int i = 0; i < kTransmissionModePairs[mode].pairs; ++i)
             AddText(kWirePairLabels[i], size_t(i), kWirePairs);
     }
     void AddTransmissionMode() {
         const int mode = Byte(4);
         if (mode < 0) return;
-        Add(u"Transmission mode:", size_t(mode) < std::size(kTransmissionModes)
-                                       ? CString(kTransmissionModes[mode].text)
-                                       : Unknown());
+        Add(u"Transmission mode:", size_t(mode) < std::size(kTransmissionModePairs)
+                                       ? CString(kTransmissionModePairs[mode].text)
+                                       : UnknownConfText());
     }
     void AddCount(LPCWSTR label, size_t at, int autoCode, bool absentCode) {
         const int b = Byte(at);
-        if (b < 0 || (absentCode && b == kAbsent)) return;
-        Add(label, b == autoCode ? AutoText() : Number(b));
+        if (b < 0 || (absentCode && b == kAbsentCode)) return;
+        Add(label, b == autoCode ? AutoText() : ConfNumber(b));
     }
     void AddPowerBackOff(size_t at, bool unitColumn) {
         const int b = Byte(at);
-        if (b >= 0) Add(u"Power back off:", Number(b, u"%d db"), unitColumn ? CString(u"db") : CString());
+        if (b >= 0) Add(u"Power back off:", ConfNumber(b, u"%d db"), unitColumn ? CString(u"db") : CString());
     }
     // The four SNR margins from at, signed; a margin at the absence code
     // gives no row where the layout has one.
@@ -166,7 +165,7 @@ public:
             if (!m_body.Has(at + i)) return;
             const int margin = int(static_cast<signed char>(m_body.data[at + i]));
             if (absentCode && margin == kAbsentSnr) continue;
-            Add(kSnrLabels[i], Number(margin, m_csv ? u"%d db" : u"%d dB"));
+            Add(kSnrLabels[i], ConfNumber(margin, m_csv ? u"%d db" : u"%d dB"));
         }
     }
     // Four entries {result kind, present}; the rows end at the first entry
@@ -177,7 +176,7 @@ public:
             if (!m_body.Has(entry, 2) || m_body.data[entry + 1] == 0) return;
             CString label;
             label.Format(u"Line probing %d:", i + 1);
-            m_items->push_back({{label, Text(kProbeKinds, m_body.data[entry]), CString()}, nullptr});
+            m_items->push_back({{label, ConfCodeText(kProbeKinds, m_body.data[entry]), CString()}, nullptr});
         }
     }
     void AddMac(size_t at) {
@@ -191,11 +190,11 @@ private:
     std::vector<ShdslConfItem>* m_items;
 };
 
-void Classic(ConfRows& r, const ConfVersion& v) {
+void AddClassicRows(ConfRows& r, const ConfVersion& v) {
     const bool csv = r.Csv();
     r.AddWirePairs();
     if (!(csv && v.probes)) r.AddTransmissionMode();
-    r.AddText(u"STU mode:", 5, kStuModes);
+    r.AddText(u"STU mode:", 5, kStuModeNames);
     const int autoCode = r.Byte(8) > 1 ? 90 : 37;
     const int atm = r.Byte(20);
     if (atm == 0) {
@@ -205,14 +204,14 @@ void Classic(ConfRows& r, const ConfVersion& v) {
         // The oldest versions export the rate's unit in a column of its own.
         const bool unitColumn = csv && !v.probes;
         const int rate = r.Byte(6);
-        const CString value =
-            rate == autoCode ? ConfRows::AutoText() : Number(rate * 64, unitColumn ? u"%d" : u"%d kbit/s");
+        const CString value = rate == autoCode ? ConfRows::AutoText()
+                                               : ConfNumber(rate * 64, unitColumn ? u"%d" : u"%d kbit/s");
         r.Add(u"Bitrate:", value, unitColumn ? CString(u"kbit/s") : CString());
     }
     r.AddText(u"Mode:", 8, kAnnexes);
-    r.AddText(u"Framing:", 9, Texts(kFramings).first(v.oldFraming ? 2 : 3), 1);
+    r.AddText(u"Framing:", 9, CodeTexts(kFramings).first(v.oldFraming ? 2 : 3), 1);
     r.AddPowerBackOff(10, csv && v.oldFraming);
-    r.AddText(u"Message mode:", 11, kMessageModes);
+    r.AddText(u"Message mode:", 11, kShdslMessageModes);
     r.AddHex(u"Sync word:", 12, 6);
     r.AddText(u"EOC using:", 19, kEocUses);
     const int mode = r.Byte(4);
@@ -231,11 +230,11 @@ void Classic(ConfRows& r, const ConfVersion& v) {
     if (v.interop) r.AddText(u"Interop mode:", 23, kInteropModes);
 }
 
-void Extended(ConfRows& r, const ConfVersion& v, IsdnBytes body) {
+void AddExtendedRows(ConfRows& r, const ConfVersion& v, IsdnBytes body) {
     const bool csv = r.Csv();
     r.AddWirePairs();
     if (!csv) r.AddTransmissionMode();
-    r.AddText(u"STU mode:", 5, kStuModes);
+    r.AddText(u"STU mode:", 5, kStuModeNames);
     // The page's auto codes are fixed per count; the export takes them from
     // the annex, as the classic layout does.
     const int exportAuto = r.Byte(14) > 1 ? 90 : 37;
@@ -253,46 +252,46 @@ void Extended(ConfRows& r, const ConfVersion& v, IsdnBytes body) {
         // Little-endian, as the record holds it.
         const int value = body.data[rate.at] | (body.data[rate.at + 1] << 8);
         if (value == kAbsentRate) continue;
-        r.Add(rate.label, value == rate.autoRate ? ConfRows::AutoText() : Number(value, u"%d kbit/s"));
+        r.Add(rate.label, value == rate.autoRate ? ConfRows::AutoText() : ConfNumber(value, u"%d kbit/s"));
     }
     r.AddText(u"Mode:", 14, kAnnexes);
     r.AddText(u"Framing:", 15, kFramings, 1);
     r.AddPowerBackOff(16, false);
-    r.AddText(u"Message mode:", 17, kMessageModes);
+    r.AddText(u"Message mode:", 17, kShdslMessageModes);
     r.AddHex(u"Sync word:", 18, 6);
     r.AddText(u"EOC using:", 24, kEocUses);
     r.AddHex(u"Vendor info field:", 25, 2);
     r.AddSnrMargins(27, true);
     r.AddLineProbes(31);
     r.AddText(u"Line probing:", 39, kLineProbings);
-    if (csv || r.Byte(40) != kAbsent) r.AddText(u"Multiwire:", 40, kMultiwires);
+    if (csv || r.Byte(40) != kAbsentCode) r.AddText(u"Multiwire:", 40, kMultiwires);
     r.AddText(u"EFM mode:", 41, kEfmModes);
     r.AddText(u"ZWR mode:", 42, kZwrModes);
     r.AddMac(43);
     if (v.extension >= 1) r.AddText(u"EOC perf. status mode:", 50, kEocPerfModes);
     if (v.extension >= 2) r.AddText(u"QD2Lite mode:", 51, kQd2LiteModes);
-    if (v.extension >= 3 && r.Byte(52) != kAbsent) r.AddText(u"Gratuitous ARP:", 52, kOffOn);
+    if (v.extension >= 3 && r.Byte(52) != kAbsentCode) r.AddText(u"Gratuitous ARP:", 52, kOffOnNames);
 }
 
 } // namespace
 
 CString GetWirePairText(BYTE code) {
-    return Text(kWirePairs, code);
+    return ConfCodeText(kWirePairs, code);
 }
 
 bool DecodeShdslConf(const tagMpRecord* record, BYTE version, ShdslOutput output,
                      std::vector<ShdslConfItem>* items) {
     items->clear();
     const WORD type = IsdnWholeType(record);
-    for (const ConfVersion& v : kVersions) {
+    for (const ConfVersion& v : kConfVersions) {
         if (v.type != type) continue;
         items->reserve(kMostConfRows); // one allocation, no row moved on growth
         const IsdnBytes body = IsdnRecordBody(record, version);
         ConfRows rows(body, output == ShdslOutput::Csv, items);
-        if (v.layout == Layout::Classic)
-            Classic(rows, v);
+        if (v.layout == ConfLayout::Classic)
+            AddClassicRows(rows, v);
         else
-            Extended(rows, v, body);
+            AddExtendedRows(rows, v, body);
         return true;
     }
     return false;

@@ -188,7 +188,7 @@ const std::vector<CString>& Type160Labels() {
 }
 static_assert(std::size(kType89Labels) == 109);
 
-CString Value(BYTE b, bool notReceived) {
+CString ExCapValue(BYTE b, bool notReceived) {
     if (notReceived && b == 255) return CString(u"n/r");
     CString text;
     text.Format(u"0x%.2X", b);
@@ -207,8 +207,8 @@ bool DecodeShdslExCapList(const tagMpRecord* record, BYTE version, std::vector<S
     // A row needs its byte of all three lists.
     for (size_t i = 0; i < count && body.Has(2 * count + i); ++i)
         rows->push_back({wide ? Type160Labels()[i] : CString(kType89Labels[i]),
-                         {Value(BYTE(body.Byte(i)), wide), Value(BYTE(body.Byte(count + i)), wide),
-                          Value(BYTE(body.Byte(2 * count + i)), wide)}});
+                         {ExCapValue(BYTE(body.Byte(i)), wide), ExCapValue(BYTE(body.Byte(count + i)), wide),
+                          ExCapValue(BYTE(body.Byte(2 * count + i)), wide)}});
     return true;
 }
 

@@ -15,19 +15,19 @@ constexpr ShdslPairLayout k168{ShdslBodyKind::L168, 109, 271, 379, 391, 398, 410
 constexpr ShdslPairLayout k288{ShdslBodyKind::L288, 109, 271, 379, 391, 400, 412, 401, 479};
 
 constexpr size_t kLineValues = 1;
-constexpr BYTE kAbsentU8 = 251;
-constexpr WORD kAbsentU16 = 0xFFFB;
-constexpr DWORD kAbsentU32 = 0xFFFFFFFB;
-constexpr BYTE kAbsentS8 = 0x84;
+constexpr BYTE kShdslAbsentU8 = 251;
+constexpr WORD kShdslAbsentU16 = 0xFFFB;
+constexpr DWORD kShdslAbsentU32 = 0xFFFFFFFB;
+constexpr BYTE kShdslAbsentS8 = 0x84;
 
 // ---- per-unit blocks ----------------------------------------------------------------------
 
-enum class FieldKind { S8, U8, U16, Snr01 };
+enum class UnitFieldKind { S8, U8, U16, Snr01 };
 
 struct UnitField {
     UINT label;
     size_t at; // offset inside the entry
-    FieldKind kind;
+    UnitFieldKind kind;
     const char16_t* pageUnit;
     const char16_t* csvUnit; // null: no unit cell
 };
@@ -40,47 +40,47 @@ struct UnitBlock {
 };
 
 const UnitField kLineValues01[] = {
-    {60458, 0, FieldKind::S8, u" dB", u"dB"}, {61677, 0, FieldKind::Snr01, u"", u"dB"},
-    {60459, 1, FieldKind::S8, u" dB", u"dB"}, {61692, 2, FieldKind::S8, u" dBm", u"dBm"},
-    {60461, 3, FieldKind::S8, u"", nullptr},
+    {60458, 0, UnitFieldKind::S8, u" dB", u"dB"}, {61677, 0, UnitFieldKind::Snr01, u"", u"dB"},
+    {60459, 1, UnitFieldKind::S8, u" dB", u"dB"}, {61692, 2, UnitFieldKind::S8, u" dBm", u"dBm"},
+    {60461, 3, UnitFieldKind::S8, u"", nullptr},
 };
 const UnitField kLineValues02[] = {
-    {60458, 0, FieldKind::S8, u" dB", u"dB"}, {61677, 4, FieldKind::S8, u" dB", u"dB"},
-    {60459, 1, FieldKind::S8, u" dB", u"dB"}, {61692, 2, FieldKind::S8, u" dBm", u"dBm"},
-    {60461, 3, FieldKind::S8, u"", nullptr},
+    {60458, 0, UnitFieldKind::S8, u" dB", u"dB"}, {61677, 4, UnitFieldKind::S8, u" dB", u"dB"},
+    {60459, 1, UnitFieldKind::S8, u" dB", u"dB"}, {61692, 2, UnitFieldKind::S8, u" dBm", u"dBm"},
+    {60461, 3, UnitFieldKind::S8, u"", nullptr},
 };
-const UnitField kCounters[] = {
-    {60464, 3, FieldKind::U16, u"", u" "}, {60465, 5, FieldKind::U8, u"", u" "},
-    {60462, 1, FieldKind::U8, u"", u" "},  {60463, 2, FieldKind::U8, u"", u" "},
-    {60466, 6, FieldKind::U8, u"", u" "},  {60467, 7, FieldKind::U8, u"", u" "},
-    {60468, 8, FieldKind::U8, u"", u" "},
+const UnitField kUnitCounters[] = {
+    {60464, 3, UnitFieldKind::U16, u"", u" "}, {60465, 5, UnitFieldKind::U8, u"", u" "},
+    {60462, 1, UnitFieldKind::U8, u"", u" "},  {60463, 2, UnitFieldKind::U8, u"", u" "},
+    {60466, 6, UnitFieldKind::U8, u"", u" "},  {60467, 7, UnitFieldKind::U8, u"", u" "},
+    {60468, 8, UnitFieldKind::U8, u"", u" "},
 };
-const UnitField kAlarms[] = {
-    {60469, 0, FieldKind::U8, u"", u" "}, {60470, 1, FieldKind::U8, u"", u" "},
-    {60471, 2, FieldKind::U8, u"", u" "}, {60472, 3, FieldKind::U8, u"", u" "},
-    {60473, 4, FieldKind::U8, u"", u" "},
+const UnitField kUnitAlarms[] = {
+    {60469, 0, UnitFieldKind::U8, u"", u" "}, {60470, 1, UnitFieldKind::U8, u"", u" "},
+    {60471, 2, UnitFieldKind::U8, u"", u" "}, {60472, 3, UnitFieldKind::U8, u"", u" "},
+    {60473, 4, UnitFieldKind::U8, u"", u" "},
 };
 
-size_t FieldWidth(FieldKind kind) {
-    return kind == FieldKind::U16 ? 2 : 1;
+size_t UnitFieldWidth(UnitFieldKind kind) {
+    return kind == UnitFieldKind::U16 ? 2 : 1;
 }
 
-bool IsAbsent(const CMpRecordReader& body, size_t at, FieldKind kind) {
-    if (kind == FieldKind::U16) return body.GetWord(at) == kAbsentU16;
-    if (kind == FieldKind::U8) return body.GetByte(at) == kAbsentU8;
-    return body.GetByte(at) == kAbsentS8;
+bool IsAbsentUnitField(const CMpRecordReader& body, size_t at, UnitFieldKind kind) {
+    if (kind == UnitFieldKind::U16) return body.GetWord(at) == kShdslAbsentU16;
+    if (kind == UnitFieldKind::U8) return body.GetByte(at) == kShdslAbsentU8;
+    return body.GetByte(at) == kShdslAbsentS8;
 }
 
 CString FieldText(const CMpRecordReader& body, size_t at, const UnitField& field, ShdslOutput output) {
     const CString unit = output == ShdslOutput::Page ? CString(field.pageUnit) : CString();
     switch (field.kind) {
-    case FieldKind::U16:
+    case UnitFieldKind::U16:
         return FormatScaledU16(body.GetWord(at), unit, 0);
-    case FieldKind::U8:
+    case UnitFieldKind::U8:
         return FormatScaledU8(body.GetByte(at), unit, 0);
-    case FieldKind::S8:
+    case UnitFieldKind::S8:
         return FormatScaledS8(static_cast<signed char>(body.GetByte(at)), unit, 0);
-    case FieldKind::Snr01: {
+    case UnitFieldKind::Snr01: {
         // No field of its own: the margin's sentinel text, or margin + 23.
         const auto margin = static_cast<signed char>(body.GetByte(at));
         if (MvIsSentinel(margin)) return FormatScaledS8(margin, CString(), 0);
@@ -100,16 +100,16 @@ void AddUnitRows(const CMpRecordReader& body, size_t block, const UnitBlock& kin
     const size_t first = block + (kind.flagged ? 1 : 0);
     for (size_t f = 0; f < kind.count; ++f) {
         const UnitField& field = kind.fields[f];
-        const size_t width = FieldWidth(field.kind);
+        const size_t width = UnitFieldWidth(field.kind);
         if (!body.Has(first + kind.stride * size_t(columns - 1) + field.at, width)) continue;
-        if (IsAbsent(body, first + field.at, field.kind)) continue;
+        if (IsAbsentUnitField(body, first + field.at, field.kind)) continue;
         ShdslUnitRow row;
         row.label = ShdslText(field.label);
         row.hasUnitCell = field.csvUnit != nullptr;
         if (field.csvUnit) row.unit = CString(field.csvUnit);
         for (int j = 0; j < columns; ++j) {
             const size_t at = first + kind.stride * size_t(j) + field.at;
-            row.values.push_back(output == ShdslOutput::Page && IsAbsent(body, at, field.kind)
+            row.values.push_back(output == ShdslOutput::Page && IsAbsentUnitField(body, at, field.kind)
                                      ? CString()
                                      : FieldText(body, at, field, output));
         }
@@ -119,12 +119,12 @@ void AddUnitRows(const CMpRecordReader& body, size_t block, const UnitBlock& kin
 
 // ---- parameter rows -----------------------------------------------------------------------
 
-void Add(std::vector<ShdslParamRow>* rows, UINT label, const CString& value,
-         const CString& unit = CString()) {
+void AddParamRow(std::vector<ShdslParamRow>* rows, UINT label, const CString& value,
+                 const CString& unit = CString()) {
     rows->push_back({ShdslText(label), value, unit});
 }
 
-CString Decimal(int value) {
+CString DecimalText(int value) {
     CString text;
     text.Format(u"%d", value);
     return text;
@@ -134,28 +134,28 @@ void AddState(const CMpRecordReader& body, const ShdslPairLayout& layout, bool f
               ShdslOutput output, std::vector<ShdslParamRow>* rows) {
     const size_t s = layout.state;
     const bool hasMain = body.Has(s + 1, 1);
-    if (hasMain && body.GetByte(s + 1) != kAbsentU8)
-        Add(rows, 60474, ShdslMainStateText(body.GetByte(s + 1)));
-    if (body.Has(s + 2, 1) && body.GetByte(s + 2) != kAbsentU8)
-        Add(rows, 60475, ShdslSubStateText(body.GetByte(s + 2)));
+    if (hasMain && body.GetByte(s + 1) != kShdslAbsentU8)
+        AddParamRow(rows, 60474, ShdslMainStateText(body.GetByte(s + 1)));
+    if (body.Has(s + 2, 1) && body.GetByte(s + 2) != kShdslAbsentU8)
+        AddParamRow(rows, 60475, ShdslSubStateText(body.GetByte(s + 2)));
     if (hasMain && body.GetByte(s + 1) == 5 && body.Has(s + 3, 1))
-        Add(rows, 60476, ShdslExceptionCauseText(body.GetByte(s + 3)));
-    if (body.Has(s + 4, 2) && body.GetWord(s + 4) != kAbsentU16) {
+        AddParamRow(rows, 60476, ShdslExceptionCauseText(body.GetByte(s + 3)));
+    if (body.Has(s + 4, 2) && body.GetWord(s + 4) != kShdslAbsentU16) {
         const WORD rate = body.GetWord(s + 4);
         if (output == ShdslOutput::Page || flatBitRate)
-            Add(rows, 60477, FormatScaledU16(rate, u" kbit/s", 0));
+            AddParamRow(rows, 60477, FormatScaledU16(rate, u" kbit/s", 0));
         else
-            Add(rows, 60477, FormatScaledU16(rate, CString(), 0), u"kbit/s");
+            AddParamRow(rows, 60477, FormatScaledU16(rate, CString(), 0), u"kbit/s");
     }
     if (layout.kind != ShdslBodyKind::L288 || !body.Has(layout.link + 1, 1)) return;
     const BYTE mode = body.GetByte(layout.link + 1);
     if ((mode == 2 || mode == 4 || mode == 5) && body.Has(s + 6, 2)) {
-        Add(rows, 5097, Decimal(body.GetByte(s + 6)));
-        Add(rows, 5098, Decimal(body.GetByte(s + 7)));
+        AddParamRow(rows, 5097, DecimalText(body.GetByte(s + 6)));
+        AddParamRow(rows, 5098, DecimalText(body.GetByte(s + 7)));
     }
 }
 
-CString Duration(const CMpRecordReader& body, size_t seconds, size_t hours) {
+CString LinkTimeText(const CMpRecordReader& body, size_t seconds, size_t hours) {
     CString text;
     text.Format(u"%d:%.2d:%.2d", int(body.GetWord(hours)), int(body.GetByte(seconds + 1)),
                 int(body.GetByte(seconds)));
@@ -171,25 +171,26 @@ void AddLinkInfo(const CMpRecordReader& body, const ShdslPairLayout& layout, Shd
                            : layout.kind == ShdslBodyKind::L168 ? l + 1
                                                                 : l + 2;
     const size_t wire = layout.kind == ShdslBodyKind::L111 ? l + 7 : voltage + 2;
-    if (body.Has(voltage, 2) && body.GetWord(voltage) != kAbsentU16) {
+    if (body.Has(voltage, 2) && body.GetWord(voltage) != kShdslAbsentU16) {
         if (csv)
-            Add(rows, 60478, FormatScaledU16(body.GetWord(voltage), CString(), 1), u"V");
+            AddParamRow(rows, 60478, FormatScaledU16(body.GetWord(voltage), CString(), 1), u"V");
         else
-            Add(rows, 60478, FormatScaledU16(body.GetWord(voltage), u" V", 1));
+            AddParamRow(rows, 60478, FormatScaledU16(body.GetWord(voltage), u" V", 1));
     }
-    if (body.Has(l, 1) && body.GetByte(l) != kAbsentU8) Add(rows, 60419, ShdslStuModeText(body.GetByte(l)));
-    if (layout.kind == ShdslBodyKind::L288 && body.Has(l + 1, 1) && body.GetByte(l + 1) != kAbsentU8)
-        Add(rows, 5099, ShdslTransportModeText(body.GetByte(l + 1)));
-    if (body.Has(wire, 1) && body.GetByte(wire) != kAbsentU8) {
+    if (body.Has(l, 1) && body.GetByte(l) != kShdslAbsentU8)
+        AddParamRow(rows, 60419, ShdslStuModeText(body.GetByte(l)));
+    if (layout.kind == ShdslBodyKind::L288 && body.Has(l + 1, 1) && body.GetByte(l + 1) != kShdslAbsentU8)
+        AddParamRow(rows, 5099, ShdslTransportModeText(body.GetByte(l + 1)));
+    if (body.Has(wire, 1) && body.GetByte(wire) != kShdslAbsentU8) {
         const CString text = ShdslLineWireText(body.GetByte(wire));
-        Add(rows, 498, csv ? u"'" + text + u"'" : text);
+        AddParamRow(rows, 498, csv ? u"'" + text + u"'" : text);
     }
     if (layout.kind == ShdslBodyKind::L111) return;
     const size_t open = wire + 1, data = wire + 5, resync = wire + 9;
-    if (body.Has(open, 4)) Add(rows, 889, Duration(body, open, open + 2));
-    if (body.Has(data, 4)) Add(rows, 890, Duration(body, data, data + 2));
-    if (body.Has(resync, 4) && body.GetDword(resync) != kAbsentU32)
-        Add(rows, 891, FormatScaledU32(body.GetDword(resync), CString(), 0, TRUE));
+    if (body.Has(open, 4)) AddParamRow(rows, 889, LinkTimeText(body, open, open + 2));
+    if (body.Has(data, 4)) AddParamRow(rows, 890, LinkTimeText(body, data, data + 2));
+    if (body.Has(resync, 4) && body.GetDword(resync) != kShdslAbsentU32)
+        AddParamRow(rows, 891, FormatScaledU32(body.GetDword(resync), CString(), 0, TRUE));
 }
 
 // Type 88: the voltage without sentinels, the short STU mode table.
@@ -201,9 +202,9 @@ void AddLinkInfo00(const CMpRecordReader& body, size_t l, std::vector<ShdslParam
             text = ShdslText(IDS_SHDSL_NOT_DETERMINED);
         else
             text.Format(u"%.1f V", voltage / 10.0);
-        Add(rows, 60478, text);
+        AddParamRow(rows, 60478, text);
     }
-    if (body.Has(l, 1)) Add(rows, 60419, ShdslShortStuModeText(body.GetByte(l)));
+    if (body.Has(l, 1)) AddParamRow(rows, 60419, ShdslShortStuModeText(body.GetByte(l)));
 }
 
 // ---- EOC rows -----------------------------------------------------------------------------
@@ -229,17 +230,17 @@ const InventoryField kInventory[] = {
     {43, 12, u"Vendor serial:"}, {55, 12, u"Vendor other:"},
 };
 
-bool Present(const CMpRecordReader& body, size_t block) {
+bool BlockPresent(const CMpRecordReader& body, size_t block) {
     return body.Has(block, 1) && body.GetByte(block) != 0;
 }
 
 void AddCount(const CMpRecordReader& body, size_t at, const char16_t* label,
               std::vector<ShdslParamRow>* rows) {
-    if (body.Has(at, 1) && body.GetByte(at) != kAbsentU8)
+    if (body.Has(at, 1) && body.GetByte(at) != kShdslAbsentU8)
         rows->push_back({CString(label), FormatScaledU8(body.GetByte(at), CString(), 0), CString()});
 }
 
-CString VendorId(const BYTE* bytes) {
+CString VendorIdText(const BYTE* bytes) {
     bool allFf = true;
     BYTE copy[8];
     for (size_t i = 0; i < 8; ++i) {
@@ -347,9 +348,9 @@ bool DecodeShdslResult(const tagMpRecord* record, BYTE version, ShdslOutput outp
     const UnitBlock lineValues = classic ? UnitBlock{true, 5, kLineValues01, std::size(kLineValues01)}
                                          : UnitBlock{true, 6, kLineValues02, std::size(kLineValues02)};
     AddUnitRows(body, kLineValues, lineValues, v, output, &result->units);
-    AddUnitRows(body, layout->counters, UnitBlock{false, 9, kCounters, std::size(kCounters)}, v, output,
-                &result->units);
-    AddUnitRows(body, layout->alarms, UnitBlock{true, 6, kAlarms, std::size(kAlarms)}, v, output,
+    AddUnitRows(body, layout->counters, UnitBlock{false, 9, kUnitCounters, std::size(kUnitCounters)}, v,
+                output, &result->units);
+    AddUnitRows(body, layout->alarms, UnitBlock{true, 6, kUnitAlarms, std::size(kUnitAlarms)}, v, output,
                 &result->units);
     AddState(body, *layout, classic, output, &result->params);
     if (record->wType == 88)
@@ -365,18 +366,18 @@ bool DecodeShdslEoc(const tagMpRecord* record, BYTE version, std::vector<ShdslPa
     const CMpRecordReader body = ShdslPairReader(record, version);
     if (!body.IsValid()) return false;
     rows->clear();
-    if (Present(body, layout->eocStatus))
+    if (BlockPresent(body, layout->eocStatus))
         for (size_t i = 0; i < std::size(kStatusLabels); ++i)
             AddCount(body, layout->eocStatus + 1 + i, kStatusLabels[i], rows);
     const size_t d = layout->discovery;
-    if (Present(body, d)) {
+    if (BlockPresent(body, d)) {
         AddCount(body, d + 1, u"Hop count:", rows);
         if (const BYTE* id = body.GetBytes(d + 2, 8))
-            rows->push_back({CString(u"Vendor ID:"), VendorId(id), CString()});
+            rows->push_back({CString(u"Vendor ID:"), VendorIdText(id), CString()});
         AddCount(body, d + 10, u"Vendor EOC SW version:", rows);
         AddCount(body, d + 11, u"SDSL version:", rows);
     }
-    if (Present(body, layout->inventory))
+    if (BlockPresent(body, layout->inventory))
         for (const InventoryField& field : kInventory)
             if (body.Has(layout->inventory + field.at, 1))
                 rows->push_back({CString(field.label),

@@ -1,4 +1,5 @@
 // Dialog templates and texts of the SHDSL line-pair pages.
+#include "../../adsl/dsldialogstyles.h"
 #include "shdslresource.h"
 
 #include <windows.h>
@@ -150,57 +151,57 @@ const qx::StringTableEntry kShdslStrings[] = {
 };
 QX_STRING_TABLE(kShdslStrings);
 
-constexpr DWORD kChild = DS_SETFONT | WS_CHILD;
-constexpr DWORD kGrid = WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+constexpr DWORD kShdslGridStyle = WS_VISIBLE | WS_TABSTOP | WS_BORDER;
 
-const qx::DialogItem kPairItems[] = {
+const qx::DialogItem kShdslPairItems[] = {
     qx::Control(u"", IDC_SHDSL_PAIR_TABS, u"SysTabControl32", WS_VISIBLE | TCS_HOTTRACK, 2, 3, 388, 258),
 };
-const qx::DialogTemplate kPair{.style = kChild, .cx = 393, .cy = 265, .items = kPairItems};
-QX_DIALOG(IDD_SHDSL_PAIR, kPair);
+const qx::DialogTemplate kShdslPair{.style = kDslPageStyle, .cx = 393, .cy = 265, .items = kShdslPairItems};
+QX_DIALOG(IDD_SHDSL_PAIR, kShdslPair);
 
-const qx::DialogItem kResultItems[] = {
-    qx::Control(u"", IDC_SHDSL_UNITS, u"MFCGridCtrl", kGrid, 3, 8, 375, 147),
-    qx::Control(u"", IDC_SHDSL_PARAMS, u"MFCGridCtrl", kGrid, 3, 158, 375, 80),
+const qx::DialogItem kShdslResultItems[] = {
+    qx::Control(u"", IDC_SHDSL_UNITS, u"MFCGridCtrl", kShdslGridStyle, 3, 8, 375, 147),
+    qx::Control(u"", IDC_SHDSL_PARAMS, u"MFCGridCtrl", kShdslGridStyle, 3, 158, 375, 80),
 };
-const qx::DialogTemplate kResult{.style = kChild, .cx = 385, .cy = 242, .items = kResultItems};
-QX_DIALOG(IDD_SHDSL_RESULT, kResult);
+const qx::DialogTemplate kShdslResult{
+    .style = kDslPageStyle, .cx = 385, .cy = 242, .items = kShdslResultItems};
+QX_DIALOG(IDD_SHDSL_RESULT, kShdslResult);
 
 const qx::DialogItem kEocItems[] = {
-    qx::Control(u"", IDC_SHDSL_PARAMS, u"MFCGridCtrl", kGrid, 3, 6, 375, 235),
+    qx::Control(u"", IDC_SHDSL_PARAMS, u"MFCGridCtrl", kShdslGridStyle, 3, 6, 375, 235),
 };
-const qx::DialogTemplate kEoc{.style = kChild, .cx = 385, .cy = 243, .items = kEocItems};
+const qx::DialogTemplate kEoc{.style = kDslPageStyle, .cx = 385, .cy = 243, .items = kEocItems};
 QX_DIALOG(IDD_SHDSL_EOC, kEoc);
 
 const qx::DialogItem kOlderItems[] = {
     qx::LText(u"Configuration:", -1, 9, 8, 120, 8),
-    qx::Control(u"", IDC_SHDSL_OLDER_CONFIG, u"MFCGridCtrl", kGrid, 4, 17, 385, 80),
+    qx::Control(u"", IDC_SHDSL_OLDER_CONFIG, u"MFCGridCtrl", kShdslGridStyle, 4, 17, 385, 80),
     qx::LText(u"Global results:", -1, 9, 102, 120, 8),
-    qx::Control(u"", IDC_SHDSL_OLDER_GLOBAL, u"MFCGridCtrl", kGrid, 4, 111, 385, 47),
-    qx::Control(u"", IDC_SHDSL_OLDER_UNITS, u"MFCGridCtrl", kGrid, 4, 161, 385, 102),
+    qx::Control(u"", IDC_SHDSL_OLDER_GLOBAL, u"MFCGridCtrl", kShdslGridStyle, 4, 111, 385, 47),
+    qx::Control(u"", IDC_SHDSL_OLDER_UNITS, u"MFCGridCtrl", kShdslGridStyle, 4, 161, 385, 102),
 };
-const qx::DialogTemplate kOlder{.style = kChild, .cx = 393, .cy = 269, .items = kOlderItems};
+const qx::DialogTemplate kOlder{.style = kDslPageStyle, .cx = 393, .cy = 269, .items = kOlderItems};
 QX_DIALOG(IDD_SHDSL_OLDER, kOlder);
 
 const qx::DialogItem kCapListItems[] = {
     qx::LText(u"Down:", -1, 6, 12, 100, 8),
     qx::LText(u"Up:", -1, 202, 12, 100, 8),
-    qx::Control(u"", IDC_SHDSL_CAP_DOWN, u"MFCGridCtrl", kGrid, 6, 23, 185, 235),
-    qx::Control(u"", IDC_SHDSL_CAP_UP, u"MFCGridCtrl", kGrid, 200, 23, 185, 235),
+    qx::Control(u"", IDC_SHDSL_CAP_DOWN, u"MFCGridCtrl", kShdslGridStyle, 6, 23, 185, 235),
+    qx::Control(u"", IDC_SHDSL_CAP_UP, u"MFCGridCtrl", kShdslGridStyle, 200, 23, 185, 235),
 };
-const qx::DialogTemplate kCapList{.style = kChild, .cx = 393, .cy = 269, .items = kCapListItems};
+const qx::DialogTemplate kCapList{.style = kDslPageStyle, .cx = 393, .cy = 269, .items = kCapListItems};
 QX_DIALOG(IDD_SHDSL_CAP_LIST, kCapList);
 
 const qx::DialogItem kExCapListItems[] = {
-    qx::Control(u"", IDC_SHDSL_EX_CAP_GRID, u"MFCGridCtrl", kGrid, 5, 7, 380, 257),
+    qx::Control(u"", IDC_SHDSL_EX_CAP_GRID, u"MFCGridCtrl", kShdslGridStyle, 5, 7, 380, 257),
 };
-const qx::DialogTemplate kExCapList{.style = kChild, .cx = 390, .cy = 268, .items = kExCapListItems};
+const qx::DialogTemplate kExCapList{.style = kDslPageStyle, .cx = 390, .cy = 268, .items = kExCapListItems};
 QX_DIALOG(IDD_SHDSL_EX_CAP_LIST, kExCapList);
 
 const qx::DialogItem kConfItems[] = {
-    qx::Control(u"", IDC_SHDSL_CONF_GRID, u"MFCGridCtrl", kGrid, 3, 12, 375, 246),
+    qx::Control(u"", IDC_SHDSL_CONF_GRID, u"MFCGridCtrl", kShdslGridStyle, 3, 12, 375, 246),
 };
-const qx::DialogTemplate kConf{.style = kChild, .cx = 385, .cy = 263, .items = kConfItems};
+const qx::DialogTemplate kConf{.style = kDslPageStyle, .cx = 385, .cy = 263, .items = kConfItems};
 QX_DIALOG(IDD_SHDSL_CONF, kConf);
 
 } // namespace

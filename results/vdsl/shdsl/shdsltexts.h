@@ -22,4 +22,8 @@ CString ShdslTransportModeText(BYTE code);
 // A string of this family's table by id.
 CString ShdslText(UINT id);
 
+// The GHS message modes, codes 0 to 3.
+inline constexpr const char16_t* kShdslMessageModes[] = {u"GHS mode A", u"GHS mode B", u"GHS mode C",
+                                                         u"GHS mode D"};
+
 #pragma GCC visibility pop
