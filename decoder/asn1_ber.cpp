@@ -13,8 +13,6 @@ namespace {
 // Nested levels of the decoders running on this thread.
 thread_local int tLevels = 0;
 
-constexpr BYTE kOctetsBit = 7; // DCAT_ASN_OCTETS
-
 const tCodeText kClassTexts[] = {
     {kClassUniversal, IDS_ASN_CLASS_UNIVERSAL},
     {kClassApplication, IDS_ASN_CLASS_APPLICATION},
@@ -30,16 +28,17 @@ const tCodeText kFormTexts[] = {
     {0, IDS_CODING_UNKNOWN},
 };
 
-#define QXD_ASN_CATS kOctetsBit, kOctetsBit, kOctetsBit, kOctetsBit
+#define QXD_ASN_CATS kAsnOctetsBit, kAsnOctetsBit, kAsnOctetsBit, kAsnOctetsBit
 const tFieldDesc kClassField = {
     0xC0, 6, {"%1u    ", IDS_ASN_LBL_CLASS, kClassTexts, nullptr, 1, QXD_ASN_CATS}};
 const tFieldDesc kFormField = {0x20, 5, {"%1u    ", IDS_ASN_LBL_FORM, kFormTexts, nullptr, 1, QXD_ASN_CATS}};
 const tFieldDesc kTagUniversal = {0x1F, 0, {"%-3u  ", IDS_ASN_LBL_TAG, nullptr, nullptr, 0, QXD_ASN_CATS}};
 const tFieldDesc kTagOther = {0x1F, 0, {"[%u]", IDS_ASN_LBL_TAG, nullptr, nullptr, 0, QXD_ASN_CATS}};
-const tFieldDesc kLengthForm = {
+const tFieldDesc kAsnLengthForm = {
     0x80, 7, {"%1u    ", IDS_ASN_LBL_LEN_FORM, nullptr, nullptr, 0, QXD_ASN_CATS}};
 const tFieldDesc kLengthShort = {0x7F, 0, {"%-4u", IDS_ASN_LBL_LENGTH, nullptr, nullptr, 1, QXD_ASN_CATS}};
-const tFieldDesc kLengthOctets = {0x7F, 0, {"%-4u", IDS_ASN_LBL_LEN_LEN, nullptr, nullptr, 1, QXD_ASN_CATS}};
+const tFieldDesc kAsnLengthOctets = {
+    0x7F, 0, {"%-4u", IDS_ASN_LBL_LEN_LEN, nullptr, nullptr, 1, QXD_ASN_CATS}};
 const tValDesc kLengthLong = {"%-5u", IDS_ASN_LBL_LENGTH, nullptr, nullptr, 1, QXD_ASN_CATS};
 #undef QXD_ASN_CATS
 
@@ -120,7 +119,7 @@ void AsnDecoder::WritePath(Link* me, DWORD pos, int indent) {
     int first = 0;
     if (c_.Has(DCAT_ASN_OCTETS)) {
         BeginLine(c_, cat, c_.baseIndent);
-        EmitOffsetAndByte(c_, pos, kOctetsBit);
+        EmitOffsetAndByte(c_, pos, kAsnOctetsBit);
         first = c_.labelColumn - c_.baseIndent - 8 + indent;
     } else {
         BeginLine(c_, cat, c_.labelColumn + indent);
@@ -190,7 +189,7 @@ void AsnDecoder::ShowTagFields(const Expect& x, const Header& h, DWORD tagEnd, i
         EndLine(c_, cat);
         for (DWORD pos = h.start + 1; pos < tagEnd; ++pos) {
             BeginLine(c_, cat, c_.baseIndent);
-            EmitOffsetAndByte(c_, pos, kOctetsBit);
+            EmitOffsetAndByte(c_, pos, kAsnOctetsBit);
             EmitBitPattern(c_, cat, 1, 7, 0xFF, c_.frame[pos]);
             if (pos + 1 < tagEnd) {
                 EndLine(c_, cat);
@@ -271,7 +270,7 @@ int AsnDecoder::ReadLength(const Header& h0, int rawIndent, Header& h) {
     h = h0;
     if (o == 0x80) {
         if (show) {
-            DecodeFieldEx(c_, kLengthForm, rawIndent, true);
+            DecodeFieldEx(c_, kAsnLengthForm, rawIndent, true);
             EmitString(c_, cat, 1, 10, IDS_ASN_LEN_INDEFINITE);
             EndLine(c_, cat);
         }
@@ -289,7 +288,7 @@ int AsnDecoder::ReadLength(const Header& h0, int rawIndent, Header& h) {
     DWORD length = 0;
     if (!(o & 0x80)) {
         if (show) {
-            DecodeFieldEx(c_, kLengthForm, rawIndent, true);
+            DecodeFieldEx(c_, kAsnLengthForm, rawIndent, true);
             EmitString(c_, cat, 1, 10, IDS_ASN_LEN_SHORT);
             EndLine(c_, cat);
             DecodeFieldEx(c_, kLengthShort, rawIndent, false);
@@ -299,10 +298,10 @@ int AsnDecoder::ReadLength(const Header& h0, int rawIndent, Header& h) {
     } else {
         const DWORD n = o & 0x7F;
         if (show) {
-            DecodeFieldEx(c_, kLengthForm, rawIndent, true);
+            DecodeFieldEx(c_, kAsnLengthForm, rawIndent, true);
             EmitString(c_, cat, 1, 10, IDS_ASN_LEN_LONG);
             EndLine(c_, cat);
-            DecodeFieldEx(c_, kLengthOctets, rawIndent, false);
+            DecodeFieldEx(c_, kAsnLengthOctets, rawIndent, false);
         }
         // The length octets pos+1 .. pos+n must lie before the end.
         if (n >= end_ - pos) {

@@ -13,6 +13,9 @@
 
 namespace qxdec {
 
+// The bit number of DCAT_ASN_OCTETS.
+inline constexpr BYTE kAsnOctetsBit = 7;
+
 class AsnDecoder {
 public:
     AsnDecoder(DecodeContext& c, DWORD end, const AsnOidArc* oidTree);

@@ -9,7 +9,6 @@
 namespace qxdec {
 namespace {
 
-constexpr BYTE kOctetsBit = 7; // DCAT_ASN_OCTETS
 constexpr int kMaxArcs = 20;
 constexpr DWORD kStringBuffer = 512;
 
@@ -31,7 +30,7 @@ void AsnDecoder::OctetLines(DWORD from, DWORD to, int rawIndent, bool valueLabel
     const DWORD cat = DCAT_ASN_OCTETS;
     for (DWORD pos = from; pos < to; ++pos) {
         BeginLine(c_, cat, c_.baseIndent);
-        EmitOffsetAndByte(c_, pos, kOctetsBit);
+        EmitOffsetAndByte(c_, pos, kAsnOctetsBit);
         EmitBitPattern(c_, cat, 1, 7, 0xFF, c_.frame[pos]);
         if (pos + 1 == to && valueLabel) {
             EmitString(c_, cat, rawIndent + 2, 8, IDS_ASN_LBL_VALUE_OCTETS);
@@ -242,7 +241,7 @@ int AsnDecoder::ObjectIdValue(const AsnNode& n, const Header& h, int indent) {
         value = (value << 7) | (b & 0x7F);
         if (octets) {
             BeginLine(c_, cat, c_.baseIndent);
-            EmitOffsetAndByte(c_, pos, kOctetsBit);
+            EmitOffsetAndByte(c_, pos, kAsnOctetsBit);
             EmitBitPattern(c_, cat, 1, 7, 0xFF, b);
         }
         if (b & 0x80) {

@@ -149,7 +149,7 @@ bool V5AddressPasses(const FILTER_V5_PROTOCOL& b, const FilterFrameInfo& f) {
     return r >= 0 ? r == 1 : On(b.isdnPorts);
 }
 
-int V5Layer3(const FILTER_SETTINGS& s, const FilterFrameInfo& f) {
+int V5Layer3Passes(const FILTER_SETTINGS& s, const FilterFrameInfo& f) {
     if (!On(s.v5Layer3Active) || !f.efDecoded) return 1;
     if (f.efClass == V5EF_ISDN) return IsdnLayer3(s, f);
     if (f.efClass >= V5_PROTOCOLS) return 1; // reserved envelope-function addresses
@@ -178,7 +178,7 @@ int EvaluateParsedFilter(const FILTER_SETTINGS& s, const FilterFrameInfo& f, int
     if (!f.isFrame || f.level < 2) return 1;
     if (!(protocol == 1 ? V5Layer2(s, f) : IsdnLayer2(s, f))) return 0;
     if (f.level < 3) return 1;
-    return protocol == 1 ? V5Layer3(s, f) : IsdnLayer3(s, f);
+    return protocol == 1 ? V5Layer3Passes(s, f) : IsdnLayer3(s, f);
 }
 
 int EvaluateFilter(const FILTER_SETTINGS* settings, const _STRACE* record, size_t recordBytes, int protocol) {

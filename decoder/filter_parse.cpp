@@ -188,7 +188,7 @@ void IsdnCallControl(Octets& o, FilterFrameInfo& f) {
 
 // The V5 layer 3 of the PSTN, Control, BCC, Protection and Link control
 // protocols: discriminator, layer-3 address, message.
-void V5Layer3(Octets& o, FilterFrameInfo& f) {
+void ParseV5Layer3(Octets& o, FilterFrameInfo& f) {
     if (o.atEnd()) return;
     f.pd = o.at(0);
     f.pdDecoded = true;
@@ -312,7 +312,7 @@ void ParseRecordForFilter(const void* record, size_t recordBytes, int protocol, 
     if (lapd) {
         if (f.sapi == 0) IsdnCallControl(o, f);
     } else {
-        V5Layer3(o, f);
+        ParseV5Layer3(o, f);
     }
 }
 

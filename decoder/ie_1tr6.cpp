@@ -29,11 +29,11 @@ const tCodeText kTr6Locations[] = {
     {4, IDS_T_PUBLIC_NETWORK}, {5, IDS_T_PRIVATE_NETWORK}, {15, IDS_T_NO_ORIGIN}, {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
-const tCodeText kAddressTypes[] = {
+const tCodeText kTr6AddressTypes[] = {
     {0, IDS_UNKNOWN}, {1, IDS_Q_TON_INTERNATIONAL}, {2, IDS_Q_TON_NATIONAL}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kPlans[] = {{0, IDS_UNKNOWN}, {1, IDS_T_ISDN_PLAN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kBasicChannels[] = {
+const tCodeText kTr6BasicChannels[] = {
     {0, IDS_Q_NO_CHANNEL},  {1, IDS_Q_B1_CHANNEL}, {2, IDS_Q_B2_CHANNEL},
     {3, IDS_Q_ANY_CHANNEL}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
@@ -78,11 +78,11 @@ const tCodeText kClosures[] = {
 };
 const tCodeText kAsyncModes[] = {{3, IDS_T_ASYNCHRONOUS}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kAsyncProtocols[] = {{3, IDS_T_V110}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kDataBits[] = {{0, IDS_Q_BITS_8}, {1, IDS_Q_BITS_7}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kStopBits[] = {{0, IDS_Q_BITS_1}, {1, IDS_Q_BITS_2}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kParities[] = {
+const tCodeText kTr6DataBits[] = {{0, IDS_Q_BITS_8}, {1, IDS_Q_BITS_7}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kTr6StopBits[] = {{0, IDS_Q_BITS_1}, {1, IDS_Q_BITS_2}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kTr6Parities[] = {
     {0, IDS_Q_PARITY_NONE}, {1, IDS_Q_PARITY_EVEN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kRates[] = {
+const tCodeText kTr6Rates[] = {
     {0, IDS_T_RATE_1200},  {1, IDS_T_RATE_1200_75}, {2, IDS_T_RATE_75_1200},        {3, IDS_T_RATE_2400},
     {4, IDS_T_RATE_4800},  {5, IDS_T_RATE_9600},    {6, IDS_T_RATE_14400},          {7, IDS_T_RATE_19200},
     {8, IDS_T_RATE_48000}, {9, IDS_T_RATE_56000},   {15, IDS_T_INBAND_NEGOTIATION}, {0, IDS_NONE},
@@ -99,42 +99,41 @@ const tCodeText kActiveServices[] = {
 const tCodeText kCalledStates[] = {
     {1, IDS_T_NO_INFORMATION}, {2, IDS_T_USER_CALLED}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kFlags[] = {{0, IDS_T_INDICATION}, {1, IDS_T_REQUEST}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kAttributes[] = {
+const tCodeText kTr6Attributes[] = {
     {0, IDS_T_NO_SATELLITE}, {1, IDS_T_SATELLITE_1}, {2, IDS_T_SATELLITE_2},
     {3, IDS_T_SATELLITE_3},  {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 
-const tFieldDesc kCauseNumber = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_CAUSE_NUMBER, nullptr);
+const tFieldDesc kTr6CauseNumber = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_CAUSE_NUMBER, nullptr);
 const tFieldDesc kCoding = QXD_IE_FIELD(0x60, 5, "%-3u  ", IDS_QL_CODING_STANDARD, kNationalCoding);
 const tFieldDesc kTr6Location = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_LOCATION, kTr6Locations);
-const tFieldDesc kAddressType = QXD_IE_FIELD(0x70, 4, "%-3u  ", IDS_TL_ADDRESS_TYPE, kAddressTypes);
+const tFieldDesc kTr6AddressType = QXD_IE_FIELD(0x70, 4, "%-3u  ", IDS_TL_ADDRESS_TYPE, kTr6AddressTypes);
 const tFieldDesc kPlan = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_NUMBERING_PLAN, kPlans);
 const tValDesc kCallIdentity = QXD_IE_OCTET(IDS_QL_CALL_IDENTITY, nullptr);
 const tFieldDesc kNotUsedHigh = QXD_IE_FIELD(0xF0, 4, "%-3u  ", IDS_TL_NOT_USED, nullptr);
 const tFieldDesc kNotUsedBit3 = QXD_IE_FIELD(0x04, 2, "%1u    ", IDS_TL_NOT_USED, nullptr);
-const tFieldDesc kChannelSelect = QXD_IE_FIELD(0x03, 0, "%-3u  ", IDS_QL_CHANNEL_SELECT, nullptr);
 const tValDesc kNotUsedOctet = QXD_IE_OCTET(IDS_TL_NOT_USED, nullptr);
-const tValDesc kChannelNumber = QXD_IE_OCTET(IDS_QL_CHANNEL_NUMBER, nullptr);
-const tValDesc kFacilityCode = QXD_IE_OCTET(IDS_TL_FACILITY_CODE, kFacilityCodes);
+const tValDesc kTr6ChannelNumber = QXD_IE_OCTET(IDS_QL_CHANNEL_NUMBER, nullptr);
+const tValDesc kTr6FacilityCode = QXD_IE_OCTET(IDS_TL_FACILITY_CODE, kFacilityCodes);
 const tValDesc kService = QXD_IE_OCTET(IDS_TL_SERVICE, nullptr);
 const tValDesc kAdditional = QXD_IE_OCTET(IDS_TL_ADDITIONAL, nullptr);
 const tValDesc kEazInit = {"%-3u  ", IDS_TL_EAZ_INIT, nullptr, RenderChar, 1, 20, 18, 20, 18};
 const tValDesc kEazCon = {"%-3u  ", IDS_TL_EAZ_CON, nullptr, RenderChar, 1, 20, 18, 20, 18};
 const tValDesc kCugIndex = {"%-3u  ", IDS_TL_CUG_INDEX, nullptr, RenderChar, 1, 20, 18, 20, 18};
 const tFieldDesc kAsyncMode = QXD_IE_FIELD(0xC0, 6, "%-3u  ", IDS_TL_TRANSFER_MODE, kAsyncModes);
-const tValDesc kL1Protocol = {"%-3u  ", IDS_QL_L1_PROTOCOL, nullptr, nullptr, 1, 20, 18, 20, 18};
-const tFieldDesc kDataBitsField = QXD_IE_FIELD(0x20, 5, "%1u    ", IDS_QL_DATA_BITS, kDataBits);
-const tFieldDesc kStopBitsField = QXD_IE_FIELD(0x10, 4, "%1u    ", IDS_QL_STOP_BITS, kStopBits);
-const tFieldDesc kParity = QXD_IE_FIELD(0x08, 3, "%1u    ", IDS_QL_PARITY, kParities);
-const tFieldDesc kAsyncRate = QXD_IE_FIELD(0x07, 0, "%-3u  ", IDS_QL_USER_RATE, kRates);
+const tValDesc kTr6L1Protocol = {"%-3u  ", IDS_QL_L1_PROTOCOL, nullptr, nullptr, 1, 20, 18, 20, 18};
+const tFieldDesc kTr6DataBitsField = QXD_IE_FIELD(0x20, 5, "%1u    ", IDS_QL_DATA_BITS, kTr6DataBits);
+const tFieldDesc kTr6StopBitsField = QXD_IE_FIELD(0x10, 4, "%1u    ", IDS_QL_STOP_BITS, kTr6StopBits);
+const tFieldDesc kTr6Parity = QXD_IE_FIELD(0x08, 3, "%1u    ", IDS_QL_PARITY, kTr6Parities);
+const tFieldDesc kAsyncRate = QXD_IE_FIELD(0x07, 0, "%-3u  ", IDS_QL_USER_RATE, kTr6Rates);
 const tFieldDesc kSyncMode = QXD_IE_FIELD(0xE0, 5, "%-3u  ", IDS_TL_TRANSFER_MODE, kSyncModes);
 const tFieldDesc kSyncProtocol = QXD_IE_FIELD(0x10, 4, "%1u    ", IDS_QL_L1_PROTOCOL, kSyncProtocols);
-const tFieldDesc kSyncRate = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_USER_RATE, kRates);
+const tFieldDesc kSyncRate = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_USER_RATE, kTr6Rates);
 const tValDesc kChargeKind = QXD_IE_OCTET(IDS_TL_CHARGE_KIND, kChargeKinds);
 const tValDesc kDateTime = {"%-3u  ", IDS_TL_DATE_TIME, nullptr, RenderChar, 1, 20, 18, 20, 18};
 const tValDesc kCalledState = QXD_IE_OCTET(IDS_TL_STATE, kCalledStates);
 const tFieldDesc kFlag = QXD_IE_FIELD(0x80, 7, "%1u    ", IDS_TL_FLAG, kFlags);
-const tFieldDesc kAttribute = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_TL_ATTRIBUTES, kAttributes);
+const tFieldDesc kAttribute = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_TL_ATTRIBUTES, kTr6Attributes);
 
 constexpr BYTE kDataTransfer = 7;
 constexpr BYTE kChangeOfServiceOneSided = 18;
@@ -184,8 +183,8 @@ int DataTransferOctet(DecodeContext& c, int indent) {
     QXD_TRY(LabelLine(c, DCAT_IE_HEX, indent, IDS_TL_ADDITIONAL));
     if (v >= 192) {
         QXD_TRY(DecodeField(c, kAsyncMode, indent));
-        QXD_TRY(ValueLine(c, kL1Protocol, v >> 6, indent, LookupText(kAsyncProtocols, v >> 6)));
-        for (const tFieldDesc* f : {&kDataBitsField, &kStopBitsField, &kParity, &kAsyncRate})
+        QXD_TRY(ValueLine(c, kTr6L1Protocol, v >> 6, indent, LookupText(kAsyncProtocols, v >> 6)));
+        for (const tFieldDesc* f : {&kTr6DataBitsField, &kTr6StopBitsField, &kTr6Parity, &kAsyncRate})
             QXD_TRY(DecodeField(c, *f, indent));
         return c.Status();
     }
@@ -208,7 +207,7 @@ int FacilityParameters(DecodeContext& c, BYTE code, int indent) {
     case 3:
         return Decode1tr6AddressIe(&c, indent);
     case 15:
-        QXD_TRY(DecodeOctet(c, kChannelNumber, indent));
+        QXD_TRY(DecodeOctet(c, kTr6ChannelNumber, indent));
         return FinishIe(c);
     case kChangeOfServiceOneSided:
     case kChangeOfServiceBilateral:
@@ -236,7 +235,7 @@ int Decode1tr6CauseIe(DecodeContext* cp, int indent) {
     if (IeEmpty(c)) return c.ParseOnly() ? DECODE_OK : TextLine(c, indent, IDS_Q_CAUSE_16);
     const BYTE cause = c.Octet() & 0x7F;
     QXD_TRY(DecodeField(c, kExtFinal, indent));
-    QXD_TRY(FieldText(c, kCauseNumber, indent,
+    QXD_TRY(FieldText(c, kTr6CauseNumber, indent,
                       LookupText(c.userToNet ? kCausesToNetwork : kCausesToUser, cause)));
     if (!MoreInIe(c)) return FinishIe(c);
     ++c.cur;
@@ -251,7 +250,7 @@ int Decode1tr6AddressIe(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (IeEmpty(c)) return c.Status();
     QXD_TRY(DecodeField(c, kExtFinal, indent));
-    QXD_TRY(DecodeField(c, kAddressType, indent));
+    QXD_TRY(DecodeField(c, kTr6AddressType, indent));
     QXD_TRY(DecodeField(c, kPlan, indent));
     ++c.cur;
     return DecodeNumberDigits(c, indent);
@@ -272,7 +271,7 @@ int Decode1tr6ChannelIdIe(DecodeContext* cp, int indent) {
     QXD_TRY(DecodeField(c, kNotUsedHigh, indent));
     QXD_TRY(DecodeField(c, kPreferredExclusive, indent));
     QXD_TRY(DecodeField(c, kNotUsedBit3, indent));
-    const WORD text = kind == 8    ? LookupText(kBasicChannels, o & 0x03)
+    const WORD text = kind == 8    ? LookupText(kTr6BasicChannels, o & 0x03)
                       : kind == 10 ? LookupText(kNumberedChannels, o & 0x03)
                                    : IDS_RESERVED;
     QXD_TRY(FieldText(c, kChannelSelect, indent, text));
@@ -280,7 +279,7 @@ int Decode1tr6ChannelIdIe(DecodeContext* cp, int indent) {
     ++c.cur;
     QXD_TRY(DecodeOctet(c, kNotUsedOctet, indent));
     QXD_IE_NEXT(c);
-    QXD_TRY(DecodeOctet(c, kChannelNumber, indent));
+    QXD_TRY(DecodeOctet(c, kTr6ChannelNumber, indent));
     return FinishIe(c);
 }
 
@@ -290,7 +289,7 @@ int Decode1tr6FacilitiesIe(DecodeContext* cp, int indent) {
     QXD_TRY(DecodeOctet(c, kNotUsedOctet, indent));
     QXD_IE_NEXT(c);
     const BYTE code = c.Octet();
-    QXD_TRY(DecodeOctet(c, kFacilityCode, indent));
+    QXD_TRY(DecodeOctet(c, kTr6FacilityCode, indent));
     QXD_IE_NEXT(c);
     const BYTE service = c.Octet();
     QXD_TRY(OctetText(c, kService, indent, ServiceText(service)));
@@ -335,7 +334,7 @@ int Decode1tr6DateTimeIe(DecodeContext* cp, int indent) {
 int Decode1tr6FacilitySelectIe(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (IeEmpty(c)) return c.Status();
-    QXD_TRY(DecodeOctet(c, kFacilityCode, indent));
+    QXD_TRY(DecodeOctet(c, kTr6FacilityCode, indent));
     QXD_IE_NEXT(c);
     QXD_TRY(OctetText(c, kService, indent, ServiceText(c.Octet())));
     return FinishIe(c);

@@ -86,7 +86,6 @@ const tFieldDesc kInterfacePresentField =
     QXD_IE_FIELD(0x40, 6, "%1u    ", IDS_QL_INTERFACE_PRESENT, kInterfacePresent);
 const tFieldDesc kInterfaceType = QXD_IE_FIELD(0x20, 5, "%1u    ", IDS_QL_INTERFACE_TYPE, kInterfaceTypes);
 const tFieldDesc kDChannelField = QXD_IE_FIELD(0x04, 2, "%1u    ", IDS_QL_D_CHANNEL, kDChannel);
-const tFieldDesc kChannelSelect = QXD_IE_FIELD(0x03, 0, "%-3u  ", IDS_QL_CHANNEL_SELECT, nullptr);
 const tFieldDesc kInterfaceId = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_INTERFACE_ID, nullptr);
 const tFieldDesc kNumberMapField = QXD_IE_FIELD(0x10, 4, "%1u    ", IDS_QL_NUMBER_MAP, kNumberMap);
 const tFieldDesc kChannelTypeField = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_CHANNEL_TYPE, kChannelTypes);

@@ -2,6 +2,7 @@
 // the diagnostics chosen by the cause number (conditions, a whole element,
 // lists of element identifiers, bearer attributes, message types, timers).
 #include "ie_fields.h"
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_ie.h"
 #include "strings_l2.h"
@@ -38,17 +39,6 @@ const tCodeText kAttributes[] = {
     {'5', IDS_Q_ATTR_5}, {'6', IDS_Q_ATTR_6}, {'7', IDS_Q_ATTR_7}, {'8', IDS_Q_ATTR_8},
     {'9', IDS_Q_ATTR_9}, {0, IDS_NONE},       {0, IDS_RESERVED},
 };
-const tCodeText kIeTypes[] = {
-    {0, IDS_IE_TYPE_VARIABLE}, {1, IDS_IE_TYPE_SINGLE}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kShiftNames[] = {{1, IDS_SHIFT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kShiftProcedures[] = {
-    {0, IDS_LOCKING_SHIFT}, {1, IDS_NON_LOCKING_SHIFT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kCodesets[] = {
-    {0, IDS_CODESET_Q931}, {1, IDS_RESERVED},         {2, IDS_RESERVED},      {3, IDS_RESERVED},
-    {4, IDS_CODESET_ISO},  {5, IDS_CODESET_NATIONAL}, {6, IDS_CODESET_LOCAL}, {7, IDS_CODESET_USER},
-    {0, IDS_NONE},         {0, IDS_CODING_UNKNOWN},
-};
-const tCodeText kCodingUnknown[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 
 const tFieldDesc kRecommendation = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_RECOMMENDATION, kRecommendations);
 const tFieldDesc kCauseClass = QXD_IE_FIELD(0x70, 4, "%-3u  ", IDS_QL_CAUSE_CLASS, kCauseClasses);
@@ -63,13 +53,14 @@ const tFieldDesc kClearingCause = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_CLEARIN
 const tFieldDesc kDiagMessage = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_DIAG_MESSAGE, nullptr);
 const tValDesc kDiagNationalMessage = QXD_IE_OCTET(IDS_QL_DIAG_NATIONAL_MESSAGE, nullptr);
 
-const tFieldDesc kIeType = QXD_IE_FIELD(0x80, 7, "%1u    ", IDS_LBL_TYPE, kIeTypes);
-const tFieldDesc kIdentifier = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_LBL_IE, nullptr);
-const tFieldDesc kGenericIdentifier = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_LBL_IE, kCodingUnknown);
-const tValDesc kLength = QXD_IE_OCTET(IDS_LBL_LENGTH, nullptr);
-const tFieldDesc kShiftIdentifier = QXD_IE_FIELD(0x70, 4, "%-3u  ", IDS_LBL_IE, kShiftNames);
-const tFieldDesc kShiftProcedure = QXD_IE_FIELD(0x08, 3, "%1u    ", IDS_LBL_PROCEDURE, kShiftProcedures);
-const tFieldDesc kShiftCodeset = QXD_IE_FIELD(0x07, 0, "%1u    ", IDS_LBL_CODESET, nullptr);
+const tFieldDesc kListedIeType = QXD_IE_FIELD(0x80, 7, "%1u    ", IDS_LBL_TYPE, kIeTypes);
+const tFieldDesc kListedIdentifier = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_LBL_IE, nullptr);
+const tFieldDesc kListedGenericIdentifier = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_LBL_IE, kCodingUnknown);
+const tValDesc kListedLength = QXD_IE_OCTET(IDS_LBL_LENGTH, nullptr);
+const tFieldDesc kListedShiftIdentifier = QXD_IE_FIELD(0x70, 4, "%-3u  ", IDS_LBL_IE, kShiftNames);
+const tFieldDesc kListedShiftProcedure =
+    QXD_IE_FIELD(0x08, 3, "%1u    ", IDS_LBL_PROCEDURE, kShiftProcedures);
+const tFieldDesc kListedShiftCodeset = QXD_IE_FIELD(0x07, 0, "%1u    ", IDS_LBL_CODESET, nullptr);
 
 constexpr BYTE kCauseIdentifier = 0x08;
 
@@ -95,11 +86,12 @@ int SingleOctet(DecodeContext& c, int indent) {
     const BYTE o = c.Octet();
     const BYTE key = (o >> 4) & 0x07;
     if (key == 1) {
-        QXD_TRY(DecodeField(c, kShiftIdentifier, indent));
-        QXD_TRY(DecodeField(c, kShiftProcedure, indent));
+        QXD_TRY(DecodeField(c, kListedShiftIdentifier, indent));
+        QXD_TRY(DecodeField(c, kListedShiftProcedure, indent));
         const bool locking = !(o & 0x08);
         const BYTE codeset = o & 0x07;
-        QXD_TRY(FieldText(c, WithTexts(kShiftCodeset, nullptr), indent, LookupText(kCodesets, codeset)));
+        QXD_TRY(
+            FieldText(c, WithTexts(kListedShiftCodeset, nullptr), indent, LookupText(kCodesets, codeset)));
         ls.wasShift = true;
         ls.activeCodeset = codeset;
         if (locking) ls.lockedCodeset = codeset;
@@ -107,7 +99,7 @@ int SingleOctet(DecodeContext& c, int indent) {
         return c.Status();
     }
     if (const tIeEntry* e = FindElement(c, true, ls.activeCodeset, key)) return e->decoder(&c, indent);
-    return DecodeField(c, kGenericIdentifier, indent);
+    return DecodeField(c, kListedGenericIdentifier, indent);
 }
 
 // The identifiers of a list of elements (diagnostics of causes 43, 88, 96,
@@ -122,13 +114,13 @@ int IeIdentifierList(DecodeContext& c, int indent) {
     for (; !IeEmpty(c) && result == DECODE_OK; ++c.cur) {
         ls.wasShift = false;
         const BYTE o = c.Octet();
-        result = DecodeField(c, kIeType, indent);
+        result = DecodeField(c, kListedIeType, indent);
         if (result) break;
         if (o & 0x80) {
             result = SingleOctet(c, indent);
         } else {
             const tIeEntry* e = FindElement(c, false, ls.activeCodeset, o & 0x7F);
-            result = DecodeField(c, kIdentifier, indent);
+            result = DecodeField(c, kListedIdentifier, indent);
             if (!result) result = TextLine(c, indent, e ? e->name : IDS_CODING_UNKNOWN);
         }
         if (!ls.wasShift && !ls.locking) ls.activeCodeset = ls.lockedCodeset;
@@ -144,7 +136,7 @@ int IeIdentifierList(DecodeContext& c, int indent) {
 // the cause's end; the cursor ends after it.
 int NestedElement(DecodeContext& c, int indent) {
     const BYTE o = c.Octet();
-    QXD_TRY(DecodeField(c, kIeType, indent));
+    QXD_TRY(DecodeField(c, kListedIeType, indent));
     if (o & 0x80) {
         const LayerState saved = c.ls;
         const int r = SingleOctet(c, indent);
@@ -154,11 +146,11 @@ int NestedElement(DecodeContext& c, int indent) {
     }
     const BYTE identifier = o & 0x7F;
     const tIeEntry* e = FindElement(c, false, 0, identifier);
-    QXD_TRY(DecodeField(c, WithTexts(kIdentifier, nullptr), indent));
+    QXD_TRY(DecodeField(c, WithTexts(kListedIdentifier, nullptr), indent));
     QXD_TRY(TextLine(c, indent, e ? e->name : IDS_CODING_UNKNOWN));
     QXD_IE_NEXT(c);
     DWORD length = c.Octet();
-    QXD_TRY(DecodeOctet(c, kLength, indent));
+    QXD_TRY(DecodeOctet(c, kListedLength, indent));
     ++c.cur;
     const DWORD left = IeEnd(c) - c.cur;
     if (length > left) {

@@ -1,6 +1,7 @@
 // Fields shared by the information element decoders, and the helpers that
 // render computed meanings, character octets and quoted texts.
 #include "ie_fields.h"
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_ie.h"
 #include "strings_l3.h"
@@ -13,7 +14,6 @@ const tCodeText kExtOptionalTexts[] = {
 const tCodeText kExtFinalTexts[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kExtExtendedTexts[] = {{0, IDS_OCTET_EXTENDED}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kSpareTexts[] = {{0, IDS_CONSTANT}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 
 const tCodeText kLocations[] = {
     {0, IDS_Q_LOC_USER},

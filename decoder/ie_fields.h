@@ -12,6 +12,7 @@
 #pragma once
 
 #include "decoders.h"
+#include "strings_ie.h"
 
 #include <initializer_list>
 
@@ -58,6 +59,8 @@ extern const tCodeText kChannelTypes[];
 // "Reserved  " on bit 8: 0 shows nothing, 1 "<- Wert nicht erlaubt!"
 // (shown with the layer-3 bits only).
 extern const tFieldDesc kReservedBit8;
+// The channel selection of a channel identification (bits 2-1).
+inline constexpr tFieldDesc kChannelSelect = QXD_IE_FIELD(0x03, 0, "%-3u  ", IDS_QL_CHANNEL_SELECT, nullptr);
 
 // "Spare" on the given bits: 0 "Constant", anything else not allowed.
 tFieldDesc SpareField(BYTE mask);

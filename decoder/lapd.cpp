@@ -2,6 +2,7 @@
 // formats, TEI management in UI frames of SAPI 63, the FRMR information field
 // and XID information.
 #include "decoders.h"
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_l2.h"
 
@@ -30,12 +31,6 @@ constexpr BYTE kUTypeFRMR = 0x21;
 constexpr BYTE kUTypeXID = 0x2B;
 constexpr BYTE kSapiTeiManagement = 63;
 
-const tCodeText kCrUserToNet[] = {
-    {0, IDS_CR_CMD_UN}, {1, IDS_CR_RSP_UN}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kCrNetToUser[] = {
-    {1, IDS_CR_CMD_NU}, {0, IDS_CR_RSP_NU}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kEaAny[] = {{0, IDS_OCTET_EXTENDED}, {1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_CONSTANT}};
-const tCodeText kEaFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kInformationFormat[] = {{0, IDS_FMT_INFORMATION}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kSUFormat[] = {
     {1, IDS_FMT_SUPERVISORY},
@@ -45,7 +40,6 @@ const tCodeText kSUFormat[] = {
 };
 const tCodeText kPoll[] = {{0, IDS_NOT_SET}, {1, IDS_P_SOLICIT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kFinal[] = {{0, IDS_NOT_SET}, {1, IDS_F_RESPONSE}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kTeiEntity[] = {{0x0F, IDS_TEI_ENTITY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kTeiReference[] = {{0, IDS_NONE}, {0, IDS_TEI_REFERENCE}};
 const tCodeText kTeiMessages[] = {
@@ -77,11 +71,7 @@ int AiMeaning(DecodeContext* c, const tValDesc*) {
 // ---- Descriptors: {mask, shift, {format, label, values, special, lineEnd, raw, label, value, meaning}} ----
 
 const tFieldDesc kSapi = {0xFC, 2, {"%-2u   ", IDS_LBL_SAPI, kSapiNames, nullptr, 1, 10, 9, 10, 9}};
-const tFieldDesc kCrUN = {0x02, 1, {"%1u    ", IDS_LBL_CR, kCrUserToNet, nullptr, 1, 10, 9, 10, 9}};
-const tFieldDesc kCrNU = {0x02, 1, {"%1u    ", IDS_LBL_CR, kCrNetToUser, nullptr, 1, 10, 9, 10, 9}};
-const tFieldDesc kEa1 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaAny, nullptr, 1, 10, 10, 10, 10}};
 const tFieldDesc kTei = {0xFE, 1, {"%-3u  ", IDS_LBL_TEI, nullptr, TeiRangeMeaning, 1, 10, 9, 9, 0}};
-const tFieldDesc kEa2 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaFinal, nullptr, 1, 10, 10, 10, 10}};
 
 const tFieldDesc kNs = {0xFE, 1, {"%-3u  ", IDS_LBL_NS, nullptr, nullptr, 1, 10, 9, 9, 9}};
 const tFieldDesc kIFormat = {
@@ -102,7 +92,7 @@ const tValDesc kTeiEntityOctet = {"", IDS_RESERVED_LABEL, kTeiEntity, nullptr, 1
 const tValDesc kTeiRi = {"%-5u", IDS_LBL_RI, kTeiReference, nullptr, 1, 10, 9, 9, 9};
 const tValDesc kTeiMessage = {"%1u    ", IDS_LBL_MESSAGE, kTeiMessages, nullptr, 1, 10, 9, 10, 9};
 const tFieldDesc kAi = {0xFE, 1, {"%-3u  ", IDS_LBL_AI, nullptr, AiMeaning, 1, 10, 9, 9, 0}};
-const tFieldDesc kAiE = {0x01, 0, {"%1u    ", IDS_LBL_E, kEaAny, nullptr, 1, 10, 10, 10, 10}};
+const tFieldDesc kAiE = {0x01, 0, {"%1u    ", IDS_LBL_E, kExtendedOrFinal, nullptr, 1, 10, 10, 10, 10}};
 
 const tValDesc kFrmrReservedOctet = {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10};
 const tFieldDesc kFrmrVs = {0xFE, 1, {"%-3u  ", IDS_LBL_VS, nullptr, nullptr, 1, 10, 9, 9, 9}};
@@ -118,7 +108,7 @@ const tFieldDesc kFrmrXBit = {0x02, 1, {"%1u    ", IDS_LBL_X, kFrmrX, nullptr, 1
 const tFieldDesc kFrmrWBit = {0x01, 0, {"%1u    ", IDS_LBL_W, kFrmrW, nullptr, 1, 10, 9, 10, 9}};
 
 // The frame must have an octet at the cursor.
-int NeedOctet(DecodeContext& c) {
+int NeedLapdOctet(DecodeContext& c) {
     if (!c.AtEnd()) return DECODE_OK;
     EmitError(c, IDS_UNEXPECTED_END);
     return DECODE_CANNOT;
@@ -179,7 +169,7 @@ int DecodeTeiManagement(DecodeContext& c) {
     EndLine(c, DCAT_L2);
     EmitString(c, DCAT_L2, 0, 1, IDS_TITLE_TEI);
     QXD_TRY(EndLine(c, DCAT_L2));
-    QXD_TRY(NeedOctet(c));
+    QXD_TRY(NeedLapdOctet(c));
     QXD_TRY(DecodeOctet(c, kTeiEntityOctet, 0));
     QXD_TRY(Advance(c, 1));
     QXD_TRY(DecodeWord(c, kTeiRi, 0));
@@ -203,17 +193,17 @@ int DecodeTeiManagement(DecodeContext& c) {
 }
 
 int DecodeFrmrInformation(DecodeContext& c) {
-    QXD_TRY(NeedOctet(c));
+    QXD_TRY(NeedLapdOctet(c));
     EmitString(c, DCAT_L2, c.labelColumn, 8, IDS_FRMR_REJECTED);
     QXD_TRY(EndLine(c, DCAT_L2));
     const bool rejectedU = (c.Octet() & 0x03) == 0x03;
     QXD_TRY(DecodeControlField(c, true));
     if (rejectedU) {
-        QXD_TRY(NeedOctet(c));
+        QXD_TRY(NeedLapdOctet(c));
         QXD_TRY(DecodeOctet(c, kFrmrReservedOctet, 0));
         ++c.cur;
     }
-    QXD_TRY(NeedOctet(c));
+    QXD_TRY(NeedLapdOctet(c));
     QXD_TRY(DecodeField(c, kFrmrVs, 0));
     QXD_TRY(DecodeField(c, kFrmrReservedBit, 0));
     QXD_TRY(Advance(c, 1));
@@ -343,7 +333,7 @@ int DecodeLayer2Short(DecodeContext& c) {
     SetLabelColumn(c, 10);
     EmitString(c, DCAT_L2, 0, 1, IDS_TITLE_L2);
     EndLine(c, DCAT_L2);
-    QXD_TRY(NeedOctet(c));
+    QXD_TRY(NeedLapdOctet(c));
     QXD_TRY(DecodeField(c, kSapi, 0));
     QXD_TRY(Advance(c, 1));
     QXD_TRY(DecodeField(c, kTei, 0));

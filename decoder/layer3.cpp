@@ -3,40 +3,20 @@
 // shifts, lengths and contents. While it walks it notes the elements for the
 // table row and for the filter.
 #include "decoders.h"
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_l2.h"
 #include "strings_l3.h"
 #include "strings_l3_names.h"
+#include "v5_decoders.h"
 
 namespace qxdec {
 namespace {
 
-constexpr BYTE kV5Discriminator = 0x48;
-
-const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kCrFlagNames[] = {
     {0, IDS_CR_ORIGINATION}, {1, IDS_CR_DESTINATION}, {0, IDS_NONE}, {0, IDS_NONE}};
-const tCodeText kIeTypeNames[] = {
-    {0, IDS_IE_TYPE_VARIABLE},
-    {1, IDS_IE_TYPE_SINGLE},
-    {0, IDS_NONE},
-    {0, IDS_CODING_UNKNOWN},
-};
 const tCodeText kLengthForms[] = {
     {0, IDS_LEN_SHORT}, {1, IDS_LEN_LONG}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kShiftNames[] = {{1, IDS_SHIFT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kShiftProcedures[] = {
-    {0, IDS_LOCKING_SHIFT},
-    {1, IDS_NON_LOCKING_SHIFT},
-    {0, IDS_NONE},
-    {0, IDS_CODING_UNKNOWN},
-};
-const tCodeText kCodesets[] = {
-    {0, IDS_CODESET_Q931}, {1, IDS_RESERVED},         {2, IDS_RESERVED},      {3, IDS_RESERVED},
-    {4, IDS_CODESET_ISO},  {5, IDS_CODESET_NATIONAL}, {6, IDS_CODESET_LOCAL}, {7, IDS_CODESET_USER},
-    {0, IDS_NONE},         {0, IDS_CODING_UNKNOWN},
-};
-const tCodeText kCodingUnknown[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 
 int CrLengthMeaning(DecodeContext* c, const tValDesc*) {
     if (c->value == 0) {
@@ -90,7 +70,7 @@ const tFieldDesc kMessageType = {
     0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, MessageName, 1, 20, 17, 20, 17}};
 const tValDesc kNationalType = {"%-3u  ", IDS_LBL_NAT_MSG, nullptr, NationalMessageName, 1, 20, 17, 20, 17};
 
-const tFieldDesc kIeType = {0x80, 7, {"%1u    ", IDS_LBL_TYPE, kIeTypeNames, nullptr, 1, 20, 20, 20, 20}};
+const tFieldDesc kIeType = {0x80, 7, {"%1u    ", IDS_LBL_TYPE, kIeTypes, nullptr, 1, 20, 20, 20, 20}};
 const tFieldDesc kIeIdentifier = {0x7F, 0, {"%-3u  ", IDS_LBL_IE, nullptr, nullptr, 0, 20, 17, 20, 17}};
 const tValDesc kIeLength = {"%-3u  ", IDS_LBL_LENGTH, nullptr, nullptr, 1, 20, 20, 20, 20};
 const tFieldDesc kLengthForm = {

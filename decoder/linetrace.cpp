@@ -41,7 +41,7 @@ const tValDesc kTraceType = QXD_TR_FIELD("", IDS_LT_LBL_TRACE_TYPE, kTraceTypes)
 const tValDesc kInterface = QXD_TR_FIELD("", IDS_LT_LBL_INTERFACE, kInterfaces);
 const tValDesc kStuMode = QXD_TR_FIELD("", IDS_LT_LBL_STU_MODE, kStuModes);
 const tValDesc kLines = QXD_TR_FIELD("%1u    ", IDS_LT_LBL_LINES, nullptr);
-const tValDesc kSync = QXD_TR_FIELD("", IDS_LT_LBL_SYNC, kShowtime);
+const tValDesc kShowtimeSync = QXD_TR_FIELD("", IDS_LT_LBL_SYNC, kShowtime);
 const tValDesc kInterfaceSync = QXD_TR_FIELD("", IDS_LT_LBL_IF_SYNC, kDataStates);
 const tValDesc kShdslLine = QXD_TR_FIELD("%1u    ", IDS_LT_LBL_SHDSL_LINE, nullptr);
 const tValDesc kRepeaters = QXD_TR_FIELD("%1u    ", IDS_LT_LBL_REPEATERS, nullptr);
@@ -137,7 +137,7 @@ int RatedLine(DecodeContext& c, DWORD down, DWORD up) {
     return EndLine(c, DCAT_TEXT);
 }
 
-int Heading(DecodeContext& c, UINT id) {
+int TraceHeading(DecodeContext& c, UINT id) {
     EmitString(c, DCAT_TEXT, kIndent, 8, id);
     return EndLine(c, DCAT_TEXT);
 }
@@ -152,7 +152,7 @@ int StartRecord(DecodeContext& c, DWORD interface) {
     case kAdsl:
     case kVdsl:
         EmptyLine(c);
-        QXD_TRY(Heading(c, IDS_LT_RATED_HEADING));
+        QXD_TRY(TraceHeading(c, IDS_LT_RATED_HEADING));
         return RatedLine(c, 9, interface == kAdsl ? 17 : 31);
     case kShdsl:
         QXD_TRY(Field(c, 10, kStuMode));
@@ -163,10 +163,10 @@ int StartRecord(DecodeContext& c, DWORD interface) {
 }
 
 int AdslResult(DecodeContext& c) {
-    QXD_TRY(Field(c, 7, kSync));
+    QXD_TRY(Field(c, 7, kShowtimeSync));
     if (DataU8(c, 7) != 1) return c.Status();
     EmptyLine(c);
-    QXD_TRY(Heading(c, IDS_LT_DIRECTION_HEADING));
+    QXD_TRY(TraceHeading(c, IDS_LT_DIRECTION_HEADING));
     const Number rateDown = {Kind::Count32, 9, " %11lu"}, rateUp = {Kind::Count32, 17, "   %11lu"};
     QXD_TRY(ValueLine(c, IDS_LT_LBL_BITRATE, rateDown, &rateUp));
     const Number snrDown = {Kind::Signed16, 13, "     %7.01f"}, snrUp = {Kind::Signed16, 21, "       %7.01f"};
@@ -174,7 +174,7 @@ int AdslResult(DecodeContext& c) {
     const Number powDown = {Kind::Signed16, 15, "     %7.01f"}, powUp = {Kind::Signed16, 23, "       %7.01f"};
     QXD_TRY(ValueLine(c, IDS_LT_LBL_POWER, powDown, &powUp));
     EmptyLine(c);
-    QXD_TRY(Heading(c, IDS_LT_END_HEADING));
+    QXD_TRY(TraceHeading(c, IDS_LT_END_HEADING));
     static const DWORD kErrors[3][2] = {{37, 25}, {41, 29}, {45, 33}};
     static const UINT kLabels[3] = {IDS_LT_LBL_CRC, IDS_LT_LBL_FEC, IDS_LT_LBL_HEC};
     for (int i = 0; i < 3; ++i) {
@@ -257,10 +257,10 @@ int BandLine(DecodeContext& c, DWORD band) {
 }
 
 int VdslResult(DecodeContext& c) {
-    QXD_TRY(Field(c, 7, kSync));
+    QXD_TRY(Field(c, 7, kShowtimeSync));
     if (DataU8(c, 7) != 1) return c.Status();
     EmptyLine(c);
-    QXD_TRY(Heading(c, IDS_LT_DIRECTION_HEADING));
+    QXD_TRY(TraceHeading(c, IDS_LT_DIRECTION_HEADING));
     const Number rateDown = {Kind::Count32, 13, " %11lu"}, rateUp = {Kind::Count32, 35, "   %11lu"};
     QXD_TRY(ValueLine(c, IDS_LT_LBL_BITRATE, rateDown, &rateUp));
     const Number attDown = {Kind::Count32, 27, " %11lu"}, attUp = {Kind::Count32, 49, "   %11lu"};
@@ -273,7 +273,7 @@ int VdslResult(DecodeContext& c) {
     const Number powDown = {Kind::Power32, 31, "     %7.01f"}, powUp = {Kind::Power32, 53, "       %7.01f"};
     QXD_TRY(ValueLine(c, IDS_LT_LBL_POWER, powDown, &powUp));
     EmptyLine(c);
-    QXD_TRY(Heading(c, IDS_LT_END_HEADING));
+    QXD_TRY(TraceHeading(c, IDS_LT_END_HEADING));
     const Number crcFar = {Kind::Count32, 69, " %11lu"}, crcNear = {Kind::Count32, 61, "   %11lu"};
     QXD_TRY(ValueLine(c, IDS_LT_LBL_CRC, crcFar, &crcNear));
     const Number fecFar = {Kind::Count32, 65, " %11lu"}, fecNear = {Kind::Count32, 57, "   %11lu"};

@@ -8,8 +8,6 @@
 namespace qxdec {
 namespace {
 
-using namespace rose;
-
 // ---- Local values ----
 
 const tCodeText kOperationTexts[] = {
@@ -116,12 +114,12 @@ const tCodeText kReturnErrorProblemTexts[] = {
 
 // ---- Object identifier tree ----
 
-constexpr DWORD kNone = kNoSavedValue;
+constexpr DWORD kNoSavedArc = kNoSavedValue;
 #define QXD_ARCS_END                                                                                         \
-    { kAsnListEnd, IDS_NONE, kNone, nullptr }
+    { kAsnListEnd, IDS_NONE, kNoSavedArc, nullptr }
 
 const AsnOidArc kStatusRequestLeaves[] = {{1, IDS_R_StatusRequest, 0xFF50, nullptr}, QXD_ARCS_END};
-const AsnOidArc kStandard196[] = {{9, IDS_R_status_request_procedure, kNone, kStatusRequestLeaves},
+const AsnOidArc kStandard196[] = {{9, IDS_R_status_request_procedure, kNoSavedArc, kStatusRequestLeaves},
                                   QXD_ARCS_END};
 
 const AsnOidArc kScfLeaves[] = {
@@ -135,7 +133,8 @@ const AsnOidArc kScfLeaves[] = {
     {21, IDS_R_InvalidScreeningListID, 0xFF81, nullptr},
     QXD_ARCS_END,
 };
-const AsnOidArc kStandard207[] = {{2, IDS_R_SCF_operations_and_errors, kNone, kScfLeaves}, QXD_ARCS_END};
+const AsnOidArc kStandard207[] = {{2, IDS_R_SCF_operations_and_errors, kNoSavedArc, kScfLeaves},
+                                  QXD_ARCS_END};
 
 const AsnOidArc kFreephoneLeaves[] = {
     {1, IDS_R_CallFPH, 0xFF70, nullptr},
@@ -144,7 +143,8 @@ const AsnOidArc kFreephoneLeaves[] = {
     {4, IDS_R_Call_T_FPH, 0xFF73, nullptr},
     QXD_ARCS_END,
 };
-const AsnOidArc kStandard210[] = {{1, IDS_R_freephone_operations, kNone, kFreephoneLeaves}, QXD_ARCS_END};
+const AsnOidArc kStandard210[] = {{1, IDS_R_freephone_operations, kNoSavedArc, kFreephoneLeaves},
+                                  QXD_ARCS_END};
 
 const AsnOidArc kCcbsLeaves[] = {
     {1, IDS_R_CallInfoRetain, 0xFF00, nullptr},
@@ -181,8 +181,8 @@ const AsnOidArc kCcbsTLeaves[] = {
     QXD_ARCS_END,
 };
 const AsnOidArc kStandard359[] = {
-    {1, IDS_R_operations_and_errors, kNone, kCcbsLeaves},
-    {2, IDS_R_private_networks_operations_and_errors, kNone, kCcbsTLeaves},
+    {1, IDS_R_operations_and_errors, kNoSavedArc, kCcbsLeaves},
+    {2, IDS_R_private_networks_operations_and_errors, kNoSavedArc, kCcbsTLeaves},
     QXD_ARCS_END,
 };
 
@@ -196,7 +196,7 @@ const AsnOidArc kEctLeaves[] = {
     {21, IDS_R_LinkIdNotAssignedByNetwork, 0xFF66, nullptr},
     QXD_ARCS_END,
 };
-const AsnOidArc kStandard369[] = {{1, IDS_R_operations_and_errors, kNone, kEctLeaves}, QXD_ARCS_END};
+const AsnOidArc kStandard369[] = {{1, IDS_R_operations_and_errors, kNoSavedArc, kEctLeaves}, QXD_ARCS_END};
 
 const AsnOidArc kMwiLeaves[] = {
     {1, IDS_R_MWIActivate, 0xFF90, nullptr},
@@ -210,10 +210,10 @@ const AsnOidArc kMwiLeaves[] = {
     {15, IDS_R_MaxNumOfActiveInstancesReached, 0xFF98, nullptr},
     QXD_ARCS_END,
 };
-const AsnOidArc kStandard745[] = {{1, IDS_R_operations_and_errors, kNone, kMwiLeaves}, QXD_ARCS_END};
+const AsnOidArc kStandard745[] = {{1, IDS_R_operations_and_errors, kNoSavedArc, kMwiLeaves}, QXD_ARCS_END};
 
 const AsnOidArc kOcbLeaves[] = {{7, IDS_R_OcbInvoked, 0xFF99, nullptr}, QXD_ARCS_END};
-const AsnOidArc kStandard1001[] = {{1, IDS_R_operations_and_errors, kNone, kOcbLeaves}, QXD_ARCS_END};
+const AsnOidArc kStandard1001[] = {{1, IDS_R_operations_and_errors, kNoSavedArc, kOcbLeaves}, QXD_ARCS_END};
 
 const AsnOidArc kCcnrLeaves[] = {
     {1, IDS_R_CCNRRequest, 0xFF30, nullptr},
@@ -222,25 +222,27 @@ const AsnOidArc kCcnrLeaves[] = {
 };
 const AsnOidArc kCcnrTLeaves[] = {{1, IDS_R_CCNR_T_Request, 0xFF40, nullptr}, QXD_ARCS_END};
 const AsnOidArc kStandard1065[] = {
-    {1, IDS_R_operations_and_errors, kNone, kCcnrLeaves},
-    {2, IDS_R_private_networks_operations_and_errors, kNone, kCcnrTLeaves},
+    {1, IDS_R_operations_and_errors, kNoSavedArc, kCcnrLeaves},
+    {2, IDS_R_private_networks_operations_and_errors, kNoSavedArc, kCcnrTLeaves},
     QXD_ARCS_END,
 };
 
 // Standard numbers under etsi have no name text of their own.
 const AsnOidArc kEtsiStandards[] = {
-    {196, IDS_NONE, kNone, kStandard196},
-    {207, IDS_NONE, kNone, kStandard207},
-    {210, IDS_NONE, kNone, kStandard210},
-    {359, IDS_NONE, kNone, kStandard359},
-    {369, IDS_NONE, kNone, kStandard369},
-    {745, IDS_NONE, kNone, kStandard745},
-    {1001, IDS_NONE, kNone, kStandard1001},
-    {1065, IDS_NONE, kNone, kStandard1065},
+    {196, IDS_NONE, kNoSavedArc, kStandard196},
+    {207, IDS_NONE, kNoSavedArc, kStandard207},
+    {210, IDS_NONE, kNoSavedArc, kStandard210},
+    {359, IDS_NONE, kNoSavedArc, kStandard359},
+    {369, IDS_NONE, kNoSavedArc, kStandard369},
+    {745, IDS_NONE, kNoSavedArc, kStandard745},
+    {1001, IDS_NONE, kNoSavedArc, kStandard1001},
+    {1065, IDS_NONE, kNoSavedArc, kStandard1065},
     QXD_ARCS_END,
 };
-const AsnOidArc kIdentifiedOrganisation[] = {{0, IDS_R_etsi, kNone, kEtsiStandards}, QXD_ARCS_END};
-const AsnOidArc kCcitt[] = {{4, IDS_R_identified_organisation, kNone, kIdentifiedOrganisation}, QXD_ARCS_END};
+const AsnOidArc kIdentifiedOrganisation[] = {{0, IDS_R_etsi, kNoSavedArc, kEtsiStandards}, QXD_ARCS_END};
+const AsnOidArc kCcitt[] = {{4, IDS_R_identified_organisation, kNoSavedArc, kIdentifiedOrganisation},
+                            QXD_ARCS_END};
+#undef QXD_ARCS_END
 
 // ---- Arguments and results by operation ----
 
@@ -256,93 +258,95 @@ const AsnOidArc kCcitt[] = {{4, IDS_R_identified_organisation, kNone, kIdentifie
     }
 
 const AsnDefined kArguments[] = {
-    QXD_TYPE(1, kUserUserArgument, IDS_NONE),
-    QXD_TYPE(2, kCugCallArgument, IDS_NONE),
-    QXD_TYPE(7, kActivationDiversionArgument, IDS_NONE),
-    QXD_TYPE(8, kDeactivationDiversionArgument, IDS_NONE),
-    QXD_TYPE(9, kActivationDiversionArgument, IDS_NONE),
-    QXD_TYPE(10, kDeactivationDiversionArgument, IDS_NONE),
-    QXD_TYPE(11, kInterrogationDiversionArgument, IDS_NONE),
-    QXD_TYPE(12, kDiversionInformationArgument, IDS_NONE),
-    QXD_TYPE(13, kCallDeflectionArgument, IDS_NONE),
-    QXD_TYPE(14, kCallReroutingArgument, IDS_NONE),
-    QXD_TYPE(15, kDivertingLegInformation2Argument, IDS_NONE),
-    QXD_TYPE(18, kDivertingLegInformation1Argument, IDS_NONE),
-    QXD_TYPE(19, kPresentationAllowedIndicator, IDS_R_PresentationAllowedIndicator),
-    QXD_TYPE(30, kChargingCase, IDS_R_ChargingCase),
-    QXD_TYPE(31, kAocsCurrencyArgument, IDS_NONE),
-    QXD_TYPE(32, kAocsSpecialArrArgument, IDS_NONE),
-    QXD_TYPE(33, kAocdCurrencyArgument, IDS_NONE),
-    QXD_TYPE(34, kAocdChargingUnitArgument, IDS_NONE),
-    QXD_TYPE(35, kAoceCurrencyArgument, IDS_NONE),
-    QXD_TYPE(36, kAoceChargingUnitArgument, IDS_NONE),
-    QXD_TYPE(37, kChargingAssociation, IDS_R_ChargingAssociation),
-    QXD_TYPE(40, kConfSize, IDS_R_ConfSize),
-    QXD_TYPE(41, kConferenceId, IDS_R_ConferenceId),
-    QXD_TYPE(42, kSplitConfArgument, IDS_NONE),
-    QXD_TYPE(43, kPartyId, IDS_R_PartyId),
-    QXD_TYPE(44, kPartyId, IDS_R_PartyId),
-    QXD_TYPE(45, kPartyId, IDS_R_PartyId),
-    QXD_TYPE(46, kPartyId, IDS_R_PartyId),
-    QXD_TYPE(49, kPartyId, IDS_R_PartyId),
-    QXD_TYPE(66, kUserUserArgument, IDS_NONE),
-    QXD_TYPE(0xFF00, kCallLinkageId, IDS_R_CallLinkageId),
-    QXD_TYPE(0xFF01, kCallLinkageId, IDS_R_CallLinkageId),
-    QXD_TYPE(0xFF02, kCcbsReference, IDS_R_CCBSReference),
-    QXD_TYPE(0xFF03, kCcbsInterrogateArgument, IDS_NONE),
-    QXD_TYPE(0xFF04, kCcbsEraseArgument, IDS_NONE),
-    QXD_TYPE(0xFF05, kCcbsRemoteUserFreeArgument, IDS_NONE),
-    QXD_TYPE(0xFF06, kCcbsReference, IDS_R_CCBSReference),
-    QXD_TYPE(0xFF07, kCcbsStatusRequestArgument, IDS_NONE),
-    QXD_TYPE(0xFF08, kCcbsRemoteUserFreeArgument, IDS_NONE),
-    QXD_TYPE(0xFF09, kCallLinkageId, IDS_R_CallLinkageId),
-    QXD_TYPE(0xFF0A, kCcbsReference, IDS_R_CCBSReference),
-    QXD_TYPE(0xFF20, kCcbsTRequestArgument, IDS_NONE),
-    QXD_TYPE(0xFF30, kCallLinkageId, IDS_R_CallLinkageId),
-    QXD_TYPE(0xFF31, kCcbsInterrogateArgument, IDS_NONE),
-    QXD_TYPE(0xFF40, kCcbsTRequestArgument, IDS_NONE),
-    QXD_TYPE(0xFF50, kStatusRequestArgument, IDS_NONE),
-    QXD_TYPE(0xFF60, kLinkId, IDS_R_LinkId),
-    QXD_TYPE(0xFF62, kPartySubaddress, IDS_R_TransferredToSubaddress),
-    QXD_TYPE(0xFF63, kLinkId, IDS_R_LinkId),
-    QXD_TYPE(0xFF64, kEctInformArgument, IDS_NONE),
-    QXD_TYPE(0xFF65, kCallTransferIdentity, IDS_R_CallTransferIdentity),
-    QXD_TYPE(0xFF70, kPartyNumber, IDS_R_CalledFreePhoneNo),
-    QXD_TYPE(0xFF71, kMonitorTFphArgument, IDS_NONE),
-    QXD_TYPE(0xFF72, kFreeTFphArgument, IDS_NONE),
-    QXD_TYPE(0xFF73, kCallTFphArgument, IDS_NONE),
-    QXD_TYPE(0xFF82, kActivationScfArgument, IDS_NONE),
-    QXD_TYPE(0xFF83, kDeactivationScfArgument, IDS_NONE),
-    QXD_TYPE(0xFF84, kInterrogationScfArgument, IDS_NONE),
-    QXD_TYPE(0xFF85, kInterrogateScfListArgument, IDS_NONE),
-    QXD_TYPE(0xFF86, kActivationScfArgument, IDS_NONE),
-    QXD_TYPE(0xFF87, kDeactivationScfArgument, IDS_NONE),
-    QXD_TYPE(0xFF90, kMwiActivateArgument, IDS_NONE),
-    QXD_TYPE(0xFF91, kMwiDeactivateArgument, IDS_NONE),
-    QXD_TYPE(0xFF92, kMwiIndicateArgument, IDS_NONE),
+    QXD_TYPE(1, rose::kUserUserArgument, IDS_NONE),
+    QXD_TYPE(2, rose::kCugCallArgument, IDS_NONE),
+    QXD_TYPE(7, rose::kActivationDiversionArgument, IDS_NONE),
+    QXD_TYPE(8, rose::kDeactivationDiversionArgument, IDS_NONE),
+    QXD_TYPE(9, rose::kActivationDiversionArgument, IDS_NONE),
+    QXD_TYPE(10, rose::kDeactivationDiversionArgument, IDS_NONE),
+    QXD_TYPE(11, rose::kInterrogationDiversionArgument, IDS_NONE),
+    QXD_TYPE(12, rose::kDiversionInformationArgument, IDS_NONE),
+    QXD_TYPE(13, rose::kCallDeflectionArgument, IDS_NONE),
+    QXD_TYPE(14, rose::kCallReroutingArgument, IDS_NONE),
+    QXD_TYPE(15, rose::kDivertingLegInformation2Argument, IDS_NONE),
+    QXD_TYPE(18, rose::kDivertingLegInformation1Argument, IDS_NONE),
+    QXD_TYPE(19, rose::kPresentationAllowedIndicator, IDS_R_PresentationAllowedIndicator),
+    QXD_TYPE(30, rose::kChargingCase, IDS_R_ChargingCase),
+    QXD_TYPE(31, rose::kAocsCurrencyArgument, IDS_NONE),
+    QXD_TYPE(32, rose::kAocsSpecialArrArgument, IDS_NONE),
+    QXD_TYPE(33, rose::kAocdCurrencyArgument, IDS_NONE),
+    QXD_TYPE(34, rose::kAocdChargingUnitArgument, IDS_NONE),
+    QXD_TYPE(35, rose::kAoceCurrencyArgument, IDS_NONE),
+    QXD_TYPE(36, rose::kAoceChargingUnitArgument, IDS_NONE),
+    QXD_TYPE(37, rose::kChargingAssociation, IDS_R_ChargingAssociation),
+    QXD_TYPE(40, rose::kConfSize, IDS_R_ConfSize),
+    QXD_TYPE(41, rose::kConferenceId, IDS_R_ConferenceId),
+    QXD_TYPE(42, rose::kSplitConfArgument, IDS_NONE),
+    QXD_TYPE(43, rose::kPartyId, IDS_R_PartyId),
+    QXD_TYPE(44, rose::kPartyId, IDS_R_PartyId),
+    QXD_TYPE(45, rose::kPartyId, IDS_R_PartyId),
+    QXD_TYPE(46, rose::kPartyId, IDS_R_PartyId),
+    QXD_TYPE(49, rose::kPartyId, IDS_R_PartyId),
+    QXD_TYPE(66, rose::kUserUserArgument, IDS_NONE),
+    QXD_TYPE(0xFF00, rose::kCallLinkageId, IDS_R_CallLinkageId),
+    QXD_TYPE(0xFF01, rose::kCallLinkageId, IDS_R_CallLinkageId),
+    QXD_TYPE(0xFF02, rose::kCcbsReference, IDS_R_CCBSReference),
+    QXD_TYPE(0xFF03, rose::kCcbsInterrogateArgument, IDS_NONE),
+    QXD_TYPE(0xFF04, rose::kCcbsEraseArgument, IDS_NONE),
+    QXD_TYPE(0xFF05, rose::kCcbsRemoteUserFreeArgument, IDS_NONE),
+    QXD_TYPE(0xFF06, rose::kCcbsReference, IDS_R_CCBSReference),
+    QXD_TYPE(0xFF07, rose::kCcbsStatusRequestArgument, IDS_NONE),
+    QXD_TYPE(0xFF08, rose::kCcbsRemoteUserFreeArgument, IDS_NONE),
+    QXD_TYPE(0xFF09, rose::kCallLinkageId, IDS_R_CallLinkageId),
+    QXD_TYPE(0xFF0A, rose::kCcbsReference, IDS_R_CCBSReference),
+    QXD_TYPE(0xFF20, rose::kCcbsTRequestArgument, IDS_NONE),
+    QXD_TYPE(0xFF30, rose::kCallLinkageId, IDS_R_CallLinkageId),
+    QXD_TYPE(0xFF31, rose::kCcbsInterrogateArgument, IDS_NONE),
+    QXD_TYPE(0xFF40, rose::kCcbsTRequestArgument, IDS_NONE),
+    QXD_TYPE(0xFF50, rose::kStatusRequestArgument, IDS_NONE),
+    QXD_TYPE(0xFF60, rose::kLinkId, IDS_R_LinkId),
+    QXD_TYPE(0xFF62, rose::kPartySubaddress, IDS_R_TransferredToSubaddress),
+    QXD_TYPE(0xFF63, rose::kLinkId, IDS_R_LinkId),
+    QXD_TYPE(0xFF64, rose::kEctInformArgument, IDS_NONE),
+    QXD_TYPE(0xFF65, rose::kCallTransferIdentity, IDS_R_CallTransferIdentity),
+    QXD_TYPE(0xFF70, rose::kPartyNumber, IDS_R_CalledFreePhoneNo),
+    QXD_TYPE(0xFF71, rose::kMonitorTFphArgument, IDS_NONE),
+    QXD_TYPE(0xFF72, rose::kFreeTFphArgument, IDS_NONE),
+    QXD_TYPE(0xFF73, rose::kCallTFphArgument, IDS_NONE),
+    QXD_TYPE(0xFF82, rose::kActivationScfArgument, IDS_NONE),
+    QXD_TYPE(0xFF83, rose::kDeactivationScfArgument, IDS_NONE),
+    QXD_TYPE(0xFF84, rose::kInterrogationScfArgument, IDS_NONE),
+    QXD_TYPE(0xFF85, rose::kInterrogateScfListArgument, IDS_NONE),
+    QXD_TYPE(0xFF86, rose::kActivationScfArgument, IDS_NONE),
+    QXD_TYPE(0xFF87, rose::kDeactivationScfArgument, IDS_NONE),
+    QXD_TYPE(0xFF90, rose::kMwiActivateArgument, IDS_NONE),
+    QXD_TYPE(0xFF91, rose::kMwiDeactivateArgument, IDS_NONE),
+    QXD_TYPE(0xFF92, rose::kMwiIndicateArgument, IDS_NONE),
     QXD_OTHERS_END,
 };
 
 const AsnDefined kResults[] = {
-    QXD_TYPE(11, kIntResultList, IDS_R_IntResultList),
-    QXD_TYPE(17, kServedUserNumberList, IDS_R_ServedUserNumberList),
-    QXD_TYPE(30, kChargingRequestResult, IDS_NONE),
-    QXD_TYPE(40, kBeginConfResult, IDS_NONE),
-    QXD_TYPE(41, kPartyId, IDS_R_PartyId),
-    QXD_TYPE(0xFF01, kCcbsRequestResult, IDS_NONE),
-    QXD_TYPE(0xFF03, kCcbsInterrogateResult, IDS_NONE),
-    QXD_TYPE(0xFF07, kCcbsStatusRequestResult, IDS_NONE),
-    QXD_TYPE(0xFF20, kBoolean, IDS_R_RetentionSupported),
-    QXD_TYPE(0xFF30, kCcbsRequestResult, IDS_NONE),
-    QXD_TYPE(0xFF31, kCcbsInterrogateResult, IDS_NONE),
-    QXD_TYPE(0xFF40, kBoolean, IDS_R_RetentionSupported),
-    QXD_TYPE(0xFF50, kStatusResult, IDS_R_StatusResult),
-    QXD_TYPE(0xFF63, kLinkId, IDS_R_LinkId),
-    QXD_TYPE(0xFF65, kLoopResult, IDS_R_LoopResult),
+    QXD_TYPE(11, rose::kIntResultList, IDS_R_IntResultList),
+    QXD_TYPE(17, rose::kServedUserNumberList, IDS_R_ServedUserNumberList),
+    QXD_TYPE(30, rose::kChargingRequestResult, IDS_NONE),
+    QXD_TYPE(40, rose::kBeginConfResult, IDS_NONE),
+    QXD_TYPE(41, rose::kPartyId, IDS_R_PartyId),
+    QXD_TYPE(0xFF01, rose::kCcbsRequestResult, IDS_NONE),
+    QXD_TYPE(0xFF03, rose::kCcbsInterrogateResult, IDS_NONE),
+    QXD_TYPE(0xFF07, rose::kCcbsStatusRequestResult, IDS_NONE),
+    QXD_TYPE(0xFF20, rose::kBoolean, IDS_R_RetentionSupported),
+    QXD_TYPE(0xFF30, rose::kCcbsRequestResult, IDS_NONE),
+    QXD_TYPE(0xFF31, rose::kCcbsInterrogateResult, IDS_NONE),
+    QXD_TYPE(0xFF40, rose::kBoolean, IDS_R_RetentionSupported),
+    QXD_TYPE(0xFF50, rose::kStatusResult, IDS_R_StatusResult),
+    QXD_TYPE(0xFF63, rose::kLinkId, IDS_R_LinkId),
+    QXD_TYPE(0xFF65, rose::kLoopResult, IDS_R_LoopResult),
     QXD_TYPE(0xFF84, kAsnAnyNode, IDS_R_IntResultSCF),
     QXD_TYPE(0xFF85, kAsnAnyNode, IDS_R_ScreeningListIndication),
     QXD_OTHERS_END,
 };
+#undef QXD_TYPE
+#undef QXD_OTHERS_END
 
 // No error carries a parameter that is decoded in detail.
 const AsnDefined kParameters[] = {{kAsnListEnd, nullptr, IDS_NONE, 0}};
@@ -367,7 +371,7 @@ const AsnEntry kErrorAlternatives[] = {
 const AsnNode kErrorValue = Choice(kErrorAlternatives);
 
 const AsnNode kArgument = AnyDefinedBy(IDS_R_Operation_value, kArguments);
-const AsnNode kResult = AnyDefinedBy(IDS_R_Operation_value, kResults);
+const AsnNode kResultNode = AnyDefinedBy(IDS_R_Operation_value, kResults);
 const AsnNode kParameter = AnyDefinedBy(IDS_R_Error_value, kParameters);
 
 const AsnMember kInvokeMembers[] = {
@@ -380,7 +384,7 @@ const AsnNode kInvoke = Sequence(kInvokeMembers);
 
 const AsnMember kResultMembers[] = {
     Required(Named(IDS_R_Operation_value, kOperationValue)),
-    Required(Named(IDS_R_Result, kResult)),
+    Required(Named(IDS_R_Result, kResultNode)),
 };
 const AsnNode kResultSequence = Sequence(kResultMembers);
 const AsnMember kReturnResultMembers[] = {
@@ -409,7 +413,7 @@ const AsnEntry kProblemAlternatives[] = {
 const AsnNode kProblem = Choice(kProblemAlternatives);
 const AsnEntry kRejectIdAlternatives[] = {
     Named(IDS_R_InvokeID, kInvokeId),
-    Named(IDS_R_No_InvokeID, kNull),
+    Named(IDS_R_No_InvokeID, rose::kNull),
 };
 const AsnNode kRejectId = Choice(kRejectIdAlternatives);
 const AsnMember kRejectMembers[] = {

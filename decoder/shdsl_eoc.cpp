@@ -61,7 +61,7 @@ const tCodeText kAddrIdentification[] = {
     {0, IDS_EOC_BROADCAST_ADDR}, {1, IDS_EOC_PROGRAMMED_ADDR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 
 // The name of an EOC message ID, the ranges included.
-WORD MessageName(DWORD id) {
+WORD EocMessageName(DWORD id) {
     if (id >= 64 && id <= 88) return IDS_EOC_MSG_LINE_MGMT;
     if (id >= 112 && id <= 119) return IDS_EOC_MSG_PROPRIETARY;
     if (id >= 192 && id <= 216) return IDS_EOC_MSG_SEGMENT_MGMT;
@@ -70,7 +70,7 @@ WORD MessageName(DWORD id) {
 }
 
 int MessageNameText(DecodeContext* c, const tValDesc* d) {
-    return EmitString(*c, Cat(d->meaningCategory), 1, 10, MessageName(c->value));
+    return EmitString(*c, Cat(d->meaningCategory), 1, 10, EocMessageName(c->value));
 }
 
 // Bit fields, addresses and the message ID show no number: their value
@@ -96,6 +96,7 @@ const tFieldDesc kTransceiverStatus[5] = {
     QXD_EOC_NAMED(0x02, 1, IDS_EOC_LBL_RECEIVE_MESSAGE, kOkAborted),
     QXD_EOC_NAMED(0x01, 0, IDS_EOC_LBL_ADDR_ID, kAddrIdentification),
 };
+#undef QXD_EOC_NAMED
 
 int MessageTooShort(DecodeContext& c) {
     EmitErrorIn(c, kTrTextBit, 2, IDS_EOC_TOO_SHORT);
@@ -171,7 +172,7 @@ int DecodeShdslEoc(DecodeContext& c) {
 bool ParseShdslEocForRow(DecodeContext& c, WORD* message, bool* netToUser) {
     EocParse p;
     const bool parsed = c.rec.HasOctets() && DecodeShdslEocRecord(c, p) == DECODE_OK;
-    *message = p.haveId ? MessageName(p.id) : 0;
+    *message = p.haveId ? EocMessageName(p.id) : 0;
     *netToUser = p.fcs;
     return parsed;
 }

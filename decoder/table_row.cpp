@@ -5,6 +5,7 @@
 #include "strings_l2.h"
 
 #include "decoders.h"
+#include "v5_decoders.h"
 
 #include <cstring>
 
@@ -37,12 +38,11 @@ const WORD kHeadings[2][15] = {
      IDS_COL_L3_ADDRESS, IDS_COL_MESSAGE, IDS_COL_ELEMENTS},
 };
 
-constexpr WORD kV5Pstn = 0x1FF0;
-constexpr WORD kV5Control = 0x1FF1;
-constexpr WORD kV5Bcc = 0x1FF2;
-constexpr WORD kV5Protection = 0x1FF3;
-constexpr WORD kV5Link = 0x1FF4;
-constexpr BYTE kV5IsdnPort = 6;
+constexpr WORD kV5PstnAddress = 0x1FF0;
+constexpr WORD kV5ControlAddress = 0x1FF1;
+constexpr WORD kV5BccAddress = 0x1FF2;
+constexpr WORD kV5ProtectionAddress = 0x1FF3;
+constexpr WORD kV5LinkAddress = 0x1FF4;
 
 // The text of one cell; appending stops at the cell size, and a text that
 // was cut says so with "...".
@@ -213,7 +213,7 @@ public:
         Cell cell;
         cell.AppendString(V5AddressPrefix(ls_.efAddress));
         cell.AppendFormat("%5u", ls_.v5Address);
-        if (ls_.efAddress == kV5Bcc) {
+        if (ls_.efAddress == kV5BccAddress) {
             cell.Append(" ");
             cell.AppendString(ls_.v5BccFromAn ? IDS_BCC_AN_CREATED : IDS_BCC_LE_CREATED);
         }
@@ -411,15 +411,15 @@ private:
 
     static WORD V5ShortName(WORD ef) {
         switch (ef) {
-        case kV5Pstn:
+        case kV5PstnAddress:
             return IDS_V5_SHORT_PSTN;
-        case kV5Control:
+        case kV5ControlAddress:
             return IDS_V5_SHORT_CONTROL;
-        case kV5Bcc:
+        case kV5BccAddress:
             return IDS_V5_SHORT_BCC;
-        case kV5Protection:
+        case kV5ProtectionAddress:
             return IDS_V5_SHORT_PROTECTION;
-        case kV5Link:
+        case kV5LinkAddress:
             return IDS_V5_SHORT_LINK;
         default:
             return ef >= 0x1FF5 && ef <= 0x1FFF ? IDS_V5_SHORT_RESERVED : IDS_V5_SHORT_ISDN;
@@ -428,14 +428,14 @@ private:
 
     static UINT V5AddressPrefix(WORD ef) {
         switch (ef) {
-        case kV5Pstn:
-        case kV5Control:
+        case kV5PstnAddress:
+        case kV5ControlAddress:
             return IDS_PREFIX_PORT;
-        case kV5Bcc:
+        case kV5BccAddress:
             return IDS_PREFIX_REFNO;
-        case kV5Protection:
+        case kV5ProtectionAddress:
             return IDS_PREFIX_LOGCHID;
-        case kV5Link:
+        case kV5LinkAddress:
             return IDS_PREFIX_LINK;
         default:
             return ef >= 0x1FF5 && ef <= 0x1FFF ? IDS_EMPTY : IDS_PREFIX_CR;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr DWORD kBertVersion = 2;
 constexpr DWORD kBertLength = 51;
-constexpr int kIndent = 2;
+constexpr int kBertIndent = 2;
 
 enum BertInfo : BYTE { kBertStart = 0, kBertResult = 1, kBertStop = 2 };
 enum ChannelKind : BYTE { kChannelB = 0, kChannelD = 1, kSarnicFramed = 2, kSarnicUnframed = 3 };
@@ -75,7 +75,7 @@ const tValDesc kBertInfoField = QXD_TR_FIELD("", IDS_TR_LBL_BERT_INFO_TYPE, kBer
 const tValDesc kBertInstance = QXD_TR_FIELD("%1u    ", IDS_TR_LBL_BERT_INSTANCE, nullptr);
 const tValDesc kChannelKind = QXD_TR_FIELD("", IDS_TR_LBL_CHANNEL_KIND, kChannelKinds);
 const tValDesc kBertStatusField = QXD_TR_FIELD("", IDS_TR_LBL_STATUS, kBertStatus);
-const tValDesc kSignal = QXD_TR_FIELD("", IDS_TR_LBL_SIGNAL, kSignalStates);
+const tValDesc kBertSignal = QXD_TR_FIELD("", IDS_TR_LBL_SIGNAL, kSignalStates);
 const tValDesc kCrc4 = QXD_TR_FIELD("", IDS_TR_LBL_CRC4, kCrc4States);
 const tValDesc kFas = QXD_TR_FIELD("", IDS_TR_LBL_FAS, kFasStates);
 const tValDesc kABitState = QXD_TR_FIELD("", IDS_TR_LBL_A_BIT, kABitStates);
@@ -94,19 +94,19 @@ const tValDesc kStatusBits[5] = {
 
 int Counter(DecodeContext& c, UINT label, DWORD value) {
     FormatText(c, "%u", static_cast<unsigned>(value));
-    return TextValueLine(c, label, kIndent);
+    return TextValueLine(c, label, kBertIndent);
 }
 
 int DelayedTime(DecodeContext& c, DWORD hours, DWORD minutes, DWORD seconds) {
     FormatText(c, "%02d:%02d:%02d (hh:mm:ss)", static_cast<int>(hours), static_cast<int>(minutes),
                static_cast<int>(seconds));
-    return TextValueLine(c, IDS_TR_LBL_DELAYED_TIME, kIndent);
+    return TextValueLine(c, IDS_TR_LBL_DELAYED_TIME, kBertIndent);
 }
 
 // The time-slot mask as four bit patterns from its highest byte.
 int TimeSlotMask(DecodeContext& c, DWORD mask) {
     static const UINT kRanges[4] = {IDS_TR_TS_31_24, IDS_TR_TS_23_16, IDS_TR_TS_15_8, IDS_TR_TS_7_0};
-    EmitString(c, DCAT_TEXT, kIndent + 2, 8, IDS_TR_LBL_TS_MASK);
+    EmitString(c, DCAT_TEXT, kBertIndent + 2, 8, IDS_TR_LBL_TS_MASK);
     for (int i = 0; i < 4; ++i) {
         const BYTE octet = static_cast<BYTE>(mask >> (8 * (3 - i)));
         EmitBitPattern(c, DCAT_TEXT, i == 0 ? 1 : 26, 9, 0xFF, octet);
@@ -129,23 +129,23 @@ int DecodeBert(DecodeContext& c) {
     TesterTitle(c, IDS_TR_TITLE_BERT);
     const DWORD info = DataU8(c, 2);
     const DWORD kind = DataU8(c, 12);
-    QXD_TRY(RenderValue(c, version, kBertVersionField, kIndent));
+    QXD_TRY(RenderValue(c, version, kBertVersionField, kBertIndent));
     EmptyLine(c);
-    QXD_TRY(RenderValue(c, info, kBertInfoField, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 3), kBertInstance, kIndent));
-    QXD_TRY(RenderValue(c, kind, kChannelKind, kIndent));
+    QXD_TRY(RenderValue(c, info, kBertInfoField, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 3), kBertInstance, kBertIndent));
+    QXD_TRY(RenderValue(c, kind, kChannelKind, kBertIndent));
     if (kind != kChannelD) QXD_TRY(TimeSlotMask(c, DataU32(c, 13)));
     EmptyLine(c);
     QXD_TRY(DelayedTime(c, DataU16(c, 19), DataU8(c, 18), DataU8(c, 17)));
-    QXD_TRY(RenderValue(c, DataU8(c, 21), kBertStatusField, kIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 21), kBertStatusField, kBertIndent));
     const bool framed = kind != kSarnicUnframed;
     if (info == kBertResult) {
-        QXD_TRY(RenderValue(c, DataU8(c, 22), kSignal, kIndent));
+        QXD_TRY(RenderValue(c, DataU8(c, 22), kBertSignal, kBertIndent));
         if (framed) {
-            QXD_TRY(RenderValue(c, DataU8(c, 23), kCrc4, kIndent));
-            QXD_TRY(RenderValue(c, DataU8(c, 24), kFas, kIndent));
-            QXD_TRY(RenderValue(c, DataU8(c, 25), kABitState, kIndent));
-            QXD_TRY(RenderValue(c, DataU8(c, 26), kAis, kIndent));
+            QXD_TRY(RenderValue(c, DataU8(c, 23), kCrc4, kBertIndent));
+            QXD_TRY(RenderValue(c, DataU8(c, 24), kFas, kBertIndent));
+            QXD_TRY(RenderValue(c, DataU8(c, 25), kABitState, kBertIndent));
+            QXD_TRY(RenderValue(c, DataU8(c, 26), kAis, kBertIndent));
         }
     }
     if (info != kBertResult && info != kBertStop) return c.Status();
@@ -160,7 +160,7 @@ int DecodeBert(DecodeContext& c) {
 }
 
 int Binary(DecodeContext& c, UINT label, int bits, DWORD value) {
-    EmitString(c, DCAT_TEXT, kIndent + 2, 8, label);
+    EmitString(c, DCAT_TEXT, kBertIndent + 2, 8, label);
     EmitBinary(c, DCAT_TEXT, 1, 9, bits, value);
     return EndLine(c, DCAT_TEXT);
 }
@@ -171,20 +171,20 @@ int Relative(DecodeContext& c, UINT label, DWORD errors, DWORD divisor, double s
         FormatText(c, "-");
     else
         FormatText(c, "%#.4E", static_cast<double>(errors) / divisor / scale);
-    return TextValueLine(c, label, kIndent);
+    return TextValueLine(c, label, kBertIndent);
 }
 
 // Primary-rate layer-1 information: data bytes 4 to 36.
 int Layer1Information(DecodeContext& c) {
     if (!HasBytes(c, 4, 33)) return RecordTooShort(c);
     QXD_TRY(DelayedTime(c, DataU8(c, 34), DataU8(c, 35), DataU8(c, 36)));
-    QXD_TRY(RenderValue(c, DataU8(c, 5), kLineCode, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 4), kSignal, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 6), kCrc4, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 7), kFas, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 8), kABitState, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 9), kAis, kIndent));
-    QXD_TRY(RenderValue(c, DataU8(c, 10), kEBitStatus, kIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 5), kLineCode, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 4), kBertSignal, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 6), kCrc4, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 7), kFas, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 8), kABitState, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 9), kAis, kBertIndent));
+    QXD_TRY(RenderValue(c, DataU8(c, 10), kEBitStatus, kBertIndent));
     QXD_TRY(Binary(c, IDS_TR_LBL_E_BITS, 2, DataU8(c, 11)));
     QXD_TRY(Binary(c, IDS_TR_LBL_SA5_BITS, 4, DataU8(c, 12)));
     QXD_TRY(Binary(c, IDS_TR_LBL_SA6_BITS, 4, DataU8(c, 13)));
@@ -205,16 +205,16 @@ int DecodeL1Status(DecodeContext& c) {
     constexpr DWORD kPrimaryRate = 4;
     TesterTitle(c, IDS_TR_TITLE_L1_STATUS);
     const DWORD access = DataU8(c, 1);
-    QXD_TRY(RenderValue(c, access, kL1Access, kIndent));
+    QXD_TRY(RenderValue(c, access, kL1Access, kBertIndent));
     if (access != kPrimaryRate) return BadL1Status(c);
     if (!HasBytes(c, 3, 1)) return RecordTooShort(c);
     const DWORD info = DataU8(c, 3);
-    QXD_TRY(RenderValue(c, info, kL1InfoType, kIndent));
+    QXD_TRY(RenderValue(c, info, kL1InfoType, kBertIndent));
     if (info == 1) {
         QXD_TRY(Layer1Information(c));
     } else if (info >= 2 && info <= 6) {
         if (!HasBytes(c, 4, 1)) return RecordTooShort(c);
-        QXD_TRY(RenderValue(c, DataU8(c, 4), kStatusBits[info - 2], kIndent));
+        QXD_TRY(RenderValue(c, DataU8(c, 4), kStatusBits[info - 2], kBertIndent));
     } else {
         return BadL1Status(c);
     }

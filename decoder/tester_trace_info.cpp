@@ -9,7 +9,7 @@
 namespace qxdec {
 namespace {
 
-constexpr int kIndent = 0;
+constexpr int kTraceInfoIndent = 0;
 constexpr DWORD kLengthByVersion[4] = {56, 61, 71, 76};
 constexpr DWORD kTextFieldLength = 17; // session text
 constexpr DWORD kDateLength = 9;
@@ -349,7 +349,7 @@ public:
 
 private:
     void Label() {
-        EmitString(c_, DCAT_TEXT, kIndent + 2, 8, IDS_TR_LBL_OPTION);
+        EmitString(c_, DCAT_TEXT, kTraceInfoIndent + 2, 8, IDS_TR_LBL_OPTION);
         WriteEntry(c_, DCAT_TEXT, 9, 6, "", 0);
     }
     DecodeContext& c_;
@@ -388,7 +388,7 @@ int OptionsOfWords(DecodeContext& c, const TraceInfo& info, DWORD from, DWORD wo
 }
 
 int Line(DecodeContext& c, UINT label) {
-    return TextMeaningLine(c, label, kIndent);
+    return TextMeaningLine(c, label, kTraceInfoIndent);
 }
 
 int FirmwareVersion(DecodeContext& c, const TraceInfo& info) {
@@ -451,9 +451,9 @@ int DecodeTraceInfo(DecodeContext& c) {
     QXD_TRY(FirmwareVersion(c, info));
     CopyDataText(c, at.date, kDateLength);
     QXD_TRY(Line(c, IDS_TR_LBL_FW_DATE));
-    QXD_TRY(StringMeaningLine(c, IDS_TR_LBL_HW_DEVICE, kIndent, DeviceName(info.device)));
-    QXD_TRY(
-        StringMeaningLine(c, IDS_TR_LBL_COUNTRY, kIndent, LookupText(kCountries, DataU16(c, at.country))));
+    QXD_TRY(StringMeaningLine(c, IDS_TR_LBL_HW_DEVICE, kTraceInfoIndent, DeviceName(info.device)));
+    QXD_TRY(StringMeaningLine(c, IDS_TR_LBL_COUNTRY, kTraceInfoIndent,
+                              LookupText(kCountries, DataU16(c, at.country))));
 
     const DWORD major = DataU8(c, 6), minor = DataU8(c, 7);
     if (major < 11 && minor < 255)
@@ -472,10 +472,10 @@ int DecodeTraceInfo(DecodeContext& c) {
 
     const bool oldLists = !v3 && info.device < 25 && info.fw[0] == 2 && info.fw[1] < 66;
     QXD_TRY(
-        StringMeaningLine(c, IDS_TR_LBL_ACCESS_TYPE, kIndent,
+        StringMeaningLine(c, IDS_TR_LBL_ACCESS_TYPE, kTraceInfoIndent,
                           LookupText(oldLists ? kAccessTypesOld : kAccessTypes, DataU8(c, at.accessType))));
     QXD_TRY(
-        StringMeaningLine(c, IDS_TR_LBL_ACCESS_MODE, kIndent,
+        StringMeaningLine(c, IDS_TR_LBL_ACCESS_MODE, kTraceInfoIndent,
                           LookupText(oldLists ? kAccessModesOld : kAccessModes, DataU8(c, at.accessMode))));
     CopyDataText(c, at.session, kTextFieldLength);
     QXD_TRY(Line(c, IDS_TR_LBL_SESSION));

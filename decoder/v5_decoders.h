@@ -4,6 +4,8 @@
 #pragma once
 
 #include "decoders.h"
+#include "shared_codes.h"
+#include "strings_records.h"
 
 namespace qxdec {
 
@@ -76,6 +78,10 @@ int DecodeV5LinkControlFunction(DecodeContext* c, int indent);
     { format, label, values, nullptr, 1, 20, 18, 18, 18 }
 #define QXD_V5_DIAG(format, label, values)                                                                   \
     { format, label, values, nullptr, 1, 20, 19, 20, 19 }
+
+// Bit 8 of an octet that must be the element's last.
+inline constexpr tFieldDesc kV5ExtensionFinal = {
+    0x80, 7, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EXTENSION, kFinalOctetOnly)};
 
 // Helpers of the element decoders (v5_elements.cpp).
 // Steps past the octet just decoded, the element's last one.

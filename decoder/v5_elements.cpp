@@ -1,6 +1,7 @@
 // Contents of the V5 information elements of the PSTN and Control
 // protocols, and the helpers that the elements of all V5 protocols share:
 // extension bits, the diagnostic of cause elements and nested element lists.
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_l2.h"
 #include "strings_l3.h"
@@ -10,14 +11,9 @@
 namespace qxdec {
 namespace {
 
-const tCodeText kExtFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kExtEither[] = {
     {0, IDS_OCTET_EXTENDED}, {1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kExtExtended[] = {{0, IDS_OCTET_EXTENDED}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kSpare[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kIeTypes[] = {
-    {0, IDS_IE_TYPE_VARIABLE}, {1, IDS_IE_TYPE_SINGLE}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 
 #define QXD_PULSE_TYPES                                                                                      \
     {127, IDS_V5R_PULSE_127}, {126, IDS_V5R_PULSE_126}, {125, IDS_V5R_PULSE_125}, {124, IDS_V5R_PULSE_124},  \
@@ -44,7 +40,9 @@ const tCodeText kIeTypes[] = {
 
 const tCodeText kPulseTypes[] = {QXD_PULSE_TYPES, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kSteadySignals[] = {QXD_STEADY_SIGNALS, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kSignals[] = {QXD_STEADY_SIGNALS, QXD_PULSE_TYPES, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kV5Signals[] = {QXD_STEADY_SIGNALS, QXD_PULSE_TYPES, {0, IDS_NONE}, {0, IDS_RESERVED}};
+#undef QXD_STEADY_SIGNALS
+#undef QXD_PULSE_TYPES
 const tCodeText kSuppression[] = {
     {0, IDS_V5R_SUPPRESSION_0},
     {1, IDS_V5R_SUPPRESSION_1},
@@ -95,7 +93,6 @@ const tCodeText kControlIds[] = {
     {19, IDS_V5R_CFID_19}, {20, IDS_V5R_CFID_20}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 
-const tFieldDesc kExtensionFinal = {0x80, 7, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EXTENSION, kExtFinal)};
 const tFieldDesc kExtensionEither = {0x80, 7, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EXTENSION, kExtEither)};
 const tFieldDesc kExtensionExtended = {0x80, 7, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EXTENSION, kExtExtended)};
 
@@ -110,13 +107,13 @@ const tFieldDesc kAckRequest = {0x60, 5, QXD_V5_IE("%1u    ", IDS_V5R_LBL_ACK_RE
 const tFieldDesc kNumberOfPulses = {0x1F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_NUMBER_OF_PULSES, nullptr)};
 const tFieldDesc kSteadySignal = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_STEADY_SIGNAL, kSteadySignals)};
 const tFieldDesc kDigitAckField = {0x40, 6, QXD_V5_IE("%1u    ", IDS_V5R_LBL_DIGIT_ACK, kDigitAck)};
-const tFieldDesc kDigitSpare = {0x30, 4, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
+const tFieldDesc kDigitSpare = {0x30, 4, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kReservedZero)};
 const tFieldDesc kDigitInformation = {0x0F, 0,
                                       QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_DIGIT_INFORMATION, kInvalidZero)};
-const tFieldDesc kSignal = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_SIGNAL, kSignals)};
-const tFieldDesc kSpareBit7 = {0x40, 6, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
+const tFieldDesc kV5Signal = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_SIGNAL, kV5Signals)};
+const tFieldDesc kSpareBit7 = {0x40, 6, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kReservedZero)};
 const tFieldDesc kDurationType = {0x3F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_DURATION_TYPE, nullptr)};
-const tFieldDesc kResponse = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_RESPONSE, kSignals)};
+const tFieldDesc kResponse = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_RESPONSE, kV5Signals)};
 const tFieldDesc kCauseType = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CAUSE_TYPE, kCauseTypes)};
 const tFieldDesc kRateType = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_RATE_TYPE, kRateTypes)};
 const tField2Desc kReportingCount = {0x7F, 0x1F, 0, 3,
@@ -128,7 +125,7 @@ const tFieldDesc kFailureReason = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_FAIL
 const tFieldDesc kControlElement = {0x7F, 0,
                                     QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CONTROL_ELEMENT, kControlElements)};
 const tFieldDesc kControlId = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CONTROL_ID, kControlIds)};
-const tValDesc kInterfaceId = QXD_V5_NUM("%-4u", IDS_V5R_LBL_INTERFACE_ID, nullptr);
+const tValDesc kV5InterfaceId = QXD_V5_NUM("%-4u", IDS_V5R_LBL_INTERFACE_ID, nullptr);
 
 // The diagnostic: the faulty message's type and one element identifier.
 const tFieldDesc kDiagReserved = {0x80, 7, QXD_V5_DIAG("%1u    ", IDS_RESERVED_LABEL, kReservedZero)};
@@ -139,10 +136,9 @@ int DiagMessageName(DecodeContext* c, const tValDesc* d) {
     const tProtTables* t = c->ls.prot ? c->ls.prot : &kEmptyTables;
     return EmitString(*c, Cat(d->meaningCategory), 1, 10, LookupText(t->messageTypes, c->value));
 }
-const tFieldDesc kDiagMessage = {
+const tFieldDesc kV5DiagMessage = {
     0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, DiagMessageName, 1, 20, 19, 20, 19}};
 
-const tCodeText kCodingUnknown[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tFieldDesc kGenericSingle = {0x7F, 0, QXD_V5_DIAG("%-3u  ", IDS_LBL_IE, kCodingUnknown)};
 
 const tIeEntry* FindIe(const tIeEntry* const* lists, BYTE key) {
@@ -166,7 +162,7 @@ int PulseOctets(DecodeContext& c, int indent) {
     QXD_TRY(DecodeFieldEx(c, kPulseDuration, indent, false));
     if (!Extended(c)) return DECODE_OK;
     QXD_TRY(AdvanceInIe(c, 1));
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, kAckRequest, indent, false));
     return DecodeFieldEx(c, kNumberOfPulses, indent, false);
 }
@@ -185,7 +181,7 @@ int V5Field2(DecodeContext& c, const tField2Desc& f, int indent) {
 
 int DecodeV5ExtAndField(DecodeContext& c, int indent, const tFieldDesc& field) {
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, field, indent, false));
     return V5StepPast(c);
 }
@@ -201,7 +197,7 @@ int DecodeV5Diagnostic(DecodeContext& c, int indent) {
     QXD_TRY(EndLine(c, DCAT_IE_HEX));
     QXD_TRY(AdvanceInIe(c, 1));
     QXD_TRY(DecodeField(c, kDiagReserved, indent));
-    QXD_TRY(DecodeFieldEx(c, kDiagMessage, indent, false));
+    QXD_TRY(DecodeFieldEx(c, kV5DiagMessage, indent, false));
     if (ls.ieLength < 3) return V5StepPast(c);
     QXD_TRY(AdvanceInIe(c, 1));
     const DWORD at = c.cur;
@@ -257,13 +253,13 @@ int DecodeV5SteadySignal(DecodeContext* c, int indent) {
 }
 
 int DecodeV5DisableAutonomousAck(DecodeContext* c, int indent) {
-    return DecodeV5ExtAndField(*c, indent, kSignal);
+    return DecodeV5ExtAndField(*c, indent, kV5Signal);
 }
 
 int DecodeV5PulsedSignal(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, kPulseType, indent, false));
     if (c.ls.ieLength >= 2) {
         QXD_TRY(AdvanceInIe(c, 1));
@@ -275,7 +271,7 @@ int DecodeV5PulsedSignal(DecodeContext* cp, int indent) {
 int DecodeV5DigitSignal(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, kDigitAckField, indent, false));
     QXD_TRY(DecodeFieldEx(c, kDigitSpare, indent, false));
     QXD_TRY(DecodeFieldEx(c, kDigitInformation, indent, false));
@@ -285,10 +281,10 @@ int DecodeV5DigitSignal(DecodeContext* cp, int indent) {
 int DecodeV5RecognitionTime(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
-    QXD_TRY(DecodeFieldEx(c, kSignal, indent, false));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
+    QXD_TRY(DecodeFieldEx(c, kV5Signal, indent, false));
     QXD_TRY(AdvanceInIe(c, 1));
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, kSpareBit7, indent, false));
     QXD_TRY(DecodeFieldEx(c, kDurationType, indent, false));
     return V5StepPast(c);
@@ -297,8 +293,8 @@ int DecodeV5RecognitionTime(DecodeContext* cp, int indent) {
 int DecodeV5EnableAutonomousAck(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
-    QXD_TRY(DecodeFieldEx(c, kSignal, indent, false));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
+    QXD_TRY(DecodeFieldEx(c, kV5Signal, indent, false));
     QXD_TRY(AdvanceInIe(c, 1));
     const BYTE response = c.Octet() & 0x7F;
     QXD_TRY(DecodeField(c, kExtensionEither, indent));
@@ -314,7 +310,7 @@ int DecodeV5EnableAutonomousAck(DecodeContext* cp, int indent) {
 int DecodeV5Cause(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, kCauseType, indent, false));
     return DecodeV5Diagnostic(c, indent);
 }
@@ -344,7 +340,7 @@ int DecodeV5EnableMetering(DecodeContext* cp, int indent) {
     }
     if (c.ls.ieLength > used) {
         QXD_TRY(AdvanceInIe(c, 1));
-        QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+        QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
         QXD_TRY(DecodeFieldEx(c, kSuppressionField, indent, false));
         QXD_TRY(DecodeFieldEx(c, kPulseDuration, indent, false));
     }
@@ -360,7 +356,7 @@ int DecodeV5MeteringReport(DecodeContext* cp, int indent) {
     QXD_TRY(DecodeFieldEx(c, kReportType, indent, false));
     if (c.ls.ieLength == 3) {
         QXD_TRY(AdvanceInIe(c, 1));
-        QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+        QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
         QXD_TRY(DecodeFieldEx(c, kFailureReason, indent, false));
     }
     return V5StepPast(c);
@@ -384,7 +380,7 @@ int DecodeV5InterfaceId(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     const DWORD count = c.ls.ieLength < 3 ? c.ls.ieLength : 3;
     if (count == 0) return DECODE_OK;
-    QXD_TRY(DecodeNumberLE(c, kInterfaceId, indent, static_cast<int>(count)));
+    QXD_TRY(DecodeNumberLE(c, kV5InterfaceId, indent, static_cast<int>(count)));
     c.cur += count;
     return c.Status();
 }

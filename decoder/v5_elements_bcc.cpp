@@ -1,5 +1,6 @@
 // Contents of the V5 information elements of the BCC, Protection and Link
 // control protocols.
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_records.h"
 #include "v5_decoders.h"
@@ -9,8 +10,6 @@
 namespace qxdec {
 namespace {
 
-const tCodeText kExtFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kSpare[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kPortApplications[] = {
     {0, IDS_V5R_ISDN}, {1, IDS_V5R_PSTN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kConstantFour[] = {{4, IDS_CONSTANT}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
@@ -61,21 +60,20 @@ const tCodeText kLinkFunctions[] = {
     {5, IDS_V5R_LINK_5}, {6, IDS_V5R_LINK_6}, {7, IDS_V5R_LINK_7}, {0, IDS_NONE},       {0, IDS_RESERVED},
 };
 
-const tFieldDesc kExtensionFinal = {0x80, 7, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EXTENSION, kExtFinal)};
 const tFieldDesc kPortApplication = {0x01, 0,
                                      QXD_V5_IE("%1u    ", IDS_V5R_LBL_PORT_APPLICATION, kPortApplications)};
-const tFieldDesc kSpareBit2 = {0x02, 1, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
+const tFieldDesc kSpareBit2 = {0x02, 1, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kReservedZero)};
 const tField2Desc kIsdnPort = {0xFC, 0xFE, 1, 2, QXD_V5_NUM("%-5u", IDS_V5R_LBL_ISDN_PORT, nullptr)};
-const tFieldDesc kPortEa = {0x01, 0, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EA_LONG, kExtFinal)};
+const tFieldDesc kPortEa = {0x01, 0, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EA_LONG, kFinalOctetOnly)};
 const tField2Desc kPstnPort = {0xFE, 0xFF, 0, 1, QXD_V5_NUM("%-5u", IDS_V5R_LBL_PSTN_PORT, nullptr)};
 const tFieldDesc kChannelSpare = {0xE0, 5, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kConstantFour)};
 const tFieldDesc kPortTimeSlot = {0x1F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_PORT_TS, kPortTsRange)};
 const tValDesc kLinkId = QXD_V5_NUM("%-3u  ", IDS_V5R_LBL_LINK_ID, nullptr);
-const tFieldDesc kSpareBits87 = {0xC0, 6, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
-const tFieldDesc kSpareBits86 = {0xE0, 5, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
+const tFieldDesc kSpareBits87 = {0xC0, 6, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kReservedZero)};
+const tFieldDesc kSpareBits86 = {0xE0, 5, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kReservedZero)};
 const tFieldDesc kOverrideField = {0x20, 5, QXD_V5_IE("%1u    ", IDS_V5R_LBL_OVERRIDE, kOverride)};
 const tFieldDesc kTimeSlot = {0x1F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_TIME_SLOT, nullptr)};
-const tFieldDesc kMapSpare = {0x01, 0, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
+const tFieldDesc kMapSpare = {0x01, 0, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kReservedZero)};
 const tFieldDesc kBccRejectCause = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_REJECT_CAUSE, kBccRejectCauses)};
 const tFieldDesc kBccProtocolError = {0x7F, 0,
                                       QXD_V5_IE("%-3u  ", IDS_V5R_LBL_PROTOCOL_ERROR, kBccProtocolErrors)};
@@ -137,7 +135,7 @@ int TimeSlotId(DecodeContext& c, int indent, bool withOverride) {
 // A cause octet and the diagnostic after it.
 int CauseWithDiagnostic(DecodeContext& c, int indent, const tFieldDesc& cause) {
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, cause, indent, false));
     return DecodeV5Diagnostic(c, indent);
 }
@@ -187,7 +185,7 @@ int DecodeV5MultiSlotMap(DecodeContext* cp, int indent) {
 int DecodeV5BccRejectCause(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (c.ls.ieLength == 0) return DECODE_OK;
-    QXD_TRY(DecodeField(c, kExtensionFinal, indent));
+    QXD_TRY(DecodeField(c, kV5ExtensionFinal, indent));
     QXD_TRY(DecodeFieldEx(c, kBccRejectCause, indent, false));
     QXD_TRY(V5StepPast(c));
     if (c.cur >= c.ls.ieEnd) return DECODE_OK;

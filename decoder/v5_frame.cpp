@@ -2,6 +2,7 @@
 // the data-link address, and layer 3: protocol discriminator, layer-3
 // address, message type and the elements. Frames of ISDN user ports carry
 // LAPD and Q.931 and are decoded as such.
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_l2.h"
 #include "strings_l3.h"
@@ -13,71 +14,59 @@ namespace {
 
 constexpr WORD kCommonControlAddress = 8177;
 
-const tCodeText kEaAny[] = {{0, IDS_OCTET_EXTENDED}, {1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_CONSTANT}};
-const tCodeText kEaFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kSpare[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kCrUserToNet[] = {
-    {0, IDS_CR_CMD_UN}, {1, IDS_CR_RSP_UN}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kCrNetToUser[] = {
-    {1, IDS_CR_CMD_NU}, {0, IDS_CR_RSP_NU}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kDiscriminators[] = {{0x48, IDS_V5R_PD_V5}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kAddressTypes[] = {
+const tCodeText kV5Discriminators[] = {{0x48, IDS_V5R_PD_V5}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
+const tCodeText kV5AddressTypes[] = {
     {0, IDS_V5R_ADDR_TYPE_ISDN}, {1, IDS_V5R_ADDR_TYPE_PSTN}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kPstnPort[] = {{0, IDS_NONE}, {0, IDS_V5R_PSTN_PORT}};
+const tCodeText kPstnPortText[] = {{0, IDS_NONE}, {0, IDS_V5R_PSTN_PORT}};
 const tCodeText kIsdnOrCommon[] = {
     {kCommonControlAddress, IDS_V5R_COMMON_CONTROL}, {0, IDS_NONE}, {0, IDS_V5_ISDN_PORT}};
 const tCodeText kBccSources[] = {
     {0, IDS_BCC_LE_CREATED}, {1, IDS_BCC_AN_CREATED}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kBccReference[] = {{0, IDS_NONE}, {0, IDS_V5R_BCC_REFERENCE}};
 const tCodeText kLogicalCChannel[] = {{0, IDS_NONE}, {0, IDS_V5R_LOGICAL_C_CHANNEL}};
-const tCodeText kLinkId[] = {{0, IDS_NONE}, {0, IDS_V5R_LINK_ID}};
-const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
+const tCodeText kLinkIdText[] = {{0, IDS_NONE}, {0, IDS_V5R_LINK_ID}};
 
 // ---- Layer 2: {mask, shift, {format, label, values, special, lineEnd, raw, label, value, meaning}} ----
 
 const tFieldDesc kEfSpare = {
-    0x02, 1, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 10, 10, 10, 10}};
-const tFieldDesc kEa1 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaAny, nullptr, 1, 10, 10, 10, 10}};
-const tFieldDesc kEa2 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaFinal, nullptr, 1, 10, 10, 10, 10}};
+    0x02, 1, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kReservedZero, nullptr, 1, 10, 10, 10, 10}};
 const tField2Desc kEfAddress = {
     0xFC, 0xFE, 1, 2, {"%-5u", IDS_V5R_LBL_EF_ADDRESS, kV5ProtocolNames, nullptr, 1, 10, 9, 9, 9}};
 const tField2Desc kDlAddress = {
     0xFC, 0xFE, 1, 2, {"%-5u", IDS_V5R_LBL_DL_ADDRESS, kV5ProtocolNames, nullptr, 1, 10, 9, 9, 9}};
-const tFieldDesc kCrUN = {0x02, 1, {"%1u    ", IDS_LBL_CR, kCrUserToNet, nullptr, 1, 10, 9, 10, 9}};
-const tFieldDesc kCrNU = {0x02, 1, {"%1u    ", IDS_LBL_CR, kCrNetToUser, nullptr, 1, 10, 9, 10, 9}};
 
 // ---- Layer 3 ----
 
-const tValDesc kPd = {"%-3u  ", IDS_LBL_PD, kDiscriminators, nullptr, 1, 20, 17, 20, 17};
-const tFieldDesc kAddressType = {
-    0x01, 0, {"%1u    ", IDS_V5R_LBL_ADDR_TYPE, kAddressTypes, nullptr, 1, 20, 17, 20, 17}};
+const tValDesc kV5Pd = {"%-3u  ", IDS_LBL_PD, kV5Discriminators, nullptr, 1, 20, 17, 20, 17};
+const tFieldDesc kV5AddressType = {
+    0x01, 0, {"%1u    ", IDS_V5R_LBL_ADDR_TYPE, kV5AddressTypes, nullptr, 1, 20, 17, 20, 17}};
 const tField2Desc kPstnAddress = {
-    0xFE, 0xFF, 0, 1, {"%-5u", IDS_V5R_LBL_ADDRESS, kPstnPort, nullptr, 1, 20, 17, 17, 17}};
+    0xFE, 0xFF, 0, 1, {"%-5u", IDS_V5R_LBL_ADDRESS, kPstnPortText, nullptr, 1, 20, 17, 17, 17}};
 const tFieldDesc kAddressSpareBit = {
-    0x02, 1, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 20, 20, 20, 20}};
+    0x02, 1, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kReservedZero, nullptr, 1, 20, 20, 20, 20}};
 const tField2Desc kIsdnAddress = {
     0xFC, 0xFE, 1, 2, {"%-5u", IDS_V5R_LBL_ADDRESS, kIsdnOrCommon, nullptr, 1, 20, 17, 17, 17}};
-const tFieldDesc kAddressEa = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaFinal, nullptr, 1, 20, 20, 20, 20}};
+const tFieldDesc kAddressEa = {0x01, 0, {"%1u    ", IDS_LBL_EA, kFinalOctetOnly, nullptr, 1, 20, 20, 20, 20}};
 const tFieldDesc kBccSource = {
     0x80, 7, {"%1u    ", IDS_V5R_LBL_SOURCE_ID, kBccSources, nullptr, 1, 20, 17, 20, 17}};
 const tField2Desc kBccAddress = {
     0x7F, 0x3F, 0, 2, {"%-5u", IDS_V5R_LBL_ADDRESS, kBccReference, nullptr, 1, 20, 17, 17, 17}};
 const tFieldDesc kBccSpare = {
-    0xC0, 6, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 20, 20, 20, 20}};
+    0xC0, 6, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kReservedZero, nullptr, 1, 20, 20, 20, 20}};
 const tValDesc kProtectionAddress = {"%-5u", IDS_V5R_LBL_ADDRESS, kLogicalCChannel, nullptr, 1, 20, 17, 17,
                                      17};
-const tValDesc kLinkSpare = {"%-3u  ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 20, 20, 20, 20};
-const tValDesc kLinkAddress = {"%-3u  ", IDS_V5R_LBL_ADDRESS, kLinkId, nullptr, 1, 20, 17, 17, 17};
+const tValDesc kLinkSpare = {"%-3u  ", IDS_V5R_LBL_SPARE_SHORT, kReservedZero, nullptr, 1, 20, 20, 20, 20};
+const tValDesc kLinkAddress = {"%-3u  ", IDS_V5R_LBL_ADDRESS, kLinkIdText, nullptr, 1, 20, 17, 17, 17};
 
-int MessageName(DecodeContext* c, const tValDesc* d) {
+int V5MessageName(DecodeContext* c, const tValDesc* d) {
     const tProtTables* t = c->ls.prot ? c->ls.prot : &kEmptyTables;
     return EmitString(*c, Cat(d->meaningCategory), 1, 10, LookupText(t->messageTypes, c->value));
 }
 
-const tFieldDesc kMessageReserved = {
+const tFieldDesc kV5MessageReserved = {
     0x80, 7, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
-const tFieldDesc kMessageType = {
-    0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, MessageName, 1, 20, 17, 20, 17}};
+const tFieldDesc kV5MessageType = {
+    0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, V5MessageName, 1, 20, 17, 20, 17}};
 
 // Two octets must be left for an address.
 int NeedTwo(DecodeContext& c) {
@@ -99,7 +88,7 @@ int DecodeV5L3Address(DecodeContext& c) {
     switch (ls.v5Protocol) {
     case kV5Pstn:
     case kV5Control:
-        QXD_TRY(DecodeFieldEx(c, kAddressType, 0, true));
+        QXD_TRY(DecodeFieldEx(c, kV5AddressType, 0, true));
         if (o1 & 0x01) {
             QXD_TRY(DecodeField2(c, kPstnAddress, 0));
             address = c.value;
@@ -194,7 +183,7 @@ int V5Layer3(DecodeContext& c) {
     QXD_TRY(Advance(c, 0));
     ls.pd = c.Octet();
     ls.pdShortName = ls.pd == kV5Discriminator ? IDS_V5R_PD_SHORT : IDS_CODING_UNKNOWN;
-    QXD_TRY(DecodeOctet(c, kPd, 0));
+    QXD_TRY(DecodeOctet(c, kV5Pd, 0));
     ls.pdDecoded = true;
     QXD_TRY(Advance(c, 1));
     ls.prot = ls.pd == kV5Discriminator ? V5TablesOf(ls.efAddress) : &kEmptyTables;
@@ -205,8 +194,8 @@ int V5Layer3(DecodeContext& c) {
     ls.messageType = c.Octet() & 0x7F;
     ls.messageName = LookupText(ls.prot->messageTypes, ls.messageType);
     ls.messageDecoded = true;
-    QXD_TRY(DecodeField(c, kMessageReserved, 0));
-    QXD_TRY(DecodeFieldEx(c, kMessageType, 0, false));
+    QXD_TRY(DecodeField(c, kV5MessageReserved, 0));
+    QXD_TRY(DecodeFieldEx(c, kV5MessageType, 0, false));
     ++c.cur;
 
     // The table row shows no elements of V5 messages.

@@ -73,7 +73,7 @@ const tCodeText kNoNationalMessages[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}}
 
 // ---- Single-octet elements (key: bits 7-5 of the octet) ----
 
-const tCodeText kSingleOctetKinds[] = {
+const tCodeText kV5SingleOctetKinds[] = {
     {0, IDS_V5R_IE_LINE_INFORMATION},
     {1, IDS_V5R_IE_STATE},
     {2, IDS_V5R_IE_AUTONOMOUS_SEQUENCE},
@@ -109,7 +109,8 @@ const tCodeText kRejectionCauses[] = {
     {0, IDS_RESERVED},
 };
 
-const tFieldDesc kKind = {0x70, 4, {"%-3u  ", IDS_LBL_IE, kSingleOctetKinds, nullptr, 1, 20, 17, 20, 17}};
+const tFieldDesc kV5SingleKind = {
+    0x70, 4, {"%-3u  ", IDS_LBL_IE, kV5SingleOctetKinds, nullptr, 1, 20, 17, 20, 17}};
 const tFieldDesc kLineParameter = {0x0F, 0, QXD_V5_IE("%-2u   ", IDS_V5R_LBL_PARAMETER, kLineParameters)};
 const tFieldDesc kFsmState = {0x0F, 0, QXD_V5_IE("%-2u   ", IDS_V5R_LBL_FSM_STATE, kFsmStates)};
 const tFieldDesc kSequenceType = {0x0F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_SEQUENCE_TYPE, nullptr)};
@@ -136,9 +137,9 @@ const tCodeText kControlSingleNames0[] = {
     {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
-const tCodeText kNoSingleNames[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
+const tCodeText kV5NoSingleNames[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 
-const tIeEntry kNoElements[] = {kEnd};
+const tIeEntry kV5NoElements[] = {kEnd};
 
 const tIeEntry kPstnSingle0[] = {
     {0, DecodeV5LineInformation, IDS_NONE},    {1, DecodeV5State, IDS_NONE},
@@ -197,28 +198,29 @@ const tIeEntry kLinkControlVariable0[] = {
 #define QXD_CODESET0(list0, none)                                                                            \
     { list0, none, none, none, none, none, none, none }
 
-const tIeEntry* const kPstnSingle[8] = QXD_CODESET0(kPstnSingle0, kNoElements);
-const tIeEntry* const kControlSingle[8] = QXD_CODESET0(kControlSingle0, kNoElements);
-const tIeEntry* const kNoSingle[8] = QXD_CODESET0(kNoElements, kNoElements);
-const tCodeText* const kPstnSingleNames[8] = QXD_CODESET0(kPstnSingleNames0, kNoSingleNames);
-const tCodeText* const kControlSingleNames[8] = QXD_CODESET0(kControlSingleNames0, kNoSingleNames);
-const tCodeText* const kNoSingleNamesByCodeset[8] = QXD_CODESET0(kNoSingleNames, kNoSingleNames);
-const tIeEntry* const kPstnVariable[8] = QXD_CODESET0(kPstnVariable0, kNoElements);
-const tIeEntry* const kControlVariable[8] = QXD_CODESET0(kControlVariable0, kNoElements);
-const tIeEntry* const kBccVariable[8] = QXD_CODESET0(kBccVariable0, kNoElements);
-const tIeEntry* const kProtectionVariable[8] = QXD_CODESET0(kProtectionVariable0, kNoElements);
-const tIeEntry* const kLinkControlVariable[8] = QXD_CODESET0(kLinkControlVariable0, kNoElements);
+const tIeEntry* const kPstnSingle[8] = QXD_CODESET0(kPstnSingle0, kV5NoElements);
+const tIeEntry* const kControlSingle[8] = QXD_CODESET0(kControlSingle0, kV5NoElements);
+const tIeEntry* const kNoSingle[8] = QXD_CODESET0(kV5NoElements, kV5NoElements);
+const tCodeText* const kPstnSingleNames[8] = QXD_CODESET0(kPstnSingleNames0, kV5NoSingleNames);
+const tCodeText* const kControlSingleNames[8] = QXD_CODESET0(kControlSingleNames0, kV5NoSingleNames);
+const tCodeText* const kV5NoSingleNamesByCodeset[8] = QXD_CODESET0(kV5NoSingleNames, kV5NoSingleNames);
+const tIeEntry* const kPstnVariable[8] = QXD_CODESET0(kPstnVariable0, kV5NoElements);
+const tIeEntry* const kControlVariable[8] = QXD_CODESET0(kControlVariable0, kV5NoElements);
+const tIeEntry* const kBccVariable[8] = QXD_CODESET0(kBccVariable0, kV5NoElements);
+const tIeEntry* const kProtectionVariable[8] = QXD_CODESET0(kProtectionVariable0, kV5NoElements);
+const tIeEntry* const kLinkControlVariable[8] = QXD_CODESET0(kLinkControlVariable0, kV5NoElements);
+#undef QXD_CODESET0
 
 const tProtTables kPstnTables = {kPstnMessages, kNoNationalMessages, kPstnSingle, kPstnSingleNames,
                                  kPstnVariable};
 const tProtTables kControlTables = {kControlMessages, kNoNationalMessages, kControlSingle,
                                     kControlSingleNames, kControlVariable};
-const tProtTables kBccTables = {kBccMessages, kNoNationalMessages, kNoSingle, kNoSingleNamesByCodeset,
+const tProtTables kBccTables = {kBccMessages, kNoNationalMessages, kNoSingle, kV5NoSingleNamesByCodeset,
                                 kBccVariable};
 const tProtTables kProtectionTables = {kProtectionMessages, kNoNationalMessages, kNoSingle,
-                                       kNoSingleNamesByCodeset, kProtectionVariable};
+                                       kV5NoSingleNamesByCodeset, kProtectionVariable};
 const tProtTables kLinkControlTables = {kLinkControlMessages, kNoNationalMessages, kNoSingle,
-                                        kNoSingleNamesByCodeset, kLinkControlVariable};
+                                        kV5NoSingleNamesByCodeset, kLinkControlVariable};
 
 } // namespace
 
@@ -238,19 +240,19 @@ const tProtTables* V5TablesOf(WORD efAddress) {
 }
 
 int DecodeV5LineInformation(DecodeContext* c, int indent) {
-    return DecodeSingleOctetFields(*c, kKind, &kLineParameter, indent);
+    return DecodeSingleOctetFields(*c, kV5SingleKind, &kLineParameter, indent);
 }
 
 int DecodeV5State(DecodeContext* c, int indent) {
-    return DecodeSingleOctetFields(*c, kKind, &kFsmState, indent);
+    return DecodeSingleOctetFields(*c, kV5SingleKind, &kFsmState, indent);
 }
 
 int DecodeV5AutonomousSequence(DecodeContext* c, int indent) {
-    return DecodeSingleOctetFields(*c, kKind, &kSequenceType, indent);
+    return DecodeSingleOctetFields(*c, kV5SingleKind, &kSequenceType, indent);
 }
 
 int DecodeV5SequenceResponse(DecodeContext* c, int indent) {
-    return DecodeSingleOctetFields(*c, kKind, &kResponseType, indent);
+    return DecodeSingleOctetFields(*c, kV5SingleKind, &kResponseType, indent);
 }
 
 int DecodeV5PulseNotification(DecodeContext* c, int indent) {
@@ -258,11 +260,11 @@ int DecodeV5PulseNotification(DecodeContext* c, int indent) {
 }
 
 int DecodeV5PerformanceGrading(DecodeContext* c, int indent) {
-    return DecodeSingleOctetFields(*c, kKind, &kPerformanceGrade, indent);
+    return DecodeSingleOctetFields(*c, kV5SingleKind, &kPerformanceGrade, indent);
 }
 
 int DecodeV5RejectionCauseSingle(DecodeContext* c, int indent) {
-    return DecodeSingleOctetFields(*c, kKind, &kRejectionCause, indent);
+    return DecodeSingleOctetFields(*c, kV5SingleKind, &kRejectionCause, indent);
 }
 
 } // namespace qxdec

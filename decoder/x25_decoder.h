@@ -49,6 +49,8 @@ struct X25State {
     int tableSet = 0;     // facility names: 0 network, 1 DTE (after a marker of 15), 2 none
 };
 
+// A heading line of its own at the label column.
+int X25Heading(DecodeContext& c, UINT id);
 // `count` octets from the cursor as a list with a title and a text on each
 // octet line, then as quoted text; the cursor moves past them. With no
 // octets the title and "(leer)".

@@ -1,6 +1,7 @@
 // The facility field of X.25 call set-up and clearing packets and the
 // registration field of registration packets: classes, codes, parameter
 // lengths and the decoding of each parameter.
+#include "shared_codes.h"
 #include "strings_core.h"
 #include "strings_records.h"
 #include "x25_decoder.h"
@@ -44,7 +45,6 @@ const tCodeText kThroughput[] = {
     {12, IDS_X25_THROUGHPUT_12}, {13, IDS_X25_THROUGHPUT_13}, {0, IDS_NONE},
     {0, IDS_NOT_ALLOWED},
 };
-const tCodeText kSpare[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kModifiedCauses[] = {
     {2, IDS_X25_MODIFIED_2}, {3, IDS_X25_MODIFIED_3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kDeflectionCause[] = {{3, IDS_X25_MODIFIED_3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
@@ -74,7 +74,8 @@ const tCodeText kProtectionFormats[] = {
     {0, IDS_NONE},
     {0, IDS_NOT_ALLOWED},
 };
-const tCodeText kInvoke[] = {{0, IDS_X25_REVOKE}, {1, IDS_X25_INVOKE}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
+const tCodeText kInvokeCodes[] = {
+    {0, IDS_X25_REVOKE}, {1, IDS_X25_INVOKE}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kInvoked[] = {
     {0, IDS_X25_REVOKED}, {1, IDS_X25_INVOKED}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kAvailable[] = {
@@ -96,10 +97,10 @@ const tValDesc kParameterLength = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_PARAMETER_LE
 
 const tValDesc kMarker = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_PARAMETER, kMarkers);
 const tFieldDesc kFastSelectField = {0xC0, 6, QXD_X25_BODY("%1u    ", IDS_X25_LBL_FAST_SELECT, kFastSelect)};
-const tFieldDesc kSpare62 = {0x3E, 1, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_SPARE, kSpare)};
-const tFieldDesc kSpare82 = {0xFE, 1, QXD_X25_SPARE("%-3u  ", IDS_X25_LBL_SPARE, kSpare)};
-const tFieldDesc kSpare85 = {0xF0, 4, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_SPARE, kSpare)};
-const tFieldDesc kSpare8 = {0x80, 7, QXD_X25_SPARE("%1u    ", IDS_X25_LBL_SPARE, kSpare)};
+const tFieldDesc kSpare62 = {0x3E, 1, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_SPARE, kReservedZero)};
+const tFieldDesc kSpare82 = {0xFE, 1, QXD_X25_SPARE("%-3u  ", IDS_X25_LBL_SPARE, kReservedZero)};
+const tFieldDesc kSpare85 = {0xF0, 4, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_SPARE, kReservedZero)};
+const tFieldDesc kSpare8 = {0x80, 7, QXD_X25_SPARE("%1u    ", IDS_X25_LBL_SPARE, kReservedZero)};
 const tFieldDesc kReverseCharging = {0x01, 0,
                                      QXD_X25_BODY("%1u    ", IDS_X25_LBL_REVERSE_CHARGING, kRequested)};
 const tFieldDesc kThroughputCalled = {0xF0, 4,
@@ -126,7 +127,7 @@ const tValDesc kMaximumDelay = QXD_X25_NUM("%-5u", IDS_X25_LBL_MAXIMUM_DELAY, kT
 const tValDesc kDays = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_DAYS, nullptr);
 const tValDesc kHours = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_HOURS, nullptr);
 const tValDesc kMinutes = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_MINUTES, nullptr);
-const tValDesc kSeconds = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_SECONDS, nullptr);
+const tValDesc kSecondsValue = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_SECONDS, nullptr);
 const tValDesc kOriginalLength = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_ORIGINAL_LENGTH, nullptr);
 const tValDesc kAlternativeLength = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_ALTERNATIVE_LENGTH, nullptr);
 const tFieldDesc kExpedited = {0x01, 0, QXD_X25_BODY("%1u    ", IDS_X25_LBL_EXPEDITED, kUsed)};
@@ -154,14 +155,14 @@ const tFieldDesc kPacketSizeFromDte = {0x0F, 0, QXD_X25_BODY("%-2u   ", IDS_X25_
 const tFieldDesc kPacketSizeFromDce = {0x0F, 0, QXD_X25_BODY("%-2u   ", IDS_X25_LBL_FROM_DCE, kPacketSizes)};
 const tFieldDesc kWindowFromDte = {0x7F, 0, QXD_X25_NUM("%-3u  ", IDS_X25_LBL_FROM_DTE, kWindowSizes)};
 const tFieldDesc kWindowFromDce = {0x7F, 0, QXD_X25_NUM("%-3u  ", IDS_X25_LBL_FROM_DCE, kWindowSizes)};
-const tFieldDesc kUnnamed84 = {0xF8, 3, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_UNNAMED, kSpare)};
-const tFieldDesc kUnnamed8 = {0x80, 7, QXD_X25_SPARE("%1u    ", IDS_X25_LBL_UNNAMED, kSpare)};
-const tValDesc kUnnamedOctet = QXD_X25_SPARE("%-3u  ", IDS_X25_LBL_UNNAMED, kSpare);
-const tFieldDesc kUnnamed82 = {0xFE, 1, QXD_X25_SPARE("%-3u  ", IDS_X25_LBL_UNNAMED, kSpare)};
-const tFieldDesc kUnnamed86 = {0xE0, 5, QXD_X25_SPARE("%1u    ", IDS_X25_LBL_UNNAMED, kSpare)};
+const tFieldDesc kUnnamed84 = {0xF8, 3, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_UNNAMED, kReservedZero)};
+const tFieldDesc kUnnamed8 = {0x80, 7, QXD_X25_SPARE("%1u    ", IDS_X25_LBL_UNNAMED, kReservedZero)};
+const tValDesc kUnnamedOctet = QXD_X25_SPARE("%-3u  ", IDS_X25_LBL_UNNAMED, kReservedZero);
+const tFieldDesc kUnnamed82 = {0xFE, 1, QXD_X25_SPARE("%-3u  ", IDS_X25_LBL_UNNAMED, kReservedZero)};
+const tFieldDesc kUnnamed86 = {0xE0, 5, QXD_X25_SPARE("%1u    ", IDS_X25_LBL_UNNAMED, kReservedZero)};
 const tFieldDesc kUnnamed85 = {0xF0, 4, QXD_X25_SPARE("%-2u   ", IDS_X25_LBL_UNNAMED, nullptr)};
 const tFieldDesc kChannelGroup = {0x0F, 0, QXD_X25_NUM("%-2u   ", IDS_X25_LBL_LCGN, nullptr)};
-const tValDesc kChannelNumber = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_LCN, nullptr);
+const tValDesc kLcnValue = QXD_X25_NUM("%-3u  ", IDS_X25_LBL_LCN, nullptr);
 const tField2Desc kTotalChannels = {0x0F, 0xFF, 0, 0,
                                     QXD_X25_NUM("%-4u ", IDS_X25_LBL_TOTAL_CHANNELS, nullptr)};
 
@@ -201,11 +202,6 @@ DWORD Left(const DecodeContext& c, const X25State& s) {
 
 int UnknownParameter(DecodeContext& c, X25State& s) {
     return X25ShowOctets(c, Left(c, s), IDS_X25_UNKNOWN_PARAMETER_LIST, IDS_X25_UNKNOWN_PARAMETER);
-}
-
-int Heading(DecodeContext& c, UINT id) {
-    EmitString(c, Cat(18), c.labelColumn, 13, id);
-    return EndLine(c, Cat(18));
 }
 
 // Digits within the parameter: never more than its octets hold.
@@ -315,7 +311,7 @@ int Tariff(DecodeContext& c, DWORD period) {
 }
 
 int CallDuration(DecodeContext& c, X25State& s) {
-    static const tValDesc* const kParts[4] = {&kDays, &kHours, &kMinutes, &kSeconds};
+    static const tValDesc* const kParts[4] = {&kDays, &kHours, &kMinutes, &kSecondsValue};
     for (DWORD period = 1; Left(c, s) >= 4; ++period) {
         QXD_TRY(Tariff(c, period));
         DWORD v[4];
@@ -438,7 +434,7 @@ int Priority(DecodeContext& c, X25State& s) {
                          : s.userToNet ? IDS_X25_TARGET_PRIORITY
                                        : IDS_X25_AVAILABLE_PRIORITY;
     for (int group = 0; group < 2 && Left(c, s) > 0; ++group) {
-        QXD_TRY(Heading(c, group == 0 ? heading : IDS_X25_LOWEST_PRIORITY));
+        QXD_TRY(X25Heading(c, group == 0 ? heading : IDS_X25_LOWEST_PRIORITY));
         for (int i = 0; i < 3 && Left(c, s) > 0; ++i) {
             QXD_TRY(DecodeOctet(c, kPriorityLabels[i], 0));
             ++c.cur;
@@ -451,7 +447,7 @@ int Priority(DecodeContext& c, X25State& s) {
 
 // A protection level: its length and octets.
 int ProtectionLevel(DecodeContext& c, X25State& s, UINT heading) {
-    QXD_TRY(Heading(c, heading));
+    QXD_TRY(X25Heading(c, heading));
     DWORD length = c.Octet();
     QXD_TRY(DecodeOctet(c, kProtectionLength, 0));
     ++c.cur;
@@ -493,7 +489,7 @@ int Bits(DecodeContext& c, int first, const UINT* labels, const tCodeText* const
 int NegotiatedP1(DecodeContext& c, X25State& s) {
     static const UINT kLabels[3] = {IDS_X25_LBL_D_BIT_MODIFICATION, IDS_X25_LBL_RETRANSMISSION,
                                     IDS_X25_LBL_EXTENDED_SEQUENCE};
-    const tCodeText* texts = s.userToNet ? kInvoke : kInvoked;
+    const tCodeText* texts = s.userToNet ? kInvokeCodes : kInvoked;
     const tCodeText* const values[3] = {texts, texts, texts};
     QXD_TRY(DecodeField(c, kUnnamed84, 0));
     QXD_TRY(Bits(c, 2, kLabels, values, 3));
@@ -505,7 +501,7 @@ int NegotiatedAnyTime(DecodeContext& c, X25State& s) {
                                     IDS_X25_LBL_FLOW_CONTROL,           IDS_X25_LBL_REVERSE_ACCEPTANCE,
                                     IDS_X25_LBL_FAST_SELECT_ACCEPTANCE, IDS_X25_LBL_OUTGOING_BARRED,
                                     IDS_X25_LBL_INCOMING_BARRED};
-    const tCodeText* texts = s.userToNet ? kInvoke : kInvoked;
+    const tCodeText* texts = s.userToNet ? kInvokeCodes : kInvoked;
     const tCodeText* const values[7] = {texts, texts, texts, texts, texts, texts, texts};
     QXD_TRY(DecodeField(c, kUnnamed8, 0));
     QXD_TRY(Bits(c, 6, kLabels, values, 7));
@@ -564,11 +560,11 @@ int ChannelRanges(DecodeContext& c, X25State& s) {
                                     IDS_X25_HTC, IDS_X25_LOC, IDS_X25_HOC};
     if (Left(c, s) < 14) return UnknownParameter(c, s);
     for (UINT range : kRanges) {
-        QXD_TRY(Heading(c, range));
+        QXD_TRY(X25Heading(c, range));
         QXD_TRY(DecodeField(c, kUnnamed85, 0));
         QXD_TRY(DecodeFieldEx(c, kChannelGroup, 0, false));
         ++c.cur;
-        QXD_TRY(DecodeOctet(c, kChannelNumber, 0));
+        QXD_TRY(DecodeOctet(c, kLcnValue, 0));
         ++c.cur;
     }
     QXD_TRY(DecodeField(c, kUnnamed85, 0));
@@ -584,7 +580,7 @@ int UnknownRegistration(DecodeContext& c, X25State& s) {
 
 // ---- Tables ----
 
-constexpr Facility kEnd = {0, nullptr, 0};
+constexpr Facility kFacilityEnd = {0, nullptr, 0};
 
 const Facility kNetworkA[] = {
     {0x00, Marker, IDS_X25_FAC_MARKER},
@@ -594,7 +590,7 @@ const Facility kNetworkA[] = {
     {0x04, ChargingRequest, IDS_X25_FAC_CHARGING_REQUEST},
     {0x08, AddressModified, IDS_X25_FAC_ADDRESS_MODIFIED},
     {0x09, CugIndex, IDS_X25_FAC_CUG_OA_BASIC},
-    kEnd,
+    kFacilityEnd,
 };
 const Facility kNetworkB[] = {
     {0x01, CugIndex, IDS_X25_FAC_BCUG},
@@ -604,7 +600,7 @@ const Facility kNetworkB[] = {
     {0x07, CugIndex, IDS_X25_FAC_CUG_EXTENDED},
     {0x08, CugIndex, IDS_X25_FAC_CUG_OA_EXTENDED},
     {0x09, TransitDelay, IDS_X25_FAC_TRANSIT_DELAY},
-    kEnd,
+    kFacilityEnd,
 };
 const Facility kNetworkD[] = {
     {0x01, CallDuration, IDS_X25_FAC_CALL_DURATION},
@@ -615,17 +611,17 @@ const Facility kNetworkD[] = {
     {0x06, NuiSelection, IDS_X25_FAC_NUI},
     {0x11, DeflectionSelection, IDS_X25_FAC_DEFLECTION},
     {0x3F, ParameterList, IDS_X25_FAC_EXTENSION},
-    kEnd,
+    kFacilityEnd,
 };
 // A marker is recognised in every table set, so that each section of the
 // field can switch the names.
-const Facility kMarkerOnly[] = {{0x00, Marker, IDS_X25_FAC_MARKER}, kEnd};
-const Facility kNone[] = {kEnd};
+const Facility kMarkerOnly[] = {{0x00, Marker, IDS_X25_FAC_MARKER}, kFacilityEnd};
+const Facility kNoFacilities[] = {kFacilityEnd};
 const Facility kDteA[] = {
     {0x00, Marker, IDS_X25_FAC_MARKER},
     {0x0A, ThroughputClass, IDS_X25_FAC_MIN_THROUGHPUT},
     {0x0B, ExpeditedData, IDS_X25_FAC_EXPEDITED},
-    kEnd,
+    kFacilityEnd,
 };
 const Facility kDteD[] = {
     {0x09, CalledExtension, IDS_X25_FAC_CALLED_EXTENSION},
@@ -633,27 +629,27 @@ const Facility kDteD[] = {
     {0x0B, CallingExtension, IDS_X25_FAC_CALLING_EXTENSION},
     {0x12, Priority, IDS_X25_FAC_PRIORITY},
     {0x13, Protection, IDS_X25_FAC_PROTECTION},
-    kEnd,
+    kFacilityEnd,
 };
 const Facility kRegistrationA[] = {
     {0x02, DefaultThroughput, IDS_X25_REG_DEFAULT_THROUGHPUT},
     {0x05, NegotiatedP1, IDS_X25_REG_NEGOTIATED_P1},
     {0x06, NonNegotiable, IDS_X25_REG_NON_NEGOTIABLE},
-    kEnd,
+    kFacilityEnd,
 };
 const Facility kRegistrationB[] = {
     {0x02, DefaultPacketSize, IDS_X25_REG_PACKET_SIZE},
     {0x03, DefaultWindowSize, IDS_X25_REG_WINDOW_SIZE},
     {0x05, NegotiatedAnyTime, IDS_X25_REG_NEGOTIATED_ANY},
     {0x06, Availability, IDS_X25_REG_AVAILABILITY},
-    kEnd,
+    kFacilityEnd,
 };
-const Facility kRegistrationD[] = {{0x08, ChannelRanges, IDS_X25_REG_CHANNEL_RANGES}, kEnd};
+const Facility kRegistrationD[] = {{0x08, ChannelRanges, IDS_X25_REG_CHANNEL_RANGES}, kFacilityEnd};
 
-const FacilityTables kNetworkTables = {{kNetworkA, kNetworkB, kNone, kNetworkD}};
-const FacilityTables kDteTables = {{kDteA, kNone, kNone, kDteD}};
-const FacilityTables kNoTables = {{kMarkerOnly, kNone, kNone, kNone}};
-const FacilityTables kRegistrationTables = {{kRegistrationA, kRegistrationB, kNone, kRegistrationD}};
+const FacilityTables kNetworkTables = {{kNetworkA, kNetworkB, kNoFacilities, kNetworkD}};
+const FacilityTables kDteTables = {{kDteA, kNoFacilities, kNoFacilities, kDteD}};
+const FacilityTables kNoTables = {{kMarkerOnly, kNoFacilities, kNoFacilities, kNoFacilities}};
+const FacilityTables kRegistrationTables = {{kRegistrationA, kRegistrationB, kNoFacilities, kRegistrationD}};
 
 const Facility* Find(const Facility* list, BYTE code) {
     for (const Facility* f = list; f->decode; ++f)

@@ -168,7 +168,7 @@ const tFieldDesc kFlowType = {0x1F, 0, QXD_X25_HDR("%-2u   ", IDS_X25_LBL_PACKET
 const tValDesc kTypeUN = QXD_X25_HDR("%-3u  ", IDS_X25_LBL_PACKET_TYPE, kTypesUserToNet);
 const tValDesc kTypeNU = QXD_X25_HDR("%-3u  ", IDS_X25_LBL_PACKET_TYPE, kTypesNetToUser);
 
-const tValDesc kClearingCause = QXD_X25_BODY("%-3u  ", IDS_X25_LBL_CLEARING_CAUSE, kClearingCauses);
+const tValDesc kX25ClearingCause = QXD_X25_BODY("%-3u  ", IDS_X25_LBL_CLEARING_CAUSE, kClearingCauses);
 const tValDesc kResettingCause = QXD_X25_BODY("%-3u  ", IDS_X25_LBL_RESETTING_CAUSE, kResettingCauses);
 const tValDesc kRestartingCause = QXD_X25_BODY("%-3u  ", IDS_X25_LBL_RESTARTING_CAUSE, kRestartingCauses);
 const tValDesc kRegistrationCause = QXD_X25_BODY("%-3u  ", IDS_X25_LBL_CAUSE, kRegistrationCauses);
@@ -257,11 +257,6 @@ int HeaderOctets(DecodeContext& c) {
     return DecodeOctet(c, kLcn, 0);
 }
 
-int Heading(DecodeContext& c, UINT id) {
-    EmitString(c, Cat(18), c.labelColumn, 13, id);
-    return EndLine(c, Cat(18));
-}
-
 // Octets left over after the decoded fields.
 int RestCheck(DecodeContext& c, UINT title) {
     if (c.AtEnd()) return c.Status();
@@ -332,7 +327,7 @@ int OptionalDiagnostic(DecodeContext& c, X25State& s) {
 }
 
 int Clearing(DecodeContext& c, X25State& s) {
-    QXD_TRY(Cause(c, s, kClearingCause));
+    QXD_TRY(Cause(c, s, kX25ClearingCause));
     QXD_TRY(OptionalDiagnostic(c, s));
     if (!c.AtEnd()) QXD_TRY(AddressBlock(c, s, false));
     if (!c.AtEnd()) QXD_TRY(X25Facilities(c, s));
@@ -361,7 +356,7 @@ int DiagnosticPacket(DecodeContext& c, X25State& s) {
     QXD_TRY(DiagnosticCode(c, s));
     ++c.cur;
     if (c.AtEnd()) return c.Status();
-    QXD_TRY(Heading(c, IDS_X25_DIAG_EXPLANATION));
+    QXD_TRY(X25Heading(c, IDS_X25_DIAG_EXPLANATION));
     const bool header = code == 48 || code == 49 || code == 52 || code == 53;
     const bool channelOnly = code == 50 || code == 51;
     if ((header || channelOnly) && c.Remaining() >= 2) {
@@ -509,6 +504,11 @@ int X25ShowOctets(DecodeContext& c, DWORD count, UINT listTitle, UINT octetText,
     QXD_TRY(EmitQuotedRange(c, 18, c.cur, c.cur + count, 1, extra));
     c.cur += count;
     return c.Status();
+}
+
+int X25Heading(DecodeContext& c, UINT id) {
+    EmitString(c, Cat(18), c.labelColumn, 13, id);
+    return EndLine(c, Cat(18));
 }
 
 int X25Digits(DecodeContext& c, X25State& s, DWORD count, UINT digitLabel, UINT title) {

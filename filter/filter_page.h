@@ -21,12 +21,17 @@
 #include "filter_info.h"
 #include "filter_settings.h"
 #include "record_words.h"
+#include "resource.h"
 
 #include <afxwin.h>
 
 #include <functional>
 #include <initializer_list>
 #include <vector>
+
+// The codes of an element list and the types of a message list in the record.
+inline constexpr unsigned kFilterElementCodes = 128;
+inline constexpr unsigned kFilterMessageTypes = 256;
 
 class CDynDLL;
 class CCheckListBox;
@@ -35,6 +40,9 @@ class CFilterChDlg : public CDialog {
 public:
     // Size of the buffer LoadDecoderString fills, in UTF-16 units.
     static constexpr int kDecoderStringUnits = 1024;
+    // The All, None and Invers buttons of the two check lists of the message
+    // and element pages.
+    static constexpr int kListButtons[6] = {IDC_P1051, IDC_P1052, IDC_P1053, IDC_P1085, IDC_P1086, IDC_P1087};
 
     explicit CFilterChDlg(UINT nIDTemplate);
     ~CFilterChDlg() override;

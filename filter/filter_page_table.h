@@ -11,6 +11,11 @@ struct FilterPageEntry {
     FilterPageCreator create; // null: no page
 };
 
+// The creator of a page of class Page.
+template <class Page> CFilterChDlg* MakeFilterPage() {
+    return new Page;
+}
+
 constexpr int kFilterPageCount = 53;
 extern const FilterPageEntry kFilterPages[kFilterPageCount];
 

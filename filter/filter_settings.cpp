@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace qx::filter;
-
 namespace {
 
 // The record is packed: its arrays are written through the member itself,
@@ -26,12 +24,12 @@ namespace {
         });                                                                                                  \
     } while (0)
 
-const CodeText* ListAt(const void* const* info, int index) {
-    return info ? static_cast<const CodeText*>(info[index]) : nullptr;
+const qx::filter::CodeText* ListAt(const void* const* info, int index) {
+    return info ? static_cast<const qx::filter::CodeText*>(info[index]) : nullptr;
 }
 
-const ProtTables* TablesAt(const void* const* info, int index) {
-    return info ? static_cast<const ProtTables*>(info[index]) : nullptr;
+const qx::filter::ProtTables* TablesAt(const void* const* info, int index) {
+    return info ? static_cast<const qx::filter::ProtTables*>(info[index]) : nullptr;
 }
 
 template <class T> T PerCodeset(T const* lists, int codeset) {
@@ -44,6 +42,7 @@ void ClearAddress(FILTER_ADDR_ENTRY& entry) {
 }
 
 void ResetIsdnLayer3(FILTER_SETTINGS& s, const void* const* info) {
+    using namespace qx::filter;
     static constexpr int kTables[FILTER_ISDN_PROTOCOLS] = {kInfoQ931, kInfo1tr6N0, kInfo1tr6N1, kInfoCornet};
     for (int p = 0; p < FILTER_ISDN_PROTOCOLS; ++p) {
         const ProtTables* tables = TablesAt(info, kTables[p]);
@@ -99,6 +98,7 @@ void ResetV5(FILTER_SETTINGS& s) {
 } // namespace
 
 void ResetSettings(FILTER_SETTINGS* settings, const void* const* info) {
+    using namespace qx::filter;
     if (!settings) return;
     FILTER_SETTINGS& s = *settings;
 
@@ -153,3 +153,6 @@ void ResetSettings(FILTER_SETTINGS* settings, const void* const* info) {
     s.userToNetPass = s.netToUserPass = s.testerPass = 1;
     s.sarnicStartPass = s.sarnicResultPass = s.sarnicStopPass = 1;
 }
+
+#undef QX_FLAGS_FROM
+#undef QX_SET_ALL

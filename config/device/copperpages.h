@@ -115,6 +115,17 @@ private:
     std::span<const WORD> m_ProfileIds; // none: no wire or auto-test profile rows
 };
 
+// Choices of the copper test unit's settings that its auto-test steps offer
+// too.
+inline constexpr HcfgOption kKelvaneFrequencies[] = {{u"Auto", 0, 0x1},    {u"10 Hz", 1, 0x2},
+                                                     {u"20 Hz", 2, 0x4},   {u"100 Hz", 3, 0x8},
+                                                     {u"120 Hz", 4, 0x10}, {u"1 kHz", 5, 0x20}};
+inline constexpr HcfgOption kKelvaneIsoLimits[] = {
+    {u"1 MOhm", 0}, {u"10 MOhm", 1}, {u"100 MOhm", 2}, {u"1000 MOhm", 3}};
+inline constexpr HcfgOption kKelvaneSusceptibilities[] = {{u"Robust for ext. voltage", 0},
+                                                          {u"Insecure (fast)", 1}};
+inline constexpr HcfgOption kKelvanePolarities[] = {{u"Standard", 0}, {u"Inverse", 1}};
+
 class CKelvane : public CKelvanePage {
 public:
     explicit CKelvane(CWnd* pParent);

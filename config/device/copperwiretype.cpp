@@ -4,6 +4,8 @@
 // entry. The velocity is always stored as VOP in hundredths of a percent.
 #include "copperpages.h"
 
+#include "hcfgpagehelpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -40,12 +42,7 @@ int FirstEntryRow(const WireTypeLayout& layout) {
     return layout.bSelected ? 2 : 1;
 }
 
-CString Numbered(const char16_t* format, int n) {
-    CString text;
-    text.Format(format, n);
-    return text;
-}
-CString Decimal(const char16_t* format, double value) {
+CString DecimalText(const char16_t* format, double value) {
     CString text;
     text.Format(format, value);
     return text;
@@ -68,14 +65,14 @@ long long VopOfHalfVelocityTenths(long long tenths) {
 }
 
 CString VopText(long long vop) {
-    return Decimal(u"%.1f %%", double(float(vop) / 100.0f));
+    return DecimalText(u"%.1f %%", double(float(vop) / 100.0f));
 }
 CString HalfVelocityText(long long tenths) {
-    return Decimal(u"%.1f m/\u00b5s", double(float(tenths) / 10.0f));
+    return DecimalText(u"%.1f m/\u00b5s", double(float(tenths) / 10.0f));
 }
 
 // The text a fill shows for a row of the entry at e.
-CString Shown(HcfgBytes bytes, int e, Role role, const WireTypeLayout& layout) {
+CString ShownValue(HcfgBytes bytes, int e, Role role, const WireTypeLayout& layout) {
     switch (role) {
     case Role::Velocity: {
         const long long vop = HcfgGetField(bytes, e, 2);
@@ -83,14 +80,15 @@ CString Shown(HcfgBytes bytes, int e, Role role, const WireTypeLayout& layout) {
     }
     case Role::Resistance: {
         const DWORD value = HcfgGetField(bytes, e + 3, 2);
-        if (layout.extras == WireTypeExtras::WholeUnits) return Numbered(u"%d Ohm/km", int(value));
-        if (HcfgGetField(bytes, e + 5, 1) == 0) return Decimal(u"%.1f Ohm/km", double(float(value) / 10.0f));
-        return Numbered(u"%d Ohm/km", int(2 * value / 10));
+        if (layout.extras == WireTypeExtras::WholeUnits) return FormatNumbered(u"%d Ohm/km", int(value));
+        if (HcfgGetField(bytes, e + 5, 1) == 0)
+            return DecimalText(u"%.1f Ohm/km", double(float(value) / 10.0f));
+        return FormatNumbered(u"%d Ohm/km", int(2 * value / 10));
     }
     case Role::Capacity: {
         if (layout.extras == WireTypeExtras::WholeUnits)
-            return Numbered(u"%d pF/m", int(HcfgGetField(bytes, e + 5, 2)));
-        return Decimal(u"%.1f pF/m", double(float(HcfgGetField(bytes, e + 6, 2)) / 10.0f));
+            return FormatNumbered(u"%d pF/m", int(HcfgGetField(bytes, e + 5, 2)));
+        return DecimalText(u"%.1f pF/m", double(float(HcfgGetField(bytes, e + 6, 2)) / 10.0f));
     }
     case Role::Name:
     case Role::InputType:
@@ -122,22 +120,22 @@ int FieldOffset(Role role, const WireTypeLayout& layout) {
 CString Label(Role role, int n, HcfgBytes bytes, int e, const WireTypeLayout& layout) {
     switch (role) {
     case Role::Velocity:
-        return Numbered(HcfgGetField(bytes, e + 2, 1) == 0 ? u"%d.  VOP:" : u"%d.  V/2:", n);
+        return FormatNumbered(HcfgGetField(bytes, e + 2, 1) == 0 ? u"%d.  VOP:" : u"%d.  V/2:", n);
     case Role::InputType:
-        return Numbered(u"%d.  Input type:", n);
+        return FormatNumbered(u"%d.  Input type:", n);
     case Role::Resistance:
-        return Numbered(layout.extras == WireTypeExtras::Tenths && HcfgGetField(bytes, e + 5, 1) != 0
-                            ? u"%d. Loop resistance:"
-                            : u"%d. Resistance:",
-                        n);
+        return FormatNumbered(layout.extras == WireTypeExtras::Tenths && HcfgGetField(bytes, e + 5, 1) != 0
+                                  ? u"%d. Loop resistance:"
+                                  : u"%d. Resistance:",
+                              n);
     case Role::ResistanceType:
-        return Numbered(u"%d. Resistance input type:", n);
+        return FormatNumbered(u"%d. Resistance input type:", n);
     case Role::Capacity:
-        return Numbered(u"%d. Capacity:", n);
+        return FormatNumbered(u"%d. Capacity:", n);
     case Role::Name:
         break;
     }
-    return Numbered(u"%d.  Profile name:", n);
+    return FormatNumbered(u"%d.  Profile name:", n);
 }
 
 // The row limits found by label, whatever the entry.
@@ -214,7 +212,7 @@ void CCopperWireTypePage::FillGrid() {
                     break;
                 }
                 HcfgPlainCell(m_Grid, row);
-                m_Grid.SetItemText(row, 1, Shown(bytes, e, role, layout));
+                m_Grid.SetItemText(row, 1, ShownValue(bytes, e, role, layout));
                 break;
             }
             }
@@ -319,19 +317,21 @@ void CCopperWireTypePage::OnEndEditCell(int nRow, int) {
             const double x = number(velocity, layout.bVelocityComma);
             if (text == kInputType[0].pszText && label.Find(u"V/2") >= 0) {
                 const long long vop = VopOfHalfVelocityTenths(Truncated(x * 10)) & 0xFFFF;
-                convert(velocity, Numbered(u"%d.  VOP:", n), VopText(vop));
+                convert(velocity, FormatNumbered(u"%d.  VOP:", n), VopText(vop));
             } else if (text != kInputType[0].pszText && label.Find(u"VOP") >= 0) {
                 const long long tenths = HalfVelocityTenths(Truncated(x * 100)) & 0xFFFF;
-                convert(velocity, Numbered(u"%d.  V/2:", n), HalfVelocityText(tenths));
+                convert(velocity, FormatNumbered(u"%d.  V/2:", n), HalfVelocityText(tenths));
             }
         } else if (role == Role::ResistanceType) {
             const int resistance = nRow - 1;
             const CString label = m_Grid.GetItemText(resistance, 0);
             const double x = number(resistance, comma);
             if (text == kResistanceType[0].pszText && label.Find(u"Loop") >= 0)
-                convert(resistance, Numbered(u"%d. Resistance:", n), Decimal(u"%.1f Ohm/km", x * 0.5));
+                convert(resistance, FormatNumbered(u"%d. Resistance:", n),
+                        DecimalText(u"%.1f Ohm/km", x * 0.5));
             else if (text != kResistanceType[0].pszText && label.Find(u"Resistance") >= 0)
-                convert(resistance, Numbered(u"%d. Loop resistance:", n), Decimal(u"%.1f Ohm/km", x * 2));
+                convert(resistance, FormatNumbered(u"%d. Loop resistance:", n),
+                        DecimalText(u"%.1f Ohm/km", x * 2));
         }
         // The resistance and capacitance limits, found by the edited row's label.
         const CString label = m_Grid.GetItemText(nRow, 0);
@@ -342,7 +342,7 @@ void CCopperWireTypePage::OnEndEditCell(int nRow, int) {
         for (const LabelLimit& limit : limits) {
             bool match = false;
             for (int k = 1; k <= layout.nEntries && !match; ++k)
-                match = label == Numbered(limit.pszLabel, k);
+                match = label == FormatNumbered(limit.pszLabel, k);
             if (!match) continue;
             if (limit.bWhole)
                 HcfgApplyLimit(m_Grid, nRow,

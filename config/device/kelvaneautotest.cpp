@@ -6,6 +6,8 @@
 // and every later one.
 #include "copperpages.h"
 
+#include "hcfgpagehelpers.h"
+
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -31,7 +33,7 @@ struct AutoTestLayout {
 
 namespace {
 
-const AutoTestLayout kLayouts[] = {
+const AutoTestLayout kAutoTestLayouts[] = {
     {1, 5, 0x23, 8, 0x9b, -1, -1, 2, 0xb4, 0xb6, 5, -1, 0xc5, -1, 0xc4},
     {2, 5, 0x23, 9, 0xaa, -1, -1, 2, 0xc3, 0xc5, 5, -1, 0xd3, -1, -1},
     {3, 5, 0x23, 10, 0xb9, -1, -1, 2, 0xd2, 0xd4, 8, 0xe6, 0xe8, 0xea, -1},
@@ -44,7 +46,7 @@ const AutoTestLayout kLayouts[] = {
 };
 
 constexpr int kPositions = 15;
-constexpr int kNameChars = 24;
+constexpr int kProfileNameChars = 24;
 constexpr int kNoticeChars = 49;
 
 enum Kind : DWORD {
@@ -103,9 +105,6 @@ const char16_t* const kPairJacks[] = {u"T1 - R1",           u"T1 - T2", u"R1 - T
                                       u"T1 - R1 - T2 - R2", u"T1 - R2", u"R1 - R2", u"T1 - R1 - R2"};
 
 const HcfgOption kStart[] = {{u"Pause: manuel loop", 0, 0x2}, {u"Automatic start", 1, 0x1}};
-const HcfgOption kFrequency[] = {{u"Auto", 0, 0x1},   {u"10 Hz", 1, 0x2},   {u"20 Hz", 2, 0x4},
-                                 {u"100 Hz", 3, 0x8}, {u"120 Hz", 4, 0x10}, {u"1 kHz", 5, 0x20}};
-const HcfgOption kIsoLimitOld[] = {{u"1 MOhm", 0}, {u"10 MOhm", 1}, {u"100 MOhm", 2}, {u"1000 MOhm", 3}};
 const HcfgOption kIsoLimitHw2[] = {{u"Automatic (to 1 GOhm)", 0},
                                    {u"Range 1 (to 1 GOhm)", 1},
                                    {u"Range 2 (to 100 MOhm)", 2},
@@ -116,8 +115,6 @@ const HcfgOption kIsoLimitHw3[] = {{u"Automatic (to 1 GOhm)", 0},
                                    {u"Range 2 (2 MOhm - 500 MOhm)", 2},
                                    {u"Range 3 (200 kOhm - 50 MOhm)", 3},
                                    {u"Range 4 (0,1 kOhm - 5 MOhm)", 4}};
-const HcfgOption kSusceptibility[] = {{u"Robust for ext. voltage", 0}, {u"Insecure (fast)", 1}};
-const HcfgOption kPolarity[] = {{u"Standard", 0}, {u"Inverse", 1}};
 const HcfgOption kVoltages[] = {{u"Off", 0, 0x1},  {u"5 V", 1, 0x2},   {u"8 V", 2, 0x4},
                                 {u"10 V", 3, 0x8}, {u"13 V", 4, 0x10}, {u"105 V", 5, 0x20}};
 const HcfgOption kCommands[] = {{u"Short circuit a/T-b/R", 1, 0x2},
@@ -147,7 +144,7 @@ constexpr DWORD kAbsentRecord = 0xFFFFFFFE;
 constexpr COLORREF kThresholdColour = RGB(245, 200, 200);
 
 // The rows a fill makes; the save reads them in the same order.
-enum Field {
+enum AutoTestRow {
     kName,
     kNotice,
     kHardwareRow,
@@ -183,16 +180,16 @@ bool IsOneOf(DWORD kind, std::initializer_list<DWORD> kinds) {
 }
 
 // The threshold records a kind shows: their names and units.
-struct Threshold {
+struct ThresholdRecord {
     int nRecord;
     CString name; // short name and line, or the record's own name
     const char16_t* pszUnit = u"";
     bool bPrefixRow;
     bool bHash; // "#" shown and entered
 };
-std::vector<Threshold> Thresholds(DWORD kind) {
+std::vector<ThresholdRecord> Thresholds(DWORD kind) {
     static const char16_t* const lines[] = {u"a1/T1 - b1/R1", u"a1/T1 - GND", u"b1/R1 - GND"};
-    std::vector<Threshold> out;
+    std::vector<ThresholdRecord> out;
     auto lineRecords = [&](const char16_t* shortName, const char16_t* unit, bool prefixRow) {
         for (int k = 0; k < 3; ++k)
             out.push_back({k, CString(shortName) + u" " + lines[k], unit, prefixRow, false});
@@ -260,7 +257,7 @@ void CorrectPrefix(HcfgBytes record, DWORD kind, int k) {
     HcfgSetField(record, 9, 1, wanted);
 }
 
-CString ThresholdText(DWORD value, DWORD prefix, const Threshold& t) {
+CString ThresholdText(DWORD value, DWORD prefix, const ThresholdRecord& t) {
     if (value == kStar) return u"*";
     if (t.bHash && value == kHash) return u"#";
     CString text;
@@ -269,12 +266,6 @@ CString ThresholdText(DWORD value, DWORD prefix, const Threshold& t) {
     else
         text.Format(u"%lu %s%s", (unsigned long)value,
                     prefix < std::size(kPrefixTexts) ? kPrefixTexts[prefix] : u"", t.pszUnit);
-    return text;
-}
-
-CString Numbered(const char16_t* format, int n) {
-    CString text;
-    text.Format(format, n);
     return text;
 }
 
@@ -291,7 +282,7 @@ HcfgBytes RecordBytes(HcfgBytes step, int k) {
 }
 
 std::span<const HcfgOption> IsoLimits(const AutoTestLayout& l, HcfgBytes bytes) {
-    if (l.nVersion < 7) return kIsoLimitOld;
+    if (l.nVersion < 7) return kKelvaneIsoLimits;
     return HcfgGetField(bytes, l.nHardware, 1) == 0 ? std::span<const HcfgOption>(kIsoLimitHw2)
                                                     : std::span<const HcfgOption>(kIsoLimitHw3);
 }
@@ -330,13 +321,13 @@ std::optional<StepChoice> StepChoiceOf(const AutoTestLayout& l, HcfgBytes bytes,
     case kStartRow:
         return StepChoice{kStartAt, kStart, mask(l.nStartMask)};
     case kFrequencyRow:
-        return StepChoice{5, kFrequency, mask(l.nFrequencyMask, 1)};
+        return StepChoice{5, kKelvaneFrequencies, mask(l.nFrequencyMask, 1)};
     case kIsoLimit:
         return StepChoice{IsoLimitAt(l), IsoLimits(l, bytes)};
     case kSusceptibilityRow:
-        return StepChoice{kSusceptibilityAt, kSusceptibility};
+        return StepChoice{kSusceptibilityAt, kKelvaneSusceptibilities};
     case kPolarityRow:
-        return StepChoice{kPolarityAt, kPolarity};
+        return StepChoice{kPolarityAt, kKelvanePolarities};
     case kVoltageRow:
         return StepChoice{kVoltageAt, kVoltages, mask(l.nVoltageMask)};
     case kCommand:
@@ -356,7 +347,7 @@ CKelvaneAutoTestPage::CKelvaneAutoTestPage(CWnd* pParent, const AutoTestLayout& 
     : CHcfgFillSavePage(pParent), m_Layout(layout) {}
 
 #define HCFG_KELVANE_AUTO_TEST_CREATOR(cls, version)                                                         \
-    cls::cls(CWnd* pParent) : CKelvaneAutoTestPage(pParent, kLayouts[version - 1]) {}
+    cls::cls(CWnd* pParent) : CKelvaneAutoTestPage(pParent, kAutoTestLayouts[version - 1]) {}
 HCFG_KELVANE_AUTO_TEST_CREATOR(CKelvaneAutoTest01, 1)
 HCFG_KELVANE_AUTO_TEST_CREATOR(CKelvaneAutoTest02, 2)
 HCFG_KELVANE_AUTO_TEST_CREATOR(CKelvaneAutoTest03, 3)
@@ -375,7 +366,7 @@ void CKelvaneAutoTestPage::AddStepRows(HcfgBytes bytes, int i, std::vector<CStri
     const DWORD kind = HcfgGetField(step, kKind, 1);
     auto add = [&](int field, const char16_t* label, int record = -1) {
         m_Rows.push_back({field, i, record});
-        labels.push_back(Numbered(label, n));
+        labels.push_back(FormatNumbered(label, n));
     };
     add(kTest, u"%d. Test:");
     if (kind == kNotDedicated) return;
@@ -395,8 +386,8 @@ void CKelvaneAutoTestPage::AddStepRows(HcfgBytes bytes, int i, std::vector<CStri
     if (l.nVersion < 9 || !(kind <= kNext || kind == kRSym || kind == kCSym || kind == kVoltage)) return;
     add(kSwitchRow, u"%d. Threshold:");
     if (HcfgGetField(step, kSwitchAt, 1) != 1) return;
-    const CString base = Numbered(u"%d. Threshold:", n);
-    for (const Threshold& t : Thresholds(kind)) {
+    const CString base = FormatNumbered(u"%d. Threshold:", n);
+    for (const ThresholdRecord& t : Thresholds(kind)) {
         const HcfgBytes record = RecordBytes(step, t.nRecord);
         if (!record.pData) continue;
         if (SkipsAbsentRecords(kind) && HcfgGetField(record, 0, 4) == kAbsentRecord) continue;
@@ -464,7 +455,7 @@ void CKelvaneAutoTestPage::FillFrom(HcfgBytes bytes) {
         HcfgSetLabel(m_Grid, g, labels[r]);
         if (row.nPosition < 0) {
             if (row.nField == kName)
-                HcfgFillTextRow(m_Grid, g, bytes, l.nName, kNameChars, HcfgText::BlankPadded);
+                HcfgFillTextRow(m_Grid, g, bytes, l.nName, kProfileNameChars, HcfgText::BlankPadded);
             else if (row.nField == kNotice)
                 HcfgFillTextRow(m_Grid, g, bytes, l.nNotice, kNoticeChars, HcfgText::BlankPadded);
             else
@@ -510,8 +501,8 @@ void CKelvaneAutoTestPage::FillFrom(HcfgBytes bytes) {
         case kOk:
         case kFail: {
             const HcfgBytes record = RecordBytes(step, row.nRecord);
-            Threshold t{};
-            for (const Threshold& each : Thresholds(kind))
+            ThresholdRecord t{};
+            for (const ThresholdRecord& each : Thresholds(kind))
                 if (each.nRecord == row.nRecord) t = each;
             HcfgPlainCell(m_Grid, g);
             m_Grid.SetItemText(g, 1,
@@ -540,7 +531,8 @@ void CKelvaneAutoTestPage::SaveGrid() {
         const int g = int(r) + 1;
         switch (m_Rows[r].nField) {
         case kName:
-            HcfgSaveTextRow(m_Grid, g, bytes, l.nName, kNameChars, HcfgText::BlankPadded, kNameChars);
+            HcfgSaveTextRow(m_Grid, g, bytes, l.nName, kProfileNameChars, HcfgText::BlankPadded,
+                            kProfileNameChars);
             break;
         case kNotice:
             HcfgSaveTextRow(m_Grid, g, bytes, l.nNotice, kNoticeChars, HcfgText::ZeroFilled, kNoticeChars);
@@ -646,19 +638,20 @@ void CKelvaneAutoTestPage::OnEndEditCell(int nRow, int nCol) {
     // A text that is no whole number is refused before a limit reads it.
     const bool threshold = label.Find(u"Threshold:") >= 0;
     if (label.Right(10) == wait.Right(10) && HcfgRefuseTypedNumber(m_Grid, nRow, 100, 5000, u"ms")) return;
-    if (threshold && !(!text.IsEmpty() && text[0] == u'#') && HcfgRefuseTypedNumber(m_Grid, nRow, 0, 999999, u""))
+    if (threshold && !(!text.IsEmpty() && text[0] == u'#') &&
+        HcfgRefuseTypedNumber(m_Grid, nRow, 0, 999999, u""))
         return;
     if (label.Right(10) == wait.Right(10)) {
         const long long v = std::clamp<long long>(HcfgReadInteger(text), 100, 5000);
-        HcfgSetCellText(m_Grid, nRow, Numbered(u"%d ms", int(v)));
+        HcfgSetCellText(m_Grid, nRow, FormatNumbered(u"%d ms", int(v)));
     }
-    if (label == u"Profile name:") KeepCellLength(nRow, nCol, 0, kNameChars);
+    if (label == u"Profile name:") KeepCellLength(nRow, nCol, 0, kProfileNameChars);
     if (label == u"Notice:") KeepCellLength(nRow, nCol, 0, kNoticeChars);
     if (threshold) {
         long long v = HcfgReadInteger(text);
         if (v < 0 || v > 999999) {
             v = std::clamp<long long>(v, 0, 999999);
-            HcfgSetCellText(m_Grid, nRow, Numbered(u"%d", int(v)));
+            HcfgSetCellText(m_Grid, nRow, FormatNumbered(u"%d", int(v)));
         }
         const bool higherIsBetter =
             label.Find(u"Iso-R") >= 0 || label.Find(u"LCL") >= 0 || label.Find(u"NEXT") >= 0;
@@ -677,7 +670,7 @@ void CKelvaneAutoTestPage::OnEndEditCell(int nRow, int nCol) {
             else if (!text.IsEmpty() && text[0] == u'#' && hashRow)
                 HcfgSetCellText(m_Grid, other, text);
             else if (marked || wrongSide)
-                HcfgSetCellText(m_Grid, other, Numbered(u"%d", int(v)));
+                HcfgSetCellText(m_Grid, other, FormatNumbered(u"%d", int(v)));
         }
     }
     if (m_Layout.nVersion >= 3) m_nEditedRow = nRow;

@@ -9,14 +9,8 @@
 
 namespace {
 
-const HcfgOption kFrequency[] = {{u"Auto", 0, 0x1},   {u"10 Hz", 1, 0x2},   {u"20 Hz", 2, 0x4},
-                                 {u"100 Hz", 3, 0x8}, {u"120 Hz", 4, 0x10}, {u"1 kHz", 5, 0x20}};
-const HcfgOption kIsoLimit[] = {{u"1 MOhm", 0}, {u"10 MOhm", 1}, {u"100 MOhm", 2}, {u"1000 MOhm", 3}};
-const HcfgOption kSusceptibility[] = {{u"Robust for ext. voltage", 0}, {u"Insecure (fast)", 1}};
-const HcfgOption kPolarity[] = {{u"Standard", 0}, {u"Inverse", 1}};
-
-constexpr HcfgRow Setting(const char16_t* label, int offset, std::span<const HcfgOption> options,
-                          int gateOffset = -1) {
+constexpr HcfgRow SettingRow(const char16_t* label, int offset, std::span<const HcfgOption> options,
+                             int gateOffset = -1) {
     return {.kind = HcfgRowKind::Choice,
             .pszLabel = label,
             .nOffset = offset,
@@ -24,11 +18,11 @@ constexpr HcfgRow Setting(const char16_t* label, int offset, std::span<const Hcf
             .nGateOffset = gateOffset,
             .show = {.nOffset = offset, .bNotMarker = true}};
 }
-const HcfgRow kFrequencyRows[] = {Setting(u"C frequency:", 5, kFrequency, 4),
-                                  Setting(u"Iso-R measure limit:", 6, kIsoLimit)};
-const HcfgRow kRobustnessRows[] = {Setting(u"Iso-R measure limit:", 4, kIsoLimit),
-                                   Setting(u"Susceptibility:", 5, kSusceptibility),
-                                   Setting(u"Polarity:", 6, kPolarity)};
+const HcfgRow kFrequencyRows[] = {SettingRow(u"C frequency:", 5, kKelvaneFrequencies, 4),
+                                  SettingRow(u"Iso-R measure limit:", 6, kKelvaneIsoLimits)};
+const HcfgRow kRobustnessRows[] = {SettingRow(u"Iso-R measure limit:", 4, kKelvaneIsoLimits),
+                                   SettingRow(u"Susceptibility:", 5, kKelvaneSusceptibilities),
+                                   SettingRow(u"Polarity:", 6, kKelvanePolarities)};
 
 constexpr int kWireProfile = 7;
 constexpr int kAutoTestProfile = 8;
@@ -36,17 +30,18 @@ constexpr BYTE kNoWireType = 255;
 const char16_t kNoWireTypeText[] = u"No wire type";
 
 // The auto-test profile layouts the pages list, and where their names lie.
-struct ProfileName {
+struct AutoTestProfileName {
     WORD wId;
     int nOffset;
 };
-const ProfileName kProfileNames[] = {{0x10f, 0x9b}, {0x110, 0xaa}, {0x114, 0xb9}, {0x118, 0xb9}};
+const AutoTestProfileName kAutoTestProfileNames[] = {
+    {0x10f, 0x9b}, {0x110, 0xaa}, {0x114, 0xb9}, {0x118, 0xb9}};
 constexpr int kProfileNameWidth = 24;
 
 const WORD kOldestProfiles[] = {0x10f};
 const WORD kFirstFourProfiles[] = {0x10f, 0x110, 0x114, 0x118};
 
-bool Shown(HcfgBytes bytes, int offset) {
+bool SettingShown(HcfgBytes bytes, int offset) {
     return bytes.Has(offset, 1) && bytes.pData[offset] != kHcfgAbsentSetting;
 }
 
@@ -61,7 +56,8 @@ CKelvane03::CKelvane03(CWnd* pParent) : CKelvanePage(pParent, kRobustnessRows, k
 
 int CKelvanePage::ShownRows(HcfgBytes bytes) const {
     int rows = HcfgShownRows(bytes, m_Rows);
-    if (!m_ProfileIds.empty()) rows += int(Shown(bytes, kWireProfile)) + int(Shown(bytes, kAutoTestProfile));
+    if (!m_ProfileIds.empty())
+        rows += int(SettingShown(bytes, kWireProfile)) + int(SettingShown(bytes, kAutoTestProfile));
     return rows;
 }
 
@@ -77,7 +73,7 @@ std::vector<CString> CKelvanePage::AutoTestProfiles() const {
     HcfgForEachRecord(m_pConfig, [&](const BYTE* pRecord, int length) {
         const WORD id = HcfgRecordId(pRecord, length);
         if (std::find(m_ProfileIds.begin(), m_ProfileIds.end(), id) == m_ProfileIds.end()) return true;
-        for (const ProfileName& source : kProfileNames) {
+        for (const AutoTestProfileName& source : kAutoTestProfileNames) {
             if (source.wId != id) continue;
             // Only the part of the name inside the block is read.
             const int n = std::clamp(length - source.nOffset, 0, kProfileNameWidth);
@@ -95,7 +91,7 @@ void CKelvanePage::FillGrid() {
     int row = 1;
     HcfgFillRows(ctx, m_Rows, &row);
     if (m_ProfileIds.empty()) return;
-    if (Shown(bytes, kWireProfile)) {
+    if (SettingShown(bytes, kWireProfile)) {
         HcfgSetLabel(m_Grid, row, u"Wire profile:");
         const BYTE value = bytes.pData[kWireProfile];
         const std::vector<CString> texts = WireProfiles();
@@ -105,7 +101,7 @@ void CKelvanePage::FillGrid() {
                                                          : -1);
         ++row;
     }
-    if (Shown(bytes, kAutoTestProfile)) {
+    if (SettingShown(bytes, kAutoTestProfile)) {
         HcfgSetLabel(m_Grid, row, u"Auto test profile:");
         const std::vector<CString> names = AutoTestProfiles();
         HcfgFillListChoiceRow(m_Grid, row, bytes, kAutoTestProfile, 1, &names);
@@ -119,15 +115,15 @@ void CKelvanePage::SaveGrid() {
     int row = 1;
     HcfgSaveRows(ctx, m_Rows, &row);
     if (m_ProfileIds.empty()) return;
-    if (Shown(bytes, kWireProfile) && HcfgCellEdited(m_Grid, row)) {
+    if (SettingShown(bytes, kWireProfile) && HcfgCellEdited(m_Grid, row)) {
         // The picked entry, else the last equal name, else "No wire type".
         const int found = HcfgFindCellText(m_Grid, row, WireProfiles(), true);
         if (found > 0) bytes.pData[kWireProfile] = BYTE(found - 1);
         if (found == 0) bytes.pData[kWireProfile] = kNoWireType;
         HcfgRememberCell(m_Grid, row);
     }
-    if (Shown(bytes, kWireProfile)) ++row;
-    if (Shown(bytes, kAutoTestProfile)) {
+    if (SettingShown(bytes, kWireProfile)) ++row;
+    if (SettingShown(bytes, kAutoTestProfile)) {
         const std::vector<CString> names = AutoTestProfiles();
         HcfgSaveListChoiceRow(m_Grid, row, bytes, kAutoTestProfile, 1, &names, true);
     }

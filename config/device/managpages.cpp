@@ -10,10 +10,9 @@ namespace {
 // Each interface is offered while its bit is set in the block's mask.
 const HcfgOption kInterfaces[] = {{u"Ethernet", 0, 1}, {u"USB / Ethernet", 1, 2}, {u"WLAN", 2, 4}};
 constexpr BYTE kWlanBit = 4;
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kWlanModes[] = {{u"Client", 0}, {u"Access point", 1}};
 const HcfgOption kIpModes[] = {{u"Static IP", 0}, {u"DHCP client", 1}, {u"DHCP server", 2}};
-const HcfgOption kAddressTypes[] = {{u"IPv4 number", 0}, {u"IPv6 number", 1}, {u"Name", 2}};
+const HcfgOption kManagAddressTypes[] = {{u"IPv4 number", 0}, {u"IPv6 number", 1}, {u"Name", 2}};
 
 // The management profiles by their index byte, five slots.
 const HcfgProfileSource kManagProfiles[] = {{0x141, 159, 25}, {0x14a, 424, 25}};
@@ -31,14 +30,14 @@ constexpr HcfgRow Interface(int offset, int maskOffset) {
 constexpr HcfgRow Ipv4(const char16_t* label, int offset) {
     return {.kind = HcfgRowKind::Ipv4, .pszLabel = label, .nOffset = offset};
 }
-constexpr HcfgRow Text(const char16_t* label, int offset, int width, int maxChars) {
+constexpr HcfgRow ManagText(const char16_t* label, int offset, int width, int maxChars) {
     return {.kind = HcfgRowKind::Text,
             .pszLabel = label,
             .nOffset = offset,
             .nWidth = width,
             .nMaxChars = maxChars};
 }
-constexpr HcfgRow Password(const char16_t* label, int offset, int width) {
+constexpr HcfgRow ManagPassword(const char16_t* label, int offset, int width) {
     return {.kind = HcfgRowKind::Scrambled,
             .pszLabel = label,
             .nOffset = offset,
@@ -53,14 +52,14 @@ const HcfgRow kInterface01Rows[] = {
     Ipv4(u"Gateway:", 15),
 };
 const HcfgRow kInterface02Rows[] = {
-    HcfgChoiceRow(u"Start manag. interface:", 6, kNoYes),
+    HcfgChoiceRow(u"Start manag. interface:", 6, kHcfgNoYes),
     Interface(7, 4),
     Ipv4(u"IP address:", 8),
     Ipv4(u"Net mask:", 12),
     Ipv4(u"Gateway:", 16),
 };
 const HcfgRow kInterface03Rows[] = {
-    HcfgChoiceRow(u"Start manag. interface:", 4, kNoYes),
+    HcfgChoiceRow(u"Start manag. interface:", 4, kHcfgNoYes),
     {.kind = HcfgRowKind::Text,
      .pszLabel = u"Hostname:",
      .nOffset = 5,
@@ -82,7 +81,7 @@ constexpr char16_t kLeaseLabel[] = u"DHCP server - Reserv time:";
 constexpr HcfgShowIf kWlanShown{.nOffset = 5, .bMask = kWlanBit};
 
 // The rows of every profile up to the lease time.
-constexpr HcfgRow kProfileRows[] = {
+constexpr HcfgRow kManagProfileRows[] = {
     Interface(7, 5),
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"WLAN - Mode:",
@@ -112,7 +111,7 @@ constexpr HcfgRow kProfileRows[] = {
     Ipv4(u"Gateway:", 93),
     Ipv4(kStartLabel, 97),
     Ipv4(kEndLabel, 101),
-    Text(u"DHCP server - Domain name:", 105, 50, 49),
+    ManagText(u"DHCP server - Domain name:", 105, 50, 49),
     {.kind = HcfgRowKind::Scaled,
      .pszLabel = kLeaseLabel,
      .nOffset = 155,
@@ -131,25 +130,25 @@ constexpr std::array<HcfgRow, N + M> Joined(const HcfgRow (&a)[N], const HcfgRow
     return rows;
 }
 
-constexpr HcfgRow kProfile01Tail[] = {HcfgProfileNameRow(159)};
-constexpr HcfgRow kProfile02Tail[] = {
-    HcfgChoiceRow(u"Use VPN:", 159, kNoYes),
-    HcfgChoiceRow(u"VPN Server address type:", 160, kAddressTypes),
+constexpr HcfgRow kManagProfile01Tail[] = {HcfgProfileNameRow(159)};
+constexpr HcfgRow kManagProfile02Tail[] = {
+    HcfgChoiceRow(u"Use VPN:", 159, kHcfgNoYes),
+    HcfgChoiceRow(u"VPN Server address type:", 160, kManagAddressTypes),
     Ipv4(u"VPN IPv4 number:", 161),
     {.kind = HcfgRowKind::Ipv6, .pszLabel = u"VPN IPv6 number:", .nOffset = 165},
-    Text(u"VPN IP name:", 181, 50, 49),
+    ManagText(u"VPN IP name:", 181, 50, 49),
     {.kind = HcfgRowKind::Number,
      .pszLabel = u"VPN Local port (0 = automatic):",
      .nOffset = 231,
      .nWidth = 2},
-    Text(u"VPN Gateway ID:", 233, 50, 49),
-    Password(u"VPN Shared secret:", 283, 50),
-    Text(u"VPN Username:", 333, 50, 49),
-    Password(u"VPN Password:", 383, 41),
+    ManagText(u"VPN Gateway ID:", 233, 50, 49),
+    ManagPassword(u"VPN Shared secret:", 283, 50),
+    ManagText(u"VPN Username:", 333, 50, 49),
+    ManagPassword(u"VPN Password:", 383, 41),
     HcfgProfileNameRow(424),
 };
-constexpr auto kProfile01Rows = Joined(kProfileRows, kProfile01Tail);
-constexpr auto kProfile02Rows = Joined(kProfileRows, kProfile02Tail);
+constexpr auto kManagProfile01Rows = Joined(kManagProfileRows, kManagProfile01Tail);
+constexpr auto kManagProfile02Rows = Joined(kManagProfileRows, kManagProfile02Tail);
 
 // The lengths of the texts, checked on the edited row: a shorter text
 // becomes the filler's digits, a longer one is cut, each with its message.
@@ -173,8 +172,8 @@ CManagInterface02::CManagInterface02(CWnd* pParent) : CHcfgRowTablePage(pParent,
 CManagInterface03::CManagInterface03(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kInterface03Rows, {}, kInterface03Lengths) {}
 
-CManagProfile01::CManagProfile01(CWnd* pParent) : CManagProfilePage(pParent, kProfile01Rows) {}
-CManagProfile02::CManagProfile02(CWnd* pParent) : CManagProfilePage(pParent, kProfile02Rows) {}
+CManagProfile01::CManagProfile01(CWnd* pParent) : CManagProfilePage(pParent, kManagProfile01Rows) {}
+CManagProfile02::CManagProfile02(CWnd* pParent) : CManagProfilePage(pParent, kManagProfile02Rows) {}
 
 void CManagProfilePage::OnEndEditCell(int nRow, int) {
     if (nRow >= 1 && nRow < m_Grid.GetRowCount()) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kDestination[] = {{u"Current configuration", 0}, {u"Current & backed up configuration", 1}};
 const HcfgOption kTimeMode[] = {{u"Manual", 0}, {u"Automatic", 1}};
 const HcfgOption kSummerTime[] = {{u"Off", 0}, {u"Central european summer time (CEST)", 1}};
@@ -40,7 +39,7 @@ constexpr HcfgRow Profiles(const char16_t* label, const HcfgProfileLookup* looku
 }
 
 const HcfgRow kCloud02Rows[] = {
-    HcfgChoiceRow(u"Use FTPS (Applies only to test result upload):", 5, kNoYes),
+    HcfgChoiceRow(u"Use FTPS (Applies only to test result upload):", 5, kHcfgNoYes),
     Text(u"Server:", 6, 80),
     Text(u"User name:", 86, 50),
     Password(136),
@@ -56,14 +55,14 @@ const HcfgLength kCloudLengths[] = {
     {u"Server:", 79}, {u"User name:", 49}, {u"Password:", 40}, {u"Profile name:", 24}};
 
 const HcfgRow kImport02Rows[] = {
-    HcfgChoiceRow(u"Check:", 5, kNoYes),
+    HcfgChoiceRow(u"Check:", 5, kHcfgNoYes),
     Profiles(u"Config import server:", &kCloudByIndex),
     HcfgChoiceRow(u"Import destination:", 6, kDestination),
 };
 const std::span<const HcfgRow> kImport01Rows{kImport02Rows, 2};
 
 const HcfgRow kFirmwareRows[] = {
-    HcfgChoiceRow(u"Firmware update check:", 4, kNoYes),
+    HcfgChoiceRow(u"Firmware update check:", 4, kHcfgNoYes),
     Text(u"Update server:", 5, 80),
     Text(u"User name:", 85, 50),
     Password(135),
@@ -71,11 +70,11 @@ const HcfgRow kFirmwareRows[] = {
 const HcfgLength kFirmwareLengths[] = {{u"Update server:", 79}, {u"User name:", 49}, {u"Password:", 40}};
 
 const HcfgRow kFirmware02Rows[] = {
-    HcfgChoiceRow(u"Check:", 5, kNoYes),
+    HcfgChoiceRow(u"Check:", 5, kHcfgNoYes),
     Profiles(u"Firmware update server:", &kCloudInOrder),
 };
 
-const HcfgRow kUploadRows[] = {Profiles(u"Test result upload profile:", &kCloudByIndex)};
+const HcfgRow kResultUploadRows[] = {Profiles(u"Test result upload profile:", &kCloudByIndex)};
 
 constexpr HcfgRow Address(const char16_t* label, int offset) {
     return {.kind = HcfgRowKind::Text,
@@ -117,7 +116,7 @@ CConfigUpdate02::CConfigUpdate02(CWnd* pParent) : CHcfgRowTablePage(pParent, kIm
 CFirmwareUpdate::CFirmwareUpdate(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kFirmwareRows, {}, kFirmwareLengths) {}
 CFirmwareUpdate02::CFirmwareUpdate02(CWnd* pParent) : CHcfgRowTablePage(pParent, kFirmware02Rows) {}
-CTestResultUpload01::CTestResultUpload01(CWnd* pParent) : CHcfgRowTablePage(pParent, kUploadRows) {}
+CTestResultUpload01::CTestResultUpload01(CWnd* pParent) : CHcfgRowTablePage(pParent, kResultUploadRows) {}
 
 CInstallCompany::CInstallCompany(CWnd* pParent) : CHcfgRowTablePage(pParent, kCompanyRows) {}
 

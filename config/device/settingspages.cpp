@@ -26,7 +26,6 @@ const HcfgOption kLevels[] = {
 const HcfgOption kHandset[] = {{u"Intern", 0}, {u"Extern", 1}};
 const HcfgOption kBaudrate[] = {{u"9600", 0},  {u"19200", 1},  {u"28800", 2}, {u"38400", 3},
                                 {u"57600", 4}, {u"115200", 5}, {u"230400", 6}};
-const HcfgOption kOnOff[] = {{u"On", 0}, {u"Off", 1}};
 const HcfgOption kBattery[] = {{u"Battery", 0}, {u"Accu", 1}};
 const HcfgOption kPower[] = {{u"No line power", 0, 1u << 0},
                              {u"Only normal power", 1, 1u << 1},
@@ -42,7 +41,7 @@ const HcfgOption kLighting[] = {{u"after 30 seconds", 0}, {u"after 1 minute", 1}
 const HcfgOption kSteps[] = {{u"Step 1", 0}, {u"Step 2", 1}, {u"Step 3", 2}, {u"Step 4", 3},
                              {u"Step 5", 4}, {u"Step 6", 5}, {u"Step 7", 6}};
 
-constexpr HcfgRow Choice(const char16_t* label, std::span<const HcfgOption> options, int offset = 4) {
+constexpr HcfgRow SettingChoice(const char16_t* label, std::span<const HcfgOption> options, int offset = 4) {
     return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
 }
 
@@ -57,28 +56,29 @@ const HcfgRow kLanguagesRows[] = {{.kind = HcfgRowKind::Choice,
                                    .options = kLanguages,
                                    .nGateValuesOffset = 5,
                                    .nGateValues = 3}};
-const HcfgRow kContrastRows[] = {Choice(u"Display contrast: ( 0 = low, 15 = high )", kLevels)};
-const HcfgRow kBrightnessRows[] = {Choice(u"Display brightness: ( 0 = low, 15 = high )", kLevels)};
-const HcfgRow kHandsetRows[] = {Choice(u"Handset:", kHandset)};
-const HcfgRow kBaudrateRows[] = {Choice(u"Baudrate:", kBaudrate)};
-const HcfgRow kAlarmBellRows[] = {Choice(u"Alarm bell:", kOnOff)};
-const HcfgRow kBatteryRows[] = {Choice(u"Battery type:", kBattery)};
+const HcfgRow kContrastRows[] = {SettingChoice(u"Display contrast: ( 0 = low, 15 = high )", kLevels)};
+const HcfgRow kBrightnessRows[] = {SettingChoice(u"Display brightness: ( 0 = low, 15 = high )", kLevels)};
+const HcfgRow kHandsetRows[] = {SettingChoice(u"Handset:", kHandset)};
+const HcfgRow kBaudrateRows[] = {SettingChoice(u"Baudrate:", kBaudrate)};
+const HcfgRow kAlarmBellRows[] = {SettingChoice(u"Alarm bell:", kHcfgOnZeroOff)};
+const HcfgRow kBatteryRows[] = {SettingChoice(u"Battery type:", kBattery)};
 const HcfgRow kPowerRows[] = {{.kind = HcfgRowKind::Choice,
                                .pszLabel = u"Power supply:",
                                .nOffset = 4,
                                .options = kPower,
                                .nGateFirstFeature = kFirstPowerFeature}};
-const HcfgRow kVoiceRows[] = {Choice(u"Voice coding:", kVoice)};
-const HcfgRow kChargingRows[] = {Choice(u"Background charging / automatic charging:", kOnOff)};
-const HcfgRow kPowerManagRows[] = {Choice(u"Automatic shutdown:", kShutdown),
-                                   Choice(u"Lighting off:", kLighting, 5)};
-const HcfgRow kJingleRows[] = {Choice(u"Jingle:", kOnOff)};
-const HcfgRow kTraceRows[] = {Choice(u"Trace / Remote mode:", kTrace)};
+const HcfgRow kVoiceRows[] = {SettingChoice(u"Voice coding:", kVoice)};
+const HcfgRow kChargingRows[] = {SettingChoice(u"Background charging / automatic charging:", kHcfgOnZeroOff)};
+const HcfgRow kPowerManagRows[] = {SettingChoice(u"Automatic shutdown:", kShutdown),
+                                   SettingChoice(u"Lighting off:", kLighting, 5)};
+const HcfgRow kJingleRows[] = {SettingChoice(u"Jingle:", kHcfgOnZeroOff)};
+const HcfgRow kTraceRows[] = {SettingChoice(u"Trace / Remote mode:", kTrace)};
 const HcfgRow kThresholdRows[] = {{.kind = HcfgRowKind::Number,
                                    .pszLabel = u"VDC threshold from POTS to ISDN:",
                                    .nOffset = 4,
                                    .pszFormat = u"%d V"}};
-const HcfgRow kRingRows[] = {Choice(u"Start volume:", kSteps), Choice(u"End volume:", kSteps, 5)};
+const HcfgRow kRingRows[] = {SettingChoice(u"Start volume:", kSteps),
+                             SettingChoice(u"End volume:", kSteps, 5)};
 
 constexpr HcfgRow CallNumber(const char16_t* label, int index) {
     return {.kind = HcfgRowKind::Text,
@@ -145,7 +145,8 @@ void CHlxCallNo::OnEndEditCell(int nRow, int) {
 CHlxVdcThreshold::CHlxVdcThreshold(CWnd* pParent) : CHcfgRowTablePage(pParent, kThresholdRows) {}
 
 void CHlxVdcThreshold::OnEndEditCell(int, int) {
-    if (m_Grid.GetRowCount() > 1 && HcfgCellEdited(m_Grid, 1) && !HcfgRefuseTypedNumber(m_Grid, 1, 0, 255, u"V")) {
+    if (m_Grid.GetRowCount() > 1 && HcfgCellEdited(m_Grid, 1) &&
+        !HcfgRefuseTypedNumber(m_Grid, 1, 0, 255, u"V")) {
         const long long volts = std::clamp(HcfgReadInteger(HcfgCellText(m_Grid, 1)), 0LL, 255LL);
         CString text;
         text.Format(u"%d V", int(volts));

@@ -6,8 +6,6 @@ namespace {
 // The servers' passwords show eight stars, whatever they hold.
 constexpr char16_t kServerMask[] = u"********";
 
-const HcfgOption kOnOff[] = {{u"On", 1}, {u"Off", 0}};
-const HcfgOption kOffOn[] = {{u"Off", 0}, {u"On", 1}};
 const HcfgOption kZoom[] = {{u"Factor 1", 0}, {u"Factor 2", 1}, {u"Factor 3", 2}, {u"Factor 4", 3}};
 
 const HcfgRow kVncRows[] = {
@@ -15,7 +13,7 @@ const HcfgRow kVncRows[] = {
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"Start VNC:",
      .nOffset = 4,
-     .options = kOnOff,
+     .options = kHcfgOnOff,
      .show = {.nOffset = 4, .bNotMarker = true}},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"IP address:", .nOffset = 5},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Net mask:", .nOffset = 9},
@@ -25,9 +23,9 @@ const HcfgRow kVnc02Rows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Zoom factor:", .nOffset = 4, .options = kZoom},
 };
 const HcfgRow kVnc04Rows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Start VNC:", .nOffset = 4, .options = kOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Start VNC:", .nOffset = 4, .options = kHcfgOffOn},
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Zoom factor:", .nOffset = 5, .options = kZoom},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Password protection:", .nOffset = 6, .options = kOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Password protection:", .nOffset = 6, .options = kHcfgOffOn},
     {.kind = HcfgRowKind::Scrambled,
      .pszLabel = u"Password:",
      .nOffset = 7,
@@ -38,8 +36,8 @@ const std::span<const HcfgRow> kVnc03Rows{kVnc04Rows, 2};
 const HcfgLength kVnc04Lengths[] = {{u"Password:", 8}};
 
 const HcfgRow kWebRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Start webserver:", .nOffset = 4, .options = kOffOn},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Password protection:", .nOffset = 5, .options = kOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Start webserver:", .nOffset = 4, .options = kHcfgOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Password protection:", .nOffset = 5, .options = kHcfgOffOn},
     {.kind = HcfgRowKind::Text, .pszLabel = u"User name:", .nOffset = 6, .nWidth = 50, .nMaxChars = 49},
     {.kind = HcfgRowKind::Scrambled,
      .pszLabel = u"Password:",

@@ -7,7 +7,7 @@
 
 namespace {
 
-const WireTypeLayout kLayouts[] = {
+const WireTypeLayout kWireTypeLayouts[] = {
     {0xe2, 10, 5, 18, 3, 15, 15, true, false, WireTypeExtras::None},
     {0xe5, 20, 4, 18, 3, 15, 15, false, false, WireTypeExtras::None},
     {0xe8, 20, 4, 28, 3, 24, 25, false, true, WireTypeExtras::None},
@@ -23,7 +23,7 @@ bool Listed(WireTypeBlock which, WORD id) {
 } // namespace
 
 const WireTypeLayout* HcfgWireTypeLayout(WORD id) {
-    for (const WireTypeLayout& layout : kLayouts)
+    for (const WireTypeLayout& layout : kWireTypeLayouts)
         if (layout.wId == id) return &layout;
     return nullptr;
 }

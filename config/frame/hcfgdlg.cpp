@@ -1,5 +1,7 @@
 #include "hcfgdlg.h"
 
+#include "hcfgframeresource.h"
+
 #include "grid/GridCtrl.h"
 #include "mfc/ddx.h"
 
@@ -8,7 +10,6 @@
 
 namespace {
 
-enum : UINT { IDI_HCFG_MAIN = 128, IDR_HCFG_TOOLBAR = 147, IDR_HCFG_ACCEL = 164, IDS_SAVE_CHANGES = 58034 };
 constexpr int kMinPaneSize = 100;
 constexpr int kMaxToolTipString = 256;
 
@@ -238,7 +239,7 @@ void CHcfgDlg::OnOK() {
     if (m_Tree.GetSafeHwnd()) m_Tree.SaveShownPage();
     if (m_Tree.GetSafeHwnd() && m_Tree.IsAnyModified()) {
         CString question, caption;
-        question.LoadString(IDS_SAVE_CHANGES);
+        question.LoadString(IDS_HCFG_SAVE_CHANGES);
         GetWindowText(caption);
         const int answer = MessageBox(question, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return;

@@ -3,6 +3,7 @@
 // copy-profile dialog, the tree's context menu and images, and their texts.
 #include "copyprofiledialog.h"
 #include "hcfgdefaultdlg.h"
+#include "hcfgframeresource.h"
 #include "hcfgnodeconfigdialog.h"
 
 #include "ui/res_tables.h"
@@ -16,27 +17,22 @@ namespace {
 
 enum : UINT {
     IDD_HCFG_MAIN = 102,
-    IDI_HCFG_MAIN = 128,
-    IDR_TREE_MENU = 134,
-    IDB_TREE_IMAGES = 135,
     IDI_BROWSE = 140,
-    IDR_HCFG_TOOLBAR = 147,
-    IDR_HCFG_ACCEL = 164,
 };
 
 // ---- main dialog ----
 
-constexpr DWORD kHidden = WS_CHILD | WS_TABSTOP;
+constexpr DWORD kHiddenStyle = WS_CHILD | WS_TABSTOP;
 const qx::DialogItem kMainItems[] = {
     qx::Control(u"", 1000, WC_TREEVIEW,
                 WS_BORDER | WS_HSCROLL | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_INFOTIP |
                     TVS_SHOWSELALWAYS,
                 21, 6, 179, 428),
     qx::Control(u"", 1009, u"Button", BS_GROUPBOX | BS_NOTIFY, 207, 6, 534, 428),
-    qx::DialogItem{u"Button", u"Close", IDOK, kHidden, 651, 444, 90, 26},
-    qx::DialogItem{u"Button", u"Cancel", IDCANCEL, kHidden, 3, 444, 90, 26},
-    qx::DialogItem{u"Button", u"Save", 32797, kHidden, 411, 444, 90, 26},
-    qx::DialogItem{u"Button", u"Discard all", 32802, kHidden, 133, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Close", IDOK, kHiddenStyle, 651, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Cancel", IDCANCEL, kHiddenStyle, 3, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Save", 32797, kHiddenStyle, 411, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Discard all", 32802, kHiddenStyle, 133, 444, 90, 26},
 };
 const qx::DialogTemplate kMain{
     .exStyle = WS_EX_APPWINDOW,
@@ -164,10 +160,9 @@ struct ToolbarInk {
     char key;
     COLORREF color;
 };
-constexpr ToolbarInk kToolbarInk[] = {{'K', RGB(0, 0, 0)},        {'W', RGB(255, 255, 255)},
-                                      {'B', RGB(0, 0, 128)},      {'G', RGB(0, 128, 0)},
-                                      {'D', RGB(128, 128, 128)},  {'Y', RGB(192, 128, 0)},
-                                      {'R', RGB(192, 0, 0)}};
+constexpr ToolbarInk kToolbarInk[] = {
+    {'K', RGB(0, 0, 0)},       {'W', RGB(255, 255, 255)}, {'B', RGB(0, 0, 128)}, {'G', RGB(0, 128, 0)},
+    {'D', RGB(128, 128, 128)}, {'Y', RGB(192, 128, 0)},   {'R', RGB(192, 0, 0)}};
 constexpr COLORREF kToolbarFace = RGB(192, 192, 192);
 void PaintToolbar(HDC dc, int width, int height) {
     RECT all{0, 0, width, height};
@@ -234,7 +229,7 @@ void PaintTreeImages(HDC dc, int, int height) {
     }
 }
 const qx::ImageResource kTreeImages{.width = 16 * 10, .height = 16, .paint = PaintTreeImages};
-QX_BITMAP(IDB_TREE_IMAGES, kTreeImages);
+QX_BITMAP(IDB_HCFG_TREE_IMAGES, kTreeImages);
 
 const qx::MenuEntry kTreeMenu[] = {
     qx::Popup(u"Tree"),
@@ -250,7 +245,7 @@ const qx::MenuEntry kTreeMenu[] = {
     qx::Item(u"E&xpand All", 32771),
     qx::EndPopup(),
 };
-QX_MENU(IDR_TREE_MENU, kTreeMenu);
+QX_MENU(IDR_HCFG_TREE_MENU, kTreeMenu);
 
 // ---- options page ----
 

@@ -1,4 +1,4 @@
-// Resource ids of the editor frame's pages and helpers.
+// Resource ids of the editor frame's pages and helpers, and of its dialog and tree.
 #pragma once
 
 enum : unsigned {
@@ -22,4 +22,13 @@ enum : unsigned {
     IDS_HCFG_FORM_DECIMAL = 61204,
     IDS_HCFG_FORM_DURATION = 61205,
     IDS_HCFG_FORM_PAIR = 61206,
+};
+enum : unsigned {
+    IDI_HCFG_MAIN = 128,
+    IDR_HCFG_TREE_MENU = 134,
+    IDB_HCFG_TREE_IMAGES = 135,
+    IDR_HCFG_TOOLBAR = 147,
+    IDR_HCFG_ACCEL = 164,
+    IDS_HCFG_ACCESS_PROFILE_N = 57906,
+    IDS_HCFG_SAVE_CHANGES = 58034,
 };

@@ -32,6 +32,8 @@ struct tagL2_VLAN_TYPE {
 };
 #pragma pack(pop)
 static_assert(sizeof(tagL2_VLAN_TYPE) == 9);
+// A VLAN's priority byte holding this has no priority row.
+inline constexpr BYTE kHcfgVlanNoPriority = 251;
 
 class CHcfgGridBasicDialog : public CHcfgRbrcNodeDialog {
 public:

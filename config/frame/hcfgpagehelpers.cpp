@@ -42,3 +42,9 @@ CString Loaded(UINT id) {
     text.LoadString(id);
     return text;
 }
+
+CString FormatNumbered(const CString& format, int n) {
+    CString text;
+    text.Format(format, n);
+    return text;
+}

@@ -1,5 +1,5 @@
 // Small helpers that many configuration pages share: byte strings as
-// hexadecimal text, an integer power and resource strings.
+// hexadecimal text, an integer power, resource strings and numbered texts.
 #pragma once
 
 #include <afxwin.h>
@@ -15,3 +15,5 @@ void ParseHexBytes(CString strText, BYTE* pBytes, BYTE* pCount, int nMax);
 int IntPower(int base, int exp);
 // The string resource id; empty where there is none.
 CString Loaded(UINT id);
+// The format with its one integer filled in ("%d. Profile" and 3: "3. Profile").
+CString FormatNumbered(const CString& format, int n);

@@ -1,18 +1,11 @@
 #include "hcfgprofilenames.h"
 
+#include "hcfgframeresource.h"
 #include "hcfgpagehelpers.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr UINT IDS_ACCESS_PROFILE_N = 57906;
-
-CString Numbered(const CString& format, int n) {
-    CString text;
-    text.Format(format, n);
-    return text;
-}
 
 // Where a block of that kind names its profile: {offset, width}, or {0, 0}.
 std::pair<int, int> NameField(HcfgProfileKind kind, const tagSTF_RUBRIC* pBlock) {
@@ -71,13 +64,14 @@ std::optional<CString> HcfgRenamedProfile(HcfgProfileKind kind, int index, const
     case HcfgProfileKind::Access:
         // Without a name block the group keeps its text.
         if (!width) return std::nullopt;
-        return HcfgProfileName(pBlock, offset, width, Numbered(Loaded(IDS_ACCESS_PROFILE_N), index + 1));
+        return HcfgProfileName(pBlock, offset, width,
+                               FormatNumbered(Loaded(IDS_HCFG_ACCESS_PROFILE_N), index + 1));
     case HcfgProfileKind::Voip:
-        return HcfgProfileName(pBlock, offset, width, Numbered(u"Voip Profile %d", index + 1));
+        return HcfgProfileName(pBlock, offset, width, FormatNumbered(u"Voip Profile %d", index + 1));
     case HcfgProfileKind::VirtualLine:
-        return HcfgProfileName(pBlock, offset, width, Numbered(u"VL Profile %d", index + 1));
+        return HcfgProfileName(pBlock, offset, width, FormatNumbered(u"VL Profile %d", index + 1));
     case HcfgProfileKind::Rfc2544:
-        return HcfgProfileName(pBlock, offset, width, Numbered(u"Rfc Profile %d", index + 1));
+        return HcfgProfileName(pBlock, offset, width, FormatNumbered(u"Rfc Profile %d", index + 1));
     }
     return std::nullopt;
 }

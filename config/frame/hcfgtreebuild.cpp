@@ -2,6 +2,7 @@
 // keeps (groups, profile slots, the accesses item) belongs to the root being
 // built, so every root's blocks go below that root's own groups.
 #include "hcfgtreectrl.h"
+#include "hcfgframeresource.h"
 #include "hcfgpagehelpers.h"
 #include "mfc/message_box_for.h"
 #include "hcfgtreeplacement.h"
@@ -13,15 +14,8 @@
 
 namespace {
 
-constexpr int kRootTextMax = 42, kRootTextTail = 39;
 constexpr UINT IDS_UNKNOWN_RUBRICS = 58288, IDS_VOIP_PROFILES = 58213, IDS_VL_PROFILES = 268,
-               IDS_RFC_PROFILES = 696, IDS_ACCESS_PROFILE_N = 57906, IDS_VL_N = 269, IDS_RFC_N = 697;
-
-CString Numbered(const CString& format, int n) {
-    CString text;
-    text.Format(format, n);
-    return text;
-}
+               IDS_RFC_PROFILES = 696, IDS_VL_N = 269, IDS_RFC_N = 697;
 
 // What one build keeps.
 struct RootBuild {
@@ -64,7 +58,8 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
     case RUBRIC_ACCESS_PROFILE: {
         if (p >= (int)slots.access.size()) return nullptr;
         const int width = subId == 0x01 ? 15 : subId == 0x80 ? 24 : 0;
-        const CString name = HcfgProfileName(pWork, 9, width, Numbered(Loaded(IDS_ACCESS_PROFILE_N), p + 1));
+        const CString name =
+            HcfgProfileName(pWork, 9, width, FormatNumbered(Loaded(IDS_HCFG_ACCESS_PROFILE_N), p + 1));
         HTREEITEM profile = Profile(slots.access, p, parent, name);
         const int sub = FindAccessSubGroup(subId);
         if (sub < 0) return profile;
@@ -74,21 +69,21 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
         HTREEITEM group = Group(voipGroup, parent, Loaded(IDS_VOIP_PROFILES));
         if (p >= (int)slots.voip.size()) return nullptr;
         const int width = subId == 0x12 ? 15 : subId == 0x23 ? 24 : 0;
-        const CString name = HcfgProfileName(pWork, 7, width, Numbered(u"Voip Profile %d", p + 1));
+        const CString name = HcfgProfileName(pWork, 7, width, FormatNumbered(u"Voip Profile %d", p + 1));
         return Profile(slots.voip, p, group, name);
     }
     case RUBRIC_VIRTUAL_LINE: {
         HTREEITEM group = Group(vlGroup, parent, Loaded(IDS_VL_PROFILES));
         if (p >= (int)slots.virtualLine.size()) return nullptr;
         const int width = subId == 0x0f ? 15 : subId == 0x11 ? 24 : 0;
-        const CString name = HcfgProfileName(pWork, 7, width, Numbered(Loaded(IDS_VL_N), p + 1));
+        const CString name = HcfgProfileName(pWork, 7, width, FormatNumbered(Loaded(IDS_VL_N), p + 1));
         return Profile(slots.virtualLine, p, group, name);
     }
     case RUBRIC_RFC2544_PROFILE: {
         HTREEITEM group = Group(rfcGroup, parent, Loaded(IDS_RFC_PROFILES));
         if (p >= (int)slots.rfc2544.size()) return nullptr;
         const CString name =
-            HcfgProfileName(pWork, 7, subId == 0x05 ? 24 : 0, Numbered(Loaded(IDS_RFC_N), p + 1));
+            HcfgProfileName(pWork, 7, subId == 0x05 ? 24 : 0, FormatNumbered(Loaded(IDS_RFC_N), p + 1));
         return Profile(slots.rfc2544, p, group, name);
     }
     case 0xae:
@@ -100,7 +95,7 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
         if (p >= (int)slots.voip.size()) return nullptr;
         return Profile(slots.voip, p, group,
                        HcfgProfileName(pWork, id == 0xae || id == 0xaf ? 98 : 148, 15,
-                                       Numbered(u"Voip Profile %d", p + 1)));
+                                       FormatNumbered(u"Voip Profile %d", p + 1)));
     }
     default:
         break;

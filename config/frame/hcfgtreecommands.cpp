@@ -2,6 +2,7 @@
 // the live configuration from the host, configuration files of the
 // directory, apply, discard, save and write.
 #include "hcfgtreectrl.h"
+#include "hcfgframeresource.h"
 #include "hcfgpagehelpers.h"
 #include "mfc/message_box_for.h"
 #include "mfc/file_failure.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-constexpr int kRootTextMax = 42, kRootTextTail = 39;
-constexpr UINT IDS_SAVE_CHANGES = 58034, IDS_WILL_BE_WRITTEN = 32804, IDS_SAVE_WITHOUT_PROMPT = 32805;
+constexpr UINT IDS_WILL_BE_WRITTEN = 32804, IDS_SAVE_WITHOUT_PROMPT = 32805;
 
 bool EndsWithHcf(const CString& name) {
     return name.GetLength() >= 4 && name.Right(4).CompareNoCase(u".hcf") == 0;
@@ -138,7 +138,7 @@ void CHcfgTreeCtrl::Rescan() {
             // A file's edits would be lost with its root: offer to save them.
             CHcfgConfigNode* node = dynamic_cast<CHcfgConfigNode*>(NodeOf(root));
             if (node && node->IsModified() &&
-                qx::MessageBoxFor(this, Loaded(IDS_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) == IDYES)
+                qx::MessageBoxFor(this, Loaded(IDS_HCFG_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) == IDYES)
                 SaveRoot(node);
             DeleteRoot(root);
         }

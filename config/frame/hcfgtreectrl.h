@@ -23,6 +23,8 @@ public:
         kImageFileBlock = 5,
         kImageGroup = 8,
     };
+    // A root's text longer than kRootTextMax shows "..." and its last kRootTextTail characters.
+    enum : int { kRootTextMax = 42, kRootTextTail = 39 };
 
     CHcfgTreeCtrl() = default;
     ~CHcfgTreeCtrl() override;

@@ -2,6 +2,7 @@
 // options page and its two messages, expanding and collapsing, discard all,
 // save as, reload, and saving every modified root before the dialog closes.
 #include "hcfgdefaultdlg.h"
+#include "hcfgframeresource.h"
 #include "hcfgtreectrl.h"
 
 #include <afxdlgs.h>
@@ -9,8 +10,6 @@
 namespace {
 
 enum : UINT {
-    IDR_TREE_MENU = 134,
-    IDB_TREE_IMAGES = 135,
     IDS_HCN_FILTER = 2,
 };
 
@@ -22,8 +21,8 @@ CString DirectoryOf(const CString& path) {
 } // namespace
 
 void CHcfgTreeCtrl::InitTree() {
-    if (!m_ContextMenu.GetSafeHmenu()) m_ContextMenu.LoadMenu(IDR_TREE_MENU);
-    if (!m_ImageList.GetSafeHandle() && m_ImageList.Create(IDB_TREE_IMAGES, 16, 1, RGB(255, 255, 255)))
+    if (!m_ContextMenu.GetSafeHmenu()) m_ContextMenu.LoadMenu(IDR_HCFG_TREE_MENU);
+    if (!m_ImageList.GetSafeHandle() && m_ImageList.Create(IDB_HCFG_TREE_IMAGES, 16, 1, RGB(255, 255, 255)))
         SetImageList(&m_ImageList, TVSIL_NORMAL);
     ReloadLive();
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr BYTE kNoPriority = 251;
 constexpr int kVlanEntries = 2;
 
 struct Option {
@@ -34,7 +33,7 @@ const BYTE* Entry(const tagL2_VLAN_TYPE* pVlan, int n) {
 }
 // The byte that decides whether VLAN n has a priority row (offset 7 + 4 * (n - 1)).
 bool HasPriority(const tagL2_VLAN_TYPE* pVlan, int n) {
-    return Entry(pVlan, n)[6] != kNoPriority;
+    return Entry(pVlan, n)[6] != kHcfgVlanNoPriority;
 }
 int EntriesShown(BYTE mode) {
     return std::min<int>(mode, kVlanEntries);

@@ -18,7 +18,7 @@ struct Layout {
     int firstEntry;
     int entrySize;
 };
-constexpr Layout kLayouts[] = {
+constexpr Layout kImportLayouts[] = {
     {0xfb, 4, 0, 5, 21},
     {0xd8, -1, 250, 4, 21},
     {0xdc, -1, 250, 4, 31},
@@ -26,7 +26,7 @@ constexpr Layout kLayouts[] = {
 };
 
 // The decimal number the text starts with (C's atoi, without overflow).
-long Decimal(std::string_view text) {
+long ParseDecimal(std::string_view text) {
     std::string s(text.substr(0, 32));
     return std::strtol(s.c_str(), nullptr, 10);
 }
@@ -37,7 +37,7 @@ long Decimal(std::string_view text) {
 void ParseAddress(std::string_view field, BYTE* bytes) {
     for (int part = 3; part >= 0; --part) {
         const size_t dot = part > 0 ? field.find('.') : std::string_view::npos;
-        bytes[part] = (BYTE)Decimal(field.substr(0, std::min<size_t>(3, dot)));
+        bytes[part] = (BYTE)ParseDecimal(field.substr(0, std::min<size_t>(3, dot)));
         if (part == 0) break;
         if (dot == std::string_view::npos) return;
         field.remove_prefix(dot + 1);
@@ -67,7 +67,7 @@ bool ImportLine(std::string_view line, BYTE* entry, int entrySize) {
     if (!TakeField(line, field, false)) return false;
     ParseAddress(field, entry);
     if (!TakeField(line, field, false)) return false;
-    long port = Decimal(field);
+    long port = ParseDecimal(field);
     if (port == 0) port = 1;
     entry[portOffset] = (BYTE)port;
     entry[portOffset + 1] = (BYTE)(port >> 8);
@@ -98,7 +98,7 @@ bool NextLine(std::string_view& text, std::string_view& line) {
 BOOL IptvChannelTableOf(BYTE* pRecord, IPTV_CHANNEL_TABLE& table) {
     const int length = pRecord[0] | pRecord[1] << 8;
     const WORD id = (WORD)(pRecord[2] | pRecord[3] << 8);
-    for (const Layout& layout : kLayouts) {
+    for (const Layout& layout : kImportLayouts) {
         if (layout.id != id) continue;
         int count = layout.fixedCount;
         if (layout.countOffset >= 0) count = layout.countOffset < length ? pRecord[layout.countOffset] : 0;
@@ -114,7 +114,7 @@ BOOL IptvChannelTableOf(BYTE* pRecord, IPTV_CHANNEL_TABLE& table) {
 BOOL FindIptvChannelTable(const CStructFile& config, IPTV_CHANNEL_TABLE& table) {
     for (BYTE* record = config.NextRecord(nullptr); record; record = config.NextRecord(record)) {
         const WORD id = (WORD)(record[2] | record[3] << 8);
-        if (std::any_of(std::begin(kLayouts), std::end(kLayouts),
+        if (std::any_of(std::begin(kImportLayouts), std::end(kImportLayouts),
                         [id](const Layout& l) { return l.id == id; }))
             return IptvChannelTableOf(record, table);
     }

@@ -53,6 +53,7 @@ const RUBRIC_PAGE_ENTRY RfcSubRubPageTable[28] = {
 #undef RUBRIC_TEXT
 #undef RUBRIC_NAME
 #undef RUBRIC_NAME_UNTRIMMED
+#undef RUBRIC_UNKNOWN_ROW
 
 // The page class of each row, in the same order.
 namespace {

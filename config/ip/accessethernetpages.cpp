@@ -6,13 +6,12 @@
 
 namespace {
 
-const HcfgOption kOnOff[] = {{u"On", 0}, {u"Off", 1}};
 const HcfgOption kSpeed[] = {{u"100 MBit", 0}, {u"10 MBit", 1}, {u"1 GBit", 2}};
 const HcfgOption kDuplex[] = {{u"Full duplex", 0}, {u"Half duplex", 1}};
 // The port rows exist while auto negotiation is off (byte 7 = 1).
 constexpr HcfgShowIf kNegotiationOff{.nOffset = 7, .nEquals = 1};
 const HcfgRow kEthernetRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Auto negotiation:", .nOffset = 7, .options = kOnOff},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Auto negotiation:", .nOffset = 7, .options = kHcfgOnZeroOff},
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"Speed:",
      .nOffset = 8,
@@ -26,19 +25,16 @@ const HcfgRow kEthernetRows[] = {
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"Flow control:",
      .nOffset = 10,
-     .options = kOnOff,
+     .options = kHcfgOnZeroOff,
      .show = kNegotiationOff},
 };
 
 const HcfgOption kMacMode[] = {{u"Only own MAC", 0}, {u"Loop everything", 1}};
 // A layer is offered while its bit of the layers-offered byte is set; the
 // pages never write that byte.
-const HcfgOption kLayer[] = {{u"L1", 0, 0x01}, {u"L2", 1, 0x02}, {u"L3", 2, 0x04}, {u"L4", 3, 0x08}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
+const HcfgOption kLoopLayers[] = {{u"L1", 0, 0x01}, {u"L2", 1, 0x02}, {u"L3", 2, 0x04}, {u"L4", 3, 0x08}};
 const HcfgOption kOwnIpMode[] = {{u"Static IP", 0}, {u"DHCP client", 1}};
-const HcfgOption kIpVersion[] = {{u"IPv4", 0}, {u"IPv6", 1}};
-const HcfgOption kDhcpv6Mode[] = {{u"Automatic", 0}, {u"Ignore RA", 1}};
-const HcfgOption kDhcpv6Options[] = {{u"Automatic", 0}, {u"All", 1}};
+const HcfgOption kLoopIpVersions[] = {{u"IPv4", 0}, {u"IPv6", 1}};
 
 constexpr HcfgRow MacMode(int at) {
     return HcfgChoiceAt(u"L2 - MAC mode:", at, kMacMode);
@@ -47,7 +43,7 @@ constexpr HcfgRow Layer(int at, int offeredAt) {
     return {.kind = HcfgRowKind::Choice,
             .pszLabel = u"Layer:",
             .nOffset = at,
-            .options = kLayer,
+            .options = kLoopLayers,
             .nGateOffset = offeredAt};
 }
 constexpr HcfgRow OwnIpMode(int at) {
@@ -56,8 +52,8 @@ constexpr HcfgRow OwnIpMode(int at) {
 constexpr HcfgRow OwnAddress(int at) {
     return HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Own address:", at);
 }
-constexpr HcfgRow kVpi = HcfgRowAt(HcfgRowKind::Number, u"L2 - VPI:", 24);
-constexpr HcfgRow kVci = HcfgRowAt(HcfgRowKind::Number, u"L2 - VCI:", 25, 2);
+constexpr HcfgRow kLoopVpiRow = HcfgRowAt(HcfgRowKind::Number, u"L2 - VPI:", 24);
+constexpr HcfgRow kLoopVciRow = HcfgRowAt(HcfgRowKind::Number, u"L2 - VCI:", 25, 2);
 
 // Layouts 1 and 2: MAC mode, then the layer offered by byte 9.
 const HcfgRow kLoop02Rows[] = {MacMode(7), Layer(8, 9)};
@@ -68,7 +64,7 @@ const AccessEthLoopLayout kLoop02{.front = kLoop02Rows};
 const HcfgRow kLoop03Rows[] = {
     Layer(8, 9),
     MacMode(7),
-    HcfgChoiceAt(u"Use VLAN:", 10, kNoYes),
+    HcfgChoiceAt(u"Use VLAN:", 10, kHcfgNoYes),
     HcfgRowAt(HcfgRowKind::Number, u"L2 - VLAN ID:", 11, 2),
     {.kind = HcfgRowKind::Number,
      .pszLabel = u"L2 - VLAN priority:",
@@ -82,32 +78,32 @@ const HcfgLimit kLoop03Limits[] = {HcfgLabelLimit(u"L2 - VLAN ID:", 0, 4095),
 const AccessEthLoopLayout kLoop03{.front = kLoop03Rows, .limits = kLoop03Limits};
 
 // Layouts 04 to 07: the layers offered at 7 and the two-VLAN record at 10.
-constexpr int kVlanRecord = 10;
+constexpr int kLoopVlanRecord = 10;
 const HcfgRow kLoop04Front[] = {Layer(9, 7), MacMode(8)};
-const HcfgRow kLoop05Back[] = {OwnIpMode(23), OwnAddress(19), kVpi, kVci};
+const HcfgRow kLoop05Back[] = {OwnIpMode(23), OwnAddress(19), kLoopVpiRow, kLoopVciRow};
 const std::span<const HcfgRow> kLoop04Back(kLoop05Back, 2);
-const HcfgRow kLoop06Front[] = {Layer(9, 7), MacMode(8), kVpi, kVci};
+const HcfgRow kLoop06Front[] = {Layer(9, 7), MacMode(8), kLoopVpiRow, kLoopVciRow};
 const HcfgRow kLoop07Back[] = {
-    HcfgChoiceAt(u"L3 - IP version:", 27, kIpVersion),
+    HcfgChoiceAt(u"L3 - IP version:", 27, kLoopIpVersions),
     OwnIpMode(23),
     OwnAddress(19),
-    HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client mode:", 28, kDhcpv6Mode),
-    HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client options:", 29, kDhcpv6Options),
+    HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client mode:", 28, kHcfgDhcpv6Modes),
+    HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client options:", 29, kHcfgDhcpv6Options),
     HcfgRowAt(HcfgRowKind::Number, u"L3 - IPv6 - DHCPv6 client pen:", 30, 4),
-    HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 34, kNoYes),
+    HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 34, kHcfgNoYes),
 };
 const std::span<const HcfgRow> kLoop06Back(kLoop07Back, std::size(kLoop07Back) - 1);
 const HcfgLimit kLoop07Limits[] = {HcfgLabelLimit(u"L2 - VPI:", 0, 255),
                                    HcfgLabelLimit(u"L2 - VCI:", 32, 65535),
                                    HcfgLabelLimit(u"L3 - IPv6 - DHCPv6 client pen:", 0, 65535)};
 const std::span<const HcfgLimit> kLoop05Limits(kLoop07Limits, 2);
-const AccessEthLoopLayout kLoop04{.front = kLoop04Front, .nVlanOffset = kVlanRecord, .back = kLoop04Back};
+const AccessEthLoopLayout kLoop04{.front = kLoop04Front, .nVlanOffset = kLoopVlanRecord, .back = kLoop04Back};
 const AccessEthLoopLayout kLoop05{
-    .front = kLoop04Front, .nVlanOffset = kVlanRecord, .back = kLoop05Back, .limits = kLoop05Limits};
+    .front = kLoop04Front, .nVlanOffset = kLoopVlanRecord, .back = kLoop05Back, .limits = kLoop05Limits};
 const AccessEthLoopLayout kLoop06{
-    .front = kLoop06Front, .nVlanOffset = kVlanRecord, .back = kLoop06Back, .limits = kLoop07Limits};
+    .front = kLoop06Front, .nVlanOffset = kLoopVlanRecord, .back = kLoop06Back, .limits = kLoop07Limits};
 const AccessEthLoopLayout kLoop07{
-    .front = kLoop06Front, .nVlanOffset = kVlanRecord, .back = kLoop07Back, .limits = kLoop07Limits};
+    .front = kLoop06Front, .nVlanOffset = kLoopVlanRecord, .back = kLoop07Back, .limits = kLoop07Limits};
 
 } // namespace
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-const HcfgOption kIpMode[] = {{u"Static IP", 0}, {u"DHCP client", 1}, {u"DHCP server", 2}, {u"DHCP auto", 3}};
-const std::span<const HcfgOption> kIpModeFirst{kIpMode, 2};
+const std::span<const HcfgOption> kIpModeFirst{kHcfgIpModes, 2};
 
 #define HCFG_LAN_ADDRESS_ROWS(modes)                                                                         \
     {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = (modes)},                \
@@ -18,7 +17,8 @@ const std::span<const HcfgOption> kIpModeFirst{kIpMode, 2};
         .kind = HcfgRowKind::Ipv4, .pszLabel = u"Gateway IP address:", .nOffset = 16                         \
     }
 #define HCFG_LAN_DHCP_ROWS                                                                                   \
-    HCFG_LAN_ADDRESS_ROWS(kIpMode), {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Start IP:", .nOffset = 20},    \
+    HCFG_LAN_ADDRESS_ROWS(kHcfgIpModes),                                                                     \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Start IP:", .nOffset = 20},                                \
         {.kind = HcfgRowKind::Ipv4, .pszLabel = u"End IP:", .nOffset = 24},                                  \
         {.kind = HcfgRowKind::Text,                                                                          \
          .pszLabel = u"Domain name:",                                                                        \
@@ -52,8 +52,8 @@ const HcfgLimit kLanLimits[] = {
     {HcfgLimitMatch::Row, 11, nullptr, 0, 4095},
     {HcfgLimitMatch::Row, 12, nullptr, 0, 7},
 };
-const std::span<const HcfgLimit> kReserveLimit{kLanLimits, 1};
-const HcfgLength kDomainLength[] = {{u"Domain name:", 49}};
+const std::span<const HcfgLimit> kLanReserveLimit{kLanLimits, 1};
+const HcfgLength kLanDomainLength[] = {{u"Domain name:", 49}};
 
 const HcfgRow kWan3Rows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kIpModeFirst},
@@ -97,10 +97,11 @@ void CAccessRangePage::OnEndEditCell(int nRow, int nCol) {
 }
 
 CAdslLan::CAdslLan(CWnd* pParent) : CHcfgRowTablePage(pParent, kLan1Rows) {}
-CAdslLan2::CAdslLan2(CWnd* pParent) : CAccessRangePage(pParent, kLan2Rows, kReserveLimit, {}, 5) {}
+CAdslLan2::CAdslLan2(CWnd* pParent) : CAccessRangePage(pParent, kLan2Rows, kLanReserveLimit, {}, 5) {}
 CAdslLan03::CAdslLan03(CWnd* pParent)
-    : CAccessRangePage(pParent, kLan3Rows, kReserveLimit, kDomainLength, 5) {}
-CAdslLan04::CAdslLan04(CWnd* pParent) : CAccessRangePage(pParent, kLan4Rows, kLanLimits, kDomainLength, 5) {}
+    : CAccessRangePage(pParent, kLan3Rows, kLanReserveLimit, kLanDomainLength, 5) {}
+CAdslLan04::CAdslLan04(CWnd* pParent)
+    : CAccessRangePage(pParent, kLan4Rows, kLanLimits, kLanDomainLength, 5) {}
 
 CAdslWan::CAdslWan(CWnd* pParent) : CHcfgRowTablePage(pParent, kWanFirstRows) {}
 CAdslWan2::CAdslWan2(CWnd* pParent) : CHcfgRowTablePage(pParent, kWan2Rows) {}

@@ -8,23 +8,21 @@
 
 namespace {
 
-const HcfgOption kProtocol[] = {{u"PPPoE", 0}, {u"PPPoA", 1}, {u"IPoA", 2},
-                                {u"IP", 3},    {u"EoA", 4},   {u"PPTP", 5}};
-const HcfgRow kProtocolRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Protocol:", .nOffset = 7, .options = kProtocol},
+const HcfgOption kAccessProtocols[] = {{u"PPPoE", 0}, {u"PPPoA", 1}, {u"IPoA", 2},
+                                       {u"IP", 3},    {u"EoA", 4},   {u"PPTP", 5}};
+const HcfgRow kAccessProtocolRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Protocol:", .nOffset = 7, .options = kAccessProtocols},
 };
 
-const HcfgRow kVendorIdRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor ID type:", 7, 16)};
-const HcfgRow kVendorInfoRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 7, 16)};
+const HcfgRow kAccessVendorIdRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor ID type:", 7, 16)};
+const HcfgRow kAccessVendorInfoRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 7, 16)};
 const HcfgRow kUserSpecRows[] = {
     {.kind = HcfgRowKind::Number, .pszLabel = u"User specific number (255 = off):", .nOffset = 7},
     HCFG_DHCP_OPTION_ROWS(u"User specific type:", 8, 32),
 };
 const HcfgLimit kUserSpecLimits[] = {{HcfgLimitMatch::Row, 1, nullptr, 0, 255}};
 
-const HcfgRow kVlanRows[] = {HCFG_ACCESS_VLAN_ROWS(7)};
-const HcfgLimit kVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
-                                 {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
+const HcfgRow kAccessVlanRows[] = {HCFG_ACCESS_VLAN_ROWS(7)};
 
 const HcfgOption kMacUsed[] = {{u"Standard", 0}, {u"Dynamic", 1}, {u"User defined", 2}};
 const HcfgRow kMacRows[] = {
@@ -36,15 +34,15 @@ const HcfgLimit kTimeoutLimits[] = {{HcfgLimitMatch::Row, 1, nullptr, 1, 9999, u
 
 } // namespace
 
-CAdslProtocol::CAdslProtocol(CWnd* pParent) : CHcfgRowTablePage(pParent, kProtocolRows) {}
+CAdslProtocol::CAdslProtocol(CWnd* pParent) : CHcfgRowTablePage(pParent, kAccessProtocolRows) {}
 CAdslDhcpVendorId::CAdslDhcpVendorId(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kVendorIdRows, {}, kHcfgDhcpOptionLengths) {}
+    : CHcfgRowTablePage(pParent, kAccessVendorIdRows, {}, kHcfgDhcpOptionLengths) {}
 CAdslDhcpVendorInfo::CAdslDhcpVendorInfo(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kVendorInfoRows, {}, kHcfgDhcpOptionLengths) {}
+    : CHcfgRowTablePage(pParent, kAccessVendorInfoRows, {}, kHcfgDhcpOptionLengths) {}
 CAdslDhcpUserSpec::CAdslDhcpUserSpec(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kUserSpecRows, kUserSpecLimits, kHcfgDhcpOptionLengths) {}
 CAdslAccessMacConfig::CAdslAccessMacConfig(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kVlanRows, kVlanLimits) {}
+    : CHcfgRowTablePage(pParent, kAccessVlanRows, kHcfgVlanLimits) {}
 CMacConfig::CMacConfig(CWnd* pParent) : CHcfgRowTablePage(pParent, kMacRows) {}
 
 void CAdslDhcpTimeout::OnEndEditCell(int, int) {

@@ -4,17 +4,15 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
-
 #define HCFG_PPP_USER_ROW                                                                                    \
     { .kind = HcfgRowKind::Text, .pszLabel = u"User name:", .nOffset = 7, .nWidth = 50, .nMaxChars = 49 }
 #define HCFG_PPP_LATER_ROWS                                                                                  \
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Set IP:", .nOffset = 77, .options = kNoYes}, {               \
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Set IP:", .nOffset = 77, .options = kHcfgNoYes}, {           \
         .kind = HcfgRowKind::Number, .pszLabel = u"Activation delay:", .nOffset = 78,                        \
         .pszFormat = u"%d Sec."                                                                              \
     }
 
-const HcfgRow kPppRows[] = {
+const HcfgRow kAccessPppRows[] = {
     HCFG_PPP_USER_ROW,
     {.kind = HcfgRowKind::Masked,
      .pszLabel = u"Password:",
@@ -24,8 +22,8 @@ const HcfgRow kPppRows[] = {
      .bPasswordCell = true},
     HCFG_PPP_LATER_ROWS,
 };
-const std::span<const HcfgRow> kPppFirstRows{kPppRows, 2};
-const std::span<const HcfgRow> kPpp02Rows{kPppRows, 3};
+const std::span<const HcfgRow> kPppFirstRows{kAccessPppRows, 2};
+const std::span<const HcfgRow> kAccessPpp02Rows{kAccessPppRows, 3};
 const HcfgRow kPpp04Rows[] = {
     HCFG_PPP_USER_ROW,
     {.kind = HcfgRowKind::Scrambled, .pszLabel = u"Password:", .nOffset = 57, .nWidth = 20},
@@ -40,8 +38,9 @@ const HcfgLength kPppLengths[] = {{u"User name:", 49}, {u"Password:", 19}};
 } // namespace
 
 CAdslPppProtocol::CAdslPppProtocol(CWnd* pParent) : CHcfgRowTablePage(pParent, kPppFirstRows) {}
-CAdslPppProto02::CAdslPppProto02(CWnd* pParent) : CHcfgRowTablePage(pParent, kPpp02Rows) {}
-CAdslPppProto03::CAdslPppProto03(CWnd* pParent) : CAccessPppDelayPage(pParent, kPppRows, {}, kPppLengths) {}
+CAdslPppProto02::CAdslPppProto02(CWnd* pParent) : CHcfgRowTablePage(pParent, kAccessPpp02Rows) {}
+CAdslPppProto03::CAdslPppProto03(CWnd* pParent)
+    : CAccessPppDelayPage(pParent, kAccessPppRows, {}, kPppLengths) {}
 CAdslPppProto04::CAdslPppProto04(CWnd* pParent) : CAccessPppDelayPage(pParent, kPpp04Rows, {}, kPppLengths) {}
 
 // The delay is limited only when its own row was edited.

@@ -5,9 +5,8 @@
 
 namespace {
 
-const HcfgOption kDataLog[] = {{u"Log off", 0}, {u"Log on", 1}};
-const HcfgRow kDataLogRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Data log:", .nOffset = 7, .options = kDataLog},
+const HcfgRow kRouterDataLogRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Data log:", .nOffset = 7, .options = kHcfgLogOffOn},
 };
 
 const HcfgOption kVlanHandling[] = {{u"Transparent", 0}, {u"Tagging", 1}};
@@ -19,8 +18,6 @@ const HcfgRow kBridgeVlanRows[] = {
      .nOffset = 10,
      .show = {.nOffset = 10, .bNotMarker = true}},
 };
-const HcfgLimit kBridgeVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
-                                       {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
 
 const HcfgOption kRouterMode[] = {{u"NAT enabled", 0}, {u"NAT disabled", 1}};
 const HcfgRow kNatRouterRows[] = {
@@ -28,10 +25,9 @@ const HcfgRow kNatRouterRows[] = {
     {.kind = HcfgRowKind::Number, .pszLabel = u"SIP port:", .nOffset = 8, .nWidth = 2},
 };
 const std::span<const HcfgRow> kRouterFwdRows{kNatRouterRows, 1};
-const HcfgOption kOffOn[] = {{u"Off", 0}, {u"On", 1}};
-const HcfgRow kIpv6Rows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Firewall:", .nOffset = 7, .options = kOffOn},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Discard prefix:", .nOffset = 8, .options = kOffOn},
+const HcfgRow kRouterIpv6Rows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Firewall:", .nOffset = 7, .options = kHcfgOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Discard prefix:", .nOffset = 8, .options = kHcfgOffOn},
 };
 // The through line, router and bridge are never DHCP clients.
 const HcfgOption kStaticOrServer[] = {{u"Static IP", 0}, {u"DHCP server", 2}};
@@ -65,7 +61,7 @@ const char16_t kIgmpQuickLeave[] = u"IGMP quick leave:";
 const HcfgRow kRouterIgmpRows[] = {
     HCFG_ROUTER_IPV4_ROWS,
     HCFG_ROUTER_NAT_ROWS,
-    {.kind = HcfgRowKind::Choice, .pszLabel = kIgmpQuickLeave, .nOffset = 81, .options = kHcfgAccessNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = kIgmpQuickLeave, .nOffset = 81, .options = kHcfgNoYes},
 };
 const std::span<const HcfgRow> kRouterRows{kRouterIgmpRows, 9};
 const std::span<const HcfgRow> kBridgeRows{kRouterIgmpRows, 7};
@@ -73,7 +69,7 @@ const HcfgRow kRouter03Rows[] = {
     HCFG_ROUTER_IPV4_ROWS,
     HCFG_ROUTER_NAT_ROWS,
     {.kind = HcfgRowKind::Number, .pszLabel = u"RTSP port:", .nOffset = 81, .nWidth = 2},
-    {.kind = HcfgRowKind::Choice, .pszLabel = kIgmpQuickLeave, .nOffset = 83, .options = kHcfgAccessNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = kIgmpQuickLeave, .nOffset = 83, .options = kHcfgNoYes},
 };
 #undef HCFG_ROUTER_IPV4_ROWS
 #undef HCFG_ROUTER_NAT_ROWS
@@ -107,16 +103,16 @@ void CRouterIPv4::SaveGrid() {
 
 CAdslRouterFwd::CAdslRouterFwd(CWnd* pParent) : CHcfgRowTablePage(pParent, kRouterFwdRows) {}
 CAdslRouter::CAdslRouter(CWnd* pParent) : CHcfgRowTablePage(pParent, kNatRouterRows) {}
-CAdslRouterIPv6::CAdslRouterIPv6(CWnd* pParent) : CHcfgRowTablePage(pParent, kIpv6Rows) {}
+CAdslRouterIPv6::CAdslRouterIPv6(CWnd* pParent) : CHcfgRowTablePage(pParent, kRouterIpv6Rows) {}
 CAdslThroughLineIP::CAdslThroughLineIP(CWnd* pParent) : CHcfgRowTablePage(pParent, kThroughLineIpRows) {}
 
-CAccessDataLogPage::CAccessDataLogPage(CWnd* pParent) : CHcfgRowTablePage(pParent, kDataLogRows) {}
+CAccessDataLogPage::CAccessDataLogPage(CWnd* pParent) : CHcfgRowTablePage(pParent, kRouterDataLogRows) {}
 
-CBridgeVLAN::CBridgeVLAN(CWnd* pParent) : CHcfgRowTablePage(pParent, kBridgeVlanRows, kBridgeVlanLimits) {}
+CBridgeVLAN::CBridgeVLAN(CWnd* pParent) : CHcfgRowTablePage(pParent, kBridgeVlanRows, kHcfgVlanLimits) {}
 
 // VLAN ID 1 is reserved: it becomes 2.
 void CBridgeVLAN::OnEndEditCell(int, int) {
-    HcfgApplyLimits(m_Grid, kBridgeVlanLimits);
+    HcfgApplyLimits(m_Grid, kHcfgVlanLimits);
     if (m_Grid.GetRowCount() > 2 && HcfgReadInt(HcfgCellText(m_Grid, 2)) == 1)
         HcfgSetCellText(m_Grid, 2, u"2");
     SaveGrid();

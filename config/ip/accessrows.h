@@ -4,13 +4,11 @@
 
 #include "rowtable.h"
 
-inline constexpr HcfgOption kHcfgAccessNoYes[] = {{u"No", 0}, {u"Yes", 1}};
-
 #define HCFG_ACCESS_VLAN_ROWS(at)                                                                            \
     {.kind = HcfgRowKind::Choice,                                                                            \
      .pszLabel = u"L2 - VLAN handling:",                                                                     \
      .nOffset = (at),                                                                                        \
-     .options = kHcfgAccessNoYes},                                                                           \
+     .options = kHcfgNoYes},                                                                                 \
         {.kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN ID:", .nOffset = (at) + 1, .nWidth = 2}, {     \
         .kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN priority:", .nOffset = (at) + 3                 \
     }

@@ -40,7 +40,7 @@ constexpr int kPairs = 30;
 constexpr int kMaxOn = 10;
 
 enum State : BYTE { Off = 0, On = 1, NotOffered = 2, NotMoveable = 4, Locked = 8 };
-const HcfgOption kOnOff[] = {{u"No", Off}, {u"Yes", On}};
+const HcfgOption kTestOnOff[] = {{u"No", Off}, {u"Yes", On}};
 
 const char16_t* StateText(BYTE state) {
     switch (state) {
@@ -88,7 +88,7 @@ void CAutoTestSequencePage::FillGrid() {
         const BYTE* state = StateOf(t);
         if (!state || *state == NotOffered) continue;
         HcfgSetLabel(m_Grid, row, m_Version.tests[size_t(t)]);
-        HcfgFillListCell(m_Grid, row, {CString(kOnOff[0].pszText), CString(kOnOff[1].pszText)}, -1);
+        HcfgFillListCell(m_Grid, row, {CString(kTestOnOff[0].pszText), CString(kTestOnOff[1].pszText)}, -1);
         m_Grid.SetItemText(row, 1, StateText(*state));
         m_RowTests[size_t(row)] = t;
         if (*state == Locked) HcfgSetReadOnly(m_Grid, row);
@@ -106,7 +106,7 @@ void CAutoTestSequencePage::SaveGrid() {
         const int at = row++;
         const CString text = HcfgCellText(m_Grid, at);
         if (*state == Locked || !HcfgCellEdited(m_Grid, at)) continue;
-        for (const HcfgOption& option : kOnOff)
+        for (const HcfgOption& option : kTestOnOff)
             if (text == option.pszText) *state = BYTE(option.dwValue);
     }
 }
@@ -114,7 +114,7 @@ void CAutoTestSequencePage::SaveGrid() {
 void CAutoTestSequencePage::ApplyLocks(int nRow) {
     if (nRow < 2 || nRow >= m_Grid.GetRowCount()) return; // the name row carries no test
     const int test = size_t(nRow) < m_RowTests.size() ? m_RowTests[size_t(nRow)] : -1;
-    const bool on = HcfgCellText(m_Grid, nRow) == kOnOff[1].pszText;
+    const bool on = HcfgCellText(m_Grid, nRow) == kTestOnOff[1].pszText;
     // The version's conflict table: the last one in the list.
     const BYTE* matrix = nullptr;
     int matrixLength = 0;

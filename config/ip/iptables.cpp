@@ -14,7 +14,7 @@ const HcfgRow kIpRows[] = {
     HcfgRowAt(HcfgRowKind::Ipv4, u"IP%d number:", 1),
     HcfgTextAt(u"IP%d name:", 5, 50, 49),
 };
-const HcfgRow kIpv6Rows[] = {
+const HcfgRow kIpv6TableRows[] = {
     HcfgChoiceAt(u"%d. IP type:", 0, kIpv6Types),
     HcfgRowAt(HcfgRowKind::Ipv4, u"%d. IPv4 number:", 1),
     HcfgRowAt(HcfgRowKind::Ipv6, u"%d. IPv6 number:", 5),
@@ -44,7 +44,8 @@ const HcfgRecordTableOf kTwentyUrls[] = {{0, {.nFirst = 4, .nRecordSize = 80, .n
 
 CAdslIPTable::CAdslIPTable(CWnd* pParent) : CHcfgRecordTablePage(pParent, kIpTables, kIpRows, true) {}
 
-CAdslIPv6Table::CAdslIPv6Table(CWnd* pParent) : CHcfgRecordTablePage(pParent, kIpv6Tables, kIpv6Rows, true) {}
+CAdslIPv6Table::CAdslIPv6Table(CWnd* pParent)
+    : CHcfgRecordTablePage(pParent, kIpv6Tables, kIpv6TableRows, true) {}
 
 CAddressTextTablePage::CAddressTextTablePage(CWnd* pParent, std::span<const HcfgRecordTableOf> table,
                                              std::span<const HcfgRow> rows)

@@ -4,7 +4,6 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 // Layout 7's provider: manual entry or one of the provider's two presets.
 const HcfgOption kProvider[] = {{u"Manually", 0}, {u"DTAG preset 1", 1}, {u"DTAG preset 2", 2}};
 
@@ -17,7 +16,7 @@ const HcfgOption kProvider[] = {{u"Manually", 0}, {u"DTAG preset 1", 1}, {u"DTAG
      .nWidth = (user),                                                                                       \
      .nMaxChars = (user)-1},                                                                                 \
         {.kind = HcfgRowKind::Scrambled, .pszLabel = u"Password:", .nOffset = 5 + (user), .nWidth = (pass)}, \
-        {.kind = HcfgRowKind::Choice, .pszLabel = u"Set IP:", .nOffset = (ip), .options = kNoYes},           \
+        {.kind = HcfgRowKind::Choice, .pszLabel = u"Set IP:", .nOffset = (ip), .options = kHcfgNoYes},       \
         {.kind = HcfgRowKind::Number,                                                                        \
          .pszLabel = u"Activation delay:",                                                                   \
          .nOffset = (ip) + 1,                                                                                \
@@ -42,23 +41,26 @@ const HcfgRow kLayout6[] = {HCFG_PPP_PROFILE_ROWS(101, 56, 162, 24)};
 const HcfgRow kLayout7[] = {
     HCFG_PPP_PROFILE_ROWS(101, 56, 162, 24),
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Provider:", .nOffset = 189, .options = kProvider},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Query of account data:", .nOffset = 190, .options = kNoYes},
+    {.kind = HcfgRowKind::Choice,
+     .pszLabel = u"Query of account data:",
+     .nOffset = 190,
+     .options = kHcfgNoYes},
 };
-const HcfgLength kLengths1[] = HCFG_PPP_PROFILE_LENGTHS(50, 20, 15);
-const HcfgLength kLengths2[] = HCFG_PPP_PROFILE_LENGTHS(50, 26, 15);
-const HcfgLength kLengths3[] = HCFG_PPP_PROFILE_LENGTHS(50, 26, 24);
-const HcfgLength kLengths4[] = HCFG_PPP_PROFILE_LENGTHS(50, 41, 24);
-const HcfgLength kLengths5[] = HCFG_PPP_PROFILE_LENGTHS(50, 56, 24);
-const HcfgLength kLengths6[] = HCFG_PPP_PROFILE_LENGTHS(101, 56, 24);
+const HcfgLength kPppLengths1[] = HCFG_PPP_PROFILE_LENGTHS(50, 20, 15);
+const HcfgLength kPppLengths2[] = HCFG_PPP_PROFILE_LENGTHS(50, 26, 15);
+const HcfgLength kPppLengths3[] = HCFG_PPP_PROFILE_LENGTHS(50, 26, 24);
+const HcfgLength kPppLengths4[] = HCFG_PPP_PROFILE_LENGTHS(50, 41, 24);
+const HcfgLength kPppLengths5[] = HCFG_PPP_PROFILE_LENGTHS(50, 56, 24);
+const HcfgLength kPppLengths6[] = HCFG_PPP_PROFILE_LENGTHS(101, 56, 24);
 #undef HCFG_PPP_PROFILE_ROWS
 #undef HCFG_PPP_PROFILE_LENGTHS
 
 } // namespace
 
-CPppProfile::CPppProfile(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout1, {}, kLengths1) {}
-CPppProfile02::CPppProfile02(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout2, {}, kLengths2) {}
-CPppProfile03::CPppProfile03(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout3, {}, kLengths3) {}
-CPppProfile04::CPppProfile04(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout4, {}, kLengths4) {}
-CPppProfile05::CPppProfile05(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout5, {}, kLengths5) {}
-CPppProfile06::CPppProfile06(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout6, {}, kLengths6) {}
-CPppProfile07::CPppProfile07(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout7, {}, kLengths6) {}
+CPppProfile::CPppProfile(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout1, {}, kPppLengths1) {}
+CPppProfile02::CPppProfile02(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout2, {}, kPppLengths2) {}
+CPppProfile03::CPppProfile03(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout3, {}, kPppLengths3) {}
+CPppProfile04::CPppProfile04(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout4, {}, kPppLengths4) {}
+CPppProfile05::CPppProfile05(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout5, {}, kPppLengths5) {}
+CPppProfile06::CPppProfile06(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout6, {}, kPppLengths6) {}
+CPppProfile07::CPppProfile07(CWnd* pParent) : CAccessPppDelayPage(pParent, kLayout7, {}, kPppLengths6) {}

@@ -14,12 +14,6 @@ struct SingleProfileKind {
 };
 const SingleProfileKind kSingleProfiles[] = {{0x129, 303}, {0x144, 305}, {0x149, 306}, {0x14E, 307}};
 
-// At most width bytes of the name, and none of them outside the block.
-CString NameAt(const BYTE* record, int length, int offset, int width) {
-    if (offset < 0 || offset >= length) return CString();
-    return HcfgFromAnsi(record + offset, std::min(width, length - offset));
-}
-
 } // namespace
 
 ServerProfilesFound HcfgFindServerProfiles(const CHxcfgConfigWrap* pConfig,
@@ -33,12 +27,13 @@ ServerProfilesFound HcfgFindServerProfiles(const CHxcfgConfigWrap* pConfig,
             const int count = table.nProfiles >= 0 ? table.nProfiles : length > 4 ? record[4] : 0;
             for (int i = 0; i < count && table.nFirstName + i * table.nStride < length; ++i)
                 found.tableNames.push_back(
-                    NameAt(record, length, table.nFirstName + i * table.nStride, table.nWidth));
+                    HcfgRecordName(record, length, table.nFirstName + i * table.nStride, table.nWidth));
             return false;
         }
         for (const SingleProfileKind& single : kSingleProfiles)
             if (id == single.wId && length > 4 && record[4] < kServerProfilePlaces)
-                found.places[record[4]] = NameAt(record, length, single.nNameOffset, kSingleNameWidth);
+                found.places[record[4]] =
+                    HcfgRecordName(record, length, single.nNameOffset, kSingleNameWidth);
         return true;
     });
     return found;

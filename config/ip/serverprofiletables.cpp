@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr HcfgRow Number(const char16_t* label, int offset, int width, const char16_t* format = nullptr) {
+constexpr HcfgRow NumberRow(const char16_t* label, int offset, int width, const char16_t* format = nullptr) {
     return HcfgRowAt(HcfgRowKind::Number, label, offset, width, format);
 }
 constexpr HcfgRow PlainPassword(const char16_t* label, int offset) {
@@ -25,7 +25,7 @@ constexpr HcfgRow Scrambled(const char16_t* label, int offset, int width) {
     return {.kind = HcfgRowKind::Scrambled, .pszLabel = label, .nOffset = offset, .nWidth = width};
 }
 // Profile names: shown with their trailing blanks, saved over blanks.
-constexpr HcfgRow ProfileName(const char16_t* label, int offset, int width) {
+constexpr HcfgRow ProfileNameRow(const char16_t* label, int offset, int width) {
     return HcfgTextAt(label, offset, width, width, HcfgText::BlankKept);
 }
 // The size and unit rows of a byte count are the page's own.
@@ -44,10 +44,13 @@ constexpr HcfgRecordTableOf Counted(int size) {
 
 const HcfgRecordTableOf kUploadTable[] = {Fixed(232, 3)};
 const HcfgRow kUploadRows[] = {
-    HcfgTextAt(u"%d. Destination:", 0, 80, 79),    HcfgTextAt(u"%d. File name:", 80, 60, 59),
-    Number(u"%d. File size:", 140, 4, u"%d Byte"), HcfgTextAt(u"%d. User name:", 147, 50, 49),
-    PlainPassword(u"%d. Password:", 197),          Number(u"%d. Probes:", 144, 2),
-    ProfileName(u"%d. Profile name:", 217, 15),
+    HcfgTextAt(u"%d. Destination:", 0, 80, 79),
+    HcfgTextAt(u"%d. File name:", 80, 60, 59),
+    NumberRow(u"%d. File size:", 140, 4, u"%d Byte"),
+    HcfgTextAt(u"%d. User name:", 147, 50, 49),
+    PlainPassword(u"%d. Password:", 197),
+    NumberRow(u"%d. Probes:", 144, 2),
+    ProfileNameRow(u"%d. Profile name:", 217, 15),
 };
 const ServerProfileLength kUploadLengths[] = {{0, 79}, {1, 59}, {3, 49}, {4, 19}, {6, 15}};
 const ServerProfileLayout kUpload = {.table = kUploadTable, .rows = kUploadRows, .lengths = kUploadLengths};
@@ -55,28 +58,28 @@ const ServerProfileLayout kUpload = {.table = kUploadTable, .rows = kUploadRows,
 #define UP_DOWNLOAD_ROWS                                                                                     \
     HcfgTextAt(u"%d. Server:", 120, 80, 79), HcfgTextAt(u"%d. Download file name:", 0, 60, 59),              \
         HcfgTextAt(u"%d. Upload file name:", 60, 60, 59),                                                    \
-        Number(u"%d. Upload file size:", 200, 4, u"%d Byte"), HcfgTextAt(u"%d. User name:", 206, 50, 49)
+        NumberRow(u"%d. Upload file size:", 200, 4, u"%d Byte"), HcfgTextAt(u"%d. User name:", 206, 50, 49)
 
 const HcfgRecordTableOf kUpDownloadTable[] = {Fixed(291, 6)};
 const HcfgRow kUpDownloadRows[] = {UP_DOWNLOAD_ROWS, PlainPassword(u"%d. Password:", 256),
-                                   Number(u"%d. Passes:", 204, 2),
-                                   ProfileName(u"%d. Profile name:", 276, 15)};
+                                   NumberRow(u"%d. Passes:", 204, 2),
+                                   ProfileNameRow(u"%d. Profile name:", 276, 15)};
 const ServerProfileLength kUpDownloadLengths[] = {{0, 79}, {1, 59}, {2, 59}, {4, 49}, {5, 19}, {7, 15}};
 const ServerProfileLayout kUpDownload = {
     .table = kUpDownloadTable, .rows = kUpDownloadRows, .lengths = kUpDownloadLengths};
 
 const HcfgRecordTableOf kProfile02Table[] = {Counted(291)};
 const HcfgRow kProfile02Rows[] = {UP_DOWNLOAD_ROWS, PlainPassword(u"%d. Password:", 256),
-                                  Number(u"%d. Number of uploads:", 204, 2),
-                                  ProfileName(u"%d. Profile name:", 276, 15)};
+                                  NumberRow(u"%d. Number of uploads:", 204, 2),
+                                  ProfileNameRow(u"%d. Profile name:", 276, 15)};
 const ServerProfileLayout kProfile02 = {
     .table = kProfile02Table, .rows = kProfile02Rows, .lengths = kUpDownloadLengths};
 
 // From here on a profile has its number of parallel downloads.
 const HcfgRecordTableOf kProfile03Table[] = {Counted(292)};
 const HcfgRow kProfile03Rows[] = {
-    UP_DOWNLOAD_ROWS, PlainPassword(u"%d. Password:", 256), Number(u"%d. Passes:", 204, 2),
-    Number(u"%d. No of parallel downloads:", 276, 1), ProfileName(u"%d. Profile name:", 277, 15)};
+    UP_DOWNLOAD_ROWS, PlainPassword(u"%d. Password:", 256), NumberRow(u"%d. Passes:", 204, 2),
+    NumberRow(u"%d. No of parallel downloads:", 276, 1), ProfileNameRow(u"%d. Profile name:", 277, 15)};
 const ServerProfileLength kProfile03Lengths[] = {{0, 79}, {1, 59}, {2, 59}, {4, 49}, {5, 19}, {8, 15}};
 const ServerProfileLayout kProfile03 = {
     .table = kProfile03Table, .rows = kProfile03Rows, .lengths = kProfile03Lengths, .nLengthProfiles = 6};
@@ -84,8 +87,8 @@ const ServerProfileLayout kProfile03 = {
 // Only the first profile's parallel downloads are limited.
 const ServerProfileLimit kFirstParallelDownloads[] = {{7, 1, 10, 1}};
 const HcfgRow kProfile04Rows[] = {
-    UP_DOWNLOAD_ROWS, Scrambled(u"%d. Password:", 256, 20), Number(u"%d. Passes:", 204, 2),
-    Number(u"%d. No of parallel downloads:", 276, 1), ProfileName(u"%d. Profile name:", 277, 15)};
+    UP_DOWNLOAD_ROWS, Scrambled(u"%d. Password:", 256, 20), NumberRow(u"%d. Passes:", 204, 2),
+    NumberRow(u"%d. No of parallel downloads:", 276, 1), ProfileNameRow(u"%d. Profile name:", 277, 15)};
 const ServerProfileLayout kProfile04 = {.table = kProfile03Table,
                                         .rows = kProfile04Rows,
                                         .limits = kFirstParallelDownloads,
@@ -95,8 +98,8 @@ const ServerProfileLayout kProfile04 = {.table = kProfile03Table,
 
 const HcfgRecordTableOf kServerProfilesTable[] = {Counted(298)};
 const HcfgRow kServerProfilesRows[] = {
-    UP_DOWNLOAD_ROWS, Scrambled(u"%d. Password:", 256, 26), Number(u"%d. Passes:", 204, 2),
-    Number(u"%d. No of parallel downloads:", 282, 1), ProfileName(u"%d. Profile name:", 283, 15)};
+    UP_DOWNLOAD_ROWS, Scrambled(u"%d. Password:", 256, 26), NumberRow(u"%d. Passes:", 204, 2),
+    NumberRow(u"%d. No of parallel downloads:", 282, 1), ProfileNameRow(u"%d. Profile name:", 283, 15)};
 const ServerProfileLength kServerProfilesLengths[] = {{0, 79}, {1, 59}, {2, 59}, {4, 49}, {5, 25}, {8, 15}};
 const ServerProfileLayout kServerProfiles = {.table = kServerProfilesTable,
                                              .rows = kServerProfilesRows,
@@ -136,25 +139,26 @@ constexpr std::array<HcfgRow, 10> LaterRows(const LaterLabels& label, int passwo
     const int downloads = 256 + password;
     return {{HcfgTextAt(label[0], 120, 80, 79), HcfgTextAt(label[1], 0, 60, 59),
              HcfgTextAt(label[2], 60, 60, 59), Own(label[3]), Own(label[4]),
-             HcfgTextAt(label[5], 206, 50, 49), Scrambled(label[6], 256, password), Number(label[7], 204, 2),
-             Number(label[8], downloads, 1), ProfileName(label[9], downloads + 1, 24)}};
+             HcfgTextAt(label[5], 206, 50, 49), Scrambled(label[6], 256, password),
+             NumberRow(label[7], 204, 2), NumberRow(label[8], downloads, 1),
+             ProfileNameRow(label[9], downloads + 1, 24)}};
 }
 const std::array<HcfgRow, 10> kProfiles6Rows = LaterRows(kNumberedLabels, 26);
 const std::array<HcfgRow, 10> kProfiles8Rows = LaterRows(kNumberedLabels, 41);
 const std::array<HcfgRow, 10> kProfiles9Rows = LaterRows(kSingleLabels, 41);
 // Layouts 10 and 11 add the FTP port in front of the file names.
 #define PORT_LAYOUT_ROWS                                                                                     \
-    HcfgTextAt(u"Server:", 120, 80, 79), Number(u"FTP port:", 200, 2),                                       \
+    HcfgTextAt(u"Server:", 120, 80, 79), NumberRow(u"FTP port:", 200, 2),                                    \
         HcfgTextAt(u"Download file name:", 0, 60, 59), HcfgTextAt(u"Upload file name:", 60, 60, 59)
 // Layout 11 adds the parallel uploads in front of the name; layout 10
 // uses the first eleven rows.
 constexpr std::array<HcfgRow, 12> PortLayoutRows(bool uploads) {
-    return {
-        {PORT_LAYOUT_ROWS, Own(u"Upload file unit"), Own(u"Upload file size:"),
-         HcfgTextAt(u"Username:", 208, 50, 49), Scrambled(u"Password:", 258, 41), Number(u"Passes:", 206, 2),
-         Number(u"Number of parallel downloads:", 299, 1),
-         uploads ? Number(u"Number of parallel uploads:", 300, 1) : ProfileName(u"Profile name:", 300, 24),
-         ProfileName(u"Profile name:", 301, 24)}};
+    return {{PORT_LAYOUT_ROWS, Own(u"Upload file unit"), Own(u"Upload file size:"),
+             HcfgTextAt(u"Username:", 208, 50, 49), Scrambled(u"Password:", 258, 41),
+             NumberRow(u"Passes:", 206, 2), NumberRow(u"Number of parallel downloads:", 299, 1),
+             uploads ? NumberRow(u"Number of parallel uploads:", 300, 1)
+                     : ProfileNameRow(u"Profile name:", 300, 24),
+             ProfileNameRow(u"Profile name:", 301, 24)}};
 }
 const std::array<HcfgRow, 12> kProfiles10Rows = PortLayoutRows(false);
 const std::array<HcfgRow, 12> kProfiles11Rows = PortLayoutRows(true);
@@ -162,14 +166,14 @@ const std::array<HcfgRow, 12> kProfiles11Rows = PortLayoutRows(true);
 const HcfgOption kUnits[] = {{u"Byte", 0}, {u"KByte", 1}, {u"MByte", 2}, {u"GByte", 3}};
 const HcfgRow kProfiles12Rows[] = {
     PORT_LAYOUT_ROWS,
-    Number(u"Upload file size:", 203, 4, u"%lu"),
+    NumberRow(u"Upload file size:", 203, 4, u"%lu"),
     HcfgChoiceAt(u"Upload file unit", 202, kUnits),
     HcfgTextAt(u"Username:", 209, 50, 49),
     Scrambled(u"Password:", 259, 41),
-    Number(u"Passes:", 207, 2),
-    Number(u"Number of parallel downloads:", 300, 1),
-    Number(u"Number of parallel uploads:", 301, 1),
-    ProfileName(u"Profile name:", 302, 24),
+    NumberRow(u"Passes:", 207, 2),
+    NumberRow(u"Number of parallel downloads:", 300, 1),
+    NumberRow(u"Number of parallel uploads:", 301, 1),
+    ProfileNameRow(u"Profile name:", 302, 24),
 };
 #undef PORT_LAYOUT_ROWS
 

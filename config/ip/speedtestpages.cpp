@@ -5,9 +5,9 @@
 
 namespace {
 
-const HcfgOption kAddressTypes[] = {{u"Server ID", 0}, {u"FQ Domain name", 1}};
+const HcfgOption kSpeedTestAddressTypes[] = {{u"Server ID", 0}, {u"FQ Domain name", 1}};
 const HcfgRow kAddressRows[] = {
-    HcfgChoiceAt(u"Address type:", 5, kAddressTypes),
+    HcfgChoiceAt(u"Address type:", 5, kSpeedTestAddressTypes),
     HcfgRowAt(HcfgRowKind::Number, u"Server ID:", 6, 4, u"%d"),
     HcfgTextAt(u"FQ Domain name:", 10, 50, 49),
     HcfgTextAt(u"Profile name:", 60, 24, 24, HcfgText::BlankKept),
@@ -16,17 +16,15 @@ const HcfgRow kAddressRows[] = {
 const HcfgLimit kAddressLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 999999}};
 const HcfgLength kAddressLengths[] = {{u"FQ Domain name:", 49}, {u"Profile name:", 24}};
 
-const HcfgOption kModes[] = {{u"Automatic", 0}, {u"Manual", 1}};
+const HcfgOption kSpeedTestModes[] = {{u"Automatic", 0}, {u"Manual", 1}};
 
-// The first IP table in list order, new (15 entries) or old (10).
-const HcfgIpTableSource kIpTables[] = {{0x14D, 4, 15, 71}, {0x123, 4, 10, 71}};
 const HcfgRow kByIpTableRows[] = {
-    HcfgChoiceAt(u"Mode:", 7, kModes),
-    {.kind = HcfgRowKind::IpTable, .pszLabel = u"IP table entry:", .nOffset = 8, .ipTables = kIpTables},
+    HcfgChoiceAt(u"Mode:", 7, kSpeedTestModes),
+    {.kind = HcfgRowKind::IpTable, .pszLabel = u"IP table entry:", .nOffset = 8, .ipTables = kHcfgIpv6Tables},
 };
 
 const HcfgRow kByServerIdRows[] = {
-    HcfgChoiceAt(u"Mode:", 7, kModes),
+    HcfgChoiceAt(u"Mode:", 7, kSpeedTestModes),
     HcfgRowAt(HcfgRowKind::Number, u"Server ID:", 8, 4, u"%d"),
 };
 const HcfgLimit kServerIdLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 999999}};
@@ -36,7 +34,7 @@ const HcfgLimit kServerIdLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 999999
 const HcfgProfileSource kAddressNames[] = {{0x14B, 60, 25}};
 const HcfgProfileLookup kAddressProfiles = {.sources = kAddressNames, .nSlots = 10, .bAlwaysListed = true};
 const HcfgRow kByProfileRows[] = {
-    HcfgChoiceAt(u"Mode:", 7, kModes),
+    HcfgChoiceAt(u"Mode:", 7, kSpeedTestModes),
     {.kind = HcfgRowKind::Profiles,
      .pszLabel = u"Address:",
      .nOffset = 8,

@@ -7,7 +7,7 @@
 
 namespace {
 
-const HcfgRow kApnRows[] = {
+const HcfgRow kTestApnRows[] = {
     HcfgTextAt(u"Access point:", 5, 80, 79),
     HcfgTextAt(u"Phone number:", 85, 25, 24),
     HcfgTextAt(u"Profile name:", 110, 24, 24, HcfgText::BlankPadded),
@@ -36,10 +36,8 @@ const HcfgRow kNetscanRows[] = {
     HcfgRowAt(HcfgRowKind::Ipv4, u"Net mask:", 12),
 };
 
-// The first IPv6 IP table in list order, new (15 entries) or old (10).
-const HcfgIpTableSource kIpTables[] = {{0x14D, 4, 15, 71}, {0x123, 4, 10, 71}};
 const HcfgRow kPathMtuRows[] = {
-    {.kind = HcfgRowKind::IpTable, .pszLabel = u"IP table entry:", .nOffset = 7, .ipTables = kIpTables},
+    {.kind = HcfgRowKind::IpTable, .pszLabel = u"IP table entry:", .nOffset = 7, .ipTables = kHcfgIpv6Tables},
     HcfgRowAt(HcfgRowKind::Number, u"Delay:", 8, 2, u"%d ms"),
     HcfgRowAt(HcfgRowKind::Number, u"Timeout:", 10, 1, u"%d s"),
     HcfgRowAt(HcfgRowKind::Number, u"Number of pings:", 11),
@@ -68,7 +66,7 @@ const ServerProfileTableKind kDorevTable[] = {{0x112, 303, 323, 24}};
 
 } // namespace
 
-CApnProfile01::CApnProfile01(CWnd* pParent) : CHcfgRowTablePage(pParent, kApnRows, {}, kApnLengths) {}
+CApnProfile01::CApnProfile01(CWnd* pParent) : CHcfgRowTablePage(pParent, kTestApnRows, {}, kApnLengths) {}
 CFtpServer::CFtpServer(CWnd* pParent) : CHcfgRowTablePage(pParent, kFtpServerRows, kFtpServerLimits) {}
 CWebBrowser::CWebBrowser(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kWebBrowserRows, {}, kWebBrowserLengths) {}

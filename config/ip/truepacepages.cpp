@@ -7,7 +7,7 @@ namespace {
 
 // ---- the server profile and the direct test's choice -------------------------------------
 
-const HcfgRow kProfileRows[] = {
+const HcfgRow kTruepaceProfileRows[] = {
     HcfgChoiceAt(u"Destination IP address type:", 5, kIPerfAddressTypes),
     HcfgRowAt(HcfgRowKind::Ipv4, u"Destination IPv4 address:", 6),
     HcfgRowAt(HcfgRowKind::Ipv6, u"Destination IPv6 address:", 10),
@@ -21,13 +21,13 @@ const HcfgRow kProfileRows[] = {
 // Three server profiles by number, each named by the 25 bytes from 168;
 // placeholders even without any profile block.
 const HcfgProfileSource kServerProfileNames[] = {{0x156, 168, 25}};
-const HcfgProfileLookup kServerProfiles = {
+const HcfgProfileLookup kTruepaceServerProfiles = {
     .sources = kServerProfileNames, .nSlots = 3, .bAlwaysListed = true};
 const HcfgRow kDirectRows[] = {
     {.kind = HcfgRowKind::Profiles,
      .pszLabel = u"Truepace direct profile:",
      .nOffset = 7,
-     .pProfiles = &kServerProfiles,
+     .pProfiles = &kTruepaceServerProfiles,
      .bLastWins = true},
 };
 
@@ -81,7 +81,7 @@ const HcfgLimit kPortListLimits[] = {HcfgLabelLimit(u"Test duration:", 10, 600, 
 } // namespace
 
 CZodovTruepaceProfile::CZodovTruepaceProfile(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kProfileRows, {}, kIPerfAccountLengths) {
+    : CHcfgRowTablePage(pParent, kTruepaceProfileRows, {}, kIPerfAccountLengths) {
     SetEditedRowOnly(true);
 }
 

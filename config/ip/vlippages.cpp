@@ -3,7 +3,6 @@
 
 namespace {
 
-const HcfgOption kIpMode[] = {{u"Static IP", 0}, {u"DHCP client", 1}, {u"DHCP server", 2}, {u"DHCP auto", 3}};
 // "Dual stack MAP-E" only where bit 0 of the page's offer byte is set.
 const HcfgOption kIpVersion[] = {
     {u"IPv4", 0},
@@ -16,12 +15,9 @@ const std::span<const HcfgOption> kIpVersionFirst{kIpVersion, 3};
 const std::span<const HcfgOption> kIpVersionLite{kIpVersion, 4};
 const HcfgOption kIpv6Mode[] = {{u"Automatic", 0}, {u"Static IP", 1}};
 const HcfgOption kAftrMode[] = {{u"Auto", 0}, {u"Static", 1}};
-const HcfgOption kDhcpv6Mode[] = {{u"Automatic", 0}, {u"Ignore RA", 1}};
-const HcfgOption kDhcpv6Options[] = {{u"Automatic", 0}, {u"All", 1}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 
-const HcfgRow kIpRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kIpMode},
+const HcfgRow kVlIpRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kHcfgIpModes},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local IP address:", .nOffset = 8},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local net mask:", .nOffset = 12},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Gateway IP address:", .nOffset = 16},
@@ -61,20 +57,20 @@ const HcfgRow kAftrRows[] = {
 };
 const HcfgLength kAftrLengths[] = {{u"Address:", 79}};
 const HcfgRow kDhcpv6Rows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Mode:", .nOffset = 7, .options = kDhcpv6Mode},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Options:", .nOffset = 8, .options = kDhcpv6Options},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Mode:", .nOffset = 7, .options = kHcfgDhcpv6Modes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Options:", .nOffset = 8, .options = kHcfgDhcpv6Options},
     {.kind = HcfgRowKind::Number, .pszLabel = u"Pen:", .nOffset = 9, .nWidth = 4},
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"L3 - IPv6 - DHCPv6 client use prefix:",
      .nOffset = 13,
-     .options = kNoYes},
+     .options = kHcfgNoYes},
 };
 const std::span<const HcfgRow> kDhcpv6FirstRows{kDhcpv6Rows, 3};
 const HcfgLimit kDhcpv6Limits[] = {{HcfgLimitMatch::Row, 3, nullptr, 0, 65535}};
 
 } // namespace
 
-CVLIP::CVLIP(CWnd* pParent) : CHcfgRowTablePage(pParent, kIpRows) {}
+CVLIP::CVLIP(CWnd* pParent) : CHcfgRowTablePage(pParent, kVlIpRows) {}
 CVLIPDns::CVLIPDns(CWnd* pParent) : CHcfgRowTablePage(pParent, kDnsRows) {}
 CVLIPVersion::CVLIPVersion(CWnd* pParent) : CHcfgRowTablePage(pParent, kIpVersionRows) {}
 CVLIPVersion02::CVLIPVersion02(CWnd* pParent) : CHcfgRowTablePage(pParent, kIpVersion02Rows) {}

@@ -9,7 +9,6 @@ namespace {
 
 const HcfgOption kProtocol[] = {{u"IP", 0}, {u"PPP", 1}, {u"PPTP", 2}};
 const HcfgOption kEncapsulation[] = {{u"LLC", 0}, {u"VC-MUX", 1}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 
 const HcfgRow kProtocolRows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Protocol:", .nOffset = 7, .options = kProtocol},
@@ -29,22 +28,20 @@ const HcfgRow kAtmRows[] = {
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"with ethernet:",
      .nOffset = 11,
-     .options = kNoYes,
+     .options = kHcfgNoYes,
      .show = {.nOffset = 11, .bNotMarker = true}},
 };
 const HcfgLimit kAtmLimits[] = {{HcfgLimitMatch::Row, 1, nullptr, 0, 127},
                                 {HcfgLimitMatch::Row, 2, nullptr, 32, 255}};
 
 const HcfgRow kVlanRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use VLAN:", .nOffset = 7, .options = kNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use VLAN:", .nOffset = 7, .options = kHcfgNoYes},
     {.kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN ID:", .nOffset = 8, .nWidth = 2},
     {.kind = HcfgRowKind::Number,
      .pszLabel = u"L2 - VLAN priority:",
      .nOffset = 10,
      .show = {.nOffset = 10, .bNotMarker = true}},
 };
-const HcfgLimit kVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
-                                 {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
 
 constexpr int kVlanRecord = 7;
 
@@ -52,7 +49,7 @@ constexpr int kVlanRecord = 7;
 
 CVLProtocol::CVLProtocol(CWnd* pParent) : CHcfgRowTablePage(pParent, kProtocolRows) {}
 CVLAtm::CVLAtm(CWnd* pParent) : CHcfgRowTablePage(pParent, kAtmRows, kAtmLimits) {}
-CVLVLAN::CVLVLAN(CWnd* pParent) : CHcfgRowTablePage(pParent, kVlanRows, kVlanLimits) {}
+CVLVLAN::CVLVLAN(CWnd* pParent) : CHcfgRowTablePage(pParent, kVlanRows, kHcfgVlanLimits) {}
 
 CVLVLAN02::CVLVLAN02(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
 

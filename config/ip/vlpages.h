@@ -7,6 +7,13 @@
 
 #include "rowtable.h"
 
+// Lists and limits the access-profile pages share with the virtual-line ones.
+inline constexpr HcfgOption kHcfgIpModes[] = {
+    {u"Static IP", 0}, {u"DHCP client", 1}, {u"DHCP server", 2}, {u"DHCP auto", 3}};
+// VLAN ID in row 2, VLAN priority in row 3.
+inline constexpr HcfgLimit kHcfgVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
+                                                {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
+
 #define HCFG_VL_TABLE_PAGE(cls)                                                                              \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \

@@ -14,13 +14,11 @@ const HcfgProfileLookup kNewestPppLookup{kNewestPppProfiles, 20};
 const HcfgProfileSource kApnProfiles[] = {{0x11C, 110, 24}};
 const HcfgProfileLookup kApnLookup{kApnProfiles, 5};
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
-
 const HcfgRow kPppRows[] = {
     {.kind = HcfgRowKind::Profiles, .pszLabel = u"PPP profile:", .nOffset = 7, .pProfiles = &kPppLookup},
 };
 const HcfgRow kPpp02Rows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Query of profile:", .nOffset = 7, .options = kNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Query of profile:", .nOffset = 7, .options = kHcfgNoYes},
     {.kind = HcfgRowKind::Profiles,
      .pszLabel = u"PPP profile:",
      .nOffset = 8,

@@ -3,13 +3,9 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
-const HcfgOption kOffOn[] = {{u"Off", 0}, {u"On", 1}};
-const HcfgOption kDataLog[] = {{u"Log off", 0}, {u"Log on", 1}};
-
 const HcfgRow kTr069Rows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use TR-069:", .nOffset = 7, .options = kNoYes},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Encryption:", .nOffset = 8, .options = kOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use TR-069:", .nOffset = 7, .options = kHcfgNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Encryption:", .nOffset = 8, .options = kHcfgOffOn},
     {.kind = HcfgRowKind::Text, .pszLabel = u"ACS:", .nOffset = 9, .nWidth = 50, .nMaxChars = 49},
     {.kind = HcfgRowKind::Text,
      .pszLabel = u"Internet access test URL:",
@@ -20,7 +16,7 @@ const HcfgRow kTr069Rows[] = {
 const std::span<const HcfgRow> kTr069FirstRows{kTr069Rows, 3};
 const HcfgLength kTr069Lengths[] = {{u"ACS:", 49}, {u"Internet access test URL:", 79}};
 const HcfgRow kDataLogRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Datalog:", .nOffset = 7, .options = kDataLog},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Datalog:", .nOffset = 7, .options = kHcfgLogOffOn},
 };
 
 } // namespace

@@ -7,8 +7,7 @@
 
 namespace {
 
-const HcfgOption kEncapsulation[] = {{u"LLC", 0}, {u"VC-MUX", 1}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
+const HcfgOption kAtmEncapsulations[] = {{u"LLC", 0}, {u"VC-MUX", 1}};
 const HcfgOption kOamCells[] = {{u"F5 loopback segmented", 0}, {u"F5 loopback end to end", 1}};
 const HcfgOption kPatterns[] = {
     {u"(2^11)-1", 0},        {u"(2^11)-1 invers", 1}, {u"(2^15)-1", 2},
@@ -23,34 +22,34 @@ constexpr HcfgRow LastThree(const char16_t* label, int offset, int width) {
         .kind = HcfgRowKind::Number, .pszLabel = label, .nOffset = offset, .nWidth = width, .nReadLast = 3};
 }
 const HcfgRow kParamRows[] = {LastThree(u"VPI:", 7, 1), LastThree(u"VCI:", 8, 1),
-                              HcfgChoiceAt(u"Encapsulation:", 9, kEncapsulation)};
+                              HcfgChoiceAt(u"Encapsulation:", 9, kAtmEncapsulations)};
 const HcfgRow kParam02Rows[] = {LastThree(u"VPI:", 7, 1), LastThree(u"VCI:", 8, 2),
-                                HcfgChoiceAt(u"Encapsulation:", 10, kEncapsulation)};
+                                HcfgChoiceAt(u"Encapsulation:", 10, kAtmEncapsulations)};
 const HcfgRow kParam03Rows[] = {
     LastThree(u"VPI:", 7, 1),
     LastThree(u"VCI:", 8, 2),
-    HcfgChoiceAt(u"Encapsulation:", 10, kEncapsulation),
+    HcfgChoiceAt(u"Encapsulation:", 10, kAtmEncapsulations),
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"ATM Auto Start:",
      .nOffset = 12,
-     .options = kNoYes,
+     .options = kHcfgNoYes,
      .show = {.nOffset = 11, .bNonZero = true}},
 };
 const HcfgLimit kParamLimits[] = {{.nRow = 1, .nMin = 0, .nMax = 255}, {.nRow = 2, .nMin = 32, .nMax = 255}};
 const HcfgLimit kParam02Limits[] = {{.nRow = 1, .nMin = 0, .nMax = 127},
                                     {.nRow = 2, .nMin = 32, .nMax = 255}};
 
-const HcfgRow kPingRows[] = {
+const HcfgRow kAtmPingRows[] = {
     HcfgRowAt(HcfgRowKind::Number, u"VPI:", 9),
     HcfgRowAt(HcfgRowKind::Number, u"VCI:", 10, 2),
     HcfgRowAt(HcfgRowKind::Number, u"Number of pings:", 12, 4, u"%lu"),
     HcfgRowAt(HcfgRowKind::Number, u"Timeout:", 7, 2, u"%d ms"),
     HcfgChoiceAt(u"OAM cell type:", 16, kOamCells),
 };
-const HcfgLimit kPingLimits[] = {{.nRow = 1, .nMin = 0, .nMax = 255},
-                                 {.nRow = 2, .nMin = 32, .nMax = 65535},
-                                 {.nRow = 3, .nMin = 0, .nMax = 99999},
-                                 {.nRow = 4, .nMin = 100, .nMax = 9999, .pszUnit = u" ms"}};
+const HcfgLimit kAtmPingLimits[] = {{.nRow = 1, .nMin = 0, .nMax = 255},
+                                    {.nRow = 2, .nMin = 32, .nMax = 65535},
+                                    {.nRow = 3, .nMin = 0, .nMax = 99999},
+                                    {.nRow = 4, .nMin = 100, .nMax = 9999, .pszUnit = u" ms"}};
 
 constexpr int kVpiStart = 1, kVpiEnd = 2, kVciStart = 3, kVciEnd = 4;
 const HcfgRow kScanRows[] = {
@@ -92,7 +91,7 @@ void CAdslAtmPage::SaveGrid() {
 CAdslAtmParam::CAdslAtmParam(CWnd* pParent) : CAdslAtmPage(pParent, kParamRows, kParamLimits) {}
 CAdslAtmParam02::CAdslAtmParam02(CWnd* pParent) : CAdslAtmPage(pParent, kParam02Rows, kParam02Limits) {}
 CAdslAtmParam03::CAdslAtmParam03(CWnd* pParent) : CAdslAtmPage(pParent, kParam03Rows, kParam02Limits) {}
-CAdslAtmPing::CAdslAtmPing(CWnd* pParent) : CAdslAtmPage(pParent, kPingRows, kPingLimits) {}
+CAdslAtmPing::CAdslAtmPing(CWnd* pParent) : CAdslAtmPage(pParent, kAtmPingRows, kAtmPingLimits) {}
 CAdslVpiVciScan::CAdslVpiVciScan(CWnd* pParent) : CAdslAtmPage(pParent, kScanRows, kScanLimits) {}
 
 void CAdslVpiVciScan::OnEndEditCell(int nRow, int nCol) {
@@ -129,7 +128,7 @@ const HcfgLimit kBertLimits[] = {{.nRow = kVpi, .nMin = 0, .nMax = 255},
                                  {.nRow = kDataRate, .nMin = 32, .nMax = 640, .pszUnit = u" kbit/s"}};
 constexpr int kPatternBits = 16, kPatternDigits = 32;
 
-CString ThresholdText(int exponent) {
+CString BertThresholdText(int exponent) {
     CString text;
     text.Format(kThresholdFormat, exponent);
     return text;
@@ -173,7 +172,7 @@ void CAdslAtmBert::FillGrid() {
     }
     if (bytes.Has(kThresholdAt, 1)) {
         HcfgPlainCell(m_Grid, kThreshold);
-        HcfgSetCellText(m_Grid, kThreshold, ThresholdText(int(HcfgGetField(bytes, kThresholdAt, 1))));
+        HcfgSetCellText(m_Grid, kThreshold, BertThresholdText(int(HcfgGetField(bytes, kThresholdAt, 1))));
     } else {
         HcfgAbsentCell(m_Grid, kThreshold);
     }
@@ -217,7 +216,8 @@ void CAdslAtmBert::SaveGrid() {
     const CString threshold = HcfgCellText(m_Grid, kThreshold);
     // A cell still showing the stored exponent keeps it (an exponent above
     // 99 shows three digits, of which the last two would be read).
-    if (bytes.Has(kThresholdAt, 1) && threshold != ThresholdText(int(HcfgGetField(bytes, kThresholdAt, 1))))
+    if (bytes.Has(kThresholdAt, 1) &&
+        threshold != BertThresholdText(int(HcfgGetField(bytes, kThresholdAt, 1))))
         HcfgSetField(bytes, kThresholdAt, 1, DWORD(HcfgReadInteger(threshold.Right(2))));
     HcfgSaveScaledRow(m_Grid, kHrx, bytes, kHrxAt, 2, kHrxScale, kHrxFormat);
     HcfgSaveScaledRow(m_Grid, kDataRate, bytes, kDataRateAt, 4, kRateScale, kRateFormat);
@@ -227,8 +227,8 @@ void CAdslAtmBert::OnEndEditCell(int nRow, int nCol) {
     HcfgApplyLimits(m_Grid, kBertLimits);
     if (nRow == kThreshold && nCol == 1) {
         const int exponent = HcfgReadInt(HcfgCellText(m_Grid, kThreshold).Right(2));
-        if (exponent > 99) HcfgSetCellText(m_Grid, kThreshold, ThresholdText(99));
-        if (exponent < 1) HcfgSetCellText(m_Grid, kThreshold, ThresholdText(1));
+        if (exponent > 99) HcfgSetCellText(m_Grid, kThreshold, BertThresholdText(99));
+        if (exponent < 1) HcfgSetCellText(m_Grid, kThreshold, BertThresholdText(1));
     }
     SaveGrid();
 }

@@ -5,6 +5,7 @@
 
 #include "blocklookups.h"
 #include "gridrows.h"
+#include "hcfgpagehelpers.h"
 #include "rubricpagecreator.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kEntries = 5, kRowsPerEntry = 5, kMaxProfiles = 20;
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kAccessTypes[] = {{u"ADSL", 6}, {u"VDSL", 13}};
 // The name of an access profile: 15 bytes at +9 of its properties sub-block.
 const HcfgProfileSource kProfileNames[] = {
@@ -40,12 +40,6 @@ int ProfileAt(int n) {
 }
 int MinutesAt(int n) {
     return 16 + 4 * (n - 1);
-}
-
-CString Numbered(const char16_t* format, int n) {
-    CString text;
-    text.Format(format, n);
-    return text;
 }
 
 // "m:ss": minutes before the first ":", seconds behind it; without a colon
@@ -77,7 +71,7 @@ void CXdslAutoDetect::FindProfiles() {
     m_Profiles = HcfgFindProfiles(m_pConfig, kProfileLookup).value_or(std::vector<CString>());
     if (!m_Profiles.empty()) return;
     for (int i = 1; i <= kMaxProfiles; ++i)
-        m_Profiles.push_back(Numbered(u"Profile %d", i));
+        m_Profiles.push_back(FormatNumbered(u"Profile %d", i));
 }
 
 void CXdslAutoDetect::FillGrid() {
@@ -86,15 +80,15 @@ void CXdslAutoDetect::FillGrid() {
     HcfgSetRowCount(m_Grid, kEntries * kRowsPerEntry + 1);
     for (int n = 1; n <= kEntries; ++n) {
         const int row = kRowsPerEntry * (n - 1) + 1;
-        HcfgSetLabel(m_Grid, row, Numbered(u"Profile %d available:", n));
-        HcfgFillChoiceRow(m_Grid, row, bytes, AvailableAt(n), 1, kNoYes);
-        HcfgSetLabel(m_Grid, row + 1, Numbered(u"Profile %d index:", n));
+        HcfgSetLabel(m_Grid, row, FormatNumbered(u"Profile %d available:", n));
+        HcfgFillChoiceRow(m_Grid, row, bytes, AvailableAt(n), 1, kHcfgNoYes);
+        HcfgSetLabel(m_Grid, row + 1, FormatNumbered(u"Profile %d index:", n));
         HcfgFillListChoiceRow(m_Grid, row + 1, bytes, IndexAt(n), 1, nullptr);
-        HcfgSetLabel(m_Grid, row + 2, Numbered(u"Profile %d access:", n));
+        HcfgSetLabel(m_Grid, row + 2, FormatNumbered(u"Profile %d access:", n));
         HcfgFillChoiceRow(m_Grid, row + 2, bytes, AccessAt(n), 1, kAccessTypes);
-        HcfgSetLabel(m_Grid, row + 3, Numbered(u"Profile %d XDSL profile name:", n));
+        HcfgSetLabel(m_Grid, row + 3, FormatNumbered(u"Profile %d XDSL profile name:", n));
         HcfgFillListChoiceRow(m_Grid, row + 3, bytes, ProfileAt(n), 1, &m_Profiles);
-        HcfgSetLabel(m_Grid, row + 4, Numbered(u"Profile %d time (minutes):", n));
+        HcfgSetLabel(m_Grid, row + 4, FormatNumbered(u"Profile %d time (minutes):", n));
         if (!bytes.Has(MinutesAt(n), 2)) {
             HcfgAbsentCell(m_Grid, row + 4);
             continue;
@@ -112,7 +106,7 @@ void CXdslAutoDetect::SaveGrid() {
     FindProfiles();
     for (int n = 1; n <= kEntries; ++n) {
         const int row = kRowsPerEntry * (n - 1) + 1;
-        HcfgSaveChoiceRow(m_Grid, row, bytes, AvailableAt(n), 1, kNoYes);
+        HcfgSaveChoiceRow(m_Grid, row, bytes, AvailableAt(n), 1, kHcfgNoYes);
         HcfgSaveListChoiceRow(m_Grid, row + 1, bytes, IndexAt(n), 1, nullptr);
         HcfgSaveChoiceRow(m_Grid, row + 2, bytes, AccessAt(n), 1, kAccessTypes);
         // The first equal name; a cell still showing the stored profile keeps it.

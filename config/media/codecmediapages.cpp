@@ -9,18 +9,17 @@
 
 namespace {
 
-constexpr const char16_t* kNotUsed = u"Not used";
 constexpr const char16_t* kDefaultCodec = u"G.711 µLaw";
 constexpr BYTE kNoRow = 2;
 
 const HcfgOption kCodecs[] = {
-    {u"G.711 µLaw", 0}, {u"G.711 ALaw", 1}, {u"G.723.1", 2}, {u"G.728", 3},   {u"G.729A/B", 4},
-    {u"G.729B", 5},     {u"G.726", 6},      {u"ILBC", 7},    {kNotUsed, 255},
+    {u"G.711 µLaw", 0}, {u"G.711 ALaw", 1}, {u"G.723.1", 2}, {u"G.728", 3},       {u"G.729A/B", 4},
+    {u"G.729B", 5},     {u"G.726", 6},      {u"ILBC", 7},    {kHcfgNotUsed, 255},
 };
 const HcfgOption kCodecs2[] = {
     {u"G.711 ALaw", 1}, {u"G.711 µLaw", 0}, {u"G.722", 8},    {u"G.722.1", 9},   {u"G.723.1", 2},
     {u"G.726-16", 11},  {u"G.726-24", 12},  {u"G.726-32", 6}, {u"G.726-40", 13}, {u"G.728", 3},
-    {u"G.729A/B", 4},   {u"G.729B", 5},     {u"G.729E", 10},  {u"ILBC", 7},      {kNotUsed, 255},
+    {u"G.729A/B", 4},   {u"G.729B", 5},     {u"G.729E", 10},  {u"ILBC", 7},      {kHcfgNotUsed, 255},
 };
 // Only "Not used" is offered until a block lists a codec.
 HcfgOfferMarks g_CodecMarks(kCodecs, {0, 0, 0, 0, 0, 0, 0, 0, 1});
@@ -33,26 +32,27 @@ HcfgRow CodecRow(int entry, const HcfgOfferMarks& marks) {
             .options = marks.Options(),
             .pMarks = &marks,
             .nStateOffset = 8 + 2 * entry,
-            .pszUnused = kNotUsed};
+            .pszUnused = kHcfgNotUsed};
 }
 
-const HcfgOption kJitterTypes[] = {{u"Static", 0}, {u"Adaptive", 1}};
 const HcfgRow kJitterRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Jitter buffer type:", .nOffset = 11, .options = kJitterTypes},
+    {.kind = HcfgRowKind::Choice,
+     .pszLabel = u"Jitter buffer type:",
+     .nOffset = 11,
+     .options = kHcfgJitterBufferTypes},
     {.kind = HcfgRowKind::Number, .pszLabel = u"Jitter buffer min:", .nOffset = 7, .nWidth = 2},
     {.kind = HcfgRowKind::Number, .pszLabel = u"Jitter buffer max:", .nOffset = 9, .nWidth = 2},
 };
 const HcfgRow kJitterMaxOnlyRows[] = {
     {.kind = HcfgRowKind::Number, .pszLabel = u"Jitter buffer max:", .nOffset = 9, .nWidth = 2},
 };
-const HcfgLimit kJitterLimits[] = {
-    {.match = HcfgLimitMatch::Label, .pszLabel = u"Jitter buffer min:", .nMin = 0, .nMax = 999},
-    {.match = HcfgLimitMatch::Label, .pszLabel = u"Jitter buffer max:", .nMin = 0, .nMax = 999},
-};
 constexpr int kJitterMaxOnlyFeature = 110;
 
 const HcfgRow kJitterTypeRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Jitter buffer type:", .nOffset = 7, .options = kJitterTypes},
+    {.kind = HcfgRowKind::Choice,
+     .pszLabel = u"Jitter buffer type:",
+     .nOffset = 7,
+     .options = kHcfgJitterBufferTypes},
 };
 const HcfgRow kAdaptiveRows[] = {
     {.kind = HcfgRowKind::Number, .pszLabel = u"Jitter buffer min:", .nOffset = 7, .nWidth = 2},
@@ -67,10 +67,9 @@ const HcfgRow kStaticRows[] = {
 };
 const HcfgLimit kStaticLimits[] = {{.nRow = 1, .nMin = 20, .nMax = 200}};
 
-const HcfgOption kOnOff[] = {{u"On", 1}, {u"Off", 0}};
 const HcfgOption kOffOnUnused[] = {{u"Off", 0}, {u"On", 1}, {u"Unused", 2}};
 const HcfgRow kSilenceRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Silence detection:", .nOffset = 7, .options = kOnOff},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Silence detection:", .nOffset = 7, .options = kHcfgOnOff},
 };
 const HcfgRow kSilence02Rows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Silence detection:", .nOffset = 7, .options = kOffOnUnused},
@@ -136,9 +135,9 @@ void CVoipCodecListPage::SaveGrid() {
 void CVoipCodecListPage::OnEndEditCell(int nRow, int) {
     if (nRow >= 1 && nRow < m_Grid.GetRowCount())
         HcfgApplyRankedList(m_Grid,
-                            {.nFirstRow = 1, .nRows = m_nEntries, .pszNone = kNotUsed, .nGapFrom = 2});
+                            {.nFirstRow = 1, .nRows = m_nEntries, .pszNone = kHcfgNotUsed, .nGapFrom = 2});
     HcfgApplyRankedList(m_Grid,
-                        {.nFirstRow = 1, .nRows = 1, .pszNone = kNotUsed, .pszDefault = kDefaultCodec});
+                        {.nFirstRow = 1, .nRows = 1, .pszNone = kHcfgNotUsed, .pszDefault = kDefaultCodec});
     SaveGrid();
 }
 
@@ -148,7 +147,7 @@ CVoipCodec2::CVoipCodec2(CWnd* pParent) : CVoipCodecListPage(pParent, 14, g_Code
 // ---- jitter buffers, silence detection, DTMF, RTP ports ---------------------------------------
 
 CVoipJitterBuffer::CVoipJitterBuffer(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kJitterRows, kJitterLimits) {}
+    : CHcfgRowTablePage(pParent, kJitterRows, kHcfgJitterBufferLimits) {}
 
 void CVoipJitterBuffer::FillGrid() {
     // The tester that keeps only a maximum shows and takes that row alone.

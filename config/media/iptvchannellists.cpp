@@ -6,12 +6,12 @@
 
 namespace {
 
-const IptvChannelLayout kLayouts[] = {
+const IptvChannelLayout kChannelListLayouts[] = {
     {0xfb, 5, 21, 6, 15, false, -1},  {0xbe, 4, 21, 6, 15, false, 10},   {0xd8, 4, 21, 6, 15, false, 250},
     {0xdc, 4, 31, 6, 24, false, 250}, {0x137, 4, 35, 10, 24, true, 250},
 };
 
-CString Numbered(int i) {
+CString ChannelLabel(int i) {
     CString text;
     text.Format(u"Channel %d:", i + 1);
     return text;
@@ -20,7 +20,7 @@ CString Numbered(int i) {
 } // namespace
 
 const IptvChannelLayout* IptvChannelLayoutOf(WORD id) {
-    for (const IptvChannelLayout& layout : kLayouts)
+    for (const IptvChannelLayout& layout : kChannelListLayouts)
         if (layout.wId == id) return &layout;
     return nullptr;
 }
@@ -32,11 +32,11 @@ int IptvChannelList::DeclaredEntries() const {
 }
 
 CString IptvChannelList::Name(int i, int nameBytes, bool bTrim) const {
-    if (!pLayout || i < 0) return Numbered(i);
+    if (!pLayout || i < 0) return ChannelLabel(i);
     const long long at = pLayout->nFirstEntry + (long long)pLayout->nEntrySize * i + pLayout->nNameAt;
     const int width = std::clamp(nameBytes, 0, pLayout->nNameWidth);
     // The whole entry must lie inside the record, not only its name.
-    if (at - pLayout->nNameAt + pLayout->nEntrySize > (long long)record.size()) return Numbered(i);
+    if (at - pLayout->nNameAt + pLayout->nEntrySize > (long long)record.size()) return ChannelLabel(i);
     CString name = HcfgFromAnsi(record.data() + at, width);
     if (bTrim) name.TrimRight();
     return name;
@@ -64,6 +64,6 @@ IptvChannelList FindIptvChannelList(const CHxcfgConfigWrap* pConfig, std::span<c
 std::vector<CString> IptvNumberedChannels(int count) {
     std::vector<CString> texts;
     for (int i = 0; i < count; ++i)
-        texts.push_back(Numbered(i));
+        texts.push_back(ChannelLabel(i));
     return texts;
 }

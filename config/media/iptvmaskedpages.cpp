@@ -8,14 +8,12 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kIgmp[] = {{u"2", 2}, {u"3", 3}};
 const char16_t kChannel[] = u"Channel:";
-const char16_t kName[] = u"Profile name:";
 
 // "*" stands for a threshold that is not used.
-const HcfgStarEntry kNotUsed16{0xFFFD};
-const HcfgStarEntry kNotUsed32{DWORD(-3)};
+const HcfgStarEntry kStarNotUsed16{0xFFFD};
+const HcfgStarEntry kStarNotUsed32{DWORD(-3)};
 
 constexpr HcfgShowIf Bit(int offset, int bit) {
     return {.nOffset = offset, .bMask = BYTE(1 << bit)};
@@ -23,14 +21,14 @@ constexpr HcfgShowIf Bit(int offset, int bit) {
 constexpr HcfgRow ChannelRow(int offset, HcfgShowIf show = {}) {
     return {.kind = HcfgRowKind::NameList, .pszLabel = kChannel, .nOffset = offset, .show = show};
 }
-constexpr HcfgRow Choice(const char16_t* label, int offset, std::span<const HcfgOption> options,
-                         HcfgShowIf show) {
+constexpr HcfgRow MaskedChoice(const char16_t* label, int offset, std::span<const HcfgOption> options,
+                               HcfgShowIf show) {
     return {
         .kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options, .show = show};
 }
 // A threshold of the full profiles: bit of the u16 mask at +6.
-constexpr HcfgRow Threshold(const char16_t* label, int bit, int offset, int width, const char16_t* format,
-                            const HcfgStarEntry* star) {
+constexpr HcfgRow MaskedThresholdRow(const char16_t* label, int bit, int offset, int width,
+                                     const char16_t* format, const HcfgStarEntry* star) {
     return {.kind = HcfgRowKind::Number,
             .pszLabel = label,
             .nOffset = offset,
@@ -56,17 +54,21 @@ const char16_t kRtpLoss[] = u"Threshold - RTP loss rate current:";
 const char16_t kRtpLossAvg[] = u"Threshold - RTP loss rate avg.:";
 
 #define IPTV_FULL_ROWS(nameWidth)                                                                            \
-    ChannelRow(8, Bit(5, 0)), Choice(u"Use IP header:", 9, kNoYes, Bit(5, 1)),                               \
-        Choice(u"IGMP version:", 10, kIgmp, Bit(5, 2)),                                                      \
-        Threshold(kIgmpLatency, 0, 11, 2, u"%d ms", &kNotUsed16),                                            \
-        Threshold(kSync, 1, 13, 2, u"%d", &kNotUsed16), Threshold(kPcr, 2, 15, 2, u"%d ms", &kNotUsed16),    \
-        Threshold(kIndication, 3, 17, 2, u"%d", &kNotUsed16), Threshold(kCc, 4, 19, 4, u"%d", &kNotUsed32),  \
-        Threshold(kContinuity, 5, 23, 4, u"%d", nullptr), Threshold(kAudio, 6, 27, 4, u"%d", &kNotUsed32),   \
-        Threshold(kVideo, 7, 31, 4, u"%d", &kNotUsed32),                                                     \
-        Threshold(kRtpJitter, 8, 35, 2, u"%d", &kNotUsed16),                                                 \
-        Threshold(kRtpSeq, 9, 37, 2, u"%d", &kNotUsed16), Threshold(kRtpLoss, 10, 39, 4, u"%d", nullptr),    \
-        Threshold(kRtpLossAvg, 11, 43, 4, u"%d", nullptr), {                                                 \
-        .kind = HcfgRowKind::Text, .pszLabel = kName, .nOffset = 47, .nWidth = nameWidth,                    \
+    ChannelRow(8, Bit(5, 0)), MaskedChoice(u"Use IP header:", 9, kHcfgNoYes, Bit(5, 1)),                     \
+        MaskedChoice(u"IGMP version:", 10, kIgmp, Bit(5, 2)),                                                \
+        MaskedThresholdRow(kIgmpLatency, 0, 11, 2, u"%d ms", &kStarNotUsed16),                               \
+        MaskedThresholdRow(kSync, 1, 13, 2, u"%d", &kStarNotUsed16),                                         \
+        MaskedThresholdRow(kPcr, 2, 15, 2, u"%d ms", &kStarNotUsed16),                                       \
+        MaskedThresholdRow(kIndication, 3, 17, 2, u"%d", &kStarNotUsed16),                                   \
+        MaskedThresholdRow(kCc, 4, 19, 4, u"%d", &kStarNotUsed32),                                           \
+        MaskedThresholdRow(kContinuity, 5, 23, 4, u"%d", nullptr),                                           \
+        MaskedThresholdRow(kAudio, 6, 27, 4, u"%d", &kStarNotUsed32),                                        \
+        MaskedThresholdRow(kVideo, 7, 31, 4, u"%d", &kStarNotUsed32),                                        \
+        MaskedThresholdRow(kRtpJitter, 8, 35, 2, u"%d", &kStarNotUsed16),                                    \
+        MaskedThresholdRow(kRtpSeq, 9, 37, 2, u"%d", &kStarNotUsed16),                                       \
+        MaskedThresholdRow(kRtpLoss, 10, 39, 4, u"%d", nullptr),                                             \
+        MaskedThresholdRow(kRtpLossAvg, 11, 43, 4, u"%d", nullptr), {                                        \
+        .kind = HcfgRowKind::Text, .pszLabel = kIptvProfileNameLabel, .nOffset = 47, .nWidth = nameWidth,    \
         .text = HcfgText::BlankPadded, .nMaxChars = nameWidth, .show = Bit(5, 4)                             \
     }
 const HcfgRow kFullRows1[] = {IPTV_FULL_ROWS(15)};
@@ -87,8 +89,8 @@ const HcfgLimit kFullLimits[] = {
     Limit(kRtpJitter, 2000, u" ms"),
     Limit(kRtpSeq, 10000),
 };
-const HcfgLength kFullLengths1[] = {{kName, 15}};
-const HcfgLength kFullLengths2[] = {{kName, 24}};
+const HcfgLength kFullLengths1[] = {{kIptvProfileNameLabel, 15}};
+const HcfgLength kFullLengths2[] = {{kIptvProfileNameLabel, 24}};
 const IptvFractionRow kFullFractions[] = {
     {kContinuity, 23, 4, 100, u"%.2f%%", false, 0, 10000},
     {kRtpLoss, 39, 4, 100, u"%.2f%%", false, 0, 10000},
@@ -108,7 +110,7 @@ const CIptvMaskedPage::Layout kFull2{
 
 // ---- access-profile blocks ----
 
-const char16_t kPacketLoss[] = u"Overall packet loss ratio:";
+const char16_t kOverallPacketLoss[] = u"Overall packet loss ratio:";
 const char16_t kPacketJitter[] = u"Packet jitter:";
 const char16_t kMpegLoss[] = u"Overall MPEG loss ratio:";
 const char16_t kMpegJitter[] = u"MPEG jitter:";
@@ -116,21 +118,25 @@ const char16_t kDelay[] = u"Packet delay:";
 
 const WORD kBasicIds[] = {0xbe, 0xfb};
 const IptvChannelRow kBasicChannels{kBasicIds, 100, false};
-const HcfgRow kBasicRows[] = {ChannelRow(7), HcfgRowAt(HcfgRowKind::Number, kPacketLoss, 8, 2),
+const HcfgRow kBasicRows[] = {ChannelRow(7), HcfgRowAt(HcfgRowKind::Number, kOverallPacketLoss, 8, 2),
                               HcfgRowAt(HcfgRowKind::Number, kPacketJitter, 10, 2, u"%d ms")};
-const IptvFractionRow kBasicFractions[] = {{kPacketLoss, 8, 2, 100, u"%.2f %%", true, 0, 0xFFFF}};
-const HcfgLimit kJitterLimits[] = {{HcfgLimitMatch::Label, 0, kPacketJitter, 0, 2000, u" ms"},
-                                   {HcfgLimitMatch::Label, 0, kMpegJitter, 0, 2000, u" ms"},
-                                   {HcfgLimitMatch::Label, 0, kDelay, 0, 5000, u" ms"}};
+const IptvFractionRow kBasicFractions[] = {{kOverallPacketLoss, 8, 2, 100, u"%.2f %%", true, 0, 0xFFFF}};
+const HcfgLimit kMaskedJitterLimits[] = {{HcfgLimitMatch::Label, 0, kPacketJitter, 0, 2000, u" ms"},
+                                         {HcfgLimitMatch::Label, 0, kMpegJitter, 0, 2000, u" ms"},
+                                         {HcfgLimitMatch::Label, 0, kDelay, 0, 5000, u" ms"}};
 const CIptvMaskedPage::Layout kBasic{
-    kBasicRows, kJitterLimits, {},   kBasicFractions, &kBasicChannels, -1, 0, 0,
-    0,          false,         true, false,           nullptr};
+    kBasicRows, kMaskedJitterLimits, {}, kBasicFractions, &kBasicChannels, -1, 0, 0, 0, false, true, false,
+    nullptr};
 
 const WORD kConfigIds[] = {0xbe};
 const IptvChannelRow kConfigChannels{kConfigIds, 100, false};
 const HcfgRow kConfigRows[] = {
     ChannelRow(7),
-    {.kind = HcfgRowKind::Number, .pszLabel = kPacketLoss, .nOffset = 9, .nWidth = 2, .show = Bit(8, 0)},
+    {.kind = HcfgRowKind::Number,
+     .pszLabel = kOverallPacketLoss,
+     .nOffset = 9,
+     .nWidth = 2,
+     .show = Bit(8, 0)},
     {.kind = HcfgRowKind::Number,
      .pszLabel = kPacketJitter,
      .nOffset = 11,
@@ -151,19 +157,19 @@ const HcfgRow kConfigRows[] = {
      .pszFormat = u"%d ms",
      .show = Bit(8, 4)},
 };
-const IptvFractionRow kConfigFractions[] = {{kPacketLoss, 9, 2, 100, u"%.2f %%", true, 0, 0xFFFF},
+const IptvFractionRow kConfigFractions[] = {{kOverallPacketLoss, 9, 2, 100, u"%.2f %%", true, 0, 0xFFFF},
                                             {kMpegLoss, 13, 2, 100, u"%.2f %%", true, 0, 0xFFFF}};
-const CIptvMaskedPage::Layout kConfig{
-    kConfigRows, kJitterLimits, {},    kConfigFractions, &kConfigChannels, -1, 0, 0, 0,
-    false,       true,          false, nullptr};
+const CIptvMaskedPage::Layout kConfigLayout{
+    kConfigRows, kMaskedJitterLimits, {}, kConfigFractions, &kConfigChannels, -1, 0, 0, 0, false, true, false,
+    nullptr};
 
 const WORD kBasic3Ids[] = {0xbe, 0xfb, 0xd8, 0xdc, 0x137};
 const IptvChannelRow kBasic3Channels{kBasic3Ids, 100, false};
 const char16_t kBasic3Jitter[] = u"Threshold - RTP jitter (* = not used):";
 const HcfgRow kBasic3Rows[] = {
     ChannelRow(8, Bit(7, 0)),
-    Choice(u"IGMP version:", 9, kIgmp, Bit(7, 4)),
-    Choice(u"Use IP header:", 10, kNoYes, Bit(7, 1)),
+    MaskedChoice(u"IGMP version:", 9, kIgmp, Bit(7, 4)),
+    MaskedChoice(u"Use IP header:", 10, kHcfgNoYes, Bit(7, 1)),
     {.kind = HcfgRowKind::Number, .pszLabel = kRtpLossAvg, .nOffset = 11, .nWidth = 4, .show = Bit(7, 2)},
     {.kind = HcfgRowKind::Number,
      .pszLabel = kBasic3Jitter,
@@ -239,5 +245,5 @@ void CIptvMaskedPage::OnEndEditCell(int nRow, int nCol) {
 CIpTvFullProfile1::CIpTvFullProfile1(CWnd* pParent) : CIptvMaskedPage(pParent, kFull1) {}
 CIpTvFullProfile2::CIpTvFullProfile2(CWnd* pParent) : CIptvMaskedPage(pParent, kFull2) {}
 CAdslIptvBasic::CAdslIptvBasic(CWnd* pParent) : CIptvMaskedPage(pParent, kBasic) {}
-CAdslIptvConfig::CAdslIptvConfig(CWnd* pParent) : CIptvMaskedPage(pParent, kConfig) {}
+CAdslIptvConfig::CAdslIptvConfig(CWnd* pParent) : CIptvMaskedPage(pParent, kConfigLayout) {}
 CAdslIpTvBasic3::CAdslIpTvBasic3(CWnd* pParent) : CIptvMaskedPage(pParent, kBasic3) {}

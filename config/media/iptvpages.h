@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+// The label of the profile name rows.
+inline constexpr char16_t kIptvProfileNameLabel[] = u"Profile name:";
+
 // ---- channel lists ----------------------------------------------------------------------------
 
 // A channel list: three rows per channel (four with the SSM source), value

@@ -6,31 +6,30 @@
 
 namespace {
 
-const HcfgOption kInputTypes[] = {{u"TOS", 0}, {u"DSCP", 1}};
-const HcfgOption kModes[] = {{u"Auto", 0}, {u"Manual", 1}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
+const HcfgOption kIptvInputTypes[] = {{u"TOS", 0}, {u"DSCP", 1}};
+const HcfgOption kMdiModes[] = {{u"Auto", 0}, {u"Manual", 1}};
 const HcfgOption kEncapsulations[] = {{u"LLC", 0}, {u"VC-MUX", 1}};
 
 constexpr HcfgRow Hex(const char16_t* label, int offset) {
     return {.kind = HcfgRowKind::HexByte, .pszLabel = label, .nOffset = offset, .bHexAfterX = true};
 }
-const HcfgRow kQosRows[] = {
-    HcfgChoiceAt(u"Input type:", 7, kInputTypes),
+const HcfgRow kIptvQosRows[] = {
+    HcfgChoiceAt(u"Input type:", 7, kIptvInputTypes),
     Hex(u"ToS:", 8),
     Hex(u"DSCP:", 9),
     HcfgRowAt(HcfgRowKind::Number, u"L2 - VLAN priority:", 10),
 };
-const HcfgLimit kQosLimits[] = {{.nRow = 4, .nMin = 0, .nMax = 7}};
+const HcfgLimit kIptvQosLimits[] = {{.nRow = 4, .nMin = 0, .nMax = 7}};
 constexpr int kDscpRow = 3;
-constexpr int kMaxDscp = 63;
+constexpr int kIptvMaxDscp = 63;
 
 const char16_t kPacketLoss[] = u"Threshold packet loss as %:";
 const HcfgRow kMdiRows[] = {
-    HcfgChoiceAt(u"Mode:", 7, kModes),
+    HcfgChoiceAt(u"Mode:", 7, kMdiModes),
     HcfgRowAt(HcfgRowKind::Number, u"Scan time:", 8, 2, u"%d Sec."),
     HcfgRowAt(HcfgRowKind::Ipv4, u"Multicast address:", 10),
     HcfgRowAt(HcfgRowKind::Number, u"Port:", 14, 2),
-    HcfgChoiceAt(u"Use IP header:", 16, kNoYes),
+    HcfgChoiceAt(u"Use IP header:", 16, kHcfgNoYes),
     HcfgRowAt(HcfgRowKind::Number, u"Threshold delay factor:", 17, 4, u"%d ms"),
     HcfgRowAt(HcfgRowKind::Number, u"Threshold media loss ratio:", 21, 2, u"%d/s"),
     HcfgRowAt(HcfgRowKind::Number, kPacketLoss, 23, 4),
@@ -46,7 +45,7 @@ constexpr int kPacketLossRow = 8;
 
 // VC n's record at 7 + 5(n - 1): VPI and VCI read from their last three characters.
 #define IPTV_VC_ROWS(n, at)                                                                                  \
-    HcfgChoiceAt(u"" #n ". Multicast VC available:", at, kNoYes),                                            \
+    HcfgChoiceAt(u"" #n ". Multicast VC available:", at, kHcfgNoYes),                                        \
         HcfgRow{                                                                                             \
             .kind = HcfgRowKind::Number, .pszLabel = u"" #n ". VPI:", .nOffset = at + 1, .nReadLast = 3},    \
         HcfgRow{.kind = HcfgRowKind::Number,                                                                 \
@@ -66,12 +65,12 @@ const HcfgLimit kVcLimits[] = {
 
 } // namespace
 
-CIPTVQoS::CIPTVQoS(CWnd* pParent) : CHcfgRowTablePage(pParent, kQosRows, kQosLimits) {}
+CIPTVQoS::CIPTVQoS(CWnd* pParent) : CHcfgRowTablePage(pParent, kIptvQosRows, kIptvQosLimits) {}
 
 void CIPTVQoS::OnEndEditCell(int nRow, int nCol) {
     if (nRow == kDscpRow) {
         CString text;
-        text.Format(u"0x%.2X", std::clamp(HcfgReadHexAfterX(HcfgCellText(m_Grid, nRow)), 0, kMaxDscp));
+        text.Format(u"0x%.2X", std::clamp(HcfgReadHexAfterX(HcfgCellText(m_Grid, nRow)), 0, kIptvMaxDscp));
         HcfgSetCellText(m_Grid, nRow, text);
     }
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);

@@ -17,8 +17,8 @@ const IptvScanLayout kScan4{250, 507, 24, 0, kListIds4, 14};
 
 constexpr int kFirstSlotRow = 3;
 const char16_t kNone[] = u"-";
-const HcfgLimit kLimits[] = {{.nRow = 1, .nMin = 1, .nMax = 3},
-                             {.nRow = 2, .nMin = 1, .nMax = 25, .pszUnit = u" ms"}};
+const HcfgLimit kScanProfileLimits[] = {{.nRow = 1, .nMin = 1, .nMax = 3},
+                                        {.nRow = 2, .nMin = 1, .nMax = 25, .pszUnit = u" ms"}};
 
 } // namespace
 
@@ -124,7 +124,7 @@ void CIptvScanProfilePage::SaveGrid() {
 }
 
 void CIptvScanProfilePage::OnEndEditCell(int nRow, int) {
-    HcfgApplyLimits(m_Grid, kLimits);
+    HcfgApplyLimits(m_Grid, kScanProfileLimits);
     const int shown = int(Options().size());
     if (nRow >= kFirstSlotRow && nRow < kFirstSlotRow + shown) {
         HcfgApplyRankedList(

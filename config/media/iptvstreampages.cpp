@@ -16,7 +16,6 @@ const HcfgOption kRtspServers[] = {{u"Standard", 0}, {u"Kasenna", 1}};
 const char16_t kServer[] = u"Server address:";
 const char16_t kGroup[] = u"Multicast IP:";
 const char16_t kFile[] = u"File name:";
-const char16_t kName[] = u"Profile name:";
 const char16_t kPort[] = u"Port (0 = auto):";
 const char16_t kJitterBuffer[] = u"Jitter buffer:";
 
@@ -35,20 +34,22 @@ const HcfgRow kVodRows[] = {
     HcfgRowAt(HcfgRowKind::Number, u"Threshold - PCR jitter (* = not used):", 152, 2, u"%d ms"),
     HcfgRowAt(HcfgRowKind::Number, kVodContinuity, 154, 2),
 };
-const HcfgRow kVodRows4[] = {kVodRows[0], kVodRows[1],
-                             kVodRows[2], kVodRows[3],
-                             kVodRows[4], kVodRows[5],
-                             kVodRows[6], kVodRows[7],
-                             kVodRows[8], HcfgTextAt(kName, 156, 15, 15, HcfgText::BlankPadded)};
-const HcfgRow kVodRows5[] = {kVodRows[0], kVodRows[1],
-                             kVodRows[2], kVodRows[3],
-                             kVodRows[4], kVodRows[5],
-                             kVodRows[6], kVodRows[7],
-                             kVodRows[8], HcfgTextAt(kName, 156, 24, 24, HcfgText::BlankPadded)};
+const HcfgRow kVodRows4[] = {
+    kVodRows[0], kVodRows[1],
+    kVodRows[2], kVodRows[3],
+    kVodRows[4], kVodRows[5],
+    kVodRows[6], kVodRows[7],
+    kVodRows[8], HcfgTextAt(kIptvProfileNameLabel, 156, 15, 15, HcfgText::BlankPadded)};
+const HcfgRow kVodRows5[] = {
+    kVodRows[0], kVodRows[1],
+    kVodRows[2], kVodRows[3],
+    kVodRows[4], kVodRows[5],
+    kVodRows[6], kVodRows[7],
+    kVodRows[8], HcfgTextAt(kIptvProfileNameLabel, 156, 24, 24, HcfgText::BlankPadded)};
 const HcfgLimit kVodLimits[] = {{.nRow = 7, .nMin = 0, .nMax = 5000, .pszUnit = u" ms"},
                                 {.nRow = 8, .nMin = 0, .nMax = 10000, .pszUnit = u" ms"}};
-const HcfgLength kVodLengths4[] = {{kServer, 79}, {kFile, 59}, {kName, 15}};
-const HcfgLength kVodLengths5[] = {{kServer, 79}, {kFile, 59}, {kName, 24}};
+const HcfgLength kVodLengths4[] = {{kServer, 79}, {kFile, 59}, {kIptvProfileNameLabel, 15}};
+const HcfgLength kVodLengths5[] = {{kServer, 79}, {kFile, 59}, {kIptvProfileNameLabel, 24}};
 
 // ---- stream profiles ----
 
@@ -70,7 +71,7 @@ const HcfgRow kStreamRows1[] = {
     HcfgRowAt(HcfgRowKind::Number, u"IGMP version:", 234),
     HcfgChoiceAt(u"RTSP type:", 235, kRtspTypes),
     Ms(kJitterBuffer, 236),
-    HcfgTextAt(kName, 238, 15, 15, HcfgText::BlankPadded),
+    HcfgTextAt(kIptvProfileNameLabel, 238, 15, 15, HcfgText::BlankPadded),
 };
 const HcfgRow kStreamRows2[] = {
     HcfgChoiceAt(u"Type of stream:", 5, kStreamTypes),
@@ -84,7 +85,7 @@ const HcfgRow kStreamRows2[] = {
     HcfgRowAt(HcfgRowKind::Number, u"IGMP version:", 158),
     HcfgChoiceAt(u"RTSP type:", 159, kRtspTypes),
     Ms(kJitterBuffer, 160),
-    HcfgTextAt(kName, 162, 15, 15, HcfgText::BlankPadded),
+    HcfgTextAt(kIptvProfileNameLabel, 162, 15, 15, HcfgText::BlankPadded),
 };
 const HcfgRow kStreamRows3[] = {
     kStreamRows2[0],
@@ -99,7 +100,7 @@ const HcfgRow kStreamRows3[] = {
     kStreamRows2[9],
     HcfgChoiceAt(u"RTSP server type:", 160, kRtspServers),
     Ms(kJitterBuffer, 161),
-    HcfgTextAt(kName, 163, 15, 15, HcfgText::BlankPadded),
+    HcfgTextAt(kIptvProfileNameLabel, 163, 15, 15, HcfgText::BlankPadded),
 };
 const HcfgLimit kStreamLimits12[] = {{.nRow = 6, .nMin = 0, .nMax = 10000, .pszUnit = u" ms"},
                                      {.nRow = 7, .nMin = 0, .nMax = 10000, .pszUnit = u" ms"},
@@ -109,8 +110,8 @@ const HcfgLimit kStreamLimits3[] = {{.nRow = 6, .nMin = 0, .nMax = 10000, .pszUn
                                     {.nRow = 7, .nMin = 0, .nMax = 10000, .pszUnit = u" ms"},
                                     {.nRow = 9, .nMin = 1, .nMax = 3},
                                     {.nRow = 12, .nMin = 0, .nMax = 5000, .pszUnit = u" ms"}};
-const HcfgLength kStreamLengths1[] = {{kServer, 79}, {kGroup, 79}, {kFile, 59}, {kName, 15}};
-const HcfgLength kStreamLengths23[] = {{kServer, 79}, {kFile, 59}, {kName, 15}};
+const HcfgLength kStreamLengths1[] = {{kServer, 79}, {kGroup, 79}, {kFile, 59}, {kIptvProfileNameLabel, 15}};
+const HcfgLength kStreamLengths23[] = {{kServer, 79}, {kFile, 59}, {kIptvProfileNameLabel, 15}};
 
 constexpr int kGroupRow = 3;
 

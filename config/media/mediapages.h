@@ -8,6 +8,19 @@
 
 #include <vector>
 
+// Lists and the destination table the VoIP profile and settings pages share.
+inline constexpr HcfgOption kHcfgVoipProtocols[] = {{u"SIP", 0}};
+inline constexpr HcfgOption kHcfgVoipAnswers[] = {{u"Manual", 0}, {u"Automatic", 1}, {u"Echo test", 2}};
+inline constexpr HcfgOption kHcfgJitterBufferTypes[] = {{u"Static", 0}, {u"Adaptive", 1}};
+inline constexpr HcfgLimit kHcfgJitterBufferLimits[] = {
+    {.match = HcfgLimitMatch::Label, .pszLabel = u"Jitter buffer min:", .nMin = 0, .nMax = 999},
+    {.match = HcfgLimitMatch::Label, .pszLabel = u"Jitter buffer max:", .nMin = 0, .nMax = 999},
+};
+// The first destination table (0xb0): ten names of 50 bytes from offset 5.
+inline constexpr WORD kHcfgVoipDestinationIds[] = {0xB0};
+inline constexpr HcfgNameList kHcfgVoipDestinations{
+    .ids = kHcfgVoipDestinationIds, .nFirstEntry = 5, .nEntrySize = 50, .nNameWidth = 50, .nEntries = 10};
+
 // The destination names of the first (or last) destination table of the
 // configuration (0xb0, 0x125, 0x153), or nWithout numbered texts. The list
 // points at wId: keep the object where it was found.

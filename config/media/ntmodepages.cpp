@@ -7,17 +7,16 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 constexpr int kAccounts = 5;
 constexpr int kAccountSize = 63;
 constexpr int kNameChars = 20;
 
 const HcfgRow kModeRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"SIP NT mode:", .nOffset = 7, .options = kNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"SIP NT mode:", .nOffset = 7, .options = kHcfgNoYes},
     {.kind = HcfgRowKind::Choice,
      .pszLabel = u"SIP NT mode authentification:",
      .nOffset = 8,
-     .options = kNoYes},
+     .options = kHcfgNoYes},
 };
 const WORD kVoipContainer[] = {0xA0};
 const HcfgNameList kAccountNames{.ids = kVoipContainer,
@@ -28,7 +27,7 @@ const HcfgNameList kAccountNames{.ids = kVoipContainer,
                                  .nEntries = kAccounts};
 
 HcfgRow SwitchRow(int account) {
-    return {.kind = HcfgRowKind::Choice, .nOffset = 10 + 2 * account, .options = kNoYes};
+    return {.kind = HcfgRowKind::Choice, .nOffset = 10 + 2 * account, .options = kHcfgNoYes};
 }
 
 #define HCFG_ACCOUNT_ROWS(n)                                                                                 \

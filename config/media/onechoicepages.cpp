@@ -30,21 +30,17 @@ const HcfgOption kAdslModes[] = {
 };
 const std::span<const HcfgOption> kAllModes = kAdslModes;
 
-const HcfgOption kShutdown[] = {{u"Dying gasp", 0}, {u"Orderly shutdown", 1}};
+const HcfgOption kShutdownModes[] = {{u"Dying gasp", 0}, {u"Orderly shutdown", 1}};
 const HcfgOption kLinkTimeMain[] = {
     {u"10 Sec.", 0}, {u"30 Sec.", 1}, {u"60 Sec.", 2}, {u"Continuous", 3}, {u"User defined", 4}};
 const HcfgOption kLinkTimeFour[] = {{u"10 Sec.", 0}, {u"30 Sec.", 1}, {u"60 Sec.", 2}, {u"Continuous", 3}};
 const HcfgOption kLinkTimeFive[] = {
     {u"10 Sec.", 0}, {u"30 Sec.", 1}, {u"60 Sec.", 2}, {u"10 Min.", 3}, {u"Continuous", 4}};
 const HcfgOption kNoiseMargin[] = {{u"Max dB", 0}, {u"6 dB", 1}, {u"3 dB", 2}};
-const HcfgOption kOnOff[] = {{u"On", 1}, {u"Off", 0}};
-const HcfgOption kOffOn[] = {{u"Off", 0}, {u"On", 1}};
-const HcfgOption kDatalog[] = {{u"Log off", 0}, {u"Log on", 1}};
 const HcfgOption kInp[] = {{u"Zero symbols", 0},   {u"0.5 symbols", 1},  {u"One symbol", 2},
                            {u"Two symbols", 3},    {u"Four symbols", 4}, {u"Eight symbols", 5},
                            {u"Sixteen symbols", 6}};
 const HcfgOption kDetection[] = {{u"Manual", 0}, {u"Preselection", 1}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kInpSnrm[] = {{u"Favour DS INP", 0}, {u"Favour DS SNRM", 1}};
 const HcfgOption kAnnexBJFirmware[] = {{u"R4", 0}, {u"R5", 1}};
 const HcfgOption kDmtMode[] = {{u"Average", 0}, {u"Peak", 1}, {u"Bottom", 2}, {u"All", 3}};
@@ -83,33 +79,33 @@ using F = OneChoiceForm;
 using G = OneChoiceGate;
 constexpr int kModeFeatures = 51, kAnnexFeatures = 111;
 
-const OneChoiceRow kRows[] = {
+const OneChoiceRow kOneChoiceRows[] = {
     {"CAdslMode", F::Main, 4, u"Mode:", kAllModes.first(6), G::Features, kModeFeatures},
     {"CAdslMode2", F::Sub, 7, u"Mode:", kAllModes.first(21), G::Features, kModeFeatures},
     {"CAdslMode3", F::Sub, 7, u"Mode:", kAllModes, G::Features, kModeFeatures},
-    {"CAdslShutdown", F::Main, 4, u"Shutdown mode:", kShutdown},
-    {"CAdslShutDown2", F::Sub, 7, u"Shutdown mode:", kShutdown},
+    {"CAdslShutdown", F::Main, 4, u"Shutdown mode:", kShutdownModes},
+    {"CAdslShutDown2", F::Sub, 7, u"Shutdown mode:", kShutdownModes},
     {"CAdslTestTime", F::Main, 4, u"Link time:", kLinkTimeMain},
     {"CAdslTestTime2", F::Sub, 7, u"Link time:", kLinkTimeFour},
     {"CAdslTestTime2_2", F::Sub, 7, u"Link time:", kLinkTimeFive},
     {"CAdslNoiseMargin", F::Main, 4, u"Target noise margin downstream:", kNoiseMargin},
     {"CAdslNoiseMargin2", F::Sub, 7, u"Target noise margin downstream:", kNoiseMargin},
-    {"CAdslAutoResync", F::Sub, 7, u"Automatic Resynchronisation", kOnOff},
-    {"CAdslDataLog", F::Sub, 7, u"Datalog:", kDatalog},
+    {"CAdslAutoResync", F::Sub, 7, u"Automatic Resynchronisation", kHcfgOnOff},
+    {"CAdslDataLog", F::Sub, 7, u"Datalog:", kHcfgLogOffOn},
     {"CAdslInp", F::Sub, 7, u"INP upstream:", kInp},
     {"CAdslInp", F::Sub, 8, u"INP downstream", kInp},
     {"CAdslDetectionMode", F::Sub, 7, u"Detection mode:", kDetection},
-    {"CAdslDiagnosticMode", F::Sub, 7, u"Diagnostic mode:", kOffOn},
-    {"CAdslIntercom", F::Sub, 7, u"Intercom:", kOffOn},
-    {"CAdslEtsiSupport", F::Sub, 7, u"ETSI support (Annex B):", kNoYes},
-    {"CAdslDpboSupport", F::Sub, 7, u"DPBO support (Annex B):", kNoYes},
-    {"CAdslNokiaSupport", F::Sub, 7, u"Nokia support (Annex B):", kNoYes},
-    {"CAdslInpSupport", F::Sub, 7, u"INP support (Annex A):", kNoYes},
+    {"CAdslDiagnosticMode", F::Sub, 7, u"Diagnostic mode:", kHcfgOffOn},
+    {"CAdslIntercom", F::Sub, 7, u"Intercom:", kHcfgOffOn},
+    {"CAdslEtsiSupport", F::Sub, 7, u"ETSI support (Annex B):", kHcfgNoYes},
+    {"CAdslDpboSupport", F::Sub, 7, u"DPBO support (Annex B):", kHcfgNoYes},
+    {"CAdslNokiaSupport", F::Sub, 7, u"Nokia support (Annex B):", kHcfgNoYes},
+    {"CAdslInpSupport", F::Sub, 7, u"INP support (Annex A):", kHcfgNoYes},
     {"CAdslINP_SNRM", F::Sub, 7, u"INP/SNRM:", kInpSnrm},
     {"CAdslFirmware", F::Sub, 7, u"Annex B/J firmware:", kAnnexBJFirmware},
     {"CDmtConfig", F::Main, 4, u"Mode:", kDmtMode},
     {"CDmtConfig", F::Main, 5, u"Tones:", kDmtTones},
-    {"CDmtConfig", F::Main, 6, u"Probe:", kNoYes},
+    {"CDmtConfig", F::Main, 6, u"Probe:", kHcfgNoYes},
 
     {"CShdslSpectrum", F::Both, 4, u"Spectrum mode:", kAllSpectra.first(4), G::Features, kAnnexFeatures},
     {"CShdslSpectrum02", F::Sub, 7, u"Spectrum mode:", kAllSpectra, G::Features, kAnnexFeatures},
@@ -132,7 +128,7 @@ const OneChoiceRow kRows[] = {
     {"CShdslInteropBit03", F::Sub, 10, u"ZWR:", kZwr},
     {"CShdslInteropBit03", F::Sub, 11, u"EOC perf. status mode:", kEocPerf},
     {"CShdslMwInteropBit", F::Sub, 7, u"Interop mode:", kInteropMode},
-    {"CShdslAutoWireSelect", F::Sub, 7, u"Auto wire selection:", kOffOn},
+    {"CShdslAutoWireSelect", F::Sub, 7, u"Auto wire selection:", kHcfgOffOn},
 
     {"CVdslFeatureSet", F::Sub, 7, u"Firmware:", kFeatureSetPair},
     {"CVdslFeatureSet02", F::Sub, 9, u"Firmware:", kFeatureSets, G::BlockByte, 7},
@@ -142,7 +138,7 @@ const OneChoiceRow kRows[] = {
 } // namespace
 
 std::span<const OneChoiceRow> OneChoiceRows() {
-    return kRows;
+    return kOneChoiceRows;
 }
 
 std::span<const HcfgOption> VdslFeatureSetOptions() {
@@ -150,7 +146,7 @@ std::span<const HcfgOption> VdslFeatureSetOptions() {
 }
 
 COneChoicePage::COneChoicePage(CWnd* pParent, const char* pszClass) : CHcfgRowTablePage(pParent, {}) {
-    for (const OneChoiceRow& row : kRows)
+    for (const OneChoiceRow& row : kOneChoiceRows)
         if (std::strcmp(row.pszClass, pszClass) == 0) m_Table.push_back(row);
 }
 

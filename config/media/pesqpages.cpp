@@ -7,7 +7,7 @@ namespace {
 
 const HcfgOption kPesqModes[] = {{u"Zodov loop", 0}, {u"Send", 1}};
 
-const HcfgRow kModeRows[] = {
+const HcfgRow kPesqModeRows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"PESQ mode:", .nOffset = 4, .options = kPesqModes}};
 const HcfgRow kAnalogRows[] = {{.kind = HcfgRowKind::Text,
                                 .pszLabel = u"Call number POTS:",
@@ -36,11 +36,11 @@ const HcfgNameList kCallNumbers{.ids = kCallNumberIds,
                                 .nNameWidth = 25,
                                 .nEntries = 10,
                                 .pszNumbered = u"ZODOV No. %d"};
-const WORD kDestinationIds[] = {0xB0, 0x125, 0x153};
+const WORD kPesqDestinationIds[] = {0xB0, 0x125, 0x153};
 
 } // namespace
 
-CPesqMode::CPesqMode(CWnd* pParent) : CHcfgRowTablePage(pParent, kModeRows) {}
+CPesqMode::CPesqMode(CWnd* pParent) : CHcfgRowTablePage(pParent, kPesqModeRows) {}
 CPesqVoipNo::CPesqVoipNo(CWnd* pParent) : CHcfgRowTablePage(pParent, kVoipNoRows, {}, kVoipNoLength) {}
 
 CPesqCallNumberPage::CPesqCallNumberPage(CWnd* pParent, std::span<const HcfgRow> rows)
@@ -85,7 +85,7 @@ void MediaDestinations::Find(const CHxcfgConfigWrap* pConfig, bool bLast, const 
                              int nWithout) {
     // The table's id decides the layout: 0xb0 entries from offset 5, the
     // others from 4; 100 entries in 0x153.
-    const auto found = HcfgFindNameListRecord(pConfig, {.ids = kDestinationIds, .bLastRecord = bLast});
+    const auto found = HcfgFindNameListRecord(pConfig, {.ids = kPesqDestinationIds, .bLastRecord = bLast});
     wId = found ? HcfgRecordId(found->first, found->second) : WORD(0);
     list = {.ids = std::span<const WORD>(&wId, found ? 1 : 0),
             .bLastRecord = bLast,

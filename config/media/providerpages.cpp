@@ -8,22 +8,26 @@
 
 namespace {
 
-constexpr const char16_t* kNotUsed = u"Not used";
 constexpr const char16_t* kManually = u"Manually";
 constexpr DWORD kNoProvider = 255;
-constexpr BYTE kEndsList = 0, kChosen = 1, kHidden = 2, kOffered = 4;
+constexpr BYTE kStateEndsList = 0, kStateChosen = 1, kStateHidden = 2, kStateOffered = 4;
 
 const HcfgOption kProviders1[] = {
     {kManually, 0}, {u"DTAG", 1},    {u"DTAG BNG", 2}, {u"Telekom Austria", 3}, {u"Vodafone", 4},
-    {u"1&1", 5},    {u"Sipgate", 6}, {u"tarvo", 7},    {u"tarvo (extern)", 8},  {kNotUsed, kNoProvider},
+    {u"1&1", 5},    {u"Sipgate", 6}, {u"tarvo", 7},    {u"tarvo (extern)", 8},  {kHcfgNotUsed, kNoProvider},
 };
 const HcfgOption kProviders2[] = {
-    {kManually, 0},          {u"DTAG", 1},
-    {u"DTAG BNG", 2},        {u"Telekom Austria", 3},
-    {u"Vodafone", 4},        {u"1&1", 5},
-    {u"Sipgate", 6},         {u"tarvo", 7},
-    {u"tarvo (extern)", 8},  {u"DTAG SIP trunk", 9},
-    {kNotUsed, kNoProvider},
+    {kManually, 0},
+    {u"DTAG", 1},
+    {u"DTAG BNG", 2},
+    {u"Telekom Austria", 3},
+    {u"Vodafone", 4},
+    {u"1&1", 5},
+    {u"Sipgate", 6},
+    {u"tarvo", 7},
+    {u"tarvo (extern)", 8},
+    {u"DTAG SIP trunk", 9},
+    {kHcfgNotUsed, kNoProvider},
 };
 #define HCFG_PROVIDERS_3                                                                                     \
     {kManually, 0}, {u"DTAG", 1}, {u"DTAG BNG", 2}, {u"A1 B-VoIP", 3}, {u"Vodafone", 4}, {u"1&1", 5},        \
@@ -31,8 +35,8 @@ const HcfgOption kProviders2[] = {
         {u"A1 Siptrunk", 10}, {u"Versatel WIA-Gate", 11}, {u"AgfeoTel", 12}, {                               \
         u"EWE", 13                                                                                           \
     }
-const HcfgOption kProviders3[] = {HCFG_PROVIDERS_3, {kNotUsed, kNoProvider}};
-const HcfgOption kProviders4[] = {HCFG_PROVIDERS_3, {u"DTAG Company Flex", 14}, {kNotUsed, kNoProvider}};
+const HcfgOption kProviders3[] = {HCFG_PROVIDERS_3, {kHcfgNotUsed, kNoProvider}};
+const HcfgOption kProviders4[] = {HCFG_PROVIDERS_3, {u"DTAG Company Flex", 14}, {kHcfgNotUsed, kNoProvider}};
 #undef HCFG_PROVIDERS_3
 
 // Row 0 and the last row ("Not used") are offered from the start.
@@ -51,7 +55,7 @@ struct ListLayout {
     WORD wId;
     int nEntries;
 };
-const ListLayout kLayouts[] = {{0x11D, 9}, {0x12B, 10}, {0x13E, 14}, {0x14C, 15}};
+const ListLayout kProviderListLayouts[] = {{0x11D, 9}, {0x12B, 10}, {0x13E, 14}, {0x14C, 15}};
 
 // The provider list the provider page reads: the first record of the ids,
 // its entries that lie inside it.
@@ -81,16 +85,15 @@ std::vector<std::pair<CString, DWORD>> OfferedProviders(const FoundList& list,
     for (int k = 0; k < list.nEntries; ++k) {
         const BYTE state = list.pRecord[5 + 2 * k];
         const auto text = ProviderText(table, list.pRecord[4 + 2 * k]);
-        if ((state == kChosen || state == kOffered) && text)
+        if ((state == kStateChosen || state == kStateOffered) && text)
             offered.emplace_back(*text, table[list.pRecord[4 + 2 * k]].dwValue);
     }
     return offered;
 }
 
-const HcfgOption kOffOn[] = {{u"Off", 0}, {u"On", 1}};
 const HcfgRow kSwitchRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Account data query:", .nOffset = 8, .options = kOffOn},
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use TR-069 Data:", .nOffset = 9, .options = kOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Account data query:", .nOffset = 8, .options = kHcfgOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use TR-069 Data:", .nOffset = 9, .options = kHcfgOffOn},
 };
 
 } // namespace
@@ -106,7 +109,7 @@ void CVoipProviderListPage::FillGrid() {
     const std::span<const HcfgOption> table = m_Marks.Options();
     auto has = [&](int k) { return bytes.Has(4 + 2 * k, 2); };
     for (int k = 0; k < m_nEntries && has(k); ++k) {
-        if (bytes.pData[5 + 2 * k] == kHidden) continue;
+        if (bytes.pData[5 + 2 * k] == kStateHidden) continue;
         if (m_bByPosition)
             m_Marks.MarkPosition(k, true);
         else if (bytes.pData[4 + 2 * k] < table.size())
@@ -121,7 +124,7 @@ void CVoipProviderListPage::FillGrid() {
             values.push_back(table[i].dwValue);
         }
     if (!m_bByPosition || m_Marks.Offered(table.size() - 1)) {
-        options.emplace_back(kNotUsed);
+        options.emplace_back(kHcfgNotUsed);
         values.push_back(kNoProvider);
     }
 
@@ -133,7 +136,7 @@ void CVoipProviderListPage::FillGrid() {
     HcfgSetReadOnly(m_Grid, 1);
     for (int k = 1; k < m_nEntries && has(k); ++k) {
         const BYTE state = bytes.pData[5 + 2 * k];
-        if (m_bByPosition ? !m_Marks.Offered(size_t(k)) : state == kHidden) continue;
+        if (m_bByPosition ? !m_Marks.Offered(size_t(k)) : state == kStateHidden) continue;
         const int row = m_Grid.GetRowCount();
         m_Grid.SetRowCount(row + 1);
         m_RowEntries.push_back(k);
@@ -144,8 +147,8 @@ void CVoipProviderListPage::FillGrid() {
         for (size_t i = 0; i < values.size(); ++i)
             if (values[i] == bytes.pData[4 + 2 * k]) selected = int(i);
         HcfgFillListCell(m_Grid, row, options, selected);
-        if (state == kEndsList) {
-            HcfgShowText(m_Grid, row, kNotUsed);
+        if (state == kStateEndsList) {
+            HcfgShowText(m_Grid, row, kHcfgNotUsed);
             break;
         }
     }
@@ -167,20 +170,21 @@ void CVoipProviderListPage::SaveGrid() {
         for (const HcfgOption& option : table)
             if (!text.IsEmpty() && text == option.pszText) {
                 value = BYTE(option.dwValue);
-                if (state == kEndsList) state = kChosen;
+                if (state == kStateEndsList) state = kStateChosen;
             }
         if (value != kNoProvider) continue;
         // "Not used" ends the list: chosen entries from here on are cleared.
         for (int later = k; later < m_nEntries && bytes.Has(5 + 2 * later, 1); ++later)
-            if (bytes.pData[5 + 2 * later] == kChosen) bytes.pData[5 + 2 * later] = kEndsList;
+            if (bytes.pData[5 + 2 * later] == kStateChosen) bytes.pData[5 + 2 * later] = kStateEndsList;
         return;
     }
 }
 
 void CVoipProviderListPage::OnEndEditCell(int nRow, int) {
     if (nRow >= 1 && nRow < m_Grid.GetRowCount())
-        HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = m_nEntries, .pszNone = kNotUsed});
-    HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = 1, .pszNone = kNotUsed, .pszDefault = kManually});
+        HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = m_nEntries, .pszNone = kHcfgNotUsed});
+    HcfgApplyRankedList(m_Grid,
+                        {.nFirstRow = 1, .nRows = 1, .pszNone = kHcfgNotUsed, .pszDefault = kManually});
     SaveGrid();
     Refill();
 }
@@ -207,7 +211,8 @@ void CVoipProviderCfg::FillGrid() {
     const bool extended = Extended();
     const bool tr069 = HcfgGetField(bytes, 5, 2) == 0x3E;
     HcfgSetRowCount(m_Grid, !extended ? 2 : tr069 ? 4 : 3);
-    const FoundList list = extended ? FindList(m_pConfig, kLayouts) : FindList(m_pConfig, {kLayouts, 1});
+    const FoundList list =
+        extended ? FindList(m_pConfig, kProviderListLayouts) : FindList(m_pConfig, {kProviderListLayouts, 1});
     const auto offered = OfferedProviders(list, extended ? std::span<const HcfgOption>(kProviders4)
                                                          : std::span<const HcfgOption>(kProviders1));
     HcfgSetLabel(m_Grid, 1, u"Provider:");
@@ -232,7 +237,8 @@ void CVoipProviderCfg::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     const bool extended = Extended();
     const bool tr069 = HcfgGetField(bytes, 5, 2) == 0x3E;
-    const FoundList list = extended ? FindList(m_pConfig, kLayouts) : FindList(m_pConfig, {kLayouts, 1});
+    const FoundList list =
+        extended ? FindList(m_pConfig, kProviderListLayouts) : FindList(m_pConfig, {kProviderListLayouts, 1});
     const std::span<const HcfgOption> table =
         extended ? std::span<const HcfgOption>(kProviders4) : std::span<const HcfgOption>(kProviders1);
     const CString text = HcfgCellText(m_Grid, 1);

@@ -13,7 +13,7 @@ const ServiceNameRules kSecondLayout{0xf9, 0x0f, 0x11, 20, true, false, true};
 const ServiceNameRules kSecondLayoutVod{0xf9, 0x0f, 0x11, 20, true, true, true};
 const ServiceNameRules kVoipProfiles{0xa0, 0x12, 0x23, 10, true, false, true};
 
-const char16_t kNotDedicated[] = u"Not dedicated";
+const char16_t kNotDedicatedText[] = u"Not dedicated";
 constexpr int kPairAt = 7;
 constexpr int kIptvRows = 4;
 
@@ -65,7 +65,7 @@ std::vector<CString> CServiceSelectionPage::Options(const ServiceNames& names) c
         text.Format(u"Virtual profile %d", i + 1);
         options.push_back(names.bFound && size_t(i) < names.names.size() ? names.names[size_t(i)] : text);
     }
-    options.push_back(kNotDedicated);
+    options.push_back(kNotDedicatedText);
     return options;
 }
 
@@ -98,14 +98,15 @@ bool CServiceSelectionPage::SavePair(int row, int offset, const ServiceNames& na
     BYTE& used = bytes.pData[offset + 1];
     const CString text = HcfgCellText(m_Grid, row);
     HcfgRememberCell(m_Grid, row);
-    if (text == kNotDedicated) {
+    if (text == kNotDedicatedText) {
         used = 0;
         return false;
     }
     if (text.IsEmpty()) return true;
     // The picked entry: equal names are told apart by their place.
     const int found = HcfgFindCellText(m_Grid, row, Options(names));
-    if (found < 0 || found >= m_nProfiles || (names.bFound && size_t(found) >= names.names.size())) return true;
+    if (found < 0 || found >= m_nProfiles || (names.bFound && size_t(found) >= names.names.size()))
+        return true;
     index = BYTE(found);
     used = 1;
     return true;
@@ -149,8 +150,8 @@ void CServiceSelectionPage::SaveGrid() {
 
 void CServiceSelectionPage::OnEndEditCell(int, int) {
     if (m_bIptv) {
-        HcfgApplyRankedList(m_Grid,
-                            {.nFirstRow = 1, .nRows = kIptvRows, .pszNone = kNotDedicated, .nGapFrom = 1});
+        HcfgApplyRankedList(
+            m_Grid, {.nFirstRow = 1, .nRows = kIptvRows, .pszNone = kNotDedicatedText, .nGapFrom = 1});
         m_Grid.Invalidate();
     }
     SaveGrid();

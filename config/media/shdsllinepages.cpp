@@ -17,24 +17,24 @@ const HcfgStarEntry kWildcard90{90};
 constexpr HcfgRow StarRow(const char16_t* label, int offset, const HcfgStarEntry* star) {
     return {.kind = HcfgRowKind::Number, .pszLabel = label, .nOffset = offset, .pStar = star};
 }
-constexpr HcfgLimit RowLimit(int row, long long min, long long max, const char16_t* unit = u"") {
+constexpr HcfgLimit ExactRowLimit(int row, long long min, long long max, const char16_t* unit = u"") {
     return {HcfgLimitMatch::Row, row, nullptr, min, max, unit, HcfgStar::KeepExact};
 }
 
 const HcfgRow kChanSelRows[] = {StarRow(u"B channels:", 4, &kWildcard37),
                                 StarRow(u"Z channels:", 5, &kWildcard37)};
-const HcfgLimit kChanSelLimits[] = {RowLimit(1, 3, 36), RowLimit(2, 0, 7)};
+const HcfgLimit kChanSelLimits[] = {ExactRowLimit(1, 3, 36), ExactRowLimit(2, 0, 7)};
 const HcfgRow kChanSelBisRows[] = {StarRow(u"B channels:", 7, &kWildcard90),
                                    StarRow(u"Z channels:", 8, &kWildcard90)};
-const HcfgLimit kChanSelBisLimits[] = {RowLimit(1, 3, 89), RowLimit(2, 0, 7)};
+const HcfgLimit kChanSelBisLimits[] = {ExactRowLimit(1, 3, 89), ExactRowLimit(2, 0, 7)};
 
 const HcfgRow kBackoffRows[] = {HcfgRowAt(HcfgRowKind::Number, u"Power back off:", 4, 1, u"%d db")};
 const HcfgLimit kBackoffLimits[] = {{.nRow = 1, .nMin = 0, .nMax = 30, .pszUnit = u" db"}};
 
 constexpr int kDataRateStep = 64; // kbit/s per step of the stored byte
 constexpr int kDataRateOffset = 7;
-const HcfgLimit kDatarateLimits[] = {RowLimit(1, 192, 2304, u" kBit/s")};
-const HcfgLimit kDatarateBisLimits[] = {RowLimit(1, 192, 5696, u" kBit/s")};
+const HcfgLimit kDatarateLimits[] = {ExactRowLimit(1, 192, 2304, u" kBit/s")};
+const HcfgLimit kDatarateBisLimits[] = {ExactRowLimit(1, 192, 5696, u" kBit/s")};
 
 } // namespace
 

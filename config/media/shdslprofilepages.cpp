@@ -11,7 +11,7 @@ constexpr HcfgRow HexBytesRow(const char16_t* label, int maxBytes) {
     return {.kind = HcfgRowKind::HexBytes, .pszLabel = label, .nOffset = 7, .nMaxChars = maxBytes, .nAux = 8};
 }
 const HcfgRow kSyncWordRows[] = {HexBytesRow(u"Sync word:", 6)};
-const HcfgRow kVendorInfoRows[] = {HexBytesRow(u"Vendor info field:", 2)};
+const HcfgRow kShdslVendorInfoRows[] = {HexBytesRow(u"Vendor info field:", 2)};
 
 // Wire selection: a (wire, valid flag) pair per row from +7.
 const HcfgOption kWires[] = {{u"Wire 4/5", 0}, {u"Wire 1/2", 1}, {u"Wire 3/6", 2}, {u"Wire 7/8", 3}};
@@ -32,7 +32,6 @@ const HcfgOption kCriteria[] = {{u"Current condition SNR down", 0},
                                 {u"Current condition SNR up", 2},
                                 {u"Worst case G.991.2 SNR up", 3},
                                 {u"Not used", 255}};
-constexpr char16_t kNotUsed[] = u"Not used";
 const char16_t* const kMarginLabels[] = {u"Current condition SNR US:", u"Current condition SNR DS:",
                                          u"Worst case G.991.2 SNR US:", u"Worst case G.991.2 SNR DS:"};
 constexpr int kMarginOffset = 7, kProbingEntries = 4, kEntryOffset = 11;
@@ -45,7 +44,8 @@ constexpr const char16_t* kMarginFormat = u"%d dB";
 
 CShdslSyncWord::CShdslSyncWord(CWnd* pParent) : CHcfgRowTablePage(pParent, kSyncWordRows) {}
 
-CShdslVendorInfoField::CShdslVendorInfoField(CWnd* pParent) : CHcfgRowTablePage(pParent, kVendorInfoRows) {}
+CShdslVendorInfoField::CShdslVendorInfoField(CWnd* pParent)
+    : CHcfgRowTablePage(pParent, kShdslVendorInfoRows) {}
 
 CShdslWireSelect::CShdslWireSelect(CWnd* pParent) : CHcfgFillSavePage(pParent) {
     m_Wires.fill(-1);
@@ -127,7 +127,7 @@ void CShdslLineProbing::FillGrid() {
             continue;
         }
         HcfgFillChoiceRow(m_Grid, row, bytes, at, 1, kCriteria);
-        if (bytes.pData[at + 1] == kEntryUnused) HcfgSetCellText(m_Grid, row, kNotUsed);
+        if (bytes.pData[at + 1] == kEntryUnused) HcfgSetCellText(m_Grid, row, kHcfgNotUsed);
         ++row;
     }
     for (size_t m = 0; m < std::size(kMarginLabels); ++m, ++row) {
@@ -146,7 +146,7 @@ void CShdslLineProbing::SaveGrid() {
         const CString text = HcfgCellText(m_Grid, entryRow);
         if (!bytes.Has(at, 2) || !HcfgCellEdited(m_Grid, entryRow)) continue;
         HcfgRememberCell(m_Grid, entryRow);
-        if (text == kNotUsed) {
+        if (text == kHcfgNotUsed) {
             bytes.pData[at + 1] = kEntryUnused;
             continue;
         }
@@ -164,7 +164,7 @@ void CShdslLineProbing::SaveGrid() {
 // then the margins are clamped.
 void CShdslLineProbing::OnEndEditCell(int, int) {
     const int entries = int(m_Entries.size());
-    HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = entries, .pszNone = kNotUsed, .nGapFrom = 2});
+    HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = entries, .pszNone = kHcfgNotUsed, .nGapFrom = 2});
     for (int row = entries + 1; row < m_Grid.GetRowCount(); ++row)
         HcfgApplyLimit(m_Grid, row, {.nRow = row, .nMin = kMinMargin, .nMax = kMaxMargin, .pszUnit = u" dB"});
     m_Grid.Invalidate();

@@ -4,7 +4,6 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kRetryAfter[] = {{u"Standard", 0}, {u"Ignore", 1}};
 const HcfgOption kTransport[] = {{u"UDP", 0}, {u"TCP", 1}, {u"TCP fallback", 2}, {u"TCP TLS", 3}};
 const HcfgOption kDns[] = {{u"SRV record", 0}, {u"A/AAAA record", 1}};
@@ -17,20 +16,20 @@ struct OneChoice {
         : rows{{.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = 7, .options = options}} {}
 };
 
-const OneChoice kQualify(u"Qualify:", kNoYes);
-const OneChoice kRemoveAll(u"Remove all bindings:", kNoYes);
-const OneChoice kClir(u"Use CLIR:", kNoYes);
-const OneChoice kTls(u"Use TLS:", kNoYes);
-const OneChoice kTcpFallback(u"TCP fallback:", kNoYes);
+const OneChoice kQualify(u"Qualify:", kHcfgNoYes);
+const OneChoice kRemoveAll(u"Remove all bindings:", kHcfgNoYes);
+const OneChoice kClir(u"Use CLIR:", kHcfgNoYes);
+const OneChoice kTls(u"Use TLS:", kHcfgNoYes);
+const OneChoice kTcpFallback(u"TCP fallback:", kHcfgNoYes);
 const OneChoice kRetry(u"Retry after:", kRetryAfter);
 const OneChoice kTransportProto(u"Transport protocol:", kTransport);
 const OneChoice kDnsResolution(u"DNS resolution:", kDns);
 const OneChoice kDnsResolution02(u"DNS resolution:", kDns02);
 const OneChoice kViaHeader(u"Via header IP:", kVia);
-const OneChoice kCallType(u"Accept from registrar only:", kNoYes);
+const OneChoice kCallType(u"Accept from registrar only:", kHcfgNoYes);
 
 const HcfgRow kClipRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use CLIP:", .nOffset = 7, .options = kNoYes},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use CLIP:", .nOffset = 7, .options = kHcfgNoYes},
     {.kind = HcfgRowKind::Text, .pszLabel = u"Start number:", .nOffset = 8, .nWidth = 50, .nMaxChars = 49},
 };
 const HcfgLength kClipLength[] = {{u"Start number:", 49}};

@@ -5,12 +5,11 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 // The third column: the capability bit that offers the address type.
 const HcfgOption kAddressTypes[] = {{u"IPv4 number", 0, 0x02}, {u"IPv6 number", 1, 0x04}, {u"Name", 2, 0x08}};
 
 constexpr HcfgRow UseRow(const char16_t* label) {
-    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = 7, .options = kNoYes};
+    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = 7, .options = kHcfgNoYes};
 }
 constexpr HcfgRow ServerRow(const char16_t* label) {
     return {.kind = HcfgRowKind::Text, .pszLabel = label, .nOffset = 8, .nWidth = 50, .nMaxChars = 49};
@@ -36,7 +35,7 @@ constexpr HcfgShowIf Capable(BYTE bit) {
     {.kind = HcfgRowKind::Choice,                                                                            \
      .pszLabel = useLabel,                                                                                   \
      .nOffset = 8,                                                                                           \
-     .options = kNoYes,                                                                                      \
+     .options = kHcfgNoYes,                                                                                  \
      .show = Capable(0x01)},                                                                                 \
         {.kind = HcfgRowKind::Choice,                                                                        \
          .pszLabel = typeLabel,                                                                              \

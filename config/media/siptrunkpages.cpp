@@ -4,15 +4,14 @@
 
 namespace {
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kRangeTypes[] = {{u"All", 0}, {u"Range", 1}, {u"Only DDI", 2}};
 
 const HcfgRow kTrunkingRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use trunking:", .nOffset = 7, .options = kNoYes}};
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Use trunking:", .nOffset = 7, .options = kHcfgNoYes}};
 const HcfgRow kPrefIdRows[] = {{.kind = HcfgRowKind::Choice,
                                 .pszLabel = u"P-Preferred identity header:",
                                 .nOffset = 7,
-                                .options = kNoYes}};
+                                .options = kHcfgNoYes}};
 
 constexpr HcfgRow RangeNumber(const char16_t* label, int offset) {
     return {.kind = HcfgRowKind::Text,
@@ -109,7 +108,8 @@ void CVoipSipTrunkPhoneExt02::SaveGrid() {
     // The picked extension (equal ones told apart by their place), else the last equal one.
     std::vector<CString> extensions;
     for (const HcfgRow& ext : kExt02Rows)
-        if (bytes.Has(ext.nOffset, ext.nWidth)) extensions.push_back(HcfgFromAnsi(bytes.pData + ext.nOffset, 5));
+        if (bytes.Has(ext.nOffset, ext.nWidth))
+            extensions.push_back(HcfgFromAnsi(bytes.pData + ext.nOffset, 5));
     const int found = HcfgFindCellText(m_Grid, 1, extensions, true);
     if (found >= 0 && found < 4) bytes.pData[7] = BYTE(found);
     HcfgRememberCell(m_Grid, 1);

@@ -18,7 +18,7 @@ struct FirmwareFeatureSets {
 };
 const FirmwareFeatureSets kFeatureSetRows[] = {{1, 10, 12, u"Firmware A:"}, {2, 13, 15, u"Firmware B:"}};
 
-constexpr int kEntries = 3, kFirstEntryAt = 7, kEntryBytes = 2;
+constexpr int kVdslEntries = 3, kFirstEntryAt = 7, kEntryBytes = 2;
 const char16_t* const kCarrierLabels[] = {u"Carrier set A43:", u"Carrier set B43:", u"Carrier set V43:"};
 const char16_t kYes[] = u"Yes";
 
@@ -59,30 +59,30 @@ void CVdslCarrierSet::OnEndEditCell(int, int) {
 
 void CVdslCarrierSet::FillGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    HcfgSetRowCount(m_Grid, 1 + kEntries);
-    for (int row = 1; row <= kEntries; ++row) {
+    HcfgSetRowCount(m_Grid, 1 + kVdslEntries);
+    for (int row = 1; row <= kVdslEntries; ++row) {
         HcfgSetLabel(m_Grid, row, kCarrierLabels[row - 1]);
         HcfgPlainCell(m_Grid, row);
         HcfgSetCellText(m_Grid, row, CString());
     }
     // Entries in block order: a later entry of the same number wins its row.
-    for (int e = 0; e < kEntries; ++e) {
+    for (int e = 0; e < kVdslEntries; ++e) {
         const int at = kFirstEntryAt + kEntryBytes * e;
         if (!bytes.Has(at, kEntryBytes)) break;
         const int row = bytes.pData[at] + 1;
-        if (row > kEntries) continue;
+        if (row > kVdslEntries) continue;
         HcfgFillListCell(m_Grid, row, {kYes, u"No"}, bytes.pData[at + 1] ? 0 : 1);
     }
 }
 
 void CVdslCarrierSet::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    for (int e = 0; e < kEntries; ++e) {
+    for (int e = 0; e < kVdslEntries; ++e) {
         const int at = kFirstEntryAt + kEntryBytes * e;
         if (!bytes.Has(at, kEntryBytes)) break;
         const int row = bytes.pData[at] + 1;
         // An entry of an unknown carrier set has no row and keeps its byte.
-        if (row > kEntries || !HcfgCellEdited(m_Grid, row)) continue;
+        if (row > kVdslEntries || !HcfgCellEdited(m_Grid, row)) continue;
         bytes.pData[at + 1] = HcfgCellText(m_Grid, row) == kYes ? 1 : 0;
     }
 }

@@ -7,11 +7,8 @@
 
 namespace {
 
-const HcfgOption kProtocols[] = {{u"SIP", 0}};
-const HcfgOption kAnswer[] = {{u"Manual", 0}, {u"Automatic", 1}, {u"Echo test", 2}};
-
-const HcfgRow kProtocolRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Protocol:", .nOffset = 7, .options = kProtocols},
+const HcfgRow kVoipProtocolRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Protocol:", .nOffset = 7, .options = kHcfgVoipProtocols},
     {.kind = HcfgRowKind::Text, .pszLabel = u"Username:", .nOffset = 8, .nWidth = 50, .nMaxChars = 49},
     {.kind = HcfgRowKind::Masked,
      .pszLabel = u"Password:",
@@ -22,15 +19,12 @@ const HcfgRow kProtocolRows[] = {
 };
 const HcfgLength kProtocolLengths[] = {{u"Username:", 49}, {u"Password:", 19}};
 
-const WORD kDestinationIds[] = {0xB0};
-const HcfgNameList kDestinations{
-    .ids = kDestinationIds, .nFirstEntry = 5, .nEntrySize = 50, .nNameWidth = 50, .nEntries = 10};
 const HcfgRow kDestRows[] = {{.kind = HcfgRowKind::NameList,
                               .pszLabel = u"Destination entry:",
                               .nOffset = 7,
-                              .pNames = &kDestinations}};
+                              .pNames = &kHcfgVoipDestinations}};
 const HcfgRow kAnswerRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Answer call:", .nOffset = 7, .options = kAnswer}};
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Answer call:", .nOffset = 7, .options = kHcfgVoipAnswers}};
 const HcfgRow kMosRows[] = {{.kind = HcfgRowKind::Decimal,
                              .pszLabel = u"Rated value:",
                              .nOffset = 7,
@@ -69,7 +63,7 @@ bool Present(HcfgBytes bytes, const Threshold& t) {
 } // namespace
 
 CVoipProtocol::CVoipProtocol(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kProtocolRows, {}, kProtocolLengths) {}
+    : CHcfgRowTablePage(pParent, kVoipProtocolRows, {}, kProtocolLengths) {}
 CVoipDestNo::CVoipDestNo(CWnd* pParent) : CHcfgRowTablePage(pParent, kDestRows) {}
 CVoipAnswerCall::CVoipAnswerCall(CWnd* pParent) : CHcfgRowTablePage(pParent, kAnswerRows) {}
 
@@ -121,8 +115,8 @@ void CVoIPThreshold::OnEndEditCell(int nRow, int) {
     for (const Threshold& t : kThresholds) {
         if (nRow < 1 || nRow >= m_Grid.GetRowCount() || m_Grid.GetItemText(nRow, 0) != t.pszLabel) continue;
         // A whole-number row takes no decimal sign.
-        if (t.nScale == 1 && HcfgRefuseTypedNumber(m_Grid, nRow, (long long)t.limit.dMin, (long long)t.limit.dMax,
-                                                   HcfgFormatUnit(t.pszFill)))
+        if (t.nScale == 1 && HcfgRefuseTypedNumber(m_Grid, nRow, (long long)t.limit.dMin,
+                                                   (long long)t.limit.dMax, HcfgFormatUnit(t.pszFill)))
             continue;
         HcfgApplyDecimalLimit(m_Grid, nRow, t.limit);
     }

@@ -12,14 +12,14 @@ const HcfgOption kUse[] = {{u"No", 0}, {u"Yes", 1}};
 constexpr HcfgRow Use(const char16_t* label, int offset) {
     return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = kUse};
 }
-constexpr HcfgRow Text(const char16_t* label, int offset, int width) {
+constexpr HcfgRow VoipText(const char16_t* label, int offset, int width) {
     return {.kind = HcfgRowKind::Text,
             .pszLabel = label,
             .nOffset = offset,
             .nWidth = width,
             .nMaxChars = width - 1};
 }
-constexpr HcfgRow Number(const char16_t* label, int offset, const char16_t* format = u"%d") {
+constexpr HcfgRow VoipNumber(const char16_t* label, int offset, const char16_t* format = u"%d") {
     return {
         .kind = HcfgRowKind::Number, .pszLabel = label, .nOffset = offset, .nWidth = 2, .pszFormat = format};
 }
@@ -34,19 +34,19 @@ constexpr HcfgRow Tos(int countOffset) {
 // ---- SIP settings ------------------------------------------------------------------------------
 
 const HcfgRow kSipRows[] = {
-    Use(u"Use registrar:", 5),     Text(u"Registrar server type:", 6, 50),
-    Text(u"User agent:", 56, 20),  Text(u"SIP Domain:", 76, 20),
-    Number(u"Port:", 96),          Use(u"Use STUN server:", 98),
-    Text(u"STUN server:", 99, 50), Text(u"Authentification name:", 149, 50),
+    Use(u"Use registrar:", 5),         VoipText(u"Registrar server type:", 6, 50),
+    VoipText(u"User agent:", 56, 20),  VoipText(u"SIP Domain:", 76, 20),
+    VoipNumber(u"Port:", 96),          Use(u"Use STUN server:", 98),
+    VoipText(u"STUN server:", 99, 50), VoipText(u"Authentification name:", 149, 50),
 };
 #define HCFG_SIP_ROWS_WITH_PROXY                                                                             \
-    Use(u"Use registrar:", 5), Text(u"Registrar server type:", 6, 50), Use(u"Use proxy:", 56),               \
-        Text(u"Proxy type:", 57, 50), Text(u"User agent:", 107, 20), Text(u"SIP Domain:", 127, 20),          \
-        Number(u"Port:", 147), Use(u"Use STUN server:", 149), Text(u"STUN server:", 150, 50),                \
-        Text(u"Authentification name:", 200, 50)
+    Use(u"Use registrar:", 5), VoipText(u"Registrar server type:", 6, 50), Use(u"Use proxy:", 56),           \
+        VoipText(u"Proxy type:", 57, 50), VoipText(u"User agent:", 107, 20),                                 \
+        VoipText(u"SIP Domain:", 127, 20), VoipNumber(u"Port:", 147), Use(u"Use STUN server:", 149),         \
+        VoipText(u"STUN server:", 150, 50), VoipText(u"Authentification name:", 200, 50)
 const HcfgRow kSip02Rows[] = {HCFG_SIP_ROWS_WITH_PROXY, Tos(250)};
 const HcfgRow kSip03Rows[] = {HCFG_SIP_ROWS_WITH_PROXY, Tos(253), Use(u"Qualify:", 250),
-                              Number(u"Expiry:", 251, u"%d s")};
+                              VoipNumber(u"Expiry:", 251, u"%d s")};
 #undef HCFG_SIP_ROWS_WITH_PROXY
 
 const HcfgLimit kSipLimits[] = {{.nRow = 5, .nMin = 0, .nMax = 65535}};
@@ -60,14 +60,7 @@ const HcfgLength kSipLengths[] = {
 
 // ---- common settings -------------------------------------------------------------------------
 
-const WORD kDestinationIds[] = {0xB0};
-const HcfgNameList kDestinations{
-    .ids = kDestinationIds, .nFirstEntry = 5, .nEntrySize = 50, .nNameWidth = 50, .nEntries = 10};
-
-const HcfgOption kProtocols[] = {{u"SIP", 0}};
-const HcfgOption kAnswer[] = {{u"Manual", 0}, {u"Automatic", 1}, {u"Echo test", 2}};
 const HcfgOption kSilence[] = {{u"On", 1}, {u"Off", 0}};
-const HcfgOption kJitterTypes[] = {{u"Static", 0}, {u"Adaptive", 1}};
 constexpr const char16_t* kNotAvailable = u"Not available";
 const HcfgOption kCommonCodecs[] = {{u"G.711 µLaw", 0}, {u"G.711 ALaw", 1},  {u"G.723.1", 2},
                                     {u"G.728", 3},      {u"G.729A/B", 4},    {u"G.729B", 5},
@@ -79,7 +72,7 @@ const HcfgOption kCommon03Codecs[] = {{u"G.711 µLaw", 0}, {u"G.711 ALaw", 1},  
                                       {u"G.729A/B", 4},   {u"G.729B", 5},      {u"G.726", 6},
                                       {u"ILBC", 7},       {kNotAvailable, 255}};
 
-constexpr HcfgRow Choice(const char16_t* label, int offset, std::span<const HcfgOption> options) {
+constexpr HcfgRow VoipChoice(const char16_t* label, int offset, std::span<const HcfgOption> options) {
     return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
 }
 constexpr HcfgRow Codec(const char16_t* label, int offset, std::span<const HcfgOption> options) {
@@ -94,9 +87,9 @@ constexpr HcfgRow Destination(int offset) {
     return {.kind = HcfgRowKind::NameList,
             .pszLabel = u"Destination entry:",
             .nOffset = offset,
-            .pNames = &kDestinations};
+            .pNames = &kHcfgVoipDestinations};
 }
-constexpr HcfgRow ProfileName(int offset) {
+constexpr HcfgRow VoipProfileName(int offset) {
     return {.kind = HcfgRowKind::Text,
             .pszLabel = u"Profile name:",
             .nOffset = offset,
@@ -104,7 +97,7 @@ constexpr HcfgRow ProfileName(int offset) {
             .text = HcfgText::BlankPadded,
             .nMaxChars = 15};
 }
-constexpr HcfgRow Password() {
+constexpr HcfgRow VoipPassword() {
     return {.kind = HcfgRowKind::Masked,
             .pszLabel = u"Password:",
             .nOffset = 56,
@@ -115,14 +108,14 @@ constexpr HcfgRow Password() {
 
 const HcfgRow kCommonRows[] = {
     Destination(97),
-    Choice(u"Protocol:", 5, kProtocols),
-    Text(u"Username:", 6, 50),
-    Password(),
-    Choice(u"Answer call:", 76, kAnswer),
-    Choice(u"Silence detection:", 77, kSilence),
-    Choice(u"Jitter buffer type:", 82, kJitterTypes),
-    Number(u"Jitter buffer min:", 78),
-    Number(u"Jitter buffer max:", 80),
+    VoipChoice(u"Protocol:", 5, kHcfgVoipProtocols),
+    VoipText(u"Username:", 6, 50),
+    VoipPassword(),
+    VoipChoice(u"Answer call:", 76, kHcfgVoipAnswers),
+    VoipChoice(u"Silence detection:", 77, kSilence),
+    VoipChoice(u"Jitter buffer type:", 82, kHcfgJitterBufferTypes),
+    VoipNumber(u"Jitter buffer min:", 78),
+    VoipNumber(u"Jitter buffer max:", 80),
     Codec(u"Codec 1:", 83, kCommonCodecs),
     Codec(u"Codec 2:", 85, kCommonCodecs),
     Codec(u"Codec 3:", 87, kCommonCodecs),
@@ -130,13 +123,15 @@ const HcfgRow kCommonRows[] = {
     Codec(u"Codec 5:", 91, kCommonCodecs),
     Codec(u"Codec 6:", 93, kCommonCodecs),
     Codec(u"Codec 7:", 95, kCommonCodecs),
-    ProfileName(98),
+    VoipProfileName(98),
 };
 #define HCFG_COMMON_HEAD_ROWS(destination)                                                                   \
-    Destination(destination), Choice(u"Protocol:", 5, kProtocols), Text(u"Username:", 6, 50), Password(),    \
-        Text(u"Caller ID:", 76, 50), Choice(u"Answer call:", 126, kAnswer),                                  \
-        Choice(u"Silence detection:", 127, kSilence), Choice(u"Jitter buffer type:", 132, kJitterTypes),     \
-        Number(u"Jitter buffer min:", 128), Number(u"Jitter buffer max:", 130)
+    Destination(destination), VoipChoice(u"Protocol:", 5, kHcfgVoipProtocols),                               \
+        VoipText(u"Username:", 6, 50), VoipPassword(), VoipText(u"Caller ID:", 76, 50),                      \
+        VoipChoice(u"Answer call:", 126, kHcfgVoipAnswers),                                                  \
+        VoipChoice(u"Silence detection:", 127, kSilence),                                                    \
+        VoipChoice(u"Jitter buffer type:", 132, kHcfgJitterBufferTypes),                                     \
+        VoipNumber(u"Jitter buffer min:", 128), VoipNumber(u"Jitter buffer max:", 130)
 const HcfgRow kCommon02Rows[] = {
     HCFG_COMMON_HEAD_ROWS(147),
     Codec(u"Codec 1:", 133, kCommon02Codecs),
@@ -145,7 +140,7 @@ const HcfgRow kCommon02Rows[] = {
     Codec(u"Codec 4:", 139, kCommon02Codecs),
     Codec(u"Codec 5:", 141, kCommon02Codecs),
     Codec(u"Codec 6:", 143, kCommon02Codecs),
-    ProfileName(148),
+    VoipProfileName(148),
 };
 const HcfgRow kCommon03Rows[] = {
     HCFG_COMMON_HEAD_ROWS(149),
@@ -156,14 +151,10 @@ const HcfgRow kCommon03Rows[] = {
     Codec(u"Codec 5:", 141, kCommon03Codecs),
     Codec(u"Codec 6:", 143, kCommon03Codecs),
     Codec(u"Codec 7:", 145, kCommon03Codecs),
-    ProfileName(150),
+    VoipProfileName(150),
 };
 #undef HCFG_COMMON_HEAD_ROWS
 
-const HcfgLimit kJitterLimits[] = {
-    {.match = HcfgLimitMatch::Label, .pszLabel = u"Jitter buffer min:", .nMin = 0, .nMax = 999},
-    {.match = HcfgLimitMatch::Label, .pszLabel = u"Jitter buffer max:", .nMin = 0, .nMax = 999},
-};
 const HcfgLength kCommonLengths[] = {
     {u"Username:", 49}, {u"Password:", 19}, {u"Caller ID:", 49}, {u"Profile name:", 15}};
 const HcfgRankedList kCommonCodecList[] = {
@@ -182,15 +173,15 @@ CAdslVoipSip03::CAdslVoipSip03(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kSip03Rows, kSip03Limits, kSipLengths) {}
 
 CAdslVoipCommon::CAdslVoipCommon(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kCommonRows, kJitterLimits, kCommonLengths) {
+    : CHcfgRowTablePage(pParent, kCommonRows, kHcfgJitterBufferLimits, kCommonLengths) {
     SetRankedLists(kCommonCodecList);
 }
 CAdslVoipCommon02::CAdslVoipCommon02(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kCommon02Rows, kJitterLimits, kCommonLengths) {
+    : CHcfgRowTablePage(pParent, kCommon02Rows, kHcfgJitterBufferLimits, kCommonLengths) {
     SetRankedLists(kCommon02CodecList);
 }
 CAdslVoipCommon03::CAdslVoipCommon03(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kCommon03Rows, kJitterLimits, kCommonLengths) {
+    : CHcfgRowTablePage(pParent, kCommon03Rows, kHcfgJitterBufferLimits, kCommonLengths) {
     SetRankedLists(kCommon03CodecList);
 }
 

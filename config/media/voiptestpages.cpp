@@ -8,7 +8,6 @@ namespace {
 
 const HcfgOption kInputTypes[] = {{u"TOS", 0}, {u"DSCP", 1}};
 const HcfgOption kAcceptance[] = {{u"Automatic", 0}, {u"Echo test", 1}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 
 constexpr HcfgRow HexRow(const char16_t* label, int offset) {
     return {.kind = HcfgRowKind::HexByte, .pszLabel = label, .nOffset = offset, .bHexAfterX = true};
@@ -29,7 +28,7 @@ constexpr int kMaxDscp = 63;
 const HcfgRow kWaitRows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Call acceptance:", .nOffset = 7, .options = kAcceptance}};
 const HcfgRow kMultiCallRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"Ringing check:", .nOffset = 7, .options = kNoYes}};
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Ringing check:", .nOffset = 7, .options = kHcfgNoYes}};
 
 } // namespace
 

@@ -4,17 +4,16 @@
 
 namespace {
 
-constexpr int kNameOffset = 9, kAvailableOffset = 8;
+constexpr int kProfileNameOffset = 9, kAvailableOffset = 8;
 constexpr int kAvailableFeature = 108;
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 
 const HcfgRow kShortRows[] = {
-    HcfgTextAt(u"Name (max. 15 signs):", kNameOffset, 15, 15, HcfgText::BlankKept),
-    HcfgChoiceAt(u"Profile available:", kAvailableOffset, kNoYes),
+    HcfgTextAt(u"Name (max. 15 signs):", kProfileNameOffset, 15, 15, HcfgText::BlankKept),
+    HcfgChoiceAt(u"Profile available:", kAvailableOffset, kHcfgNoYes),
 };
 const HcfgRow kLongRows[] = {
-    HcfgTextAt(u"Name (max. 24 characters):", kNameOffset, 24, 24, HcfgText::BlankKept),
-    HcfgChoiceAt(u"Profile available:", kAvailableOffset, kNoYes),
+    HcfgTextAt(u"Name (max. 24 characters):", kProfileNameOffset, 24, 24, HcfgText::BlankKept),
+    HcfgChoiceAt(u"Profile available:", kAvailableOffset, kHcfgNoYes),
 };
 const HcfgLength kShortLength[] = {{u"Name (max. 15 signs):", 15, true}};
 const HcfgLength kLongLength[] = {{u"Name (max. 24 characters):", 24, true}};

@@ -24,15 +24,10 @@ WORD HcfgRecordSubId(const BYTE* pRecord, int length) {
     return length >= 7 ? WORD(pRecord[5] | pRecord[6] << 8) : WORD(0xFFFF);
 }
 
-namespace {
-
-// The text of a name field, cut at the block's end.
-CString NameAt(const BYTE* record, int length, int offset, int width) {
+CString HcfgRecordName(const BYTE* pRecord, int length, int offset, int width) {
     if (offset < 0 || offset >= length) return CString();
-    return HcfgFromAnsi(record + offset, std::min(width, length - offset));
+    return HcfgFromAnsi(pRecord + offset, std::min(width, length - offset));
 }
-
-} // namespace
 
 std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CHxcfgConfigWrap* pConfig,
                                                                         const HcfgProfileLookup& lookup) {
@@ -47,7 +42,7 @@ std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CH
             found = true;
             const size_t slot = lookup.bInListOrder ? discovered++ : length > 4 ? record[4] : slots.size();
             if (slot < slots.size() && !(lookup.bFirstKeeps && slots[slot]))
-                slots[slot] = NameAt(record, length, source.nNameOffset, source.nNameWidth);
+                slots[slot] = HcfgRecordName(record, length, source.nNameOffset, source.nNameWidth);
             break;
         }
         return !lookup.bInListOrder || discovered < slots.size();

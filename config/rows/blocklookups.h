@@ -21,6 +21,9 @@ void HcfgForEachRecord(const CHxcfgConfigWrap* pConfig, const std::function<bool
 // 0xFFFF... when the record is too short to hold it.
 WORD HcfgRecordId(const BYTE* pRecord, int length);
 WORD HcfgRecordSubId(const BYTE* pRecord, int length);
+// The text of a name field of at most width bytes from offset, cut at the
+// record's end (empty when offset lies outside it).
+CString HcfgRecordName(const BYTE* pRecord, int length, int offset, int width);
 
 // A profile block type and where its name lies.
 struct HcfgProfileSource {
@@ -58,6 +61,8 @@ struct HcfgIpTableSource {
     int nEntries;
     int nEntrySize;
 };
+// The first IPv6 IP table in list order, new (15 entries) or old (10).
+inline constexpr HcfgIpTableSource kHcfgIpv6Tables[] = {{0x14D, 4, 15, 71}, {0x123, 4, 10, 71}};
 // The entry texts of the first table block in list order whose id is one
 // of the sources (the address for type 0, the IPv6 address for type 1 of a
 // 71-byte entry, the name otherwise), as many as the block holds; nullopt

@@ -82,6 +82,10 @@ CString HcfgFromAnsi(const BYTE* pBytes, int n);
 
 // The value of a hexadecimal digit; -1 for any other character.
 int HcfgHexDigit(WCHAR c);
+// A blank: space, tab, line feed, vertical tab, form feed or carriage return.
+inline bool HcfgIsBlank(WCHAR c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 // ---- numbers -----------------------------------------------------------------------------
 
@@ -251,6 +255,17 @@ constexpr DWORD kHcfgAllOffered = ~DWORD(0);
 inline bool HcfgOffered(const HcfgOption& option, DWORD offered) {
     return option.dwGate == 0 || (option.dwGate & offered) != 0;
 }
+// The lists of the common two-way switches.
+inline constexpr HcfgOption kHcfgNoYes[] = {{u"No", 0}, {u"Yes", 1}};
+inline constexpr HcfgOption kHcfgOffOn[] = {{u"Off", 0}, {u"On", 1}};
+inline constexpr HcfgOption kHcfgOnOff[] = {{u"On", 1}, {u"Off", 0}};
+inline constexpr HcfgOption kHcfgLogOffOn[] = {{u"Log off", 0}, {u"Log on", 1}};
+inline constexpr HcfgOption kHcfgDhcpv6Modes[] = {{u"Automatic", 0}, {u"Ignore RA", 1}};
+inline constexpr HcfgOption kHcfgDhcpv6Options[] = {{u"Automatic", 0}, {u"All", 1}};
+// The text of a list place left without an entry.
+inline constexpr char16_t kHcfgNotUsed[] = u"Not used";
+// A switch stored as 0 for on.
+inline constexpr HcfgOption kHcfgOnZeroOff[] = {{u"On", 0}, {u"Off", 1}};
 
 // The value cell becomes a drop-down list (CHcfgListCell) of the texts
 // showing entry selected (none: the cell is emptied).

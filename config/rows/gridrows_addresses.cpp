@@ -8,13 +8,10 @@
 
 namespace {
 
-bool IsBlank(WCHAR c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
 // Hexadecimal digits from the start of text (blanks skipped); 0 for none.
 DWORD ReadHex(const CString& text) {
     int i = 0;
-    while (i < text.GetLength() && IsBlank(text[i]))
+    while (i < text.GetLength() && HcfgIsBlank(text[i]))
         ++i;
     DWORD value = 0;
     for (; i < text.GetLength() && HcfgHexDigit(text[i]) >= 0; ++i)

@@ -11,16 +11,13 @@ namespace {
 
 constexpr long long kLowest = -(1LL << 31), kHighest = (1LL << 32) - 1;
 
-bool IsBlank(WCHAR c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
 bool IsDigit(WCHAR c) {
     return c >= u'0' && c <= u'9';
 }
 
 // Blanks, then an optional sign: whether it was "-". Moves i past them.
 bool SkipBlanksAndSign(const CString& text, int& i) {
-    while (i < text.GetLength() && IsBlank(text[i]))
+    while (i < text.GetLength() && HcfgIsBlank(text[i]))
         ++i;
     if (i < text.GetLength() && (text[i] == u'+' || text[i] == u'-')) return text[i++] == u'-';
     return false;
@@ -118,7 +115,8 @@ bool HcfgRefuseTypedNumber(CGridCtrl& grid, int row, long long nMin, long long n
                            int col) {
     if (row < 1 || row >= grid.GetRowCount() || !HcfgCellEdited(grid, row, col)) return false;
     const CString text = grid.GetItemText(row, col);
-    if (HcfgStartsWithStar(text) || CString(text).Trim().IsEmpty() || HcfgIsCellNumber(grid, row, col, text, unit))
+    if (HcfgStartsWithStar(text) || CString(text).Trim().IsEmpty() ||
+        HcfgIsCellNumber(grid, row, col, text, unit))
         return false;
     CString kept;
     HcfgRememberedText(grid, row, col, &kept);
@@ -158,7 +156,8 @@ bool HcfgRefuseNumberText(CGridCtrl& grid, int row, const CString& typed, const 
     }
     const bool lastPart = read != typed;
     if (HcfgIsCellNumber(grid, row, 1, typed, unit) &&
-        (lastPart ? HcfgIsNumberText(read, unit, pValue) : HcfgIsCellNumber(grid, row, 1, read, unit, pValue)) &&
+        (lastPart ? HcfgIsNumberText(read, unit, pValue)
+                  : HcfgIsCellNumber(grid, row, 1, read, unit, pValue)) &&
         field.range.Holds(*pValue))
         return false;
     HcfgRefuseCell(grid, row, HcfgNumberForm(field.range.nMin, field.range.nMax, unit),
@@ -371,7 +370,8 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
     CString unitShown = limit.pszUnit ? limit.pszUnit : u"";
     if (HcfgIsNumberText(kept, HcfgShownUnit(kept))) {
         const CString rowUnit = HcfgShownUnit(kept);
-        if (CString(unitShown).Trim().CompareNoCase(rowUnit) != 0) unitShown = rowUnit.IsEmpty() ? u"" : u" " + rowUnit;
+        if (CString(unitShown).Trim().CompareNoCase(rowUnit) != 0)
+            unitShown = rowUnit.IsEmpty() ? u"" : u" " + rowUnit;
     }
     CString out;
     out.Format(u"%I64d%s", value, unitShown.GetString());
@@ -397,7 +397,7 @@ double HcfgReadDouble(CString text, bool bComma) {
     if (bComma) text.Replace(u',', u'.');
     std::string narrow;
     int i = 0;
-    while (i < text.GetLength() && IsBlank(text[i]))
+    while (i < text.GetLength() && HcfgIsBlank(text[i]))
         ++i;
     for (; i < text.GetLength() && narrow.size() < 64; ++i) {
         const WCHAR c = text[i];

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kVlanRecordReach = 12;
-constexpr BYTE kNoPriority = 251;
 
 struct Field {
     int nOffset;
@@ -21,7 +20,7 @@ std::vector<Field> RowFields(const BYTE* record) {
     for (int n = 1; n <= std::min<int>(record[0], 2); ++n) {
         const int entry = 1 + 4 * (n - 1);
         fields.push_back({entry, 2});
-        if (record[entry + 6] != kNoPriority) fields.push_back({entry + 2, 1});
+        if (record[entry + 6] != kHcfgVlanNoPriority) fields.push_back({entry + 2, 1});
         fields.push_back({entry + 3, 1});
     }
     return fields;

@@ -24,6 +24,9 @@ class CVLBgp01 : public CHcfgFillSavePage {
 public:
     explicit CVLBgp01(CWnd* pParent);
 
+    // The number of BGP rows.
+    static constexpr int kRowCount = 8;
+
     // The eight rows from *pRow on, each label the prefix and its text; the
     // grid must have them. *pRow moves on by 8.
     static void FillBgpRows(const tagBGP_CFG_TYPE* pRecord, LPCWSTR pszPrefix, int* pRow, CGridCtrl* pGrid);

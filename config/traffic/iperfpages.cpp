@@ -14,7 +14,7 @@ const HcfgOption kWindowSizeTypes[] = {{u"Standard", 0}, {u"User defined", 1}};
 constexpr HcfgRow Seconds(const char16_t* label, int offset, int width) {
     return HcfgRowAt(HcfgRowKind::Number, label, offset, width, u"%d s");
 }
-constexpr HcfgRow Number(const char16_t* label, int offset, int width, const char16_t* format = u"%d") {
+constexpr HcfgRow IPerfNumber(const char16_t* label, int offset, int width, const char16_t* format = u"%d") {
     return HcfgRowAt(HcfgRowKind::Number, label, offset, width, format);
 }
 // ---- the iPerf profile ---------------------------------------------------------------------
@@ -30,13 +30,13 @@ const HcfgRow kProfileRows[] = {
     HcfgChoiceAt(u"Test direction v3:", 78, kDirectionsV3),
     HcfgChoiceAt(u"Protocol:", 79, kProtocols),
     Seconds(u"Test duration:", 80, 2),
-    Number(u"Number of parallel streams:", 82, 1),
-    Number(u"Server port v2:", 185, 2),
-    Number(u"Server port v3:", 187, 2),
+    IPerfNumber(u"Number of parallel streams:", 82, 1),
+    IPerfNumber(u"Server port v2:", 185, 2),
+    IPerfNumber(u"Server port v3:", 187, 2),
     HcfgChoiceAt(u"Bandwidth threshold:", 83, kIPerfYesNo),
-    Number(u"Bandwidth limit per stream:", 84, 2, u"%d MBit/s"),
+    IPerfNumber(u"Bandwidth limit per stream:", 84, 2, u"%d MBit/s"),
     HcfgChoiceAt(u"Window size type:", 86, kWindowSizeTypes),
-    Number(u"Window size:", 87, 2, u"%d kByte"),
+    IPerfNumber(u"Window size:", 87, 2, u"%d kByte"),
     IPerfUseAuthenticationRow(89),
     IPerfUsernameRow(131),
     IPerfPasswordRow(90),
@@ -60,9 +60,9 @@ const HcfgRow kClient03Rows[] = {
     HcfgChoiceAt(u"Protocol:", 11, kProtocols),
     Seconds(u"Test duration:", 12, 2),
     HcfgChoiceAt(u"Bandwidth threshold:", 14, kIPerfYesNo),
-    Number(u"Bandwidth limit per stream:", 15, 2, u"%d MBit/s"),
+    IPerfNumber(u"Bandwidth limit per stream:", 15, 2, u"%d MBit/s"),
     HcfgChoiceAt(u"Window size type:", 17, kWindowSizeTypes),
-    Number(u"Window size:", 18, 2, u"%d kByte"),
+    IPerfNumber(u"Window size:", 18, 2, u"%d kByte"),
     IPerfUseAuthenticationRow(20),
     IPerfUsernameRow(62),
     IPerfPasswordRow(21),
@@ -76,14 +76,14 @@ const HcfgRow kClient01Rows[] = {
     HcfgChoiceAt(u"iPerf version:", 8, kIPerfVersions),
     HcfgChoiceAt(u"Test direction v2:", 9, kDirectionsV2),
     HcfgChoiceAt(u"Test direction v3:", 10, kDirectionsV3),
-    Number(u"Port v2:", 11, 2),
-    Number(u"Port v3:", 13, 2),
+    IPerfNumber(u"Port v2:", 11, 2),
+    IPerfNumber(u"Port v3:", 13, 2),
     HcfgChoiceAt(u"Protocol:", 15, kProtocols),
     Seconds(u"Test duration:", 16, 2),
     HcfgChoiceAt(u"Bandwidth threshold:", 18, kIPerfYesNo),
-    Number(u"Bandwidth limit per stream:", 19, 2, u"%d MBit/s"),
+    IPerfNumber(u"Bandwidth limit per stream:", 19, 2, u"%d MBit/s"),
     HcfgChoiceAt(u"Window size type:", 21, kWindowSizeTypes),
-    Number(u"Window size:", 22, 2, u"%d kByte"),
+    IPerfNumber(u"Window size:", 22, 2, u"%d kByte"),
     IPerfUseAuthenticationRow(24, kClientAccount),
     IPerfUsernameRow(66, kClientAccount),
     IPerfPasswordRow(25, kClientAccount),
@@ -95,8 +95,8 @@ const HcfgRow kClient01Rows[] = {
 constexpr HcfgShowIf kServerAccount = {.nOffset = 5, .nEquals = 0xac};
 const HcfgRow kServer01Rows[] = {
     HcfgChoiceAt(u"iPerf version:", 7, kIPerfVersions),
-    Number(u"Port v2:", 8, 2),
-    Number(u"Port v3:", 10, 2),
+    IPerfNumber(u"Port v2:", 8, 2),
+    IPerfNumber(u"Port v3:", 10, 2),
     HcfgChoiceAt(u"Protocol:", 12, kProtocols),
     IPerfUseAuthenticationRow(13, kServerAccount),
     IPerfUsernameRow(55, kServerAccount),

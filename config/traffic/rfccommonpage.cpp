@@ -12,9 +12,7 @@
 namespace {
 
 constexpr int kFrameRows = 8;
-constexpr int kFirstFrameRow = 1;
-constexpr int kBgpRows = 8;
-constexpr int kMinFrameSize = 64;
+constexpr int kFirstFrameSizeRow = 1;
 constexpr int kMaxFreeFrameSize = 1522;
 // The test switches of the layouts that keep one test on.
 constexpr int kTestOffsets[] = {9, 11, 13};
@@ -51,12 +49,6 @@ int PositionOfIndex(HcfgBytes bytes, int listOffset, int index) {
     return -1;
 }
 
-CString Number(long long value) {
-    CString text;
-    text.Format(u"%lld", value);
-    return text;
-}
-
 } // namespace
 
 CRfcCommonPage::CRfcCommonPage(CWnd* pParent, const RfcCommonLayout& layout)
@@ -76,8 +68,7 @@ void CRfcCommonPage::FillFrameRows(int* pRow) {
             if (position < 0)
                 HcfgFillListCell(m_Grid, row, {}, -1);
             else
-                HcfgFillChoiceRow(m_Grid, row, bytes, m_Layout.nListOffset + 2 * position + 1, 1,
-                                  kTrafficOffOn);
+                HcfgFillChoiceRow(m_Grid, row, bytes, m_Layout.nListOffset + 2 * position + 1, 1, kHcfgOffOn);
             continue;
         }
         CString label;
@@ -88,7 +79,7 @@ void CRfcCommonPage::FillFrameRows(int* pRow) {
             continue;
         }
         HcfgPlainCell(m_Grid, row);
-        HcfgSetCellText(m_Grid, row, Number(ShownFreeSize(bytes, m_Layout, i)));
+        HcfgSetCellText(m_Grid, row, TrafficFrameSizeText(ShownFreeSize(bytes, m_Layout, i)));
     }
 }
 
@@ -101,7 +92,7 @@ void CRfcCommonPage::SaveFrameRows(int* pRow) {
             const int position = PositionOfIndex(bytes, m_Layout.nListOffset, i);
             if (position >= 0)
                 HcfgSaveChoiceRow(m_Grid, first + i, bytes, m_Layout.nListOffset + 2 * position + 1, 1,
-                                  kTrafficOffOn);
+                                  kHcfgOffOn);
         }
         return;
     }
@@ -161,7 +152,7 @@ void CRfcCommonPage::FillGrid() {
         HcfgSetRowCount(m_Grid, row + HcfgShownRows(ctx.bytes, m_Layout.vlanRows));
         HcfgFillRows(ctx, m_Layout.vlanRows, &row);
     }
-    const int bgpRows = m_Layout.nBgpOffset >= 0 ? kBgpRows : 0;
+    const int bgpRows = m_Layout.nBgpOffset >= 0 ? CVLBgp01::kRowCount : 0;
     HcfgSetRowCount(m_Grid, row + HcfgShownRows(ctx.bytes, m_Layout.back) + bgpRows +
                                 HcfgShownRows(ctx.bytes, m_Layout.tail));
     HcfgFillRows(ctx, m_Layout.back, &row);
@@ -188,10 +179,10 @@ void CRfcCommonPage::SaveGrid() {
 int CRfcCommonPage::LimitFreeSize(int row) {
     const long long typed = HcfgReadInteger(HcfgCellText(m_Grid, row));
     if (typed == 0) return 0;
-    const int size = int(std::clamp<long long>(typed, kMinFrameSize, kMaxFreeFrameSize));
-    for (int other = kFirstFrameRow; other < kFirstFrameRow + kFrameRows; ++other)
+    const int size = int(std::clamp<long long>(typed, kTrafficMinFrameSize, kMaxFreeFrameSize));
+    for (int other = kFirstFrameSizeRow; other < kFirstFrameSizeRow + kFrameRows; ++other)
         if (other != row && HcfgReadInteger(HcfgCellText(m_Grid, other)) == size)
-            return ShownFreeSize(HcfgBlockBytes(m_pBlock), m_Layout, row - kFirstFrameRow);
+            return ShownFreeSize(HcfgBlockBytes(m_pBlock), m_Layout, row - kFirstFrameSizeRow);
     return size;
 }
 
@@ -212,11 +203,11 @@ void CRfcCommonPage::OnEndEditCell(int nRow, int nCol) {
     for (const HcfgLimit& limit : m_Layout.limits)
         if (HcfgLimitApplies(m_Grid, nRow, limit)) HcfgApplyLimit(m_Grid, nRow, limit);
     if (m_Layout.nVlanOffset >= 0 && HcfgLimitVlanRow(m_Grid, nRow)) return;
-    if (m_Layout.frameSizes == RfcFrameSizes::Free && nRow >= kFirstFrameRow &&
-        nRow < kFirstFrameRow + kFrameRows) {
+    if (m_Layout.frameSizes == RfcFrameSizes::Free && nRow >= kFirstFrameSizeRow &&
+        nRow < kFirstFrameSizeRow + kFrameRows) {
         // A size is a whole number (0: off); any other text is refused.
         if (HcfgRefuseTypedNumber(m_Grid, nRow, 0, kMaxFreeFrameSize, CString())) return;
-        HcfgSetCellText(m_Grid, nRow, Number(LimitFreeSize(nRow)));
+        HcfgSetCellText(m_Grid, nRow, TrafficFrameSizeText(LimitFreeSize(nRow)));
     }
     if (m_Layout.nBgpOffset >= 0) CVLBgp01::LimitBgpRow(&nRow, &nCol, &m_Grid);
     SaveGrid();

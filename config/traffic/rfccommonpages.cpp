@@ -9,17 +9,16 @@ namespace {
 
 using K = HcfgRowKind;
 
-const HcfgOption kLayer[] = {{u"L2", 1}, {u"L3", 2}, {u"L4", 3}};
-const HcfgOption kValueType[] = {{u"Relative", 0}, {u"Absolute", 1}};
+const HcfgOption kCommonLayers[] = {{u"L2", 1}, {u"L3", 2}, {u"L4", 3}};
 
 #define RFC_TEST_SWITCHES(throughput, latency, frameLoss)                                                    \
-    HcfgChoiceAt(u"Throughput test:", throughput, kTrafficOffOn),                                            \
-        HcfgChoiceAt(u"Latency test:", latency, kTrafficOffOn),                                              \
-        HcfgChoiceAt(u"Frame loss test:", frameLoss, kTrafficOffOn)
+    HcfgChoiceAt(u"Throughput test:", throughput, kHcfgOffOn),                                               \
+        HcfgChoiceAt(u"Latency test:", latency, kHcfgOffOn),                                                 \
+        HcfgChoiceAt(u"Frame loss test:", frameLoss, kHcfgOffOn)
 
 // The maximum data rate rows, the layer and the MAC address (layouts 01 to 04).
 #define RFC_RATE_ROWS(absoluteFormat)                                                                        \
-    HcfgChoiceAt(u"Max. data rate value type:", 7, kValueType),                                              \
+    HcfgChoiceAt(u"Max. data rate value type:", 7, kTrafficValueTypes),                                      \
         HcfgRow{.kind = K::Scaled,                                                                           \
                 .pszLabel = u"Max. data rate relative:",                                                     \
                 .nOffset = 12,                                                                               \
@@ -32,7 +31,7 @@ const HcfgOption kValueType[] = {{u"Relative", 0}, {u"Absolute", 1}};
                 .nWidth = 4,                                                                                 \
                 .pszFormat = absoluteFormat,                                                                 \
                 .nScale = 1000},                                                                             \
-        HcfgChoiceAt(u"Layer:", 32, kLayer), HcfgRowAt(K::Mac, u"L2 - Destination MAC address:", 22)
+        HcfgChoiceAt(u"Layer:", 32, kCommonLayers), HcfgRowAt(K::Mac, u"L2 - Destination MAC address:", 22)
 
 // Own IP mode, addresses and ports of layouts 01 to 04.
 #define RFC_ADDRESS_ROWS(ownIpMode, gateway, netMask)                                                        \
@@ -46,30 +45,30 @@ const HcfgOption kValueType[] = {{u"Relative", 0}, {u"Absolute", 1}};
 #define RFC_ATM_ROWS(vpi)                                                                                    \
     HcfgRowAt(K::Number, u"L2 - VPI:", vpi), HcfgRowAt(K::Number, u"L2 - VCI:", vpi + 1, 2)
 
-const HcfgRow kRateRows1[] = {RFC_RATE_ROWS(u"%.1f Mbit/s")};
-const HcfgRow kFront04[] = {RFC_TEST_SWITCHES(75, 77, 79), RFC_RATE_ROWS(u"%.3f Mbit/s")};
-const HcfgRow kVlan01[] = {
-    HcfgChoiceAt(u"Use VLAN:", 33, kTrafficNoYes),
+const HcfgRow kCommonRateRows1[] = {RFC_RATE_ROWS(u"%.1f Mbit/s")};
+const HcfgRow kCommonFront04[] = {RFC_TEST_SWITCHES(75, 77, 79), RFC_RATE_ROWS(u"%.3f Mbit/s")};
+const HcfgRow kCommonVlan01[] = {
+    HcfgChoiceAt(u"Use VLAN:", 33, kHcfgNoYes),
     HcfgRowAt(K::Number, u"L2 - VLAN ID:", 34, 2),
     {.kind = K::Number,
      .pszLabel = u"L2 - VLAN priority:",
      .nOffset = 36,
      .show = {.nOffset = 36, .bNotMarker = true}},
 };
-const HcfgRow kBack01[] = {RFC_ADDRESS_ROWS(59, 64, 60)};
+const HcfgRow kCommonBack01[] = {RFC_ADDRESS_ROWS(59, 64, 60)};
 // Layout 02 has the first seven rows.
-const HcfgRow kBack03[] = {RFC_ADDRESS_ROWS(64, 69, 65), RFC_ATM_ROWS(73)};
-const HcfgRow kBack04[] = {RFC_ADDRESS_ROWS(80, 85, 81), RFC_ATM_ROWS(89),
-                           HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", 92, kTrafficNoYes)};
+const HcfgRow kCommonBack03[] = {RFC_ADDRESS_ROWS(64, 69, 65), RFC_ATM_ROWS(73)};
+const HcfgRow kCommonBack04[] = {RFC_ADDRESS_ROWS(80, 85, 81), RFC_ATM_ROWS(89),
+                                 HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", 92, kHcfgNoYes)};
 
-const HcfgRow kFront05[] = {RFC_TEST_SWITCHES(37, 39, 41), HcfgChoiceAt(u"Layer:", 26, kLayer),
-                            HcfgRowAt(K::Mac, u"L2 - Destination MAC address:", 16)};
+const HcfgRow kCommonFront05[] = {RFC_TEST_SWITCHES(37, 39, 41), HcfgChoiceAt(u"Layer:", 26, kCommonLayers),
+                                  HcfgRowAt(K::Mac, u"L2 - Destination MAC address:", 16)};
 // Layout 05 has all rows but the last.
-const HcfgRow kBack06[] = {
+const HcfgRow kCommonBack06[] = {
     HcfgChoiceAt(u"L3 - IPv4 - Own IP mode:", 42, kTrafficOwnIpMode),
     HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Own address:", 12),
     HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Destination address:", 8),
-    HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", 54, kTrafficNoYes),
+    HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", 54, kHcfgNoYes),
     HcfgRowAt(K::HexByte, u"L3 - IPv4 - IP protocol:", 7),
     HcfgRowAt(K::Ipv4, u"Gateway:", 47),
     HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Net mask:", 43),
@@ -79,23 +78,23 @@ const HcfgRow kBack06[] = {
     HcfgChoiceAt(u"L2 - Own MAC check:", 55, kTrafficMacCheck),
 };
 
-const HcfgRow kFront07[] = {RFC_TEST_SWITCHES(9, 11, 13), HcfgChoiceAt(u"Layer:", 7, kLayer),
-                            RFC_ATM_ROWS(30)};
+const HcfgRow kCommonFront07[] = {RFC_TEST_SWITCHES(9, 11, 13), HcfgChoiceAt(u"Layer:", 7, kCommonLayers),
+                                  RFC_ATM_ROWS(30)};
 
 // The rows behind the VLAN rows of layouts 07 to 09; from layout 08 on the
 // DHCPv6 prefix moves the IPv6 fields by one.
-const HcfgRow kBack07[] = {
+const HcfgRow kCommonBack07[] = {
     TRAFFIC_IPV6_LAYOUT_ROWS(20, 14, 33, 34, 39, 63, 59, 67, 35, 68, 69, 43, 80, 75, )};
-const HcfgRow kBack08[] = {
+const HcfgRow kCommonBack08[] = {
     TRAFFIC_IPV6_LAYOUT_ROWS(20, 14, 33, 34, 39, 63, 59, 67, 35, 68, 69, 43, 81, 76,
-                             HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 75, kTrafficNoYes), )};
+                             HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 75, kHcfgNoYes), )};
 
 #define RFC_PORT_ROWS(destination)                                                                           \
     HcfgRowAt(K::Number, u"L4 - Own UDP port:", destination + 2, 2),                                         \
         HcfgRowAt(K::Number, u"L4 - Destination UDP port:", destination, 2)
-const HcfgRow kTail07[] = {RFC_PORT_ROWS(81)};
-const HcfgRow kTail08[] = {RFC_PORT_ROWS(82)};
-const HcfgRow kTail09[] = {RFC_PORT_ROWS(115)};
+const HcfgRow kCommonTail07[] = {RFC_PORT_ROWS(81)};
+const HcfgRow kCommonTail08[] = {RFC_PORT_ROWS(82)};
+const HcfgRow kCommonTail09[] = {RFC_PORT_ROWS(115)};
 
 #undef RFC_TEST_SWITCHES
 #undef RFC_RATE_ROWS
@@ -103,7 +102,7 @@ const HcfgRow kTail09[] = {RFC_PORT_ROWS(115)};
 #undef RFC_ATM_ROWS
 #undef RFC_PORT_ROWS
 
-const HcfgLimit kLimits01[] = {
+const HcfgLimit kCommonLimits01[] = {
     HcfgLabelLimit(u"Max. data rate relative:", 1, 100, u" %"),
     HcfgLabelLimit(u"L2 - VLAN ID:", 0, 4095),
     HcfgLabelLimit(u"L2 - VLAN priority:", 0, 7),
@@ -112,7 +111,7 @@ const HcfgLimit kLimits01[] = {
 };
 // Layout 02 has the first three, 03 and 04 the first five, 05 and 06 the
 // second to fifth, 07 to 09 from the second on.
-const HcfgLimit kLimits[] = {
+const HcfgLimit kCommonLimits[] = {
     HcfgLabelLimit(u"Max. data rate relative:", 1, 100, u" %"),
     HcfgLabelLimit(u"L4 - Own UDP port:", 1, 65535),
     HcfgLabelLimit(u"L4 - Destination UDP port:", 1, 65535),
@@ -120,69 +119,79 @@ const HcfgLimit kLimits[] = {
     HcfgLabelLimit(u"L2 - VCI:", 32, 65535),
     TRAFFIC_IPV6_LIMITS,
 };
-const std::span<const HcfgLimit> kAllLimits(kLimits);
-const std::span<const HcfgRow> kAllBack03(kBack03);
-const std::span<const HcfgRow> kAllBack06(kBack06);
+const std::span<const HcfgLimit> kCommonAllLimits(kCommonLimits);
+const std::span<const HcfgRow> kCommonAllBack03(kCommonBack03);
+const std::span<const HcfgRow> kCommonAllBack06(kCommonBack06);
 
-const RfcCommonLayout kLayout01 = {.frameSizes = RfcFrameSizes::Fixed,
-                                   .nListOffset = 37,
-                                   .front = kRateRows1,
-                                   .vlanRows = kVlan01,
-                                   .back = kBack01,
-                                   .limits = kLimits01,
-                                   .pszAbsoluteFormat = u"%.1f Mbit/s",
-                                   .bRefill = false};
-const RfcCommonLayout kLayout02 = {.frameSizes = RfcFrameSizes::Fixed,
-                                   .nListOffset = 42,
-                                   .front = kRateRows1,
-                                   .nVlanOffset = 33,
-                                   .back = kAllBack03.first(7),
-                                   .limits = kAllLimits.first(3),
-                                   .pszAbsoluteFormat = u"%.1f Mbit/s"};
-const RfcCommonLayout kLayout03 = {.frameSizes = RfcFrameSizes::Fixed,
-                                   .nListOffset = 42,
-                                   .front = kRateRows1,
-                                   .nVlanOffset = 33,
-                                   .back = kBack03,
-                                   .limits = kAllLimits.first(5),
-                                   .pszAbsoluteFormat = u"%.1f Mbit/s",
-                                   .bAbsoluteComma = true};
-const RfcCommonLayout kLayout04 = {.frameSizes = RfcFrameSizes::Free,
-                                   .nListOffset = 42,
-                                   .nSizesOffset = 58,
-                                   .front = kFront04,
-                                   .nVlanOffset = 33,
-                                   .back = kBack04,
-                                   .limits = kAllLimits.first(5),
-                                   .pszAbsoluteFormat = u"%.3f Mbit/s",
-                                   .bAbsoluteComma = true};
-const RfcCommonLayout kLayout05 = {
-    .front = kFront05, .nVlanOffset = 27, .back = kAllBack06.first(11), .limits = kAllLimits.subspan(1, 4)};
-const RfcCommonLayout kLayout06 = {
-    .front = kFront05, .nVlanOffset = 27, .back = kBack06, .limits = kAllLimits.subspan(1, 4)};
-const RfcCommonLayout kLayout07 = {
-    .front = kFront07, .nVlanOffset = 21, .back = kBack07, .tail = kTail07, .limits = kAllLimits.subspan(1)};
-const RfcCommonLayout kLayout08 = {
-    .front = kFront07, .nVlanOffset = 21, .back = kBack08, .tail = kTail08, .limits = kAllLimits.subspan(1)};
-const RfcCommonLayout kLayout09 = {.front = kFront07,
-                                   .nVlanOffset = 21,
-                                   .back = kBack08,
-                                   .nBgpOffset = 82,
-                                   .tail = kTail09,
-                                   .limits = kAllLimits.subspan(1),
-                                   .bKeepOneTest = true};
+const RfcCommonLayout kCommonLayout01 = {.frameSizes = RfcFrameSizes::Fixed,
+                                         .nListOffset = 37,
+                                         .front = kCommonRateRows1,
+                                         .vlanRows = kCommonVlan01,
+                                         .back = kCommonBack01,
+                                         .limits = kCommonLimits01,
+                                         .pszAbsoluteFormat = u"%.1f Mbit/s",
+                                         .bRefill = false};
+const RfcCommonLayout kCommonLayout02 = {.frameSizes = RfcFrameSizes::Fixed,
+                                         .nListOffset = 42,
+                                         .front = kCommonRateRows1,
+                                         .nVlanOffset = 33,
+                                         .back = kCommonAllBack03.first(7),
+                                         .limits = kCommonAllLimits.first(3),
+                                         .pszAbsoluteFormat = u"%.1f Mbit/s"};
+const RfcCommonLayout kCommonLayout03 = {.frameSizes = RfcFrameSizes::Fixed,
+                                         .nListOffset = 42,
+                                         .front = kCommonRateRows1,
+                                         .nVlanOffset = 33,
+                                         .back = kCommonBack03,
+                                         .limits = kCommonAllLimits.first(5),
+                                         .pszAbsoluteFormat = u"%.1f Mbit/s",
+                                         .bAbsoluteComma = true};
+const RfcCommonLayout kCommonLayout04 = {.frameSizes = RfcFrameSizes::Free,
+                                         .nListOffset = 42,
+                                         .nSizesOffset = 58,
+                                         .front = kCommonFront04,
+                                         .nVlanOffset = 33,
+                                         .back = kCommonBack04,
+                                         .limits = kCommonAllLimits.first(5),
+                                         .pszAbsoluteFormat = u"%.3f Mbit/s",
+                                         .bAbsoluteComma = true};
+const RfcCommonLayout kCommonLayout05 = {.front = kCommonFront05,
+                                         .nVlanOffset = 27,
+                                         .back = kCommonAllBack06.first(11),
+                                         .limits = kCommonAllLimits.subspan(1, 4)};
+const RfcCommonLayout kCommonLayout06 = {.front = kCommonFront05,
+                                         .nVlanOffset = 27,
+                                         .back = kCommonBack06,
+                                         .limits = kCommonAllLimits.subspan(1, 4)};
+const RfcCommonLayout kCommonLayout07 = {.front = kCommonFront07,
+                                         .nVlanOffset = 21,
+                                         .back = kCommonBack07,
+                                         .tail = kCommonTail07,
+                                         .limits = kCommonAllLimits.subspan(1)};
+const RfcCommonLayout kCommonLayout08 = {.front = kCommonFront07,
+                                         .nVlanOffset = 21,
+                                         .back = kCommonBack08,
+                                         .tail = kCommonTail08,
+                                         .limits = kCommonAllLimits.subspan(1)};
+const RfcCommonLayout kCommonLayout09 = {.front = kCommonFront07,
+                                         .nVlanOffset = 21,
+                                         .back = kCommonBack08,
+                                         .nBgpOffset = 82,
+                                         .tail = kCommonTail09,
+                                         .limits = kCommonAllLimits.subspan(1),
+                                         .bKeepOneTest = true};
 
 } // namespace
 
-CRfcCommonCfg::CRfcCommonCfg(CWnd* pParent) : CRfcCommonPage(pParent, kLayout01) {}
-CRfcCommonCfg02::CRfcCommonCfg02(CWnd* pParent) : CRfcCommonPage(pParent, kLayout02) {}
-CRfcCommonCfg03::CRfcCommonCfg03(CWnd* pParent) : CRfcCommonPage(pParent, kLayout03) {}
-CRfcCommonCfg04::CRfcCommonCfg04(CWnd* pParent) : CRfcCommonPage(pParent, kLayout04) {}
-CRfcCommonCfg05::CRfcCommonCfg05(CWnd* pParent) : CRfcCommonPage(pParent, kLayout05) {}
-CRfcCommonCfg06::CRfcCommonCfg06(CWnd* pParent) : CRfcCommonPage(pParent, kLayout06) {}
-CRfcCommonCfg07::CRfcCommonCfg07(CWnd* pParent) : CRfcCommonPage(pParent, kLayout07) {}
-CRfcCommonCfg08::CRfcCommonCfg08(CWnd* pParent) : CRfcCommonPage(pParent, kLayout08) {}
-CRfcCommonCfg09::CRfcCommonCfg09(CWnd* pParent) : CRfcCommonPage(pParent, kLayout09) {}
+CRfcCommonCfg::CRfcCommonCfg(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout01) {}
+CRfcCommonCfg02::CRfcCommonCfg02(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout02) {}
+CRfcCommonCfg03::CRfcCommonCfg03(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout03) {}
+CRfcCommonCfg04::CRfcCommonCfg04(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout04) {}
+CRfcCommonCfg05::CRfcCommonCfg05(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout05) {}
+CRfcCommonCfg06::CRfcCommonCfg06(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout06) {}
+CRfcCommonCfg07::CRfcCommonCfg07(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout07) {}
+CRfcCommonCfg08::CRfcCommonCfg08(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout08) {}
+CRfcCommonCfg09::CRfcCommonCfg09(CWnd* pParent) : CRfcCommonPage(pParent, kCommonLayout09) {}
 
 #define RFC_COMMON_PAGE(cls) HCFG_RUBRIC_PAGE(cls)
 #include "rfccommonpagelist.inc"

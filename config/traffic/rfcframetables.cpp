@@ -1,6 +1,7 @@
 // The RFC 2544 frame configuration tables: one body over the three layouts,
 // and the creators of their classes.
 #include "rfcframetables.h"
+#include "trafficrows.h"
 
 #include "rubricpagecreator.h"
 
@@ -21,9 +22,6 @@ constexpr int kAbsoluteRow = 4;
 constexpr int kFromThroughputRow = 13;
 constexpr int kLatencyColumn = 3;
 constexpr int kLatencyThresholdColumn = 4;
-constexpr DWORD kFirstUnusedMarker = 0xFFFFFFFB;
-constexpr DWORD kUnusedMarker = 0xFFFFFFFD;
-constexpr int kMinFrameSize = 64;
 const COLORREF kGrey = RGB(200, 200, 200);
 
 const char16_t* const kHeaders[kColumns] = {
@@ -37,7 +35,6 @@ const char16_t kFromThroughput[] = u"From throughput:";
 
 const HcfgOption kRateSources[] = {{u"All frames", 0}, {u"Per frame", 1}, {u"From throughput", 2}};
 const HcfgOption kThresholdSources[] = {{u"For all frames", 0}, {u"Per frame", 1}};
-const HcfgOption kValueTypes[] = {{u"Relative", 0}, {u"Absolute", 1}};
 
 bool IsThresholdColumn(int col) {
     return col == 2 || col == 4 || col == 6;
@@ -66,7 +63,7 @@ void TextCell(CGridCtrl& grid, int row, int col, const CString& text) {
     PlainCell(grid, row, col);
     grid.SetItemText(row, col, text);
 }
-CString Text(CGridCtrl& grid, int row, int col) {
+CString GridText(CGridCtrl& grid, int row, int col) {
     return grid.GetItemText(row, col);
 }
 
@@ -91,7 +88,7 @@ void SaveChoice(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset,
                 std::span<const HcfgOption> options) {
     if (!HcfgCellEdited(grid, row, col)) return;
     HcfgRememberCell(grid, row, col);
-    const CString text = Text(grid, row, col);
+    const CString text = GridText(grid, row, col);
     for (const HcfgOption& option : options)
         if (text == option.pszText) HcfgSetField(bytes, offset, 1, option.dwValue);
 }
@@ -99,7 +96,7 @@ void SaveChoice(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset,
 // Rates in kbit/s shown in Mbit/s, latency thresholds in µs shown in ms;
 // from 0xFFFFFFFB on the not-used marker.
 CString RateText(DWORD value, int col) {
-    if (value >= kFirstUnusedMarker) return u"*";
+    if (value >= kTrafficFirstUnusedMarker) return u"*";
     CString text;
     text.Format(col == kLatencyThresholdColumn ? u"%.3f ms" : u"%.3f Mbit/s", double(float(value) / 1000.0f));
     return text;
@@ -107,11 +104,6 @@ CString RateText(DWORD value, int col) {
 CString RelativeText(DWORD value) {
     CString text;
     text.Format(u"%d %%", int(value / 100));
-    return text;
-}
-CString Number(long long value) {
-    CString text;
-    text.Format(u"%lld", value);
     return text;
 }
 CString FromThroughputText(DWORD value) {
@@ -131,15 +123,15 @@ void FillValue(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset, i
 void SaveRate(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset) {
     if (offset < 0 || !bytes.Has(offset, 4) || !HcfgCellEdited(grid, row, col)) return;
     HcfgRememberCell(grid, row, col);
-    const CString text = Text(grid, row, col);
-    if (!text.IsEmpty() && text[0] == u'*') return HcfgSetField(bytes, offset, 4, kUnusedMarker);
+    const CString text = GridText(grid, row, col);
+    if (!text.IsEmpty() && text[0] == u'*') return HcfgSetField(bytes, offset, 4, kTrafficUnusedMarker);
     if (text == RateText(HcfgGetField(bytes, offset, 4), col)) return;
     HcfgSetField(bytes, offset, 4, DWORD(HcfgReadScaledDecimal(text, 1000, false)));
 }
 void SaveRelative(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset) {
     if (offset < 0 || !bytes.Has(offset, 2) || !HcfgCellEdited(grid, row, col)) return;
     HcfgRememberCell(grid, row, col);
-    const CString text = Text(grid, row, col);
+    const CString text = GridText(grid, row, col);
     if (text == RelativeText(HcfgGetField(bytes, offset, 2))) return;
     HcfgSetField(bytes, offset, 2, DWORD(HcfgReadInteger(text) * 100));
 }
@@ -203,7 +195,7 @@ void CRfcFrameTablePage::FillGrid() {
         else
             GreyCell(m_Grid, 1, col);
         if (l.anValueType[col] >= 0)
-            FillChoice(m_Grid, 2, col, bytes, l.anValueType[col], kValueTypes);
+            FillChoice(m_Grid, 2, col, bytes, l.anValueType[col], kTrafficValueTypes);
         else
             GreyCell(m_Grid, 2, col);
         FillValue(m_Grid, kRelativeRow, col, bytes, l.anRelative[col], 2,
@@ -222,7 +214,7 @@ void CRfcFrameTablePage::FillGrid() {
             continue;
         }
         const bool used = bytes.pData[kListOffset + 2 * k + 1] != 0;
-        TextCell(m_Grid, row, 0, used ? Number(EntrySize(bytes, entry)) : CString(u"0"));
+        TextCell(m_Grid, row, 0, used ? TrafficFrameSizeText(EntrySize(bytes, entry)) : CString(u"0"));
         for (int col = 1; col < kColumns; ++col)
             FillValue(m_Grid, row, col, bytes, l.anEntryField[col] < 0 ? -1 : base + l.anEntryField[col], 4,
                       RateText);
@@ -244,7 +236,8 @@ void CRfcFrameTablePage::SaveGrid() {
     if (m_Grid.GetRowCount() < Rows() || m_Grid.GetColumnCount() < kColumns) return;
     for (int col = 1; col < kColumns; ++col) {
         if (l.anSource[col] >= 0) SaveChoice(m_Grid, 1, col, bytes, l.anSource[col], SourceOptions(col));
-        if (l.anValueType[col] >= 0) SaveChoice(m_Grid, 2, col, bytes, l.anValueType[col], kValueTypes);
+        if (l.anValueType[col] >= 0)
+            SaveChoice(m_Grid, 2, col, bytes, l.anValueType[col], kTrafficValueTypes);
         SaveRelative(m_Grid, kRelativeRow, col, bytes, l.anRelative[col]);
         SaveRate(m_Grid, kAbsoluteRow, col, bytes, l.anAbsolute[col]);
     }
@@ -254,7 +247,7 @@ void CRfcFrameTablePage::SaveGrid() {
         const int entry = EntryOf(bytes, k);
         const int base = kEntriesOffset + entry * l.nEntrySize;
         if (entry < 0 || !bytes.Has(base, 2)) continue;
-        const long long size = HcfgReadInteger(Text(m_Grid, row, 0));
+        const long long size = HcfgReadInteger(GridText(m_Grid, row, 0));
         if (HcfgCellEdited(m_Grid, row, 0) && size != EntrySize(bytes, entry)) {
             HcfgRememberCell(m_Grid, row, 0);
             changed = true;
@@ -265,8 +258,9 @@ void CRfcFrameTablePage::SaveGrid() {
             if (l.anEntryField[col] >= 0) SaveRate(m_Grid, row, col, bytes, base + l.anEntryField[col]);
     }
     if (l.nFromThroughput >= 0 && bytes.Has(l.nFromThroughput, 2)) {
-        const CString text = Text(m_Grid, kFromThroughputRow, kLatencyColumn);
-        if (HcfgCellEdited(m_Grid, kFromThroughputRow, kLatencyColumn) && text != FromThroughputText(HcfgGetField(bytes, l.nFromThroughput, 2)))
+        const CString text = GridText(m_Grid, kFromThroughputRow, kLatencyColumn);
+        if (HcfgCellEdited(m_Grid, kFromThroughputRow, kLatencyColumn) &&
+            text != FromThroughputText(HcfgGetField(bytes, l.nFromThroughput, 2)))
             HcfgSetField(bytes, l.nFromThroughput, 2, DWORD(HcfgReadScaledDecimal(text, 100, false)));
     }
     if (changed) SortFrameOrder(bytes);
@@ -290,11 +284,11 @@ void CRfcFrameTablePage::SortFrameOrder(HcfgBytes bytes) const {
 // 0 switches the size off; others are held to 64 ... the largest size, and
 // a size another frame row shows gives the row back what it showed.
 long long CRfcFrameTablePage::LimitFrameSize(int row) {
-    const long long typed = HcfgReadInteger(Text(m_Grid, row, 0));
+    const long long typed = HcfgReadInteger(GridText(m_Grid, row, 0));
     if (typed == 0) return 0;
-    const long long size = std::clamp<long long>(typed, kMinFrameSize, MaxFrameSize());
+    const long long size = std::clamp<long long>(typed, kTrafficMinFrameSize, MaxFrameSize());
     for (int other = kFirstFrameRow; other < kFirstFrameRow + kFrames; ++other)
-        if (other != row && HcfgReadInteger(Text(m_Grid, other, 0)) == size) {
+        if (other != row && HcfgReadInteger(GridText(m_Grid, other, 0)) == size) {
             const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
             const int k = row - kFirstFrameRow;
             const bool used = bytes.Has(kListOffset + 2 * k, 2) && bytes.pData[kListOffset + 2 * k + 1] != 0;
@@ -314,7 +308,7 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
     if (nRow == kRelativeRow && nCol >= 1) {
         // A text that is no whole number is refused and the row kept.
         if (HcfgRefuseTypedNumber(m_Grid, nRow, 1, 100, u"%", nCol)) return;
-        const long long value = std::clamp<long long>(HcfgReadInteger(Text(m_Grid, nRow, nCol)), 1, 100);
+        const long long value = std::clamp<long long>(HcfgReadInteger(GridText(m_Grid, nRow, nCol)), 1, 100);
         m_Grid.SetItemText(nRow, nCol, RelativeText(DWORD(value * 100)));
     } else if (nRow >= kAbsoluteRow && !fromThroughputRow && nCol >= 1) {
         const bool threshold = IsThresholdColumn(nCol);
@@ -327,9 +321,9 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
                               nCol);
     } else if (nRow >= kFirstFrameRow && nRow < kFirstFrameRow + kFrames && nCol == 0) {
         if (HcfgRefuseTypedNumber(m_Grid, nRow, 0, MaxFrameSize(), CString(), 0)) return;
-        m_Grid.SetItemText(nRow, 0, Number(LimitFrameSize(nRow)));
+        m_Grid.SetItemText(nRow, 0, TrafficFrameSizeText(LimitFrameSize(nRow)));
     }
-    if (fromThroughputRow && Text(m_Grid, nRow, 0) == kFromThroughput) {
+    if (fromThroughputRow && GridText(m_Grid, nRow, 0) == kFromThroughput) {
         HcfgApplyDecimalLimit(m_Grid, nRow, {.dMin = 0.01, .dMax = 100.0, .pszFormat = u"%.2f %%"},
                               kLatencyColumn);
         return;

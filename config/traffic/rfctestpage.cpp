@@ -2,13 +2,12 @@
 // fills and saves through the shared row kinds, the limits of the end of an
 // edit.
 #include "rfctestpages.h"
+#include "trafficrows.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr DWORD kFirstUnusedMarker = 0xFFFFFFFB;
-constexpr DWORD kUnusedMarker = 0xFFFFFFFD;
 constexpr int kMaxDurationSeconds = 90 * 60;
 
 CString RowLabel(const RfcTestRow& row, int index) {
@@ -85,7 +84,7 @@ void CRfcTestPage::FillGrid() {
             break;
         case RfcRowKind::Decimal:
             if (desc.bStar && bytes.Has(offset, desc.nWidth) &&
-                HcfgGetField(bytes, offset, desc.nWidth) >= kFirstUnusedMarker) {
+                HcfgGetField(bytes, offset, desc.nWidth) >= kTrafficFirstUnusedMarker) {
                 HcfgPlainCell(m_Grid, row);
                 HcfgSetCellText(m_Grid, row, u"*");
             } else {
@@ -128,7 +127,7 @@ void CRfcTestPage::SaveGrid() {
         case RfcRowKind::Decimal: {
             const CString text = HcfgCellText(m_Grid, row);
             if (desc.bStar && !text.IsEmpty() && text[0] == u'*') {
-                HcfgSetField(bytes, offset, desc.nWidth, kUnusedMarker);
+                HcfgSetField(bytes, offset, desc.nWidth, kTrafficUnusedMarker);
                 HcfgRememberCell(m_Grid, row);
             } else
                 HcfgSaveDecimalRow(m_Grid, row, bytes, offset, desc.nWidth, desc.nScale, RowFormat(desc),

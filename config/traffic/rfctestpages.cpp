@@ -7,7 +7,6 @@
 
 namespace {
 
-const HcfgOption kValueType[] = {{u"Relative", 0}, {u"Absolute", 1}};
 const HcfgOption kCommonSource[] = {{u"Common data rate", 0}, {u"User def. for all frames", 1}};
 const HcfgOption kFrameLossSource[] = {
     {u"Common data rate", 0}, {u"User def. for all frames", 1}, {u"User def. per frame", 2}};
@@ -27,14 +26,14 @@ constexpr const char16_t* kThresholdLabel = u"Threshold value (* = not used):";
 constexpr const char16_t* kFrameThresholdLabel = u"Threshold value frame %d (* = not used):";
 constexpr const char16_t* kFrameRateLabel = u"Test data rate frame %d:";
 
-constexpr RfcTestRow Duration() {
+constexpr RfcTestRow DurationRow() {
     return {.kind = RfcRowKind::Duration, .pszLabel = u"Duration [mm:ss]:", .nOffset = 7};
 }
 constexpr RfcTestRow Repetitions(int offset) {
     return {.kind = RfcRowKind::Repetitions, .pszLabel = u"Repetitions:", .nOffset = offset};
 }
-constexpr RfcTestRow Choice(const char16_t* label, int offset, std::span<const HcfgOption> options,
-                            int ifOffset = -1, int ifValue = 0) {
+constexpr RfcTestRow TestChoice(const char16_t* label, int offset, std::span<const HcfgOption> options,
+                                int ifOffset = -1, int ifValue = 0) {
     return {.kind = RfcRowKind::Choice,
             .pszLabel = label,
             .nOffset = offset,
@@ -81,13 +80,14 @@ constexpr RfcTestRow FrameRates(int offset, int ifOffset) {
     row.nRepeat = 8;
     return row;
 }
-constexpr RfcTestRow Threshold(int offset, const char16_t* format, int ifOffset = -1, int ifValue = 0) {
+constexpr RfcTestRow ThresholdTestRow(int offset, const char16_t* format, int ifOffset = -1,
+                                      int ifValue = 0) {
     RfcTestRow row = Rate(kThresholdLabel, offset, format, 0.001, 1000.0, ifOffset, ifValue);
     row.bStar = true;
     return row;
 }
 constexpr RfcTestRow FrameThresholds(int offset, const char16_t* format, int ifOffset) {
-    RfcTestRow row = Threshold(offset, format, ifOffset, 1);
+    RfcTestRow row = ThresholdTestRow(offset, format, ifOffset, 1);
     row.pszLabel = kFrameThresholdLabel;
     row.limit.bComma = true;
     row.nRepeat = 8;
@@ -95,12 +95,12 @@ constexpr RfcTestRow FrameThresholds(int offset, const char16_t* format, int ifO
 }
 
 const RfcTestRow kFrameLossRows[] = {
-    Duration(),
-    Choice(u"Step width value type:", 11, kValueType),
+    DurationRow(),
+    TestChoice(u"Step width value type:", 11, kTrafficValueTypes),
     Percent(u"Step width relative:", 16),
     Rate(u"Step width absolute:", 12, kMbit1, 0.1, 1000.0),
-    Choice(u"Get max. data rate from:", 18, kCommonSource),
-    Choice(u"User def. max. data rate value type:", 19, kValueType),
+    TestChoice(u"Get max. data rate from:", 18, kCommonSource),
+    TestChoice(u"User def. max. data rate value type:", 19, kTrafficValueTypes),
     Percent(u"User def. max. data rate relative:", 24),
     Rate(u"User def. max. data rate absolute:", 20, kMbit1, 0.1, 1000.0),
 };
@@ -108,95 +108,95 @@ const char16_t* const kFrameLossRewriteOnly[] = {u"Step width absolute:",
                                                  u"User def. max. data rate absolute:"};
 
 const RfcTestRow kFrameLoss02Rows[] = {
-    Duration(),
-    Choice(u"Step width value type:", 11, kValueType),
+    DurationRow(),
+    TestChoice(u"Step width value type:", 11, kTrafficValueTypes),
     Percent(u"Step width relative:", 16),
     Rate(u"Step width absolute:", 12, kMbit3, 0.001, 100.0),
-    Choice(u"Get max. data rate from:", 18, kFrameLossSource),
-    Choice(u"User def. max. data rate value type:", 19, kValueType, 18, 1),
+    TestChoice(u"Get max. data rate from:", 18, kFrameLossSource),
+    TestChoice(u"User def. max. data rate value type:", 19, kTrafficValueTypes, 18, 1),
     Percent(u"User def. max. data rate relative:", 24, 18, 1),
     Rate(u"User def. max. data rate absolute:", 20, kMbit3, 0.001, 100.0, 18, 1),
     FrameRates(31, 18),
-    Choice(u"Use threshold:", 26, kTrafficNoYes),
-    Threshold(27, kMbit3),
+    TestChoice(u"Use threshold:", 26, kHcfgNoYes),
+    ThresholdTestRow(27, kMbit3),
 };
 
 const RfcTestRow kFrameLoss03Rows[] = {
-    Duration(),
-    Choice(u"Step width value type:", 11, kValueType),
+    DurationRow(),
+    TestChoice(u"Step width value type:", 11, kTrafficValueTypes),
     Percent(u"Step width relative:", 16),
     Rate(u"Step width absolute:", 12, kMbit3, 0.001, 100.0),
-    Choice(u"Threshold shortfall behavior:", 18, kShortfall),
-    Choice(u"Pause frame behavior:", 19, kPauseFrame),
+    TestChoice(u"Threshold shortfall behavior:", 18, kShortfall),
+    TestChoice(u"Pause frame behavior:", 19, kPauseFrame),
 };
 
-const RfcTestRow kLatencyRows[] = {Duration(), Repetitions(11)};
+const RfcTestRow kLatencyRows[] = {DurationRow(), Repetitions(11)};
 
 const RfcTestRow kLatency02Rows[] = {
-    Duration(),
+    DurationRow(),
     Repetitions(11),
-    Choice(u"Get max. data rate from:", 12, kLatencySource),
-    Choice(u"Max. data rate value type:", 13, kValueType, 12, 1),
+    TestChoice(u"Get max. data rate from:", 12, kLatencySource),
+    TestChoice(u"Max. data rate value type:", 13, kTrafficValueTypes, 12, 1),
     Percent(u"Max. data rate relative:", 18, 12, 1),
     Rate(u"Max. data rate absolute:", 14, kMbit3, 0.001, 1000.0, 12, 1),
     FrameRates(57, 12),
-    Choice(u"Get threshold type:", 20, kThresholdType),
-    Threshold(21, u"%.3f ms", 20, 0),
+    TestChoice(u"Get threshold type:", 20, kThresholdType),
+    ThresholdTestRow(21, u"%.3f ms", 20, 0),
     FrameThresholds(25, u"%.3f ms", 20),
 };
 
 const RfcTestRow kLatency03Rows[] = {
-    Duration(),
+    DurationRow(),
     Repetitions(11),
-    Choice(u"Pause frame behavior:", 12, kPauseFrame),
+    TestChoice(u"Pause frame behavior:", 12, kPauseFrame),
 };
 
 const RfcTestRow kThroughPutRows[] = {
-    Duration(),
-    Choice(u"Result accuracy value type:", 11, kValueType),
+    DurationRow(),
+    TestChoice(u"Result accuracy value type:", 11, kTrafficValueTypes),
     Percent2(u"Result accuracy relative:", 16, 100.0),
     Rate(u"Result accuracy absolute:", 12, kMbit1, 0.1, 1000.0),
-    Choice(u"Get max. data rate from:", 18, kCommonSource),
-    Choice(u"User def. max. data rate value type:", 19, kValueType),
+    TestChoice(u"Get max. data rate from:", 18, kCommonSource),
+    TestChoice(u"User def. max. data rate value type:", 19, kTrafficValueTypes),
     Percent2(u"User def. max. data rate relative:", 24, 100.0),
     Rate(u"User def. max. data rate absolute:", 20, kMbit1, 0.1, 1000.0),
 };
 
 #define RFC_ACCURACY_ROWS                                                                                    \
-    Duration(), Choice(u"Result accuracy value type:", 11, kValueType),                                      \
+    DurationRow(), TestChoice(u"Result accuracy value type:", 11, kTrafficValueTypes),                       \
         Percent2(u"Result accuracy relative:", 16, 10.0),                                                    \
         Rate(u"Result accuracy absolute:", 12, kMbit3, 0.001, 1000.0)
 
 const RfcTestRow kThroughPut02Rows[] = {
     RFC_ACCURACY_ROWS,
-    Choice(u"Get max. data rate from:", 18, kCommonSource),
-    Choice(u"User def. max. data rate value type:", 19, kValueType),
+    TestChoice(u"Get max. data rate from:", 18, kCommonSource),
+    TestChoice(u"User def. max. data rate value type:", 19, kTrafficValueTypes),
     Percent2(u"User def. max. data rate relative:", 24, 10.0),
     Rate(u"User def. max. data rate absolute:", 20, kMbit3, 0.001, 1000.0),
-    Choice(u"Get threshold type:", 26, kThresholdType),
-    Threshold(27, kMbit3, 26, 0),
+    TestChoice(u"Get threshold type:", 26, kThresholdType),
+    ThresholdTestRow(27, kMbit3, 26, 0),
     FrameThresholds(31, kMbit3, 26),
 };
 
 const RfcTestRow kThroughPut03Rows[] = {
     RFC_ACCURACY_ROWS,
-    Choice(u"Threshold shortfall behavior:", 18, kShortfall),
-    Choice(u"Pause frame behavior:", 19, kPauseFrame),
+    TestChoice(u"Threshold shortfall behavior:", 18, kShortfall),
+    TestChoice(u"Pause frame behavior:", 19, kPauseFrame),
 };
 
 const RfcTestRow kThroughPut04Rows[] = {
     RFC_ACCURACY_ROWS,
-    Choice(u"Test method:", 18, kTestMethod),
-    Choice(u"Threshold shortfall behavior:", 19, kShortfall),
-    Choice(u"Pause frame behavior:", 20, kPauseFrame),
+    TestChoice(u"Test method:", 18, kTestMethod),
+    TestChoice(u"Threshold shortfall behavior:", 19, kShortfall),
+    TestChoice(u"Pause frame behavior:", 20, kPauseFrame),
 };
 
 const RfcTestRow kThroughPut05Rows[] = {
     RFC_ACCURACY_ROWS,
-    Choice(u"Test method:", 18, kTestMethod),
-    Choice(u"Optimized procedure:", 19, kOptimized),
-    Choice(u"Threshold shortfall behavior:", 20, kShortfall),
-    Choice(u"Pause frame behavior:", 21, kPauseFrame),
+    TestChoice(u"Test method:", 18, kTestMethod),
+    TestChoice(u"Optimized procedure:", 19, kOptimized),
+    TestChoice(u"Threshold shortfall behavior:", 20, kShortfall),
+    TestChoice(u"Pause frame behavior:", 21, kPauseFrame),
 };
 
 #undef RFC_ACCURACY_ROWS

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kDurationRow = 4;
 constexpr int kFramesRow = 5;
-constexpr int kBgpRows = 8;
 
 // Hours before the first ":", minutes from the two characters behind it,
 // seconds behind the next ":"; without a ":" minutes from the first two
@@ -59,7 +58,7 @@ void CTrafficGenPage::FillGrid() {
         HcfgSetRowCount(m_Grid, row + HcfgShownRows(ctx.bytes, m_VlanRows));
         HcfgFillRows(ctx, m_VlanRows, &row);
     }
-    const int bgpRows = m_nBgpOffset >= 0 ? kBgpRows : 0;
+    const int bgpRows = m_nBgpOffset >= 0 ? CVLBgp01::kRowCount : 0;
     HcfgSetRowCount(m_Grid,
                     row + HcfgShownRows(ctx.bytes, m_Back) + bgpRows + HcfgShownRows(ctx.bytes, m_Tail));
     HcfgFillRows(ctx, m_Back, &row);

@@ -8,7 +8,7 @@
 namespace {
 
 const HcfgOption kLayer[] = {{u"L1", 0}, {u"L2", 1}, {u"L3", 2}, {u"L4", 3}};
-const HcfgOption kMode[] = {{u"Time", 0}, {u"Packets", 1}, {u"Endless", 2}};
+const HcfgOption kGenModes[] = {{u"Time", 0}, {u"Packets", 1}, {u"Endless", 2}};
 
 // The rows in front of the VLAN record; layouts from 04 on hold the IP
 // protocol in front of the own address, which moves the fields behind by one.
@@ -26,18 +26,18 @@ constexpr HcfgRow kWholeBandwidth = {.kind = HcfgRowKind::Scaled,
                                      .pszFormat = u"%d Mbit/s",
                                      .nScale = 1000};
 constexpr int kBandwidthRow = 2;
-constexpr HcfgRow kDuration = {.kind = HcfgRowKind::Duration,
-                               .pszLabel = u"Duration:",
-                               .nOffset = 14,
-                               .nWidth = 2,
-                               .nAux = 13,
-                               .nAux2 = 12};
+constexpr HcfgRow kGenDurationRow = {.kind = HcfgRowKind::Duration,
+                                     .pszLabel = u"Duration:",
+                                     .nOffset = 14,
+                                     .nWidth = 2,
+                                     .nAux = 13,
+                                     .nAux2 = 12};
 // "%lu", so that a count above 2^31 comes back whole.
-constexpr HcfgRow kFrames = HcfgRowAt(HcfgRowKind::Number, u"Number of frames:", 16, 4, u"%lu Packets");
+constexpr HcfgRow kGenFramesRow = HcfgRowAt(HcfgRowKind::Number, u"Number of frames:", 16, 4, u"%lu Packets");
 
 #define TRAFFIC_GEN_FRONT_ROWS(layer, bandwidth, shift, ...)                                                 \
-    HcfgChoiceAt(u"Layer:", layer, kLayer), bandwidth, HcfgChoiceAt(u"Mode:", 11, kMode), kDuration,         \
-        kFrames, HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),                         \
+    HcfgChoiceAt(u"Layer:", layer, kLayer), bandwidth, HcfgChoiceAt(u"Mode:", 11, kGenModes),                \
+        kGenDurationRow, kGenFramesRow, HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),  \
         HcfgChoiceAt(u"L3 - IPv4 - Own IP mode:", layer - 9, kTrafficOwnIpMode),                             \
         HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Own address:", 22 + shift),                               \
         __VA_ARGS__ HcfgRowAt(HcfgRowKind::Number, u"L4 - Own UDP port:", 26 + shift, 2),                    \
@@ -56,7 +56,7 @@ const HcfgRow kFront04[] = {TRAFFIC_GEN_FRONT_ROWS(
 
 // Layout 02's 4-byte VLAN record: a priority of 251 means the layout has none.
 const HcfgRow kVlan02[] = {
-    HcfgChoiceAt(u"Use VLAN:", 42, kTrafficNoYes),
+    HcfgChoiceAt(u"Use VLAN:", 42, kHcfgNoYes),
     HcfgRowAt(HcfgRowKind::Number, u"L2 - VLAN ID:", 43, 2),
     {.kind = HcfgRowKind::Number,
      .pszLabel = u"L2 - VLAN priority:",
@@ -105,9 +105,9 @@ const HcfgRow kRows01[] = {
      .nWidth = 4,
      .pszFormat = u"%d kbit/s",
      .nScale = 1000},
-    HcfgChoiceAt(u"Mode:", 11, kMode),
-    kDuration,
-    kFrames,
+    HcfgChoiceAt(u"Mode:", 11, kGenModes),
+    kGenDurationRow,
+    kGenFramesRow,
     HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),
     HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Own address:", 22),
     HcfgRowAt(HcfgRowKind::Number, u"L4 - Own UDP port:", 26, 2),
@@ -134,14 +134,14 @@ const HcfgRow kBack08[] = {
     TRAFFIC_IPV6_LAYOUT_ROWS(65, 29, 67, 52, 23, 57, 53, 22, 35, 66, 90, 68, 84, 85, )};
 const HcfgRow kBack09[] = {
     TRAFFIC_IPV6_LAYOUT_ROWS(65, 29, 67, 52, 23, 57, 53, 22, 35, 66, 90, 68, 84, 85,
-                             HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 96, kTrafficNoYes), )};
+                             HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 96, kHcfgNoYes), )};
 const HcfgRow kTail08[] = {
     HcfgRowAt(HcfgRowKind::Number, u"L4 - Own UDP port:", 27, 2),
     HcfgRowAt(HcfgRowKind::Number, u"L4 - Destination UDP port:", 39, 2),
     kDecimalBandwidth,
-    HcfgChoiceAt(u"Mode:", 11, kMode),
-    kDuration,
-    kFrames,
+    HcfgChoiceAt(u"Mode:", 11, kGenModes),
+    kGenDurationRow,
+    kGenFramesRow,
     HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),
     HcfgRowAt(HcfgRowKind::Number, u"Follow-up time:", 41, 1, u"%d s"),
     HcfgRowAt(HcfgRowKind::Number, u"TTL:", 42),

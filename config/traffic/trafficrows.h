@@ -4,14 +4,25 @@
 
 #include "rowtable.h"
 
-inline constexpr HcfgOption kTrafficOffOn[] = {{u"Off", 0}, {u"On", 1}};
-inline constexpr HcfgOption kTrafficNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 inline constexpr HcfgOption kTrafficOwnIpMode[] = {{u"Static IP", 0}, {u"DHCP client", 1}};
 inline constexpr HcfgOption kTrafficMacCheck[] = {
     {u"No check", 0}, {u"In source", 1}, {u"In destination", 2}, {u"In source or destination", 3}};
 inline constexpr HcfgOption kTrafficIpVersion[] = {{u"IPv4", 0}, {u"IPv6", 1}};
-inline constexpr HcfgOption kTrafficDhcpMode[] = {{u"Automatic", 0}, {u"Ignore RA", 1}};
-inline constexpr HcfgOption kTrafficDhcpOptions[] = {{u"Automatic", 0}, {u"All", 1}};
+inline constexpr HcfgOption kTrafficValueTypes[] = {{u"Relative", 0}, {u"Absolute", 1}};
+
+// A 32-bit threshold or rate from kTrafficFirstUnusedMarker on is not used
+// and shows "*"; a "*" entered stores kTrafficUnusedMarker.
+inline constexpr DWORD kTrafficFirstUnusedMarker = 0xFFFFFFFB;
+inline constexpr DWORD kTrafficUnusedMarker = 0xFFFFFFFD;
+
+// Frame sizes: the smallest an entered size becomes, and a size as its cell
+// shows it.
+inline constexpr int kTrafficMinFrameSize = 64;
+inline CString TrafficFrameSizeText(long long size) {
+    CString text;
+    text.Format(u"%lld", size);
+    return text;
+}
 
 // The addressing rows of the layouts with IPv6, from the own MAC check to
 // the flow label, at the layout's offsets: the DHCPv6 mode, options and PEN
@@ -28,12 +39,12 @@ inline constexpr HcfgOption kTrafficDhcpOptions[] = {{u"Automatic", 0}, {u"All",
         HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Net mask:", mask),                                        \
         HcfgRowAt(HcfgRowKind::HexByte, u"L3 - IPv4 - IP protocol:", protocol),                              \
         HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Destination address:", destination),                      \
-        HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", arp, kTrafficNoYes),                                           \
-        HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client mode:", dhcp, kTrafficDhcpMode),                            \
-        HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client options:", dhcp + 1, kTrafficDhcpOptions),                  \
+        HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", arp, kHcfgNoYes),                                              \
+        HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client mode:", dhcp, kHcfgDhcpv6Modes),                            \
+        HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client options:", dhcp + 1, kHcfgDhcpv6Options),                   \
         HcfgRowAt(HcfgRowKind::Number, u"L3 - IPv6 - DHCPv6 client pen:", dhcp + 2, 4),                      \
         __VA_ARGS__ HcfgRowAt(HcfgRowKind::Ipv6, u"L3 - IPv6 - Destination address:", ipv6),                 \
-        HcfgChoiceAt(u"L3 - IPv6 - Use NDP:", ndp, kTrafficNoYes),                                           \
+        HcfgChoiceAt(u"L3 - IPv6 - Use NDP:", ndp, kHcfgNoYes),                                              \
         HcfgRowAt(HcfgRowKind::Number, u"L3 - IPv6 - Traffic class:", trafficClass),                         \
         HcfgRowAt(HcfgRowKind::Number, u"L3 - IPv6 - Flow label:", trafficClass + 1, 4)
 

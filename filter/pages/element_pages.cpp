@@ -10,13 +10,10 @@ using qx::filter::ProtTables;
 
 namespace {
 
-constexpr unsigned kCodes = 128;
-constexpr int kButtons[6] = {IDC_P1051, IDC_P1052, IDC_P1053, IDC_P1085, IDC_P1086, IDC_P1087};
-
 // The pass flags at `offset` in a codeset block, read by bytes: the block
 // sits at an odd offset of the packed record.
-RecordWords Flags(FILTER_CODESET* block, size_t offset) {
-    return RecordWords(reinterpret_cast<BYTE*>(block) + offset, kCodes);
+RecordWords CodesetFlags(FILTER_CODESET* block, size_t offset) {
+    return RecordWords(reinterpret_cast<BYTE*>(block) + offset, kFilterElementCodes);
 }
 
 // The tab control's placement in the page gives the codeset pages' place.
@@ -65,10 +62,10 @@ BOOL CFiltCodesetPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* c
     m_extraOn[1] = block->variableExtraOn ? 1 : 0;
     m_extraCode[1] = UINT(block->variableExtraCode);
     const ProtTables* tables = m_protocol.Tables(info);
-    const RecordWords single = Flags(block, offsetof(FILTER_CODESET, singleOctet)),
-                      variable = Flags(block, offsetof(FILTER_CODESET, variable));
+    const RecordWords single = CodesetFlags(block, offsetof(FILTER_CODESET, singleOctet)),
+                      variable = CodesetFlags(block, offsetof(FILTER_CODESET, variable));
     FillCodeList(m_single, tables && tables->singleOctetNames ? tables->singleOctetNames[m_codeset] : nullptr,
-                 FALSE, int(kCodes), [&](unsigned code) { return single.Get(code) != 0; });
+                 FALSE, int(kFilterElementCodes), [&](unsigned code) { return single.Get(code) != 0; });
     FillElementList(m_variable, tables && tables->variable ? tables->variable[m_codeset] : nullptr,
                     [&](unsigned code) { return variable.Get(code) != 0; });
     UpdateData(FALSE);
@@ -83,8 +80,8 @@ BOOL CFiltCodesetPage::StoreToSettings(FILTER_SETTINGS* s) {
     block->singleOctetExtraCode = DWORD(m_extraCode[0]);
     block->variableExtraOn = DWORD(m_extraOn[1]);
     block->variableExtraCode = DWORD(m_extraCode[1]);
-    StoreRowFlags(Flags(block, offsetof(FILTER_CODESET, singleOctet)), m_single);
-    StoreRowFlags(Flags(block, offsetof(FILTER_CODESET, variable)), m_variable);
+    StoreRowFlags(CodesetFlags(block, offsetof(FILTER_CODESET, singleOctet)), m_single);
+    StoreRowFlags(CodesetFlags(block, offsetof(FILTER_CODESET, variable)), m_variable);
     return TRUE;
 }
 
@@ -93,7 +90,7 @@ BOOL CFiltCodesetPage::StoreToSettings(FILTER_SETTINGS* s) {
 void CFiltCodesetPage::AfterLoad(FILTER_SETTINGS* s) {
     if (!GetSafeHwnd()) return;
     EnableCodesetControls(s, m_protocol.DiscriminatorsPass(s), s->infoElements[m_protocol.index].active,
-                          m_single, m_variable, kButtons, IsDlgButtonChecked(IDC_P1063) != 0,
+                          m_single, m_variable, kListButtons, IsDlgButtonChecked(IDC_P1063) != 0,
                           IsDlgButtonChecked(IDC_P1064) != 0);
 }
 
@@ -223,20 +220,12 @@ QX_CODESET_PAGES(CFilt_Cornet, kIsdnCornet, IDD_CODESET_CORNET)
 #undef QX_CODESET_PAGES
 #undef QX_CODESET_PAGE
 
-namespace {
-
-template <class Page> CFilterChDlg* Make() {
-    return new Page;
-}
-
-} // namespace
-
 #define QX_CODESET_ROWS(prefix, firstTitle)                                                                  \
-    {firstTitle + 0, Make<prefix##_C0>}, {firstTitle + 1, Make<prefix##_C1>},                                \
-        {firstTitle + 2, Make<prefix##_C2>}, {firstTitle + 3, Make<prefix##_C3>},                            \
-        {firstTitle + 4, Make<prefix##_C4>}, {firstTitle + 5, Make<prefix##_C5>},                            \
-        {firstTitle + 6, Make<prefix##_C6>}, {                                                               \
-        firstTitle + 7, Make<prefix##_C7>                                                                    \
+    {firstTitle + 0, MakeFilterPage<prefix##_C0>}, {firstTitle + 1, MakeFilterPage<prefix##_C1>},            \
+        {firstTitle + 2, MakeFilterPage<prefix##_C2>}, {firstTitle + 3, MakeFilterPage<prefix##_C3>},        \
+        {firstTitle + 4, MakeFilterPage<prefix##_C4>}, {firstTitle + 5, MakeFilterPage<prefix##_C5>},        \
+        {firstTitle + 6, MakeFilterPage<prefix##_C6>}, {                                                     \
+        firstTitle + 7, MakeFilterPage<prefix##_C7>                                                          \
     }
 const FilterPageEntry kCodesetPages[kCodesetPageCount] = {
     QX_CODESET_ROWS(CFilt_1TR6_N0, IDS_CODESET_1TR6_N0), QX_CODESET_ROWS(CFilt_1TR6_N1, IDS_CODESET_1TR6_N1),

@@ -8,11 +8,8 @@ using qx::filter::ProtTables;
 
 namespace {
 
-constexpr unsigned kMessageTypes = 256;
-constexpr int kButtons[] = {IDC_P1051, IDC_P1052, IDC_P1053, IDC_P1085, IDC_P1086, IDC_P1087};
-
-RecordWords Flags(FILTER_MESSAGES* block, size_t offset) {
-    return RecordWords(reinterpret_cast<BYTE*>(block) + offset, kMessageTypes);
+RecordWords MessageFlags(FILTER_MESSAGES* block, size_t offset) {
+    return RecordWords(reinterpret_cast<BYTE*>(block) + offset, kFilterMessageTypes);
 }
 
 } // namespace
@@ -71,7 +68,7 @@ void CFiltMessagePage::Enable(BOOL active) {
     EnableControls({IDC_PAGE_ACTIVE}, m_bGate);
     EnableControls({IDC_P1106, IDC_P1107, IDC_P1090, IDC_P1096, IDC_P1093, IDC_P1103, IDC_P1063, IDC_P1064},
                    on);
-    for (int id : kButtons)
+    for (int id : kListButtons)
         EnableControls({id}, on);
     EnableControls({IDC_P1092}, on && IsDlgButtonChecked(IDC_P1063));
     EnableControls({IDC_P1049}, on && IsDlgButtonChecked(IDC_P1064));
@@ -88,11 +85,11 @@ BOOL CFiltMessagePage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* c
     m_extraType[1] = UINT(block->nationalExtraType);
     const BOOL hide = m_nMode != 0;
     const ProtTables* tables = m_protocol.Tables(info);
-    const RecordWords standard = Flags(block, offsetof(FILTER_MESSAGES, standard));
-    const RecordWords national = Flags(block, offsetof(FILTER_MESSAGES, national));
-    FillCodeList(m_standard, tables ? tables->messages : nullptr, TRUE, int(kMessageTypes),
+    const RecordWords standard = MessageFlags(block, offsetof(FILTER_MESSAGES, standard));
+    const RecordWords national = MessageFlags(block, offsetof(FILTER_MESSAGES, national));
+    FillCodeList(m_standard, tables ? tables->messages : nullptr, TRUE, int(kFilterMessageTypes),
                  [&](unsigned code) { return (standard.Get(code) != 0) != hide; });
-    FillCodeList(m_national, tables ? tables->national : nullptr, TRUE, int(kMessageTypes),
+    FillCodeList(m_national, tables ? tables->national : nullptr, TRUE, int(kFilterMessageTypes),
                  [&](unsigned code) { return (national.Get(code) != 0) != hide; });
     UpdateData(FALSE);
     Enable(m_bActive);
@@ -110,12 +107,13 @@ BOOL CFiltMessagePage::StoreToSettings(FILTER_SETTINGS* s) {
     block->mode = DWORD(m_nMode);
     const BOOL hide = m_nMode != 0;
     // Types outside the flag array are skipped by the rebuild.
-    const int extraType[2] = {m_extraType[0] < kMessageTypes ? int(m_extraType[0]) : int(kMessageTypes),
-                              m_extraType[1] < kMessageTypes ? int(m_extraType[1]) : int(kMessageTypes)};
-    RebuildPassFlags(Flags(block, offsetof(FILTER_MESSAGES, standard)), hide, m_standard, &m_extraOn[0],
-                     &extraType[0], 1);
-    RebuildPassFlags(Flags(block, offsetof(FILTER_MESSAGES, national)), hide, m_national, &m_extraOn[1],
-                     &extraType[1], 1);
+    const int extraType[2] = {
+        m_extraType[0] < kFilterMessageTypes ? int(m_extraType[0]) : int(kFilterMessageTypes),
+        m_extraType[1] < kFilterMessageTypes ? int(m_extraType[1]) : int(kFilterMessageTypes)};
+    RebuildPassFlags(MessageFlags(block, offsetof(FILTER_MESSAGES, standard)), hide, m_standard,
+                     &m_extraOn[0], &extraType[0], 1);
+    RebuildPassFlags(MessageFlags(block, offsetof(FILTER_MESSAGES, national)), hide, m_national,
+                     &m_extraOn[1], &extraType[1], 1);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 namespace {
+namespace page_templates {
 
 using namespace qx;
 
@@ -422,4 +423,15 @@ const DialogItem kV5ControlAddr[] = {
 };
 QX_PAGE(IDD_PAGE_V5_CONTROL_ADDR, kV5ControlAddr);
 
+#undef QX_ADDRESS_ROWS
+#undef QX_CODESET_DIALOGS
+#undef QX_ELEMENT_PAGE
+#undef QX_V5_ADDRESS_PAGE
+#undef QX_V5_ELEMENT_PAGE
+#undef QX_V5_MESSAGE_PAGE
+#undef QX_MESSAGE_PAGE
+#undef QX_SWITCH_PAGE
+#undef QX_PAGE
+
+} // namespace page_templates
 } // namespace

@@ -6,47 +6,48 @@
 
 namespace {
 
-using Kind = CFiltSwitchPage::Kind;
+using SwitchKind = CFiltSwitchPage::Kind;
 
-const Kind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, rangeActive); },
-                  CFiltSwitchPage::kAlways};
-const Kind kData{IDD_PAGE_DATA, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, dataActive); },
-                 CFiltSwitchPage::kAlways};
-const Kind kProto{IDD_PAGE_PROTOCOL, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, protocolActive); },
-                  CFiltSwitchPage::kAlways};
-const Kind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, frameActive); },
-                  CFiltSwitchPage::kAlways};
-const Kind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer2Active); },
-               CFiltSwitchPage::kAlways};
-const Kind kL3{IDD_PAGE_LAYER3,
-               [](FILTER_SETTINGS* s) {
-                   return s->protocol == 1 ? QX_RECORD_AT(s, v5Layer3Active) : QX_RECORD_AT(s, layer3Active);
-               },
-               CFiltSwitchPage::kIFrames};
-const Kind kBasic{IDD_PAGE_BASIC, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, basicCallActive); },
-                  CFiltSwitchPage::kIFramesAndSapi0};
-const Kind kMes{IDD_PAGE_MESSAGES, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, messagesActive); },
-                CFiltSwitchPage::kIFramesAndSapi0};
-const Kind kIE{IDD_PAGE_IE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, infoElementsActive); },
-               CFiltSwitchPage::kIFramesAndSapi0};
+const SwitchKind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, rangeActive); },
+                        CFiltSwitchPage::kAlways};
+const SwitchKind kData{IDD_PAGE_DATA, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, dataActive); },
+                       CFiltSwitchPage::kAlways};
+const SwitchKind kProto{IDD_PAGE_PROTOCOL, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, protocolActive); },
+                        CFiltSwitchPage::kAlways};
+const SwitchKind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, frameActive); },
+                        CFiltSwitchPage::kAlways};
+const SwitchKind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer2Active); },
+                     CFiltSwitchPage::kAlways};
+const SwitchKind kL3{IDD_PAGE_LAYER3,
+                     [](FILTER_SETTINGS* s) {
+                         return s->protocol == 1 ? QX_RECORD_AT(s, v5Layer3Active)
+                                                 : QX_RECORD_AT(s, layer3Active);
+                     },
+                     CFiltSwitchPage::kIFrames};
+const SwitchKind kBasic{IDD_PAGE_BASIC, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, basicCallActive); },
+                        CFiltSwitchPage::kIFramesAndSapi0};
+const SwitchKind kMes{IDD_PAGE_MESSAGES, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, messagesActive); },
+                      CFiltSwitchPage::kIFramesAndSapi0};
+const SwitchKind kIE{IDD_PAGE_IE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, infoElementsActive); },
+                     CFiltSwitchPage::kIFramesAndSapi0};
 
-const Kind kIsdn{IDD_PAGE_ISDN, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer3Active); },
-                 CFiltSwitchPage::kAlways};
-const Kind kV5{IDD_PAGE_V5, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, v5Layer3Active); },
-               CFiltSwitchPage::kAlways};
+const SwitchKind kIsdn{IDD_PAGE_ISDN, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer3Active); },
+                       CFiltSwitchPage::kAlways};
+const SwitchKind kV5{IDD_PAGE_V5, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, v5Layer3Active); },
+                     CFiltSwitchPage::kAlways};
 
 template <int efClass> BYTE* V5ProtocolActive(FILTER_SETTINGS* s) {
     return QX_RECORD_AT(s, v5) + efClass * sizeof(FILTER_V5_PROTOCOL) + offsetof(FILTER_V5_PROTOCOL, active);
 }
-template <int efClass> constexpr Kind V5Protocol(UINT templateId) {
-    return Kind{templateId, V5ProtocolActive<efClass>,
-                CFiltSwitchPage::Gate(CFiltSwitchPage::kEfClass + efClass)};
+template <int efClass> constexpr SwitchKind V5Protocol(UINT templateId) {
+    return SwitchKind{templateId, V5ProtocolActive<efClass>,
+                      CFiltSwitchPage::Gate(CFiltSwitchPage::kEfClass + efClass)};
 }
-const Kind kV5Pstn = V5Protocol<V5EF_PSTN>(IDD_PAGE_V5_PSTN);
-const Kind kV5Control = V5Protocol<V5EF_CONTROL>(IDD_PAGE_V5_CONTROL);
-const Kind kV5Bcc = V5Protocol<V5EF_BCC>(IDD_PAGE_V5_BCC);
-const Kind kV5Protection = V5Protocol<V5EF_PROTECTION>(IDD_PAGE_V5_PROTECTION);
-const Kind kV5Link = V5Protocol<V5EF_LINK>(IDD_PAGE_V5_LINK);
+const SwitchKind kV5Pstn = V5Protocol<V5EF_PSTN>(IDD_PAGE_V5_PSTN);
+const SwitchKind kV5Control = V5Protocol<V5EF_CONTROL>(IDD_PAGE_V5_CONTROL);
+const SwitchKind kV5Bcc = V5Protocol<V5EF_BCC>(IDD_PAGE_V5_BCC);
+const SwitchKind kV5Protection = V5Protocol<V5EF_PROTECTION>(IDD_PAGE_V5_PROTECTION);
+const SwitchKind kV5Link = V5Protocol<V5EF_LINK>(IDD_PAGE_V5_LINK);
 
 } // namespace
 

@@ -25,7 +25,7 @@ struct CFiltAddressListPage::Kind {
 
 namespace {
 
-using Kind = CFiltAddressListPage::Kind;
+using AddressListKind = CFiltAddressListPage::Kind;
 
 constexpr size_t kEf = offsetof(FILTER_SETTINGS, ef);
 constexpr size_t EfPass(int efClass) {
@@ -33,41 +33,41 @@ constexpr size_t EfPass(int efClass) {
 }
 constexpr size_t kControl = offsetof(FILTER_SETTINGS, v5) + V5EF_CONTROL * sizeof(FILTER_V5_PROTOCOL);
 
-const Kind kEfKind{IDD_PAGE_L2_EF,
-                   -1,
-                   kEf + offsetof(FILTER_EF_BLOCK, active),
-                   kEf + offsetof(FILTER_EF_BLOCK, mode),
-                   kEf + offsetof(FILTER_EF_BLOCK, isdnAddr),
-                   3,
-                   {1125, 1126, 1127},
-                   {1128, 1129, 1130},
-                   7,
-                   {EfPass(V5EF_ISDN), EfPass(V5EF_PSTN), EfPass(V5EF_CONTROL), EfPass(V5EF_BCC),
-                    EfPass(V5EF_PROTECTION), EfPass(V5EF_LINK), EfPass(V5EF_RESERVED)},
-                   {true, false, false, false, false, false, false},
-                   {0, 0},
-                   true};
+const AddressListKind kEfKind{IDD_PAGE_L2_EF,
+                              -1,
+                              kEf + offsetof(FILTER_EF_BLOCK, active),
+                              kEf + offsetof(FILTER_EF_BLOCK, mode),
+                              kEf + offsetof(FILTER_EF_BLOCK, isdnAddr),
+                              3,
+                              {1125, 1126, 1127},
+                              {1128, 1129, 1130},
+                              7,
+                              {EfPass(V5EF_ISDN), EfPass(V5EF_PSTN), EfPass(V5EF_CONTROL), EfPass(V5EF_BCC),
+                               EfPass(V5EF_PROTECTION), EfPass(V5EF_LINK), EfPass(V5EF_RESERVED)},
+                              {true, false, false, false, false, false, false},
+                              {0, 0},
+                              true};
 
-const Kind kControlKind{IDD_PAGE_V5_CONTROL_ADDR,
-                        V5EF_CONTROL,
-                        kControl + offsetof(FILTER_V5_PROTOCOL, addrActive),
-                        kControl + offsetof(FILTER_V5_PROTOCOL, addrMode),
-                        kControl + offsetof(FILTER_V5_PROTOCOL, addr),
-                        6,
-                        {1125, 1126, 1127, 1043, 1131, 1045},
-                        {1128, 1129, 1130, 1096, 1097, 1098},
-                        3,
-                        {kControl + offsetof(FILTER_V5_PROTOCOL, pstnPorts),
-                         kControl + offsetof(FILTER_V5_PROTOCOL, isdnPorts),
-                         kControl + offsetof(FILTER_V5_PROTOCOL, commonControl)},
-                        {true, true, true},
-                        {1, 0},
-                        false};
+const AddressListKind kControlKind{IDD_PAGE_V5_CONTROL_ADDR,
+                                   V5EF_CONTROL,
+                                   kControl + offsetof(FILTER_V5_PROTOCOL, addrActive),
+                                   kControl + offsetof(FILTER_V5_PROTOCOL, addrMode),
+                                   kControl + offsetof(FILTER_V5_PROTOCOL, addr),
+                                   6,
+                                   {1125, 1126, 1127, 1043, 1131, 1045},
+                                   {1128, 1129, 1130, 1096, 1097, 1098},
+                                   3,
+                                   {kControl + offsetof(FILTER_V5_PROTOCOL, pstnPorts),
+                                    kControl + offsetof(FILTER_V5_PROTOCOL, isdnPorts),
+                                    kControl + offsetof(FILTER_V5_PROTOCOL, commonControl)},
+                                   {true, true, true},
+                                   {1, 0},
+                                   false};
 
 RecordWord Word(FILTER_SETTINGS* s, size_t offset) {
     return RecordWord(reinterpret_cast<BYTE*>(s) + offset);
 }
-RecordWord EntryWord(FILTER_SETTINGS* s, const Kind& kind, int i, size_t field) {
+RecordWord EntryWord(FILTER_SETTINGS* s, const AddressListKind& kind, int i, size_t field) {
     return Word(s, kind.entries + size_t(i) * sizeof(FILTER_ADDR_ENTRY) + field);
 }
 
@@ -93,7 +93,7 @@ ON_CONTROL_RANGE(BN_CLICKED, 1125, 1127, OnEntry)
 ON_CONTROL_RANGE(BN_CLICKED, 1131, 1131, OnEntry)
 END_MESSAGE_MAP()
 
-CFiltAddressListPage::CFiltAddressListPage(const Kind& kind)
+CFiltAddressListPage::CFiltAddressListPage(const AddressListKind& kind)
     : CFilterActivePage(kind.templateId), m_kind(kind) {}
 
 // The list, the active box, the entries' boxes, their values, then the mode.

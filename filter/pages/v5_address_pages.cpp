@@ -5,12 +5,13 @@
 
 namespace {
 
-using Kind = CFiltV5AddressPage::Kind;
+using V5AddressKind = CFiltV5AddressPage::Kind;
 
-const Kind kPstn{IDD_PAGE_V5_PSTN_ADDR, V5EF_PSTN, {1043, 1131, 1045}, {1096, 1097, 1098}};
-const Kind kBcc{IDD_PAGE_V5_BCC_ADDR, V5EF_BCC, {1115, 1116, 1117}, {1118, 1119, 1120}};
-const Kind kProtection{IDD_PAGE_V5_PROTECTION_ADDR, V5EF_PROTECTION, {1138, 1139, 1140}, {1141, 1142, 1143}};
-const Kind kLink{IDD_PAGE_V5_LINK_ADDR, V5EF_LINK, {1132, 1133, 1134}, {1135, 1136, 1137}};
+const V5AddressKind kPstn{IDD_PAGE_V5_PSTN_ADDR, V5EF_PSTN, {1043, 1131, 1045}, {1096, 1097, 1098}};
+const V5AddressKind kBcc{IDD_PAGE_V5_BCC_ADDR, V5EF_BCC, {1115, 1116, 1117}, {1118, 1119, 1120}};
+const V5AddressKind kProtection{
+    IDD_PAGE_V5_PROTECTION_ADDR, V5EF_PROTECTION, {1138, 1139, 1140}, {1141, 1142, 1143}};
+const V5AddressKind kLink{IDD_PAGE_V5_LINK_ADDR, V5EF_LINK, {1132, 1133, 1134}, {1135, 1136, 1137}};
 
 // The words of address entry i of a protocol block; its middle word is
 // never written.

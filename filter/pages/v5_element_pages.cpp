@@ -5,11 +5,8 @@
 
 namespace {
 
-constexpr unsigned kCodes = 128;
-constexpr int kButtons[] = {IDC_P1051, IDC_P1052, IDC_P1053, IDC_P1085, IDC_P1086, IDC_P1087};
-
-RecordWords Flags(BYTE* block, size_t offset) {
-    return RecordWords(block + offset, kCodes);
+RecordWords V5ElementFlags(BYTE* block, size_t offset) {
+    return RecordWords(block + offset, kFilterElementCodes);
 }
 
 // Only the listed codes and a ticked extra code are written; the flags of
@@ -52,7 +49,7 @@ void CFiltV5ElementPage::Enable(BOOL active) {
     const BOOL on = m_bGate && active;
     EnableControls({IDC_PAGE_ACTIVE}, m_bGate);
     EnableControls({IDC_P1090, IDC_P1096, IDC_P1093, IDC_P1103, IDC_P1121, IDC_P1122}, on);
-    for (int id : kButtons)
+    for (int id : kListButtons)
         EnableControls({id}, on);
     EnableControls({IDC_P1123}, on && IsDlgButtonChecked(IDC_P1121));
     EnableControls({IDC_P1124}, on && IsDlgButtonChecked(IDC_P1122));
@@ -66,11 +63,11 @@ BOOL CFiltV5ElementPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void*
     m_extraCode[0] = UINT(RecordWord(block + offsetof(FILTER_V5_PROTOCOL, singleOctetExtraCode)).Get());
     m_extraOn[1] = RecordWord(block + offsetof(FILTER_V5_PROTOCOL, variableExtraOn)).Get() ? 1 : 0;
     m_extraCode[1] = UINT(RecordWord(block + offsetof(FILTER_V5_PROTOCOL, variableExtraCode)).Get());
-    const RecordWords single = Flags(block, offsetof(FILTER_V5_PROTOCOL, singleOctet));
+    const RecordWords single = V5ElementFlags(block, offsetof(FILTER_V5_PROTOCOL, singleOctet));
     const qx::filter::ProtTables* tables = qx::filter::V5Tables(info, m_efClass);
     FillCodeList(m_single, tables && tables->singleOctetNames ? tables->singleOctetNames[0] : nullptr, TRUE,
-                 int(kCodes), [&](unsigned code) { return single.Get(code) != 0; });
-    const RecordWords variable = Flags(block, offsetof(FILTER_V5_PROTOCOL, variable));
+                 int(kFilterElementCodes), [&](unsigned code) { return single.Get(code) != 0; });
+    const RecordWords variable = V5ElementFlags(block, offsetof(FILTER_V5_PROTOCOL, variable));
     FillElementList(m_variable, tables && tables->variable ? tables->variable[0] : nullptr,
                     [&](unsigned code) { return variable.Get(code) != 0; });
     UpdateData(FALSE);
@@ -86,9 +83,9 @@ BOOL CFiltV5ElementPage::StoreToSettings(FILTER_SETTINGS* s) {
     RecordWord(block + offsetof(FILTER_V5_PROTOCOL, singleOctetExtraCode)).Set(DWORD(m_extraCode[0]));
     RecordWord(block + offsetof(FILTER_V5_PROTOCOL, variableExtraOn)).Set(DWORD(m_extraOn[1]));
     RecordWord(block + offsetof(FILTER_V5_PROTOCOL, variableExtraCode)).Set(DWORD(m_extraCode[1]));
-    StoreListedFlags(Flags(block, offsetof(FILTER_V5_PROTOCOL, singleOctet)), m_single, m_extraOn[0],
+    StoreListedFlags(V5ElementFlags(block, offsetof(FILTER_V5_PROTOCOL, singleOctet)), m_single, m_extraOn[0],
                      m_extraCode[0]);
-    StoreListedFlags(Flags(block, offsetof(FILTER_V5_PROTOCOL, variable)), m_variable, m_extraOn[1],
+    StoreListedFlags(V5ElementFlags(block, offsetof(FILTER_V5_PROTOCOL, variable)), m_variable, m_extraOn[1],
                      m_extraCode[1]);
     return TRUE;
 }

@@ -3,12 +3,6 @@
 
 #include "../resource.h"
 
-namespace {
-
-constexpr unsigned kMessageTypes = 256;
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CFiltV5MessagePage, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_BN_CLICKED(IDC_P1040, OnExtra)
@@ -48,9 +42,9 @@ BOOL CFiltV5MessagePage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void*
     m_extraType = UINT(RecordWord(block + offsetof(FILTER_V5_PROTOCOL, standardExtraType)).Get());
     m_nMode = RecordWord(block + offsetof(FILTER_V5_PROTOCOL, msgMode)).Get() ? 1 : 0;
     const BOOL hide = m_nMode != 0;
-    const RecordWords flags(block + offsetof(FILTER_V5_PROTOCOL, standard), kMessageTypes);
+    const RecordWords flags(block + offsetof(FILTER_V5_PROTOCOL, standard), kFilterMessageTypes);
     const qx::filter::ProtTables* tables = qx::filter::V5Tables(info, m_efClass);
-    FillCodeList(m_list, tables ? tables->messages : nullptr, TRUE, int(kMessageTypes),
+    FillCodeList(m_list, tables ? tables->messages : nullptr, TRUE, int(kFilterMessageTypes),
                  [&](unsigned code) { return (flags.Get(code) != 0) != hide; });
     UpdateData(FALSE);
     Enable(m_bActive);
@@ -67,7 +61,7 @@ BOOL CFiltV5MessagePage::StoreToSettings(FILTER_SETTINGS* s) {
     RecordWord(block + offsetof(FILTER_V5_PROTOCOL, standardExtraType)).Set(DWORD(m_extraType));
     RecordWord(block + offsetof(FILTER_V5_PROTOCOL, msgMode)).Set(DWORD(m_nMode));
     const BOOL hide = m_nMode != 0;
-    const RecordWords flags(block + offsetof(FILTER_V5_PROTOCOL, standard), kMessageTypes);
+    const RecordWords flags(block + offsetof(FILTER_V5_PROTOCOL, standard), kFilterMessageTypes);
     for (int row = 0, n = m_list.GetCount(); row < n; ++row)
         flags.Set(m_list.GetItemData(row), (m_list.GetCheck(row) != 0) != hide ? 1 : 0);
     if (m_extraOn) flags.Set(m_extraType, hide ? 0 : 1);

@@ -7,6 +7,7 @@
 #include "pathtext.h"
 #include "programversion.h"
 #include "resource.h"
+#include "utilities.h"
 
 #include <shellapi.h>
 
@@ -15,7 +16,7 @@
 namespace {
 
 // clang-format off
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kAboutItems[] = {
     qx::Control(u"", IDC_STATIC, u"Static", SS_ICON, 7, 7, 20, 20),
     qx::LText(u"", IDC_ABOUT_VERSION, 35, 7, 200, 40),
     qx::LText(u"", IDC_ABOUT_SYSTEM, 35, 50, 200, 18),
@@ -23,13 +24,13 @@ const qx::DialogItem kItems[] = {
     qx::PushButton(u"Internet", IDC_ABOUT_WEB, 245, 25, 50, 14),
     qx::Control(u"", IDC_ABOUT_TABS, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS, 7, 72, 288, 100),
 };
-const qx::DialogTemplate kTemplate{
+const qx::DialogTemplate kAboutTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 302, .cy = 180, .caption = u"About", .items = kItems,
+    .cx = 302, .cy = 180, .caption = u"About", .items = kAboutItems,
 };
-QX_DIALOG(IDD_ABOUT, kTemplate);
+QX_DIALOG(IDD_ABOUT, kAboutTemplate);
 
-const qx::StringTableEntry kStrings[] = {
+const qx::StringTableEntry kAboutStrings[] = {
     {IDS_ABOUT_COMMON, u"Commun"},
     {IDS_ABOUT_FILES, u"Fichiers"},
     {IDS_ABOUT_THANKS, u"Merci"},
@@ -44,7 +45,7 @@ const qx::StringTableEntry kStrings[] = {
     {ID_ABOUT_NEXT_PAGE, u"Page suiva&nte"},
     {ID_ABOUT_PREV_PAGE, u"&Page précédente"},
 };
-QX_STRING_TABLE(kStrings);
+QX_STRING_TABLE(kAboutStrings);
 // clang-format on
 
 const char16_t kThanksLine[] =
@@ -52,14 +53,8 @@ const char16_t kThanksLine[] =
 // "Version information" in Japanese, after the product name.
 const char16_t kJapaneseCaptionSuffix[] = u" バージョン情報";
 constexpr WORD kJapanese = 0x11;
-constexpr int kMaxModules = 100;
+constexpr int kMaxListedModules = 100;
 constexpr int kExtentMargin = 10;
-
-CString LoadText(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // The length of a text of at most max units that need not be terminated.
 int BoundedLength(const WCHAR* text, size_t max) {
@@ -72,7 +67,7 @@ int BoundedLength(const WCHAR* text, size_t max) {
 BOOL AddModule(LPCWSTR pszFileName, void* pContext) {
     auto* names = static_cast<std::vector<CString>*>(pContext);
     names->push_back(ShownPath(pszFileName ? pszFileName : u""));
-    return names->size() < (size_t)kMaxModules;
+    return names->size() < (size_t)kMaxListedModules;
 }
 
 } // namespace
@@ -95,7 +90,7 @@ BOOL CAboutDlg::OnInitDialog() {
     m_tabs.SubclassDlgItem(IDC_ABOUT_TABS, this);
     const UINT pages[kPageCount] = {IDS_ABOUT_COMMON, IDS_ABOUT_FILES, IDS_ABOUT_THANKS};
     for (UINT id : pages) {
-        CString caption = LoadText(id);
+        CString caption = LoadedText(id);
         TCITEM item{};
         item.mask = TCIF_TEXT | TCIF_PARAM;
         item.pszText = caption.GetBuffer();
@@ -126,7 +121,7 @@ BOOL CAboutDlg::OnInitDialog() {
 void CAboutDlg::ReadVersionBlock(CString& caption, CString& versionText) {
     std::vector<BYTE> block = ReadProgramVersionBlock();
     if (block.empty()) return;
-    const CString prefix = LoadText(IDS_VERSION_PREFIX);
+    const CString prefix = LoadedText(IDS_VERSION_PREFIX);
     auto query = [&](LPCWSTR value, CString& out) {
         LPVOID text = nullptr;
         UINT chars = 0;
@@ -140,7 +135,7 @@ void CAboutDlg::ReadVersionBlock(CString& caption, CString& versionText) {
         if (PRIMARYLANGID(::GetUserDefaultUILanguage()) == kJapanese)
             caption = product + kJapaneseCaptionSuffix;
         else
-            caption = LoadText(IDS_ABOUT_CAPTION) + product;
+            caption = LoadedText(IDS_ABOUT_CAPTION) + product;
     }
     for (LPCWSTR value : {u"CompanyName", u"FileDescription", u"LegalCopyright", u"FileVersion"}) {
         CString text;
@@ -166,7 +161,7 @@ void CAboutDlg::FillPage(int page) {
     }
     if (page == 0) {
         for (UINT id = IDS_ABOUT_CONTACT_FIRST; id <= IDS_ABOUT_CONTACT_LAST; ++id)
-            m_list.AddString(LoadText(id));
+            m_list.AddString(LoadedText(id));
     } else {
         m_list.AddString(kThanksLine);
     }
@@ -192,7 +187,7 @@ void CAboutDlg::OnPreviousPage() {
 }
 
 void CAboutDlg::OnWebButton() {
-    const CString address = LoadText(IDS_ABOUT_WEB_ADDRESS);
+    const CString address = LoadedText(IDS_ABOUT_WEB_ADDRESS);
     HINSTANCE result = ::ShellExecuteW(m_hWnd, u"open", address, nullptr, nullptr, SW_SHOWNORMAL);
     if ((INT_PTR)result <= 32) MessageBox(address, u"Unsere Internetadresse:", MB_OK);
 }

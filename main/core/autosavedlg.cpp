@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kAutoSaveItems[] = {
     qx::AutoCheckBox(u"&Activer la sauvegarde automatique du fichier trace", IDC_AS_FRAME_ENABLE, 7, 7, 230, 10,
                      WS_TABSTOP),
     qx::LText(u"Every", IDC_AS_EVERY, 17, 22, 30, 8),
@@ -29,11 +29,11 @@ const qx::DialogItem kItems[] = {
     qx::DefPushButton(u"OK", IDOK, 143, 118, 50, 14),
     qx::PushButton(u"Annuler", IDCANCEL, 197, 118, 50, 14),
 };
-const qx::DialogTemplate kTemplate{
+const qx::DialogTemplate kAutoSaveTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 278, .cy = 139, .caption = u"Sauvegarde automatique", .items = kItems,
+    .cx = 278, .cy = 139, .caption = u"Sauvegarde automatique", .items = kAutoSaveItems,
 };
-QX_DIALOG(IDD_AUTOSAVE, kTemplate);
+QX_DIALOG(IDD_AUTOSAVE, kAutoSaveTemplate);
 // clang-format on
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // clang-format off
 #define QX_DIRECTION_BOX(i) qx::AutoCheckBox(u"", CChangeTraceDir::kBoxIds[i], 7, 7 + 13 * (i), 200, 10, WS_TABSTOP)
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kTraceDirItems[] = {
     QX_DIRECTION_BOX(0), QX_DIRECTION_BOX(1), QX_DIRECTION_BOX(2), QX_DIRECTION_BOX(3), QX_DIRECTION_BOX(4),
     QX_DIRECTION_BOX(5), QX_DIRECTION_BOX(6), QX_DIRECTION_BOX(7), QX_DIRECTION_BOX(8), QX_DIRECTION_BOX(9),
     QX_DIRECTION_BOX(10), QX_DIRECTION_BOX(11), QX_DIRECTION_BOX(12), QX_DIRECTION_BOX(13), QX_DIRECTION_BOX(14),
@@ -18,11 +18,11 @@ const qx::DialogItem kItems[] = {
     qx::PushButton(u"Annuler", IDCANCEL, 214, 25, 50, 14),
 };
 #undef QX_DIRECTION_BOX
-const qx::DialogTemplate kTemplate{
+const qx::DialogTemplate kTraceDirTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 271, .cy = 207, .caption = u"Changer la direction de la trace", .items = kItems,
+    .cx = 271, .cy = 207, .caption = u"Changer la direction de la trace", .items = kTraceDirItems,
 };
-QX_DIALOG(IDD_CHANGE_DIRECTION, kTemplate);
+QX_DIALOG(IDD_CHANGE_DIRECTION, kTraceDirTemplate);
 // clang-format on
 
 } // namespace

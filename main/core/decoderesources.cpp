@@ -8,7 +8,7 @@ void ZodovMDIDecodeResourcesLinked() {}
 namespace {
 
 // clang-format off
-const qx::DialogItem kExportItems[] = {
+const qx::DialogItem kExportSubItems[] = {
     qx::AutoRadioButton(u"Exports the complete trace file", IDC_EXPORT_ALL, 10, 10, 170, 10, WS_GROUP | WS_TABSTOP),
     qx::AutoRadioButton(u"Exports only the marked traces", IDC_EXPORT_MARKED, 10, 24, 170, 10),
     qx::AutoRadioButton(u"Exports following traces:", IDC_EXPORT_RANGE, 10, 38, 110, 10),
@@ -19,11 +19,11 @@ const qx::DialogItem kExportItems[] = {
     qx::DefPushButton(u"OK", IDOK, 40, 88, 50, 14, WS_TABSTOP),
     qx::PushButton(u"Annuler", IDCANCEL, 110, 88, 50, 14, WS_TABSTOP),
 };
-const qx::DialogTemplate kExport{
+const qx::DialogTemplate kExportSubTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 200, .cy = 108, .caption = u"Exportfunction", .items = kExportItems,
+    .cx = 200, .cy = 108, .caption = u"Exportfunction", .items = kExportSubItems,
 };
-QX_DIALOG(IDD_EXPORT_SUB, kExport);
+QX_DIALOG(IDD_EXPORT_SUB, kExportSubTemplate);
 
 const qx::DialogItem kPrintPanelItems[] = {
     qx::GroupBox(u"Option:", IDC_STATIC, 0, 0, 260, 78),

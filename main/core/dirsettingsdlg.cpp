@@ -10,7 +10,7 @@
 namespace {
 
 // clang-format off
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kDirSettingsItems[] = {
     qx::LText(u"Veuillez entrer les répertoires standards.", IDC_STATIC, 7, 7, 230, 8),
     qx::LText(u"Répertoire fichier de trace :", IDC_STATIC, 7, 24, 230, 8),
     qx::LText(u"", IDC_DIR_QTF, 7, 34, 210, 10, SS_SUNKEN | SS_PATHELLIPSIS),
@@ -28,14 +28,14 @@ const qx::DialogItem kItems[] = {
     qx::DefPushButton(u"OK", IDOK, 133, 146, 50, 14),
     qx::PushButton(u"Annuler", IDCANCEL, 187, 146, 50, 14),
 };
-const qx::DialogTemplate kTemplate{
+const qx::DialogTemplate kDirSettingsTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 244, .cy = 167, .caption = u"Répertoires standards", .items = kItems,
+    .cx = 244, .cy = 167, .caption = u"Répertoires standards", .items = kDirSettingsItems,
 };
-QX_DIALOG(IDD_STANDARD_DIRS, kTemplate);
+QX_DIALOG(IDD_STANDARD_DIRS, kDirSettingsTemplate);
 // clang-format on
 
-bool IsDirectory(const CString& path) {
+bool IsExistingDirectory(const CString& path) {
     DWORD a = ::GetFileAttributesW(path);
     return !path.IsEmpty() && a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -43,7 +43,7 @@ bool IsDirectory(const CString& path) {
 } // namespace
 
 BOOL PickFolder(CWnd* pParent, const CString& current, CString& chosen) {
-    CPathDialog dlg(nullptr, nullptr, IsDirectory(current) ? current.GetString() : nullptr, pParent);
+    CPathDialog dlg(nullptr, nullptr, IsExistingDirectory(current) ? current.GetString() : nullptr, pParent);
     if (dlg.DoModal() != IDOK) return FALSE;
     chosen = dlg.GetPathName();
     return TRUE;

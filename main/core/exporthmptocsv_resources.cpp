@@ -20,7 +20,7 @@ constexpr qx::DialogItem HiddenButton(LPCWSTR text, int id, int x, int y, int cx
 }
 
 // clang-format off
-const qx::DialogItem kExportItems[] = {
+const qx::DialogItem kExportHmpItems[] = {
     qx::LText(u"Entrer le chemin et le fichier de destination:", IDC_STATIC, 7, 7, 240, 8),
     qx::LText(u"Dossier avec fichiers de mesure:", IDC_STATIC, 7, 22, 200, 8),
     qx::LText(u"", IDC_EXPORT_SOURCE, 7, 32, 220, 10, SS_SUNKEN),
@@ -32,13 +32,13 @@ const qx::DialogItem kExportItems[] = {
     qx::DefPushButton(u"Export", IDOK, 60, 92, 60, 14),
     qx::PushButton(u"Annuler", IDCANCEL, 136, 92, 60, 14),
 };
-const qx::DialogTemplate kExport{
+const qx::DialogTemplate kExportHmpTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     .cx = 257, .cy = 113,
     .caption = u"Export protocoles de mesure au format CSV",
-    .items = kExportItems,
+    .items = kExportHmpItems,
 };
-QX_DIALOG(IDD_EXPORT_HMP_MAIN, kExport);
+QX_DIALOG(IDD_EXPORT_HMP_MAIN, kExportHmpTemplate);
 
 const qx::DialogItem kProgressItems[] = {
     qx::LText(u"", IDC_PROGRESS_STATUS, 7, 7, 206, 16),

@@ -875,3 +875,9 @@ void CMainFrame::ShowLaterBoxes() {
         m_toTell.pop_front();
     }
 }
+
+#undef WM_AUTOSAVE_ERRORS
+#undef WM_DEVICE_LINK_LOST
+#undef WM_TELL_LATER
+#undef WM_DEVICE_TESTER_SILENT
+#undef WM_END_PROTOCOLS

@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kOpenSubItems[] = {
     qx::GroupBox(u"Fenetre parametre:", IDC_STATIC, 0, 0, 120, 70),
     qx::ListBox(IDC_OPEN_SETS, 6, 10, 108, 56, WS_VSCROLL | WS_BORDER | WS_TABSTOP),
     qx::GroupBox(u"Parametres filtre:", IDC_STATIC, 0, 74, 120, 112),
@@ -15,10 +15,10 @@ const qx::DialogItem kItems[] = {
     qx::PushButton(u"...", IDC_OPEN_BROWSE, 97, 85, 17, 12),
     qx::ListBox(IDC_OPEN_FILTERS, 6, 100, 108, 80, WS_VSCROLL | WS_BORDER | WS_TABSTOP),
 };
-const qx::DialogTemplate kTemplate{
-    .style = WS_CHILD | DS_CONTROL | DS_SETFONT, .cx = 120, .cy = 186, .items = kItems,
+const qx::DialogTemplate kOpenSubTemplate{
+    .style = WS_CHILD | DS_CONTROL | DS_SETFONT, .cx = 120, .cy = 186, .items = kOpenSubItems,
 };
-QX_DIALOG(IDD_OPEN_SUB, kTemplate);
+QX_DIALOG(IDD_OPEN_SUB, kOpenSubTemplate);
 // clang-format on
 
 const char16_t kNoFilter[] = u"--- no filter ---";

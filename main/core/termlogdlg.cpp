@@ -13,18 +13,18 @@
 namespace {
 
 // clang-format off
-const qx::DialogItem kItems[] = {
+const qx::DialogItem kTermLogItems[] = {
     qx::EditText(IDC_TERMLOG_EDIT, 4, 4, 292, 150,
                  ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL),
     qx::PushButton(u"Sauveg. Log", IDC_TERMLOG_SAVE, 60, 160, 50, 14),
     qx::DefPushButton(u"Fermer", IDOK, 120, 160, 50, 14),
     qx::AutoCheckBox(u"Scroll automatic", IDC_TERMLOG_AUTOSCROLL, 180, 162, 70, 10, WS_TABSTOP),
 };
-const qx::DialogTemplate kTemplate{
+const qx::DialogTemplate kTermLogTemplate{
     .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-    .cx = 300, .cy = 180, .caption = u"Zodov Terminal Log", .items = kItems,
+    .cx = 300, .cy = 180, .caption = u"Zodov Terminal Log", .items = kTermLogItems,
 };
-QX_DIALOG(IDD_TERMINAL_LOG, kTemplate);
+QX_DIALOG(IDD_TERMINAL_LOG, kTermLogTemplate);
 
 // clang-format on
 

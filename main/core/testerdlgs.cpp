@@ -1,5 +1,6 @@
 #include "testerdlgs.h"
 
+#include "lebytes.h"
 #include "mainfrm.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
@@ -72,10 +73,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-WORD U16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-
 CString AnsiField(const char* text) {
     return CString(CA2W(CStringA(text, (int)strnlen(text, STRACE_DEVICE_NAME_SIZE)), CP_THREAD_ACP));
 }
@@ -85,7 +82,7 @@ CString AnsiField(const char* text) {
 TesterHeaderTexts FormatTesterHeader(const DeviceState& state) {
     TesterHeaderTexts t;
     const BYTE* info = state.abInfo;
-    t.strFirmware.Format(u"%d.%02d.%02d", U16(info + 12), U16(info + 14), U16(info + 18));
+    t.strFirmware.Format(u"%d.%02d.%02d", LeWord(info + 12), LeWord(info + 14), LeWord(info + 18));
     t.bNoBaud = state.dwBaud == DWORD(-1);
     if (!t.bNoBaud) t.strBaud.Format(u"%d", (int)state.dwBaud);
     DWORD serial;

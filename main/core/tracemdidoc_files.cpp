@@ -33,7 +33,7 @@
 
 namespace {
 
-CString WithBackslash(CString dir) {
+CString WithTrailingBackslash(CString dir) {
     if (!dir.IsEmpty() && dir[dir.GetLength() - 1] != u'\\') dir += u'\\';
     return dir;
 }
@@ -41,7 +41,7 @@ CString WithBackslash(CString dir) {
 CString TempFolder() {
     WCHAR buffer[MAX_PATH] = {};
     if (!::GetTempPathW(MAX_PATH, buffer)) return u"C:\\";
-    return WithBackslash(buffer);
+    return WithTrailingBackslash(buffer);
 }
 
 CString AutoSaveFolder() {
@@ -236,9 +236,8 @@ BOOL CTraceMDIDoc::CreateTempTraceFile() {
         // A folder that gave a name but whose disk takes no file (full, or
         // the file-size limit) gives way to the fallback folder, as a
         // folder that gives no name does.
-        const CString fallback = folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty()
-                                     ? FallbackTempName()
-                                     : CString();
+        const CString fallback =
+            folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty() ? FallbackTempName() : CString();
         if (fallback.IsEmpty() || !OpenRecordingFile(fallback)) {
             if (!fallback.IsEmpty()) ::DeleteFileW(fallback);
             lock.Unlock();
@@ -486,7 +485,7 @@ BOOL CTraceMDIDoc::AutoSave() {
     }
     CString dir = AutoSaveFolder();
     if (dir.IsEmpty()) dir = TempFolder();
-    dir = WithBackslash(dir);
+    dir = WithTrailingBackslash(dir);
     CString name = g_autoSaveName ? g_autoSaveName() : CTraceFile::MakeAutoSaveName();
     const int dot = name.ReverseFind(u'.');
     const CString stem = dot >= 0 ? name.Left(dot) : name, ext = dot >= 0 ? name.Mid(dot) : CString();

@@ -90,7 +90,8 @@ CString SystemErrorText(DWORD dwError) {
         if (inUse.LoadString(IDS_IN_USE_REASON)) return inUse;
     }
     LPWSTR system = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);
     CString text(system ? system : u"");
     if (system) LocalFree(system);
@@ -113,3 +114,11 @@ void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath) {
     g_errorBox.load()(text, u"Error(GetLastError)");
     if (system) LocalFree(system);
 }
+
+CString LoadedText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+#undef IDS_VERSION_STRING_PATH

@@ -1,5 +1,5 @@
-// Small utilities of the main program: its file version, diagnostic lines
-// and the message box for a system error.
+// Small utilities of the main program: its file version, diagnostic lines,
+// the message box for a system error and string resources.
 #pragma once
 
 #include "mfc/cstring.h"
@@ -40,3 +40,6 @@ CString SystemErrorText(DWORD dwError);
 // else a line with caption and text on the debugger output.
 typedef int (*PFN_ERROR_BOX)(LPCWSTR lpszText, LPCWSTR lpszCaption);
 void SetShowLastErrorBox(PFN_ERROR_BOX pfn);
+
+// The program's string resource id; empty where there is none.
+CString LoadedText(UINT id);

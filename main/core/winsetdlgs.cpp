@@ -35,7 +35,7 @@ const qx::DialogTemplate kSave{
 };
 QX_DIALOG(IDD_SAVE_WINSET, kSave);
 
-const qx::DialogItem kExportItems[] = {
+const qx::DialogItem kExportWinsetItems[] = {
     qx::ListBox(IDC_WINSET_LIST, 7, 7, 150, 80, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
     qx::LText(u"Fichier:", IDC_STATIC, 7, 94, 30, 8),
     qx::LText(u"", IDC_WINSET_FILE, 38, 94, 100, 8, SS_PATHELLIPSIS),
@@ -43,11 +43,11 @@ const qx::DialogItem kExportItems[] = {
     qx::DefPushButton(u"OK", IDOK, 164, 7, 50, 14),
     qx::PushButton(u"Annuler", IDCANCEL, 164, 25, 50, 14),
 };
-const qx::DialogTemplate kExport{
+const qx::DialogTemplate kExportWinsetTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 221, .cy = 112, .caption = u"Exporter parametres", .items = kExportItems,
+    .cx = 221, .cy = 112, .caption = u"Exporter parametres", .items = kExportWinsetItems,
 };
-QX_DIALOG(IDD_EXPORT_WINSET, kExport);
+QX_DIALOG(IDD_EXPORT_WINSET, kExportWinsetTemplate);
 
 const qx::DialogItem kImportItems[] = {
     qx::LText(u"Fichier:", IDC_STATIC, 7, 9, 30, 8),

@@ -4,6 +4,7 @@
 #include "mpcsvname.h"
 #include "pathtext.h"
 #include "tracemdidoc.h"
+#include "utilities.h"
 #include "zodovmdi.h"
 #include "zodovmpinp.h"
 
@@ -19,12 +20,6 @@ std::atomic<DWORD> g_replyTimeoutMs{30000};
 // Replies waiting for the user-interface thread beyond this are dropped: a
 // tester that floods the link cannot grow the queue without bound.
 constexpr size_t kMaxQueuedReplies = 4096;
-
-CString LoadText(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 } // namespace
 
@@ -100,18 +95,18 @@ void CZodovDlgMP::OnDestroy() {
         if (!frame) break;
         frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
         frame->DropLateDownload(m_dwDevId);
-        frame->TellLater(LoadText(IDS_MP_LOAD_FAILED), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONEXCLAMATION);
+        frame->TellLater(LoadedText(IDS_MP_LOAD_FAILED), LoadedText(IDS_MP_LOAD_CAPTION), MB_ICONEXCLAMATION);
         if (!m_saved.empty())
-            frame->TellLater(SavedText(), LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
+            frame->TellLater(SavedText(), LoadedText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
         break;
     case kRenaming:
         if (frame)
-            frame->TellLater(LoadText(IDS_MP_RENAME_FAILED), LoadText(IDS_MP_RENAME_CAPTION),
+            frame->TellLater(LoadedText(IDS_MP_RENAME_FAILED), LoadedText(IDS_MP_RENAME_CAPTION),
                              MB_ICONEXCLAMATION);
         break;
     case kDeleting:
         if (frame)
-            frame->TellLater(LoadText(IDS_MP_DELETE_FAILED), LoadText(IDS_MP_DELETE_CAPTION),
+            frame->TellLater(LoadedText(IDS_MP_DELETE_FAILED), LoadedText(IDS_MP_DELETE_CAPTION),
                              MB_ICONEXCLAMATION);
         break;
     default:
@@ -309,7 +304,7 @@ void CZodovDlgMP::GiveUp() {
 }
 
 int CZodovDlgMP::Box(UINT textId, UINT captionId, UINT style) {
-    return MessageBox(LoadText(textId), LoadText(captionId), style);
+    return MessageBox(LoadedText(textId), LoadedText(captionId), style);
 }
 
 // ---- requests ----------------------------------------------------------------------------------
@@ -419,12 +414,12 @@ LRESULT CZodovDlgMP::OnTellSaved(WPARAM, LPARAM) {
     if (m_saved.empty()) return 0;
     const CString text = SavedText();
     m_saved.clear();
-    MessageBox(text, LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
+    MessageBox(text, LoadedText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
     return 0;
 }
 
 CString CZodovDlgMP::SavedText() const {
-    CString text = LoadText(IDS_MP_SAVED);
+    CString text = LoadedText(IDS_MP_SAVED);
     for (const CString& path : m_saved)
         text += u"\n" + ShownPath(path);
     return text;

@@ -1,5 +1,7 @@
 #include "zodovdlgmp_wire.h"
 
+#include "lebytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,10 +12,6 @@ constexpr BYTE kReplyGroup = 0x8A, kRequestGroup = 0x0A;
 constexpr WORD kKindEnd = 6, kAnswerEnd = 9, kEntryEnd = 13;
 // Where the name length byte of each layout stands; the name follows it.
 constexpr WORD kLayout1NameAt = 141, kLayout2NameAt = 143;
-
-WORD U16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
 
 } // namespace
 
@@ -28,7 +26,7 @@ BOOL ParseMpListReply(const BYTE* data, WORD length, MpListReply* reply) {
     case MPLIST_REPLY_DOWNLOAD:
         if (length < kAnswerEnd) return FALSE;
         reply->kind = kind;
-        reply->result = U16(data + 6);
+        reply->result = LeWord(data + 6);
         reply->reason = data[8];
         return TRUE;
     case MPLIST_REPLY_ENTRY:
@@ -39,10 +37,10 @@ BOOL ParseMpListReply(const BYTE* data, WORD length, MpListReply* reply) {
     if (length < kEntryEnd) return FALSE;
     reply->kind = kind;
     reply->layout = data[6];
-    reply->capacity = U16(data + 7);
-    reply->count = U16(data + 9);
+    reply->capacity = LeWord(data + 7);
+    reply->count = LeWord(data + 9);
     tagMP_INFO_DATA_TYPE& e = reply->entry;
-    e.wNumber = U16(data + 11);
+    e.wNumber = LeWord(data + 11);
     WORD nameAt = 0;
     if (reply->layout == 1) {
         nameAt = kLayout1NameAt;
@@ -52,14 +50,14 @@ BOOL ParseMpListReply(const BYTE* data, WORD length, MpListReply* reply) {
         e.abStamp[3] = data[15];
         e.abStamp[2] = data[16];
         e.abStamp[1] = data[17];
-        e.wAttribute = U16(data + 18);
+        e.wAttribute = LeWord(data + 18);
         e.dwHasExtra = data[20];
         if (e.dwHasExtra) memcpy(e.abExtra, data + 21, sizeof e.abExtra);
     } else if (reply->layout == 2) {
         nameAt = kLayout2NameAt;
         if (length <= nameAt) return TRUE;
         memcpy(e.abStamp, data + 13, sizeof e.abStamp);
-        e.wAttribute = U16(data + 20);
+        e.wAttribute = LeWord(data + 20);
         e.dwHasExtra = data[22];
         if (e.dwHasExtra) memcpy(e.abExtra, data + 23, sizeof e.abExtra);
     } else {

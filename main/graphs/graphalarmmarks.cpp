@@ -5,17 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsAlarm(int state) {
-    return state == 1 || state == 3;
-}
-bool IsEvent(int state) {
-    return state == 2 || state == 3;
-}
-
-} // namespace
-
 void DrawAlarmBlocks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1, int widen) {
     const CGraphPointList& pts = g.Points();
     const int count = std::min(g.m_nPoints, pts.GetCount());
@@ -41,20 +30,20 @@ void DrawAlarmBlocks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0
             const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
             const int state = (int)pts[e].GetValue();
             int nextPrevX = x;
-            if (IsAlarm(prevState) && !IsEvent(state)) {
+            if (IsAlarmState(prevState) && !IsEventState(state)) {
                 if (prevX >= left) {
                     const int to = x == prevX ? x + widen : x;
                     run.Add(0, prevX, to);
                     nextPrevX = to;
                 }
-            } else if (IsAlarm(prevState)) {
+            } else if (IsAlarmState(prevState)) {
                 if (x - w >= left) {
                     if (x - w > prevX) run.Add(0, prevX, x - w);
                     const int to = x == prevX ? x + widen : x;
                     hatched(x - w, to);
                     nextPrevX = to;
                 }
-            } else if (IsEvent(state) && x - w >= left) {
+            } else if (IsEventState(state) && x - w >= left) {
                 hatched(w == 0 ? x - widen : x - w, x);
             }
             prevState = state;

@@ -8,6 +8,15 @@
 
 #include <algorithm>
 
+// An alarm active at the point (1, 3); an alarm that came within the
+// interval before it (2, 3).
+inline bool IsAlarmState(int state) {
+    return state == 1 || state == 3;
+}
+inline bool IsEventState(int state) {
+    return state == 2 || state == 3;
+}
+
 // Blocks between rows y0 and y1 at p units a second from x = left; a block
 // that would have no width gets `widen` units.
 void DrawAlarmBlocks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1, int widen);
@@ -17,8 +26,7 @@ void DrawAlarmBlocks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0
 // goes out as one rectangle when something else comes (the same pixels,
 // pen and brush being of one colour), so that an alarm held over many
 // points costs one call. `select(key)` selects the pen and brush of a key.
-template <class Select>
-class SolidBlockRun {
+template <class Select> class SolidBlockRun {
 public:
     SolidBlockRun(CDC* dc, int y0, int y1, Select select) : dc_(dc), y0_(y0), y1_(y1), select_(select) {}
     ~SolidBlockRun() { Flush(); }

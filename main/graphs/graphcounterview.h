@@ -28,6 +28,10 @@ struct CounterItem {
     COLORREF colour;
     bool framedOnly; // a family's filter: not shown on unframed lines
 };
+// The filter of ListItems and AddLivePoints that shows every item.
+inline bool ShowsEveryItem(const CounterItem&) {
+    return true;
+}
 
 template <typename Sample> class CCounterGraphView : public CZoomedFamilyView {
 public:
@@ -195,20 +199,24 @@ private:
     }
     // An item's column in the store (series and state rows have ids of
     // their own).
-    int ColumnOf(const CounterItem& item) { return m_store->Column(item.id * 2 + (item.signal ? 1 : 0), false); }
+    int ColumnOf(const CounterItem& item) {
+        return m_store->Column(item.id * 2 + (item.signal ? 1 : 0), false);
+    }
     // Gives the items' store columns a value for every sample.
     void FillColumns(const CounterItem* const* items, size_t n) {
         std::vector<int> columns(n);
         for (size_t k = 0; k < n; ++k)
             columns[k] = ColumnOf(*items[k]);
-        FillGraphColumns(*m_store, m_samples.size(), columns.data(), n,
-                         [&](size_t k, size_t row, int64_t& top) { return ItemValue(m_samples[row], *items[k], top); });
+        FillGraphColumns(
+            *m_store, m_samples.size(), columns.data(), n,
+            [&](size_t k, size_t row, int64_t& top) { return ItemValue(m_samples[row], *items[k], top); });
     }
     // The store column of an item, holding a value for every sample.
     int FilledColumn(const CounterItem& item) {
         const int c = ColumnOf(item);
-        FillGraphColumns(*m_store, m_samples.size(), &c, 1,
-                         [&](size_t, size_t row, int64_t& top) { return ItemValue(m_samples[row], item, top); });
+        FillGraphColumns(*m_store, m_samples.size(), &c, 1, [&](size_t, size_t row, int64_t& top) {
+            return ItemValue(m_samples[row], item, top);
+        });
         return c;
     }
     // Sample row's point taken from the store by a list that views the

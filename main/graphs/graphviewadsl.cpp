@@ -13,8 +13,6 @@
 #include <climits>
 #include <cstring>
 
-using namespace xdsl;
-
 namespace {
 
 constexpr COLORREF kSeriesColour = RGB(0, 0, 255);
@@ -23,7 +21,7 @@ constexpr int kAdslSignalFlag = 244, kVdslSignalFlag = 245;
 
 bool VersionMessageShown = false;
 
-int StateOf(const Sample& s) {
+int StateOf(const xdsl::Sample& s) {
     return s.sync == 0 ? 1 : 0;
 }
 
@@ -47,7 +45,7 @@ int AxisMax(int64_t m) {
     return (int)std::min<unsigned>(RoundAxisMax((unsigned)std::min<int64_t>(m, UINT_MAX)), INT_MAX);
 }
 
-bool SameLine(const Sample& s, const LineRecord& r) {
+bool SameLine(const xdsl::Sample& s, const xdsl::LineRecord& r) {
     return IsSameDevice(s.device, r.device) && s.line == r.line;
 }
 
@@ -62,10 +60,10 @@ bool CGraphViewADSL::Selected(int flag) const {
 }
 
 int CGraphViewADSL::SignalFlag() const {
-    return m_iface == kVdsl ? kVdslSignalFlag : kAdslSignalFlag;
+    return m_iface == xdsl::kVdsl ? kVdslSignalFlag : kAdslSignalFlag;
 }
 
-int CGraphViewADSL::Threshold(const Item& item) const {
+int CGraphViewADSL::Threshold(const xdsl::Item& item) const {
     const DWORD rated = item.rated == 1 ? m_ratedDown : item.rated == 2 ? m_ratedUp : 0;
     return (int)std::min<DWORD>(rated, INT_MAX);
 }
@@ -95,13 +93,13 @@ int CGraphViewADSL::Init(const CGraphStart& start) {
     m_pSelection = start.pBar ? &start.pBar->m_Selection : nullptr;
     m_bStopped = FALSE;
     m_bBound = false;
-    LineRecord current;
-    if (!start.pRecord || !start.pDoc || !ReadLineRecord(*start.pRecord, &current)) return 0;
-    if (current.version != kDrawnVersion) {
+    xdsl::LineRecord current;
+    if (!start.pRecord || !start.pDoc || !xdsl::ReadLineRecord(*start.pRecord, &current)) return 0;
+    if (current.version != xdsl::kDrawnVersion) {
         if (!VersionMessageShown) {
             VersionMessageShown = true;
             CString text;
-            text.Format(CString(MAKEINTRESOURCE(IDS_GRAPH_WRONG_LINE_VERSION)), (int)kDrawnVersion,
+            text.Format(CString(MAKEINTRESOURCE(IDS_GRAPH_WRONG_LINE_VERSION)), (int)xdsl::kDrawnVersion,
                         (int)current.version);
             AfxMessageBox(text);
         }
@@ -109,28 +107,28 @@ int CGraphViewADSL::Init(const CGraphStart& start) {
     }
     const int result = LoadFromTrace(start, current);
     if (result == 0) return 0;
-    if (start.pKind) *start.pKind = m_iface == kVdsl ? kGraphVdsl : kGraphAdsl;
+    if (start.pKind) *start.pKind = m_iface == xdsl::kVdsl ? kGraphVdsl : kGraphAdsl;
     m_bBound = true;
     ClearZoom();
     m_items.clear();
     int count = 0;
-    const Item* items = Items(m_iface, &count);
+    const xdsl::Item* items = xdsl::Items(m_iface, &count);
     for (int i = 0; i < count; ++i)
         if (Selected(items[i].index)) m_items.push_back(&items[i]);
     m_bSignal = Selected(SignalFlag());
     // Every item's values in one pass over the samples (null: the state row).
-    std::vector<const Item*> filled = m_items;
+    std::vector<const xdsl::Item*> filled = m_items;
     if (m_bSignal) filled.push_back(nullptr);
     FillColumns(filled.data(), filled.size());
-    for (const Item* item : m_items)
+    for (const xdsl::Item* item : m_items)
         AddValueSeries(*item);
     if (m_bSignal) AddStateSignal();
     return result;
 }
 
 bool CGraphViewADSL::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
-    LineRecord r;
-    if (!ReadLineRecord(record, &r) || !IsSameDevice(r.device, device) || r.line != line) return false;
+    xdsl::LineRecord r;
+    if (!xdsl::ReadLineRecord(record, &r) || !IsSameDevice(r.device, device) || r.line != line) return false;
     e->record = n;
     e->time = GraphRecordTime(record).GetTime();
     e->fields = r;
@@ -144,17 +142,17 @@ bool CGraphViewADSL::Rules::Read(const _STRACE& record, UINT n, Entry* e) const 
 GraphTake CGraphViewADSL::Rules::Own(const Entry& e) const {
     // A stamp that is no time, or one before the start, has no place.
     if (e.time < t0 || e.time - t0 > (__time64_t)UINT_MAX) return GraphTake::kPass;
-    const LineRecord& r = e.fields;
-    if (r.traceType == kResult && !HasBlock(r, iface)) return GraphTake::kPass;
+    const xdsl::LineRecord& r = e.fields;
+    if (r.traceType == xdsl::kResult && !xdsl::HasBlock(r, iface)) return GraphTake::kPass;
     // A start of the other interface ends this line trace.
-    return r.traceType == kStart && r.byte7 != iface ? GraphTake::kTakeAndStop : GraphTake::kTake;
+    return r.traceType == xdsl::kStart && r.byte7 != iface ? GraphTake::kTakeAndStop : GraphTake::kTake;
 }
 
-void CGraphViewADSL::Rules::Make(const Entry& e, const Entry*, const Entry* carried, Sample* s) const {
-    Sample smp;
+void CGraphViewADSL::Rules::Make(const Entry& e, const Entry*, const Entry* carried, xdsl::Sample* s) const {
+    xdsl::Sample smp;
     if (const Entry* block = Carries(e) ? &e : carried) {
         smp.sync = block->fields.byte7;
-        TakeBlock(block->Fields(), iface, &smp);
+        xdsl::TakeBlock(block->Fields(), iface, &smp);
     }
     smp.version = e.fields.version;
     smp.line = e.fields.line;
@@ -165,15 +163,15 @@ void CGraphViewADSL::Rules::Make(const Entry& e, const Entry*, const Entry* carr
     *s = smp;
 }
 
-GraphRow CGraphViewADSL::Rules::RowOf(const Sample& s) const {
+GraphRow CGraphViewADSL::Rules::RowOf(const xdsl::Sample& s) const {
     return {s.time, (int)std::min<DWORD>(s.elapsed, INT_MAX), s.record};
 }
 
-int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& current) {
+int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const xdsl::LineRecord& current) {
     CGraphTraceSource* doc = start.pDoc;
     const UINT count = doc->GetRecordCount();
     _STRACE record = *start.pRecord;
-    LineRecord first = current;
+    xdsl::LineRecord first = current;
     // first reads the start record's values from here.
     first.data = record.abData;
     UINT s = (UINT)start.nRecord;
@@ -184,8 +182,8 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     bool searched = false;
     if (current.startRecord != 0) {
         s = current.startRecord;
-        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadLineRecord(record, &first) ||
-            first.traceType != kStart)
+        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) ||
+            !xdsl::ReadLineRecord(record, &first) || first.traceType != xdsl::kStart)
             return 0;
         rules.device = first.device;
         rules.line = first.line;
@@ -207,11 +205,11 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     m_samples.clear();
     CGraphPointStore::Renew(m_store);
     // SHDSL lines (and unknown interfaces) are not drawn.
-    if (iface != kAdsl && iface != kVdsl) return 0;
+    if (iface != xdsl::kAdsl && iface != xdsl::kVdsl) return 0;
     m_iface = iface;
-    RatedRates(first, iface, &m_ratedDown, &m_ratedUp);
+    xdsl::RatedRates(first, iface, &m_ratedDown, &m_ratedUp);
     m_bTimeOrdered = true;
-    Sample head;
+    xdsl::Sample head;
     head.version = first.version;
     head.line = first.line;
     head.device = first.device;
@@ -228,40 +226,42 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     return 2;
 }
 
-void CGraphViewADSL::AppendSample(const Sample& sample) {
+void CGraphViewADSL::AppendSample(const xdsl::Sample& sample) {
     if (!m_samples.empty() && sample.time < m_samples.back().time) m_bTimeOrdered = false;
     m_samples.push_back(sample);
     m_store->AppendRow(sample.time, (int)std::min<DWORD>(sample.elapsed, INT_MAX), sample.record);
 }
 
-uint32_t CGraphViewADSL::ColumnValue(const Sample& s, const Item* item, int64_t& largest) {
+uint32_t CGraphViewADSL::ColumnValue(const xdsl::Sample& s, const xdsl::Item* item, int64_t& largest) {
     if (!item) return (DWORD)StateOf(s);
-    const int64_t v = ValueOf(s, *item);
-    if (!IsMissing(*item, v)) largest = std::max(largest, Magnitude(v));
+    const int64_t v = xdsl::ValueOf(s, *item);
+    if (!xdsl::IsMissing(*item, v)) largest = std::max(largest, Magnitude(v));
     return (DWORD)v;
 }
 
-int CGraphViewADSL::ColumnOf(const Item* item) {
-    return item ? m_store->Column(item->index * 2, item->field != Field::U32)
+int CGraphViewADSL::ColumnOf(const xdsl::Item* item) {
+    return item ? m_store->Column(item->index * 2, item->field != xdsl::Field::U32)
                 : m_store->Column(SignalId() * 2 + 1, false);
 }
 
-void CGraphViewADSL::FillColumns(const Item* const* items, size_t n) {
+void CGraphViewADSL::FillColumns(const xdsl::Item* const* items, size_t n) {
     std::vector<int> columns(n);
     for (size_t k = 0; k < n; ++k)
         columns[k] = ColumnOf(items[k]);
-    FillGraphColumns(*m_store, m_samples.size(), columns.data(), n,
-                     [&](size_t k, size_t row, int64_t& top) { return ColumnValue(m_samples[row], items[k], top); });
+    FillGraphColumns(*m_store, m_samples.size(), columns.data(), n, [&](size_t k, size_t row, int64_t& top) {
+        return ColumnValue(m_samples[row], items[k], top);
+    });
 }
 
-int CGraphViewADSL::FilledColumn(const Item* item) {
+int CGraphViewADSL::FilledColumn(const xdsl::Item* item) {
     const int c = ColumnOf(item);
-    FillGraphColumns(*m_store, m_samples.size(), &c, 1,
-                     [&](size_t, size_t row, int64_t& top) { return ColumnValue(m_samples[row], item, top); });
+    FillGraphColumns(*m_store, m_samples.size(), &c, 1, [&](size_t, size_t row, int64_t& top) {
+        return ColumnValue(m_samples[row], item, top);
+    });
     return c;
 }
 
-bool CGraphViewADSL::TakeRow(CGraphPointList& points, const Item* item) {
+bool CGraphViewADSL::TakeRow(CGraphPointList& points, const xdsl::Item* item) {
     if (!points.IsShared() || (size_t)points.GetCount() + 1 != m_samples.size()) return false;
     FilledColumn(item);
     return points.TakeSharedRow();
@@ -271,22 +271,23 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
     if (!m_bBound || m_bStopped || !pDoc || nRecord < 0) return 0;
     _STRACE record{};
-    LineRecord r;
-    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadLineRecord(record, &r)) return 0;
+    xdsl::LineRecord r;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !xdsl::ReadLineRecord(record, &r))
+        return 0;
     const __time64_t t = GraphRecordTime(record).GetTime();
     if (t <= 0) return 0;
-    if (r.traceType == kResult && !HasBlock(r, m_iface)) return 0;
-    Sample work;
+    if (r.traceType == xdsl::kResult && !xdsl::HasBlock(r, m_iface)) return 0;
+    xdsl::Sample work;
     DWORD elapsed = 0;
     if (!m_samples.empty()) {
-        const Sample& head = m_samples.front();
+        const xdsl::Sample& head = m_samples.front();
         if (!SameLine(head, r) || t < head.time || t - head.time > (__time64_t)UINT_MAX) return 0;
         work = head;
         elapsed = (DWORD)(t - head.time);
     } else {
         m_tStart = t;
     }
-    if (r.traceType == kStart && r.byte7 != m_iface) m_bStopped = TRUE;
+    if (r.traceType == xdsl::kStart && r.byte7 != m_iface) m_bStopped = TRUE;
     work.version = r.version;
     work.line = r.line;
     work.device = r.device;
@@ -294,17 +295,17 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     work.record = nRecord;
     work.elapsed = elapsed;
     work.sync = r.byte7;
-    if (r.traceType == kResult) TakeBlock(r, m_iface, &work);
+    if (r.traceType == xdsl::kResult) xdsl::TakeBlock(r, m_iface, &work);
     AppendSample(work);
     m_tEnd = t;
     m_lastElapsed = elapsed;
     const int x = (int)std::min<DWORD>(elapsed, INT_MAX);
     if (!m_zoom.IsSet()) {
-        for (const Item* item : m_items) {
+        for (const xdsl::Item* item : m_items) {
             CGraphSeries* s = FindSeries(item->index);
             if (!s) continue;
-            const int64_t v = ValueOf(work, *item);
-            const int64_t m = IsMissing(*item, v) ? 0 : Magnitude(v);
+            const int64_t v = xdsl::ValueOf(work, *item);
+            const int64_t m = xdsl::IsMissing(*item, v) ? 0 : Magnitude(v);
             if (!TakeRow(s->m_points, item)) AddSeriesPoint(s, t, v, x, nRecord);
             ++s->m_nPoints;
             if (m > s->m_nMax) s->SetScale(0, AxisMax(m), Divisions(*item));
@@ -325,9 +326,9 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     m_zoom = {from, t};
     bool fed = false;
     int kept = 0;
-    for (const Item* item : m_items)
+    for (const xdsl::Item* item : m_items)
         if (CGraphSeries* s = FindSeries(item->index)) {
-            const int64_t v = ValueOf(work, *item);
+            const int64_t v = xdsl::ValueOf(work, *item);
             kept = s->AddPointRolling((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v,
                                       (DWORD)((uint64_t)v >> 32), width, d, nRecord);
             fed = true;
@@ -361,7 +362,7 @@ void CGraphViewADSL::Clear() {
 
 // ---- building the items --------------------------------------------------------------------
 
-bool CGraphViewADSL::AddValueSeries(const Item& item) {
+bool CGraphViewADSL::AddValueSeries(const xdsl::Item& item) {
     if (m_samples.empty()) return false;
     auto* s = new CGraphSeries;
     s->m_nId = item.index;
@@ -388,12 +389,12 @@ bool CGraphViewADSL::AddValueSeries(const Item& item) {
         // The value the window starts with, and the first sample after it.
         size_t i = 0;
         if (m_bTimeOrdered) {
-            if (lo > 0) remembered = ValueOf(m_samples[lo - 1], item);
+            if (lo > 0) remembered = xdsl::ValueOf(m_samples[lo - 1], item);
             i = lo;
         }
         for (; i < m_samples.size(); ++i) {
-            const Sample& smp = m_samples[i];
-            const int64_t v = ValueOf(smp, item);
+            const xdsl::Sample& smp = m_samples[i];
+            const int64_t v = xdsl::ValueOf(smp, item);
             if (smp.time < from) {
                 if (pending) remembered = v;
                 continue;
@@ -403,7 +404,7 @@ bool CGraphViewADSL::AddValueSeries(const Item& item) {
                 AddSeriesPoint(s, from, remembered, 0, 0);
                 pending = false;
             }
-            if (item.field == Field::I16 || smp.time <= to || item.barKind != 0 ||
+            if (item.field == xdsl::Field::I16 || smp.time <= to || item.barKind != 0 ||
                 graphtools::IsMissingValue(v))
                 AddSeriesPoint(s, smp.time, v, x, smp.record);
             remembered = v;
@@ -442,12 +443,12 @@ bool CGraphViewADSL::AddStateSignal() {
         if (m_bTimeOrdered) {
             if (lo > 0) remembered = StateOf(m_samples[lo - 1]);
         } else {
-            for (const Sample& smp : m_samples)
+            for (const xdsl::Sample& smp : m_samples)
                 if (smp.time < from) remembered = StateOf(smp);
         }
         bool inside = false;
         for (size_t i = lo; i < hi; ++i) {
-            const Sample& smp = m_samples[i];
+            const xdsl::Sample& smp = m_samples[i];
             if (smp.time < from || smp.time > to) continue;
             if (!inside && !m_bAutoShift) AddSignalPoint(g, from, remembered, 0);
             inside = true;
@@ -476,7 +477,7 @@ void CGraphViewADSL::RemoveAllItems() {
 }
 
 void CGraphViewADSL::Rebuild() {
-    for (const Item* item : m_items) {
+    for (const xdsl::Item* item : m_items) {
         m_ctrl.RemoveSeries(item->index, &m_nRangeMax, &m_nRangeMin);
         m_ctrl.m_nGraphCount = (int)m_ctrl.m_pSeriesList->GetCount();
         AddValueSeries(*item);
@@ -511,7 +512,7 @@ BOOL CGraphViewADSL::SetCursor(int, const CTime* pTime) {
 void CGraphViewADSL::SelectAt(int x, int y) {
     CTime clicked;
     if (m_samples.empty() || !m_ctrl.GetTimeAt(x, y, &clicked)) return;
-    if (const Sample* chosen = graphclick::FirstLaterThan(m_samples, clicked.GetTime(), m_bTimeOrdered))
+    if (const xdsl::Sample* chosen = graphclick::FirstLaterThan(m_samples, clicked.GetTime(), m_bTimeOrdered))
         graphclick::SelectRecord(m_pTable, m_pDecode, m_pWnd, chosen->record);
 }
 
@@ -520,33 +521,33 @@ void CGraphViewADSL::SelectAt(int x, int y) {
 namespace {
 
 DWORD U32At(const BYTE* block, int dataOffset) {
-    const BYTE* p = block + (dataOffset - kBlockStart);
+    const BYTE* p = block + (dataOffset - xdsl::kBlockStart);
     return (DWORD)p[0] | (DWORD)p[1] << 8 | (DWORD)p[2] << 16 | (DWORD)p[3] << 24;
 }
 
 int I16At(const BYTE* block, int dataOffset) {
-    const BYTE* p = block + (dataOffset - kBlockStart);
+    const BYTE* p = block + (dataOffset - xdsl::kBlockStart);
     return (int16_t)(p[0] | p[1] << 8);
 }
 
 // "%d;%s;%u;%u;%d;%d;%d;%d;%u;%u;%u;%u;%u;%u;%d" and its LF, without a
 // formatting call.
-void AppendAdslLine(std::u16string& out, int n, const Sample& s) {
+void AppendAdslLine(std::u16string& out, int n, const xdsl::Sample& s) {
     const BYTE* b = s.block;
-    const int64_t values[] = {U32At(b, 9),  U32At(b, 17), I16At(b, 13), I16At(b, 21), I16At(b, 15),
-                              I16At(b, 23), U32At(b, 25), U32At(b, 37), U32At(b, 29), U32At(b, 41),
+    const int64_t values[] = {U32At(b, 9),  U32At(b, 17), I16At(b, 13),   I16At(b, 21), I16At(b, 15),
+                              I16At(b, 23), U32At(b, 25), U32At(b, 37),   U32At(b, 29), U32At(b, 41),
                               U32At(b, 33), U32At(b, 45), (int64_t)s.sync};
     graphcsv::AppendSampleLine(out, n, s.time, values, std::size(values));
 }
 
-CString VdslLine(int n, const Sample& s) {
+CString VdslLine(int n, const xdsl::Sample& s) {
     const BYTE* b = s.block;
     CString line;
     line.Format(u"%d;%s;%u;%u;%u;%u;%d;%d;%d;%d;%d;%d;%d;%d;%d;%d;%s;%s;%u;%u;%u;%u;%d", n,
                 (LPCWSTR)graphcsv::DateTimeText(s.time), U32At(b, 13), U32At(b, 35), U32At(b, 27),
                 U32At(b, 49), I16At(b, 17), I16At(b, 19), I16At(b, 21), I16At(b, 23), I16At(b, 25),
                 I16At(b, 39), I16At(b, 41), I16At(b, 43), I16At(b, 45), I16At(b, 47),
-                (LPCWSTR)PowerText(b, 31), (LPCWSTR)PowerText(b, 53), U32At(b, 61), U32At(b, 69),
+                (LPCWSTR)xdsl::PowerText(b, 31), (LPCWSTR)xdsl::PowerText(b, 53), U32At(b, 61), U32At(b, 69),
                 U32At(b, 57), U32At(b, 65), (int)s.sync);
     return line;
 }
@@ -555,7 +556,7 @@ CString VdslLine(int n, const Sample& s) {
 
 void CGraphViewADSL::SamplesCsv(graphcsv::Sink& sink) const {
     std::u16string& out = sink.text;
-    const bool vdsl = m_iface == kVdsl;
+    const bool vdsl = m_iface == xdsl::kVdsl;
     if (vdsl)
         graphcsv::AppendLine(
             out, u"No;Date/Time;Bitrate down;Bitrate up;Att.Bitrate down;Att.Bitrate up;"
@@ -568,7 +569,7 @@ void CGraphViewADSL::SamplesCsv(graphcsv::Sink& sink) const {
             out, u"No;Date/Time;Bitrate down;Bitrate up;NoiseMargin down;NoiseMargin up;OutputPower "
                  u"down;OutputPower up;CRC near;CRC far;FEC near;FEC far;HEC near;HEC far;Sync.");
     int n = 0;
-    for (const Sample& s : m_samples) {
+    for (const xdsl::Sample& s : m_samples) {
         if (vdsl)
             graphcsv::AppendLine(out, VdslLine(++n, s));
         else

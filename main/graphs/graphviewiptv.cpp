@@ -5,18 +5,14 @@
 #include <climits>
 #include <iterator>
 
-using namespace iptv;
-
 namespace {
 
 constexpr int kPcrId = 10, kCcId = 12;
-constexpr CounterItem kItems[] = {
+constexpr CounterItem kIpTvItems[] = {
     {kPcrId, 10, false, RGB(0, 255, 0), false},
     {kCcId, 12, false, RGB(0, 255, 0), false},
     {12, 243, true, RGB(24, 114, 40), false},
 };
-
-auto ShowsAll = [](const CounterItem&) { return true; };
 
 } // namespace
 
@@ -48,7 +44,7 @@ CString CGraphCtrlIpTv::PrintedMaximumLabel(const CGraphSeries& s) const {
 
 CGraphViewIpTv::CGraphViewIpTv() : CCounterGraphView(m_ctrlIpTv, 0, -1) {}
 
-DWORD CGraphViewIpTv::CounterOf(const Sample& s, int id) const {
+DWORD CGraphViewIpTv::CounterOf(const iptv::Sample& s, int id) const {
     return id == kPcrId ? s.pcrJitter : id == kCcId ? s.ccError : 0;
 }
 
@@ -61,27 +57,27 @@ int CGraphViewIpTv::DivisorOf(const CounterItem& item) const {
     return item.id == kCcId ? 10 : 1;
 }
 
-bool CGraphViewIpTv::Matches(const Report& r) const {
+bool CGraphViewIpTv::Matches(const iptv::Report& r) const {
     return IsSameDevice(r.device, m_device) && r.instance == m_instance;
 }
 
-static Sample SampleOf(const Report& r, int record, __time64_t t, int x) {
-    Sample s;
+static iptv::Sample IpTvSampleOf(const iptv::Report& r, int record, __time64_t t, int x) {
+    iptv::Sample s;
     s.record = record;
     s.time = t;
     s.x = x;
-    s.signal = r.status == kStatusOk ? 1 : 0;
+    s.signal = r.status == iptv::kStatusOk ? 1 : 0;
     s.pcrJitter = r.pcrJitter;
     s.ccError = r.ccError;
     return s;
 }
 
-void CGraphViewIpTv::AppendReport(const Report& r, int record, __time64_t t, int x) {
-    AppendSample(SampleOf(r, record, t, x));
+void CGraphViewIpTv::AppendReport(const iptv::Report& r, int record, __time64_t t, int x) {
+    AppendSample(IpTvSampleOf(r, record, t, x));
 }
 
 bool CGraphViewIpTv::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
-    if (!ReadReport(record, &e->report) || !IsSameDevice(e->report.device, device) ||
+    if (!iptv::ReadReport(record, &e->report) || !IsSameDevice(e->report.device, device) ||
         e->report.instance != instance)
         return false;
     e->record = n;
@@ -91,7 +87,7 @@ bool CGraphViewIpTv::Rules::Read(const _STRACE& record, UINT n, Entry* e) const 
 
 GraphTake CGraphViewIpTv::Rules::Own(const Entry& e) const {
     // The stop report ends the test and draws nothing.
-    if (e.report.info == kStop || e.report.TestTime() > INT_MAX) return GraphTake::kStopBefore;
+    if (e.report.info == iptv::kStop || e.report.TestTime() > INT_MAX) return GraphTake::kStopBefore;
     return GraphTake::kTake;
 }
 
@@ -100,16 +96,16 @@ bool CGraphViewIpTv::Rules::Follows(const Entry& e, const Entry* previous) const
     return e.report.TestTime() >= (previous ? previous->report.TestTime() : 0);
 }
 
-void CGraphViewIpTv::Rules::Make(const Entry& e, const Entry*, const Entry*, Sample* s) const {
+void CGraphViewIpTv::Rules::Make(const Entry& e, const Entry*, const Entry*, iptv::Sample* s) const {
     const int64_t elapsed = e.report.TestTime();
-    *s = SampleOf(e.report, (int)e.record, t0 + elapsed, (int)elapsed);
+    *s = IpTvSampleOf(e.report, (int)e.record, t0 + elapsed, (int)elapsed);
 }
 
 int CGraphViewIpTv::Init(const CGraphStart& start) {
     Bind(start);
-    Report current;
-    if (!start.pRecord || !start.pDoc || !ReadReport(*start.pRecord, &current) ||
-        current.version != kStructureVersion)
+    iptv::Report current;
+    if (!start.pRecord || !start.pDoc || !iptv::ReadReport(*start.pRecord, &current) ||
+        current.version != iptv::kStructureVersion)
         return 0;
     const int result = LoadFromTrace(start, current);
     if (result == 0) return 0;
@@ -119,15 +115,15 @@ int CGraphViewIpTv::Init(const CGraphStart& start) {
         return 3;
     }
     ClearZoom();
-    ListItems(kItems, std::size(kItems), ShowsAll);
+    ListItems(kIpTvItems, std::size(kIpTvItems), ShowsEveryItem);
     return result;
 }
 
-int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& current) {
+int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const iptv::Report& current) {
     CGraphTraceSource* doc = start.pDoc;
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
-    Report first = current;
+    iptv::Report first = current;
     UINT s = (UINT)start.nRecord;
     __time64_t stamp = GraphRecordTime(*start.pRecord).GetTime();
     Rules rules;
@@ -135,8 +131,8 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
     rules.instance = current.instance;
     if (current.reference != 0) {
         s = current.reference;
-        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadReport(record, &first) ||
-            first.info != kStart)
+        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !iptv::ReadReport(record, &first) ||
+            first.info != iptv::kStart)
             return 0;
         stamp = GraphRecordTime(record).GetTime();
         rules.device = first.device;
@@ -160,14 +156,14 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
         }
         if (!start.bNewKind) {
             // The same live test again: only the newest report joins.
-            Report last;
+            iptv::Report last;
             const UINT n = count == 0 ? 0 : count - 1;
-            if (count == 0 || !doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &last) ||
-                !Matches(last) || last.reference != m_reference) {
+            if (count == 0 || !doc->ReadRecord(n, &record, sizeof record) ||
+                !iptv::ReadReport(record, &last) || !Matches(last) || last.reference != m_reference) {
                 RemoveAllItems();
                 return 1;
             }
-            if (last.info != kStop && (int)n > m_samples.back().record && last.TestTime() <= INT_MAX) {
+            if (last.info != iptv::kStop && (int)n > m_samples.back().record && last.TestTime() <= INT_MAX) {
                 AppendReport(last, (int)n, t0 + last.TestTime(), (int)last.TestTime());
                 m_tEnd = m_samples.back().time;
                 m_nSpan = (unsigned)m_samples.back().x;
@@ -190,7 +186,7 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
     m_reference = first.reference;
     m_pcrLimit = first.pcrJitter;
     m_ccLimit = first.ccError;
-    Sample zero;
+    iptv::Sample zero;
     zero.record = (int)s;
     zero.time = t0;
     AppendSample(zero);
@@ -207,19 +203,20 @@ int CGraphViewIpTv::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
     if (!m_bBound || m_bStopped || !pDoc || nRecord < 0 || m_samples.empty()) return 0;
     _STRACE record{};
-    Report r;
-    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadReport(record, &r) || !Matches(r))
+    iptv::Report r;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !iptv::ReadReport(record, &r) ||
+        !Matches(r))
         return 0;
     const __time64_t t = GraphRecordTime(record).GetTime();
-    const Sample& head = m_samples.front();
+    const iptv::Sample& head = m_samples.front();
     if (t <= 0 || t < head.time || t - head.time > INT_MAX) return 0;
     const int x = (int)(t - head.time);
     // A stop ends the test: its points carry the first sample's zero values.
-    Sample shown = head;
+    iptv::Sample shown = head;
     shown.record = nRecord;
     shown.time = t;
     shown.x = x;
-    if (r.info == kStop) {
+    if (r.info == iptv::kStop) {
         m_bStopped = TRUE;
     } else {
         AppendReport(r, nRecord, t, x);
@@ -227,14 +224,14 @@ int CGraphViewIpTv::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     }
     m_tEnd = t;
     m_nSpan = (unsigned)x;
-    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsAll, r.info != kStop) ? 2 : 0;
+    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsEveryItem, r.info != iptv::kStop) ? 2 : 0;
     if (!m_bAutoShift) return 0;
     m_zoom = {m_zoom.from + 1, m_zoom.to + 1};
     AddShiftedPoints(shown);
     return 3;
 }
 
-void CGraphViewIpTv::AddShiftedPoints(const Sample& s) {
+void CGraphViewIpTv::AddShiftedPoints(const iptv::Sample& s) {
     const __time64_t t = s.time;
     const unsigned w = (unsigned)std::clamp<__time64_t>(t - m_zoom.from, 0, UINT_MAX);
     for (const CounterItem* item : m_items) {

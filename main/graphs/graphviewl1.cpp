@@ -7,12 +7,10 @@
 #include <climits>
 #include <iterator>
 
-using namespace l1;
-
 namespace {
 
 // In the order the graph lists them. Series ids 5 to 8, row ids 6 to 11.
-constexpr CounterItem kItems[] = {
+constexpr CounterItem kL1Items[] = {
     {6, 237, true, RGB(24, 114, 40), false}, {5, 5, false, RGB(0, 255, 0), false},
     {6, 6, false, RGB(0, 0, 255), false},    {7, 7, false, RGB(0, 0, 0), false},
     {8, 8, false, RGB(0, 255, 255), false},  {7, 238, true, RGB(0, 255, 0), false},
@@ -28,8 +26,6 @@ bool IsLineType(BYTE type) {
         if (t == type) return true;
     return false;
 }
-
-auto ShowsAll = [](const CounterItem&) { return true; };
 
 } // namespace
 
@@ -63,33 +59,34 @@ void CGraphCtrlL1::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
 
 CGraphViewL1::CGraphViewL1() : CCounterGraphView(m_ctrlL1, 0, 1) {}
 
-DWORD CGraphViewL1::CounterOf(const Sample& s, int id) const {
+DWORD CGraphViewL1::CounterOf(const l1::Sample& s, int id) const {
     const int k = id - kFirstSeriesId;
-    return k >= 0 && k < kCounterCount ? s.deltas[k] : 0;
+    return k >= 0 && k < l1::kCounterCount ? s.deltas[k] : 0;
 }
 
-bool CGraphViewL1::RaisesAxis(const Sample& s, int id) const {
+bool CGraphViewL1::RaisesAxis(const l1::Sample& s, int id) const {
     const int k = id - kFirstSeriesId;
-    return k >= 0 && k < kCounterCount && !(s.fell & (1 << k)) && !graphtools::IsMissingValue(s.deltas[k]);
+    return k >= 0 && k < l1::kCounterCount && !(s.fell & (1 << k)) &&
+           !graphtools::IsMissingValue(s.deltas[k]);
 }
 
-int CGraphViewL1::StateOf(const Sample& s, int id) const {
+int CGraphViewL1::StateOf(const l1::Sample& s, int id) const {
     const int k = id - kFirstSignalId;
-    return k >= 0 && k < kStateCount ? s.states[k] : 0;
+    return k >= 0 && k < l1::kStateCount ? s.states[k] : 0;
 }
 
 // The increments of a report's counters over the ones before; counters
 // that fell give large increments (32-bit arithmetic) and never raise the
 // value axis.
-static void TakeCounts(const Report& r, const DWORD* before, Sample* s) {
-    for (int i = 0; i < kCounterCount; ++i) {
+static void TakeCounts(const l1::Report& r, const DWORD* before, l1::Sample* s) {
+    for (int i = 0; i < l1::kCounterCount; ++i) {
         s->deltas[i] = r.counters[i] - before[i];
         if (r.counters[i] < before[i]) s->fell |= (BYTE)(1 << i);
     }
 }
 
-static Sample SampleOf(const Report& r, int record, __time64_t t, int x) {
-    Sample s;
+static l1::Sample L1SampleOf(const l1::Report& r, int record, __time64_t t, int x) {
+    l1::Sample s;
     s.device = r.device;
     s.direction = r.direction;
     s.record = record;
@@ -99,15 +96,15 @@ static Sample SampleOf(const Report& r, int record, __time64_t t, int x) {
     return s;
 }
 
-void CGraphViewL1::Append(const Report& r, int record, __time64_t t, int x) {
-    Sample s = SampleOf(r, record, t, x);
+void CGraphViewL1::Append(const l1::Report& r, int record, __time64_t t, int x) {
+    l1::Sample s = L1SampleOf(r, record, t, x);
     if (!m_samples.empty()) TakeCounts(r, m_totals, &s);
     std::copy(std::begin(r.counters), std::end(r.counters), m_totals);
     AppendSample(s);
 }
 
 bool CGraphViewL1::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
-    if (!ReadReport(record, &e->report) || !IsSameDevice(e->report.device, device) ||
+    if (!l1::ReadReport(record, &e->report) || !IsSameDevice(e->report.device, device) ||
         e->report.direction != direction)
         return false;
     e->record = n;
@@ -127,8 +124,8 @@ bool CGraphViewL1::Rules::Follows(const Entry& e, const Entry* previous) const {
     return e.time >= (previous ? previous->time : t0);
 }
 
-void CGraphViewL1::Rules::Make(const Entry& e, const Entry* previous, const Entry*, Sample* s) const {
-    *s = SampleOf(e.report, (int)e.record, e.time, (int)(e.time - t0));
+void CGraphViewL1::Rules::Make(const Entry& e, const Entry* previous, const Entry*, l1::Sample* s) const {
+    *s = L1SampleOf(e.report, (int)e.record, e.time, (int)(e.time - t0));
     TakeCounts(e.report, previous ? previous->report.counters : counters, s);
 }
 
@@ -139,19 +136,19 @@ int CGraphViewL1::Init(const CGraphStart& start) {
     if (result == 0) return 0;
     m_bBound = true;
     ClearZoom();
-    ListItems(kItems, std::size(kItems), ShowsAll);
+    ListItems(kL1Items, std::size(kL1Items), ShowsEveryItem);
     return result;
 }
 
 int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     CGraphTraceSource* doc = start.pDoc;
-    Report ref;
-    if (!ReadReport(*start.pRecord, &ref)) return 0;
+    l1::Report ref;
+    if (!l1::ReadReport(*start.pRecord, &ref)) return 0;
     Rules rules;
     rules.device = ref.device;
     rules.direction = ref.direction;
     // The measurement's first report, or the earliest one of the line.
-    Report first = ref;
+    l1::Report first = ref;
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
     Rules::Entry found;
@@ -196,7 +193,7 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
 }
 
 __time64_t CGraphViewL1::EndTime(CGraphTraceSource* doc, UINT from) const {
-    const Sample& last = m_samples.back();
+    const l1::Sample& last = m_samples.back();
     // The tail, newest first, a buffer at a time.
     CGraphRecordWalkBack back(*doc);
     for (UINT n = from; n > (UINT)last.record; --n) {
@@ -213,9 +210,9 @@ int CGraphViewL1::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
     if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
     if (!m_bBound || m_bStopped || !pDoc || nRecord < 0 || m_samples.empty()) return 0;
     _STRACE record{};
-    Report r;
-    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadReport(record, &r)) return 0;
-    const Sample& head = m_samples.front();
+    l1::Report r;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !l1::ReadReport(record, &r)) return 0;
+    const l1::Sample& head = m_samples.front();
     if (!IsSameDevice(r.device, head.device)) return 0;
     if (r.IsFirstOfMeasurement()) {
         // The tester started the next measurement: this one is finished.
@@ -228,5 +225,5 @@ int CGraphViewL1::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
     Append(r, nRecord, t, x);
     m_tEnd = t;
     m_nSpan = (unsigned)x;
-    return AddLivePoints(m_samples.back(), ShowsAll) ? 2 : 0;
+    return AddLivePoints(m_samples.back(), ShowsEveryItem) ? 2 : 0;
 }

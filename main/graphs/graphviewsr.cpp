@@ -10,34 +10,25 @@
 #include <climits>
 #include <iterator>
 
-using namespace sarnic;
-
 namespace {
 
 // In the order the graph lists them; unframed channels show the first three.
-constexpr CounterItem kItems[] = {
-    {kBitErrors, 0, false, RGB(255, 0, 0), false},
-    {kSignal, 231, true, RGB(24, 114, 40), false},
+constexpr CounterItem kSrItems[] = {
+    {sarnic::kBitErrors, 0, false, RGB(255, 0, 0), false},
+    {sarnic::kSignal, 231, true, RGB(24, 114, 40), false},
     {5, 236, true, RGB(255, 0, 0), false},
-    {kCrcErrors, 1, false, RGB(0, 255, 0), true},
-    {kEBitErrors, 2, false, RGB(0, 0, 255), true},
-    {kCodeErrors, 3, false, RGB(0, 0, 0), true},
-    {kFrameErrors, 4, false, RGB(0, 255, 255), true},
-    {kCrc4, 232, true, RGB(0, 255, 0), true},
-    {kFas, 233, true, RGB(0, 0, 0), true},
-    {kABit, 234, true, RGB(0, 255, 255), true},
-    {kAis, 235, true, RGB(0, 0, 255), true},
+    {sarnic::kCrcErrors, 1, false, RGB(0, 255, 0), true},
+    {sarnic::kEBitErrors, 2, false, RGB(0, 0, 255), true},
+    {sarnic::kCodeErrors, 3, false, RGB(0, 0, 0), true},
+    {sarnic::kFrameErrors, 4, false, RGB(0, 255, 255), true},
+    {sarnic::kCrc4, 232, true, RGB(0, 255, 0), true},
+    {sarnic::kFas, 233, true, RGB(0, 0, 0), true},
+    {sarnic::kABit, 234, true, RGB(0, 255, 255), true},
+    {sarnic::kAis, 235, true, RGB(0, 0, 255), true},
 };
 constexpr int kSyncId = 5;
 // Every series' threshold: the screen draws all bars in the alarm colour.
 constexpr int kThreshold = 2100000000;
-
-bool IsAlarm(int state) {
-    return state == 1 || state == 3;
-}
-bool IsEvent(int state) {
-    return state == 2 || state == 3;
-}
 
 } // namespace
 
@@ -63,11 +54,11 @@ void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
     for (int e = 0; e < count; ++e) {
         int x = left + graphtools::Coord((double)pts[e].GetX() * p);
         const int state = (int)pts[e].GetValue();
-        if (IsAlarm(prevState)) {
+        if (IsAlarmState(prevState)) {
             if (x == prevX) ++x;
             pDC->Rectangle(prevX, y0, x, y1);
         }
-        if (IsEvent(state)) {
+        if (IsEventState(state)) {
             if (w >= 2)
                 pDC->Rectangle(x - w, y0, x - w / 2, y1);
             else if (state == 2)
@@ -87,19 +78,19 @@ void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
 
 CGraphViewSR::CGraphViewSR() : CCounterGraphView(m_ctrlSR, kThreshold, 0) {}
 
-DWORD CGraphViewSR::CounterOf(const Sample& s, int id) const {
-    return id >= 0 && id < kCounterCount ? s.counters[id] : 0;
+DWORD CGraphViewSR::CounterOf(const sarnic::Sample& s, int id) const {
+    return id >= 0 && id < sarnic::kCounterCount ? s.counters[id] : 0;
 }
 
-int CGraphViewSR::StateOf(const Sample& s, int id) const {
-    if (id == kSyncId) return s.status == kStatusNotSynchronous ? 1 : 0;
-    return id >= 0 && id < kStateCount ? s.states[id] : 0;
+int CGraphViewSR::StateOf(const sarnic::Sample& s, int id) const {
+    if (id == kSyncId) return s.status == sarnic::kStatusNotSynchronous ? 1 : 0;
+    return id >= 0 && id < sarnic::kStateCount ? s.states[id] : 0;
 }
 
 int CGraphViewSR::Init(const CGraphStart& start) {
     Bind(start);
-    RecordFields current;
-    if (!start.pRecord || !start.pDoc || !ReadRecordFields(*start.pRecord, &current)) return 0;
+    sarnic::RecordFields current;
+    if (!start.pRecord || !start.pDoc || !sarnic::ReadRecordFields(*start.pRecord, &current)) return 0;
     int result = 0;
     if (current.sample.version == kLoadedVersion) {
         result = LoadFromTrace(start, current);
@@ -116,40 +107,41 @@ int CGraphViewSR::Init(const CGraphStart& start) {
     }
     if (result == 0) return 0;
     m_bBound = true;
-    const bool unframed = current.sample.channel == kChannelUnframed;
-    ListItems(kItems, std::size(kItems),
+    const bool unframed = current.sample.channel == sarnic::kChannelUnframed;
+    ListItems(kSrItems, std::size(kSrItems),
               [unframed](const CounterItem& item) { return !(item.framedOnly && unframed); });
     return result;
 }
 
 bool CGraphViewSR::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
-    if (!ReadRecordFields(record, &e->fields) || !SameMeasurement(e->fields.sample, measurement))
+    if (!sarnic::ReadRecordFields(record, &e->fields) ||
+        !sarnic::SameMeasurement(e->fields.sample, measurement))
         return false;
     e->record = n;
     e->stamp = GraphRecordTime(record).GetTime();
     return true;
 }
 
-void CGraphViewSR::Rules::Make(const Entry& e, const Entry*, const Entry*, Sample* s) const {
+void CGraphViewSR::Rules::Make(const Entry& e, const Entry*, const Entry*, sarnic::Sample* s) const {
     *s = e.fields.sample;
     s->record = (int)e.record;
     s->time = t0 + e.fields.Elapsed();
     s->x = (int)e.fields.Elapsed();
 }
 
-int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& current) {
+int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const sarnic::RecordFields& current) {
     CGraphTraceSource* doc = start.pDoc;
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
-    RecordFields first = current;
+    sarnic::RecordFields first = current;
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
     Rules rules;
     rules.measurement = current.sample;
     if (current.startRecord != 0) {
         s = current.startRecord;
-        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadRecordFields(record, &first) ||
-            first.infoType != kStartInfo)
+        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) ||
+            !sarnic::ReadRecordFields(record, &first) || first.infoType != sarnic::kStartInfo)
             return 0;
         t0 = GraphRecordTime(record).GetTime();
         rules.measurement = first.sample;
@@ -165,7 +157,7 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     if (t0 <= 0) return 0;
 
     if (!m_samples.empty() && m_samples.front().time == t0 &&
-        SameMeasurement(m_samples.front(), first.sample) && (!doc->IsLive() || m_zoom.IsSet())) {
+        sarnic::SameMeasurement(m_samples.front(), first.sample) && (!doc->IsLive() || m_zoom.IsSet())) {
         RemoveAllItems();
         return 1;
     }
@@ -192,16 +184,17 @@ int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
     if (!m_bBound || m_bStopped || !pDoc || nRecord < 0) return 0;
     if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
     _STRACE record{};
-    RecordFields f;
-    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadRecordFields(record, &f)) return 0;
+    sarnic::RecordFields f;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !sarnic::ReadRecordFields(record, &f))
+        return 0;
     const __time64_t t = GraphRecordTime(record).GetTime();
     if (t <= 0) return 0;
     int x = 0;
     if (!m_samples.empty()) {
-        const Sample& head = m_samples.front();
+        const sarnic::Sample& head = m_samples.front();
         // Another measurement, or a stamp before this one's start (a clock
         // set back): not part of this graph.
-        if (!SameMeasurement(head, f.sample) || t < head.time || t - head.time > INT_MAX) return 0;
+        if (!sarnic::SameMeasurement(head, f.sample) || t < head.time || t - head.time > INT_MAX) return 0;
         x = (int)(t - head.time);
     } else {
         m_tStart = t;
@@ -209,11 +202,11 @@ int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
     f.sample.record = nRecord;
     f.sample.time = t;
     f.sample.x = x;
-    if (f.infoType == kStopInfo) m_bStopped = TRUE;
+    if (f.infoType == sarnic::kStopInfo) m_bStopped = TRUE;
     AppendSample(f.sample);
     m_nLastX = x;
     m_tEnd = t;
-    const bool unframed = f.sample.channel == kChannelUnframed;
+    const bool unframed = f.sample.channel == sarnic::kChannelUnframed;
     return AddLivePoints(f.sample,
                          [unframed](const CounterItem& item) { return !(item.framedOnly && unframed); })
                ? 2
@@ -229,11 +222,12 @@ void CGraphViewSR::SamplesCsv(graphcsv::Sink& sink) const {
                          u"FAS;A-Bit;AIS");
     // "%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d" a sample, without a formatting call.
     int n = 0;
-    for (const Sample& s : m_samples) {
-        const int64_t values[] = {s.counters[kBitErrors],  s.counters[kCrcErrors],   s.counters[kEBitErrors],
-                                  s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal],
-                                  s.states[kCrc4],         s.states[kFas],           s.states[kABit],
-                                  s.states[kAis]};
+    for (const sarnic::Sample& s : m_samples) {
+        const int64_t values[] = {s.counters[sarnic::kBitErrors],   s.counters[sarnic::kCrcErrors],
+                                  s.counters[sarnic::kEBitErrors],  s.counters[sarnic::kCodeErrors],
+                                  s.counters[sarnic::kFrameErrors], s.states[sarnic::kSignal],
+                                  s.states[sarnic::kCrc4],          s.states[sarnic::kFas],
+                                  s.states[sarnic::kABit],          s.states[sarnic::kAis]};
         graphcsv::AppendSampleLine(out, ++n, s.time, values, std::size(values));
         sink.Flush();
     }
