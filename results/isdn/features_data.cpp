@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kOldFeatureEntries = 11;
-constexpr BYTE kDChannel1TR6 = 2;
+constexpr BYTE kFeatures1TR6 = 2;
 
 const UINT kFeatureLayout0[] = {314, 315, 316, 317, 318, 319, 320, 321, 322,
                                 324, 323, 334, 335, 336, 337, 338, 339, 340};
@@ -155,9 +155,9 @@ IsdnBytes FeatureRecordFromProtocol(const CMeasureProtocol& protocol, BYTE* buff
 FeatureNames FeatureNamesOfProtocol(const CMeasureProtocol& protocol) {
     if (IsdnOldFixedHeader(&protocol)) {
         if (!protocol.m_pAccess) return FeatureNames::None;
-        return protocol.m_pAccess[2] == kDChannel1TR6 ? FeatureNames::Protocol1TR6 : FeatureNames::DSS1;
+        return protocol.m_pAccess[2] == kFeatures1TR6 ? FeatureNames::Protocol1TR6 : FeatureNames::DSS1;
     }
-    return IsdnOldTypeData(&protocol, 3).Byte(3) == kDChannel1TR6 ? FeatureNames::Protocol1TR6
+    return IsdnOldTypeData(&protocol, 3).Byte(3) == kFeatures1TR6 ? FeatureNames::Protocol1TR6
                                                                   : FeatureNames::DSS1;
 }
 

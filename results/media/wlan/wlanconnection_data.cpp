@@ -11,19 +11,31 @@
 
 namespace {
 
-constexpr size_t kNoLinkField = size_t(-1);
+constexpr size_t kNoWlanLinkField = size_t(-1);
 constexpr WORD kNoLinkValue = 0x8004;
 
-// Offsets of the link part's fields; kNoLinkField where a layout lacks the field.
+// Offsets of the link part's fields; kNoWlanLinkField where a layout lacks the field.
 struct LinkLayout {
     int number;
     size_t size, ouiFlag, protocol, mode, channel, frequency, rate16, prefix, rate32, level, quality, noise,
         snr;
 };
-constexpr LinkLayout kLink1{1,  65, kNoLinkField, 40, 56, 57,           58,
-                            60, 62, kNoLinkField, 63, 64, kNoLinkField, kNoLinkField};
-constexpr LinkLayout kLink2{2, 91, 40, 62, 78, 79, 80, 82, 84, kNoLinkField, 85, 86, 87, 89};
-constexpr LinkLayout kLink3{3, 93, 40, 62, 78, 79, 80, kNoLinkField, 82, 83, 87, 88, 89, 91};
+constexpr LinkLayout kLink1{1,
+                            65,
+                            kNoWlanLinkField,
+                            40,
+                            56,
+                            57,
+                            58,
+                            60,
+                            62,
+                            kNoWlanLinkField,
+                            63,
+                            64,
+                            kNoWlanLinkField,
+                            kNoWlanLinkField};
+constexpr LinkLayout kLink2{2, 91, 40, 62, 78, 79, 80, 82, 84, kNoWlanLinkField, 85, 86, 87, 89};
+constexpr LinkLayout kLink3{3, 93, 40, 62, 78, 79, 80, kNoWlanLinkField, 82, 83, 87, 88, 89, 91};
 
 struct RecordLayout {
     WORD type;
@@ -59,7 +71,7 @@ CString LinkMacText(const CMpRecordReader& r, size_t at) {
 }
 
 CString LinkBitRate(const CMpRecordReader& r, size_t at, const LinkLayout& l) {
-    if (l.rate32 != kNoLinkField)
+    if (l.rate32 != kNoWlanLinkField)
         return FormatPrefixedValue(r.GetByte(at + l.prefix), r.GetDword(at + l.rate32) / 1000, 1, FALSE);
     CString s;
     s.Format(u"%d %sbit/s", int(r.GetWord(at + l.rate16)),
@@ -77,7 +89,7 @@ void AddLinkRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const Link
     AddMediaRow(grid, {MpLoadString(8084), ssid.IsEmpty() ? MpLoadString(6901) : ssid});
     if (ssid.IsEmpty() && !csv) grid.rows.back()[1].textColor = kWlanHiddenSsid;
     AddMediaRow(grid, {MpLoadString(7293), LinkMacText(r, at + 34)});
-    if (l.ouiFlag != kNoLinkField && r.GetByte(at + l.ouiFlag))
+    if (l.ouiFlag != kNoWlanLinkField && r.GetByte(at + l.ouiFlag))
         AddMediaRow(grid, {MpLoadString(7722), r.GetText(at + l.ouiFlag + 1, 21)});
     AddMediaRow(grid, {MpLoadString(6862), r.GetText(at + l.protocol, 16)});
     AddMediaRow(grid, {MpLoadString(6863), WlanModeText(r.GetByte(at + l.mode))});
@@ -92,9 +104,9 @@ void AddLinkRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const Link
     const int quality = r.GetByte(at + l.quality);
     AddMediaRow(grid, {MpLoadString(6859),
                        quality == 0 && !numbers ? CString(u"--- %") : LinkNumberText(u"%d%%", quality)});
-    if (l.noise != kNoLinkField && r.GetWord(at + l.noise) != kNoLinkValue)
+    if (l.noise != kNoWlanLinkField && r.GetWord(at + l.noise) != kNoLinkValue)
         AddMediaRow(grid, {MpLoadString(7355), LinkNumberText(u"%d dBm", short(r.GetWord(at + l.noise)))});
-    if (l.snr != kNoLinkField && r.GetWord(at + l.snr) != kNoLinkValue)
+    if (l.snr != kNoWlanLinkField && r.GetWord(at + l.snr) != kNoLinkValue)
         AddMediaRow(grid, {MpLoadString(7723), LinkNumberText(u"%d dB", short(r.GetWord(at + l.snr)))});
 }
 
