@@ -18,6 +18,9 @@ struct ModuleResource {
 };
 // Numbered ids first in ascending order, then named ones in order.
 std::vector<ModuleResource> ModuleResources(HMODULE module, ResourceId type);
+// The type and id ("type 5, id 7563") of each resource the module registered
+// twice with other contents; a lookup finds whichever came last.
+std::vector<std::u16string> ModuleResourceClashes(HMODULE module);
 
 } // namespace qx
 

@@ -5,6 +5,7 @@
 #include "win/modules_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -50,6 +51,10 @@ struct ModuleResourceTable {
     // The entries whose type and id are numbers (nearly all: every string
     // of a table is one) by NumberPair, found without comparing keys.
     std::unordered_map<uint32_t, ResourceEntry> numbered;
+    // Type and id of each registration that replaced another with other
+    // contents: which one a lookup finds depends on the order of the
+    // module's static constructors.
+    std::vector<std::pair<ResourceKey, ResourceKey>> clashes;
 };
 
 struct ResourceRegistry {
@@ -84,6 +89,17 @@ HMODULE OwnerOf(const void* object, const void* data) {
     return m ? m : qx::ModuleFromAddress(data);
 }
 
+bool SameContents(const ResourceEntry& a, const ResourceEntry& b) {
+    if (a.data == b.data) return true;
+    return a.size != 0 && a.size == b.size && std::memcmp(a.data, b.data, a.size) == 0;
+}
+
+std::u16string KeyText(const ResourceKey& key) {
+    if (key.named) return key.name;
+    const std::string digits = std::to_string(key.number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 size_t Length(const WCHAR* s) {
     size_t n = 0;
     while (s[n])
@@ -101,8 +117,13 @@ void RegisterResource(HMODULE module, ResourceId type, ResourceId id, const void
     std::unique_lock lock(r.lock);
     auto [it, added] = r.modules.try_emplace(module);
     if (added) r.order.push_back(module);
-    it->second.entries.insert_or_assign({ResourceKey(type.value), ResourceKey(id.value)},
-                                        ResourceEntry{data, size});
+    std::pair<ResourceKey, ResourceKey> key{ResourceKey(type.value), ResourceKey(id.value)};
+    const ResourceEntry entry{data, size};
+    auto [at, fresh] = it->second.entries.try_emplace(key, entry);
+    if (!fresh) {
+        if (!SameContents(at->second, entry)) it->second.clashes.push_back(key);
+        at->second = entry;
+    }
     if (uint32_t n = NumberPair(type.value, id.value))
         it->second.numbered.insert_or_assign(n, ResourceEntry{data, size});
 }
@@ -163,6 +184,17 @@ std::vector<ModuleResource> ModuleResources(HMODULE module, ResourceId type) {
         if (key.first < wanted || wanted < key.first) continue;
         out.push_back(ModuleResource{key.second.number, key.second.name, entry.data, entry.size});
     }
+    return out;
+}
+
+std::vector<std::u16string> ModuleResourceClashes(HMODULE module) {
+    std::vector<std::u16string> out;
+    ResourceRegistry& r = TheResourceRegistry();
+    std::shared_lock lock(r.lock);
+    auto mod = r.modules.find(module);
+    if (mod == r.modules.end()) return out;
+    for (const auto& [type, id] : mod->second.clashes)
+        out.push_back(u"type " + KeyText(type) + u", id " + KeyText(id));
     return out;
 }
 

@@ -27,8 +27,9 @@
 #define IDD_PLOAM_TRACE 8044
 #define IDC_PLOAM_GRID 7665
 
-// Three grids one above the other (the fault finder fills the first; an
-// xDSL configuration page shows the same template).
+// Three grids one above the other: the xDSL configuration page's template
+// (IDD_XDSL_CONFIG, registered with that page), of which the fault finder
+// fills the first grid.
 #define IDD_THREE_GRID 7563
 #define IDC_THREE_GRID_FIRST 7376
 #define IDC_THREE_GRID_SECOND 7377

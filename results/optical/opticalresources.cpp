@@ -42,16 +42,6 @@ const qx::DialogItem kPloamItems[] = {
 const qx::DialogTemplate kPloam{.style = kOpticalPageStyle, .cx = 393, .cy = 267, .items = kPloamItems};
 QX_DIALOG(IDD_PLOAM_TRACE, kPloam);
 
-const qx::DialogItem kThreeGridItems[] = {
-    qx::Control(u"", IDC_THREE_GRID_FIRST, kOpticalGridClass, kOpticalGridStyle, 3, 9, 384, 55),
-    qx::Control(u"", IDC_THREE_GRID_SECOND, kOpticalGridClass, kOpticalGridStyle, 3, 67, 384, 123),
-    qx::LText(u"LAN side:", -1, 4, 192, 77, 8),
-    qx::Control(u"", IDC_THREE_GRID_THIRD, kOpticalGridClass, kOpticalGridStyle, 3, 201, 384, 59),
-};
-const qx::DialogTemplate kThreeGrid{
-    .style = kOpticalPageStyle, .cx = 393, .cy = 267, .items = kThreeGridItems};
-QX_DIALOG(IDD_THREE_GRID, kThreeGrid);
-
 const qx::DialogItem kOpmFreqItems[] = {
     qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
     qx::Control(u"", IDC_OPM_CONFIG_GRID, kOpticalGridClass, kOpticalGridStyle, 10, 22, 378, 58),

@@ -9,7 +9,7 @@ namespace {
 using testersim::FrameKind;
 using testersim::MakeBlock;
 
-std::u16string Num(DWORD n) {
+std::u16string ComText(DWORD n) {
     std::string s = std::to_string(n);
     return std::u16string(s.begin(), s.end());
 }
@@ -17,7 +17,7 @@ std::u16string Num(DWORD n) {
 class FramingTest : public LinkTest {};
 
 TEST_F(FramingTest, NoiseLosesOnlyTheDamagedBlocks) {
-    std::u16string line = u"ZodovMDI.exe /T" + Num(com) + u":16";
+    std::u16string line = u"ZodovMDI.exe /T" + ComText(com) + u":16";
     OpenAndConnect(line.c_str());
     // The example block of the framing: a valid 0x40 block with one byte.
     Bytes example = {0x0F, 0x40, 0x00, 0x00, 0x03, 0x01, 0xBC, 0x10};

@@ -20,7 +20,7 @@ long DayMs(const SeenRecord& r) {
     SYSTEMTIME st = Unpacked(r);
     return ((long(st.wHour) * 60 + st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds;
 }
-std::u16string Num(DWORD n) {
+std::u16string PortText(DWORD n) {
     std::string s = std::to_string(n);
     return std::u16string(s.begin(), s.end());
 }
@@ -104,7 +104,7 @@ TEST_F(RecordsTest, TimeStampsFollowTheTestersClock) {
 }
 
 TEST_F(RecordsTest, FirstClockTakesThePcTimeAndPcTimeReferenceIsTold) {
-    std::u16string line = u"ZodovMDI.exe /T" + Num(com) + u":64";
+    std::u16string line = u"ZodovMDI.exe /T" + PortText(com) + u":64";
     OpenAndConnect(line.c_str());
     sim.SendRecord(0x50, {1}, 900);
     sim.SendRecord(0x50, {2}, 1000);

@@ -3,6 +3,7 @@
 // and the per-module string tables.
 #include "win/handles.h"
 #include "win/modules.h"
+#include "win/resource_list.h"
 #include "win/system.h"
 
 #include <algorithm>
@@ -432,6 +433,28 @@ TEST(ResourceRegistry, KeysByModuleTypeAndIdWithNamesInAnyCase) {
     EXPECT_TRUE(qx::UnregisterResource(platform, RT_DIALOG, 200, &dialogB));
     EXPECT_TRUE(qx::UnregisterResource(program, u"custom", u"LOGO", &named));
     EXPECT_EQ(qx::FindResourceData(program, RT_DIALOG, 200), nullptr);
+}
+
+// A module that registers one type and id twice with other contents finds
+// whichever registration ran last: the list of clashes names it. The same
+// object again, or the same bytes, is no clash.
+TEST(ResourceRegistry, ASecondRegistrationWithOtherContentsIsAClash) {
+    static const int first = 1, sameBytes = 1, other = 2;
+    HMODULE program = GetModuleHandleW(nullptr);
+    auto clashesOfThisTest = [program] {
+        std::vector<std::u16string> found;
+        for (const std::u16string& c : qx::ModuleResourceClashes(program))
+            if (c.find(u"CLASHCHECK") != std::u16string::npos) found.push_back(c);
+        return found;
+    };
+    qx::RegisterResource(program, u"ClashCheck", 7563, &first, sizeof(int));
+    qx::RegisterResource(program, u"ClashCheck", 7563, &first, sizeof(int));
+    qx::RegisterResource(program, u"ClashCheck", 7563, &sameBytes, sizeof(int));
+    EXPECT_TRUE(clashesOfThisTest().empty());
+    qx::RegisterResource(program, u"ClashCheck", 7563, &other, sizeof(int));
+    EXPECT_EQ(clashesOfThisTest(), std::vector<std::u16string>{u"type CLASHCHECK, id 7563"});
+    EXPECT_EQ(qx::FindResourceData(program, u"ClashCheck", 7563), &other);
+    EXPECT_TRUE(qx::UnregisterResource(program, u"ClashCheck", 7563, &other));
 }
 
 } // namespace

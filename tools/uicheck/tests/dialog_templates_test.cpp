@@ -2,6 +2,8 @@
 // dialog font would read it: static texts, buttons, check boxes and group
 // boxes inside their dialog, their texts inside their controls.
 #include "testkit/testkit_layout.h"
+#include "win/resource_list.h"
+#include "win/codepage.h"
 
 #include <windows.h>
 
@@ -52,6 +54,18 @@ TEST_P(DialogTemplates, TextsFitTheirControlsInsideTheDialog) {
     for (const auto& t : templates)
         for (const std::string& problem : qx::testkit::TemplateLayoutProblems(*t.dialog))
             ADD_FAILURE() << c.what << ", template " << t.name << ": " << problem;
+    FreeLibrary(module);
+}
+
+// Two resources of one type and id in one module (two templates, two
+// strings) leave it to the order of the module's static constructors
+// which of them a lookup finds.
+TEST_P(DialogTemplates, NoTwoResourcesOfAModuleShareTheirTypeAndId) {
+    const ModuleCase& c = GetParam();
+    HMODULE module = LoadLibraryW(c.library);
+    ASSERT_NE(module, nullptr) << c.what;
+    for (const std::u16string& clash : qx::ModuleResourceClashes(module))
+        ADD_FAILURE() << c.what << ": two resources of " << qx::ToUtf8(clash);
     FreeLibrary(module);
 }
 
