@@ -351,6 +351,18 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_MDIACTIVATE:
         Activate(hWnd, (HWND)wParam);
         return 0;
+    case WM_SETFOCUS: {
+        // The keys go on to the active child (and from its frame to its
+        // view), as when the main window gets them back or starts.
+        HWND active;
+        {
+            std::lock_guard<std::mutex> l(StatesMutex());
+            ClientState* s = StateOf(hWnd);
+            active = s ? s->hActive : nullptr;
+        }
+        if (active && ::IsWindow(active) && !::IsIconic(active)) ::SetFocus(active);
+        return 0;
+    }
     case WM_MDIGETACTIVE: {
         HWND h;
         {

@@ -262,6 +262,25 @@ TEST_F(SampleFixture, TheFrameArrangesItsChildren) {
 // The keys of a multiple-document window, typed in the active child's view:
 // next and previous visit every child as the Window menu's entries do, and
 // Ctrl+F4 closes the active child.
+// The main window given the keys (started, or active again) hands them to
+// the active document's view; with no document they stay in the frame.
+TEST_F(SampleFixture, TheMainWindowGivesTheKeysToTheActiveView) {
+    main->SetFocus();
+    Pump();
+    EXPECT_TRUE(::GetFocus() == main->m_hWnd || ::IsChild(main->m_hWnd, ::GetFocus()));
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_NEW);
+    ASSERT_EQ(Children().size(), 2u);
+    CMDIChildWnd* active = main->MDIGetActive();
+    ASSERT_TRUE(active && active->GetActiveView());
+    for (HWND given : {main->m_hWnd, main->m_hWndMDIClient}) {
+        ::SetFocus(nullptr);
+        ::SetFocus(given);
+        Pump();
+        EXPECT_EQ(::GetFocus(), active->GetActiveView()->m_hWnd);
+    }
+}
+
 TEST_F(SampleFixture, TheWindowKeysActivateTheNextOrPreviousChildAndCloseTheActiveOne) {
     namespace tk = qx::testkit;
     for (int i = 0; i < 3; ++i)
