@@ -73,34 +73,31 @@ int main(int argc, char** argv) {
 
     std::atomic<DWORD> next{before};
     DWORD failed = 0;
-    // The same appends for a second without a move: what the disk alone
-    // makes an append wait (its sync every 25 records).
-    double aloneMs = 0;
-    for (const auto start = bench::Clock::now(); bench::Ms(bench::Clock::now() - start) < 1000;) {
+    // One record appended, its time kept if the longest, then the pause
+    // between two records of the intake.
+    auto appendOne = [&](double& longest) {
         std::vector<BYTE> r = Record(next);
         const auto t0 = bench::Clock::now();
         if (file.AppendRecord(reinterpret_cast<_STRACE*>(r.data())))
             ++next;
         else
             ++failed;
-        aloneMs = std::max(aloneMs, bench::Ms(bench::Clock::now() - t0));
+        longest = std::max(longest, bench::Ms(bench::Clock::now() - t0));
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    };
+    // The same appends for a second without a move: what the disk alone
+    // makes an append wait (its sync every 25 records).
+    double aloneMs = 0;
+    for (const auto start = bench::Clock::now(); bench::Ms(bench::Clock::now() - start) < 1000;)
+        appendOne(aloneMs);
 
     std::atomic<bool> moving{true};
     double longestMs = 0;
     DWORD duringMove = 0;
     std::thread intake([&] {
         while (moving) {
-            std::vector<BYTE> r = Record(next);
-            const auto t0 = bench::Clock::now();
-            if (file.AppendRecord(reinterpret_cast<_STRACE*>(r.data())))
-                ++next;
-            else
-                ++failed;
-            longestMs = std::max(longestMs, bench::Ms(bench::Clock::now() - t0));
+            appendOne(longestMs);
             ++duringMove;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     // A table view's read of the count: it waits for the file's lock only.

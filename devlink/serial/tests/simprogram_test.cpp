@@ -68,6 +68,20 @@ protected:
         ASSERT_EQ(dll.CreateDevice(kDevId, rec.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(kCom));
     }
 
+    // The simulator's replay reached the PC whole: every record, in order,
+    // with its type and data, and the simulator ended.
+    void ExpectReplayed(const std::vector<FileRecord>& records) {
+        ASSERT_TRUE(rec.WaitData(records.size(), 20000)) << rec.Data().size() << " records arrived";
+        EXPECT_EQ(sim.Wait(20000), 0) << sim.Rest(1000);
+        const std::vector<SeenRecord> got = rec.Data();
+        ASSERT_EQ(got.size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].Type(), records[i].type);
+            EXPECT_EQ(got[i].data, records[i].data);
+        }
+    }
+
     static constexpr DWORD kDevId = 0x01000011u | kCom << 8;
     SerialDll& dll = SerialDll::Get();
     testersim::SimProcess sim;
@@ -90,15 +104,7 @@ TEST_F(SimProgramTest, ReplayStartedFirstDeliversEveryRecordInOrder) {
     StartSim({"--replay", path});
     // Longer than one cycle of offers (SABME and three repeats, 1.5 s apart).
     OpenAfter(10000, rec);
-    ASSERT_TRUE(rec.WaitData(records.size(), 20000)) << rec.Data().size() << " records arrived";
-    EXPECT_EQ(sim.Wait(20000), 0) << sim.Rest(1000);
-    const std::vector<SeenRecord> got = rec.Data();
-    ASSERT_EQ(got.size(), records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got[i].Type(), records[i].type);
-        EXPECT_EQ(got[i].data, records[i].data);
-    }
+    ExpectReplayed(records);
 }
 
 // The README's recipe: the sample trace of the installation, replayed as
@@ -121,15 +127,7 @@ TEST_F(SimProgramTest, TheSampleTraceOfTheReadmeReplaysWhole) {
 
     StartSim({"--replay", path});
     OpenAfter(0, rec);
-    ASSERT_TRUE(rec.WaitData(records.size(), 20000)) << rec.Data().size() << " records arrived";
-    EXPECT_EQ(sim.Wait(20000), 0) << sim.Rest(1000);
-    const std::vector<SeenRecord> got = rec.Data();
-    ASSERT_EQ(got.size(), records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got[i].Type(), records[i].type);
-        EXPECT_EQ(got[i].data, records[i].data);
-    }
+    ExpectReplayed(records);
 }
 
 TEST_F(SimProgramTest, ScriptConnectAndAnsweringModeWaitForALatePc) {
