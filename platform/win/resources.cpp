@@ -89,9 +89,13 @@ HMODULE OwnerOf(const void* object, const void* data) {
     return m ? m : qx::ModuleFromAddress(data);
 }
 
-bool SameContents(const ResourceEntry& a, const ResourceEntry& b) {
+// A string's size counts its characters; any other resource's, its bytes
+// (0 when not given: then only the same object is the same).
+bool SameContents(const ResourceKey& type, const ResourceEntry& a, const ResourceEntry& b) {
     if (a.data == b.data) return true;
-    return a.size != 0 && a.size == b.size && std::memcmp(a.data, b.data, a.size) == 0;
+    const bool string = !type.named && type.number == WORD(reinterpret_cast<ULONG_PTR>(RT_STRING));
+    const size_t bytes = a.size * (string ? sizeof(WCHAR) : 1);
+    return a.size != 0 && a.size == b.size && std::memcmp(a.data, b.data, bytes) == 0;
 }
 
 std::u16string KeyText(const ResourceKey& key) {
@@ -121,7 +125,7 @@ void RegisterResource(HMODULE module, ResourceId type, ResourceId id, const void
     const ResourceEntry entry{data, size};
     auto [at, fresh] = it->second.entries.try_emplace(key, entry);
     if (!fresh) {
-        if (!SameContents(at->second, entry)) it->second.clashes.push_back(key);
+        if (!SameContents(key.first, at->second, entry)) it->second.clashes.push_back(key);
         at->second = entry;
     }
     if (uint32_t n = NumberPair(type.value, id.value))

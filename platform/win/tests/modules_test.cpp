@@ -455,6 +455,24 @@ TEST(ResourceRegistry, ASecondRegistrationWithOtherContentsIsAClash) {
     EXPECT_EQ(clashesOfThisTest(), std::vector<std::u16string>{u"type CLASHCHECK, id 7563"});
     EXPECT_EQ(qx::FindResourceData(program, u"ClashCheck", 7563), &other);
     EXPECT_TRUE(qx::UnregisterResource(program, u"ClashCheck", 7563, &other));
+
+    // Strings count their characters: two of one length that differ only
+    // in their last character clash, the same text twice does not.
+    static const WCHAR kFirst[] = u"AB", kSame[] = u"AB", kOther[] = u"AC";
+    constexpr UINT kId = 0xFFF3;
+    auto stringClashes = [program] {
+        size_t n = 0;
+        for (const std::u16string& c : qx::ModuleResourceClashes(program))
+            n += c == u"type 6, id 65523";
+        return n;
+    };
+    const size_t before = stringClashes();
+    qx::RegisterResource(program, RT_STRING, kId, kFirst, 2);
+    qx::RegisterResource(program, RT_STRING, kId, kSame, 2);
+    EXPECT_EQ(stringClashes(), before);
+    qx::RegisterResource(program, RT_STRING, kId, kOther, 2);
+    EXPECT_EQ(stringClashes(), before + 1);
+    EXPECT_TRUE(qx::UnregisterResource(program, RT_STRING, kId, kOther));
 }
 
 } // namespace
