@@ -376,11 +376,12 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     dc->SelectObject(&black1);
     const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
     // Where the plot is too low for the labels apart from each other, they
-    // take a font small enough for it.
+    // take a font small enough for it; a single label (a span of 0) has
+    // none to keep apart from.
     const int lineStep = TruncCoord((double)values.step * ys);
     CFont smallFont;
     int labelsHeight = labelHeight;
-    if (labelHeight > 0 && labelHeight + labelGap > lineStep) {
+    if (values.count >= 1 && labelHeight > 0 && labelHeight + labelGap > lineStep) {
         const double k = std::max(0.0, (double)lineStep) / (labelHeight + labelGap);
         MakeGraphFont(smallFont, std::max(10, TruncCoord(70 * k)), dc);
         dc->SelectObject(&smallFont);

@@ -51,8 +51,21 @@ UINT PlotTrunc(float value) {
 
 } // namespace
 
+float ToneNoValue(ToneEncoding encoding) {
+    switch (encoding) {
+    case ToneEncoding::Hlog16:
+        return kHlogNoValue;
+    case ToneEncoding::LqSnr:
+    case ToneEncoding::LqLine:
+        return kLqNoValue;
+    default:
+        return kVdslNoValue;
+    }
+}
+
 ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k,
                           const ToneScaling& scaling) {
+    if (!ToneValueHeld(record, encoding, area, k)) return {kGraphNoValue, ToneNoValue(encoding), true};
     const UINT raw = RawToneValue(record, encoding, area, k);
     const float divisor = scaling.divisor == 0.0f ? 1.0f : scaling.divisor;
     switch (encoding) {
@@ -79,7 +92,8 @@ ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, 
         return {plotted < 0 ? 0u : UINT(plotted), 6.0f - float(raw) / 10.0f, false};
     }
     case ToneEncoding::LqSnr: {
-        if (raw == 0x8004) return {0, kLqNoValue, true};
+        // 65535 is no value as in the tone table.
+        if (raw == 0x8004 || raw == 0xFFFF) return {0, kLqNoValue, true};
         const float v = float(SHORT(raw)) / divisor;
         return {v < scaling.bottom ? 0u : PlotTrunc(v), v, false};
     }

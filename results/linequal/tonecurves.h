@@ -69,7 +69,7 @@ enum class ToneEncoding : BYTE {
     Qln8,   // u8, -23 - value / 2 dBm/Hz; 255 none
     Noise8, // as Qln8; two decimals in the tone table
     Hlog16, // u16, 6 - value / 10 dB; 1023 none
-    LqSnr,  // s16 / divisor; 0x8004 shown as no value but plotted at the bottom
+    LqSnr,  // s16 / divisor; 0x8004 and 65535 shown as no value but plotted at the bottom
     LqLine, // s16 / divisor, plotted above the y minimum; 0x8004 a gap
 };
 
@@ -99,8 +99,19 @@ struct ToneValue {
     bool missing; // the record says "no value"
 };
 
-// Value k of an area (reads outside the record give "no value" where the
-// encoding has one, else 0).
+// Whether the record's bytes hold value k of an area.
+inline bool ToneValueHeld(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k) {
+    const size_t size = record.GetBody() ? record.GetBodySize() : 0;
+    if (area >= size) return false;
+    const size_t halfBytes = (size - area) * 2;
+    return size_t(k) < halfBytes / ToneValueHalfBytes(encoding);
+}
+
+// The shown value of a value the record does not hold, or marks as absent.
+float ToneNoValue(ToneEncoding encoding);
+
+// Value k of an area; one the record's bytes do not hold has no value
+// (plotted as a gap, shown as the encoding's no-value mark).
 ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k,
                           const ToneScaling& scaling = {});
 // The raw value k of an area as the record holds it (0 outside the record).

@@ -246,7 +246,7 @@ UINT RecordToneGroup(const ToneRecordLayout& l, const CMpRecordReader& r) {
 UINT RecordToneCount(const ToneRecordLayout& l, const CMpRecordReader& r) {
     UINT count = r.Has(size_t(l.toneCountAt), 2) ? r.GetWord(size_t(l.toneCountAt)) : 0;
     const UINT values = l.areaTones != 0 ? l.areaTones : kToneAreaValues;
-    if (count == 0 && l.areaTones != 0) count = values;
+    if (count == 0 && !IsLineQualification(l.page)) count = values;
     return ClampToneCount(r, l.encoding, size_t(l.currentAt), count, RecordToneGroup(l, r), values);
 }
 
@@ -338,24 +338,33 @@ CString ToneValueText(const ToneGraphData& d, UINT n) {
     case ToneReadoutForm::Bits:
         s.Format(u"%d", int(ValueAt(d.current, n, 0)));
         break;
-    case ToneReadoutForm::BitsTriple:
-        if (d.mask & 1)
-            s.Format(u" %d  /", int(ValueAt(d.minimum, n, 0)));
+    case ToneReadoutForm::BitsTriple: {
+        // A curve the mask leaves out, or a value the record does not hold,
+        // reads as dashes.
+        const float minimum = (d.mask & 1) ? ValueAt(d.minimum, n, kVdslNoValue) : kVdslNoValue;
+        const float maximum = (d.mask & 2) ? ValueAt(d.maximum, n, kVdslNoValue) : kVdslNoValue;
+        if (minimum != kVdslNoValue)
+            s.Format(u" %d  /", int(minimum));
         else
             s = u" --- /";
         part.Format(u"  %d  /", int(ValueAt(d.current, n, 0)));
         s += part;
-        if (d.mask & 2) {
-            part.Format(u"  %d", int(ValueAt(d.maximum, n, 0)));
+        if (maximum != kVdslNoValue) {
+            part.Format(u"  %d", int(maximum));
             s += part;
         } else {
             s += u" ---";
         }
         break;
+    }
     case ToneReadoutForm::SnrTriple: {
+        // The minimum and maximum read only beside a current value, and
+        // only where the record holds one for the tone.
         const bool none = cur == kVdslNoValue;
-        if ((d.mask & 1) && !none)
-            s.Format(u"%.1f /", double(ValueAt(d.minimum, n, 0)));
+        const float minimum = (d.mask & 1) && !none ? ValueAt(d.minimum, n, kVdslNoValue) : kVdslNoValue;
+        const float maximum = (d.mask & 2) && !none ? ValueAt(d.maximum, n, kVdslNoValue) : kVdslNoValue;
+        if (minimum != kVdslNoValue)
+            s.Format(u"%.1f /", double(minimum));
         else
             s = u" --- /";
         if (none) {
@@ -364,8 +373,8 @@ CString ToneValueText(const ToneGraphData& d, UINT n) {
             part.Format(u" %.1f /", double(cur));
             s += part;
         }
-        if ((d.mask & 2) && !none) {
-            part.Format(u" %.1f %s", double(ValueAt(d.maximum, n, 0)), d.unit.GetString());
+        if (maximum != kVdslNoValue) {
+            part.Format(u" %.1f %s", double(maximum), d.unit.GetString());
             s += part;
         } else {
             s += u" --- " + d.unit;

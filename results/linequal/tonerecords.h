@@ -57,8 +57,7 @@ struct ToneRecordLayout {
     int minimumAt;
     int maximumAt;
     BYTE currentSeries;
-    // The values each area holds (0: kToneAreaValues); a stated count of 0
-    // means this many tones (0: the family's rule).
+    // The values each area holds (0: kToneAreaValues).
     WORD areaTones = 0;
 };
 
@@ -71,9 +70,9 @@ bool IsTonePageType(TonePage page, WORD type);
 UINT RecordToneGroup(const ToneRecordLayout& layout, const CMpRecordReader& record);
 // The tones a record holds, which its page draws and its tone-table column
 // writes: its stated count, cut where its value areas end (their values
-// times the group size) or where the record ends. A stated 0 means the
-// areas' values on a type with a default of its own, and no tone on the
-// others.
+// times the group size) or where the record ends. A stated 0 means as many
+// tones as an area holds values (4,096, or 2,048 on the G.fast types of
+// that size), but no tone on line qualification.
 UINT RecordToneCount(const ToneRecordLayout& layout, const CMpRecordReader& record);
 
 // How the value readout reads.

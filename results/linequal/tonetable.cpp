@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -105,10 +106,16 @@ FixedTexts FixedTextsOf(ToneEncoding encoding) {
 class ColumnTexts {
 public:
     ColumnTexts(const Column& column, const CMpRecordReader& record)
-        : m_column(column), m_record(record), m_fixed(FixedTextsOf(column.encoding)) {}
+        : m_column(column), m_record(record), m_fixed(FixedTextsOf(column.encoding)) {
+        const size_t size = record.GetBody() ? record.GetBodySize() : 0;
+        const size_t values = size > column.area ? (size - column.area) * 2 / ToneValueHalfBytes(column.encoding) : 0;
+        m_held = UINT(std::min<size_t>(values, UINT_MAX));
+    }
 
-    // Appends the text of value k.
+    // Appends the text of value k; nothing for a value the record's bytes
+    // do not hold.
     void Append(CMpToneField& field, UINT k) {
+        if (k >= m_held) return;
         const UINT raw = RawToneValue(m_record, m_column.encoding, m_column.area, k);
         const ShortText& text = raw < m_fixed.count ? m_fixed.texts[raw] : Kept(raw);
         if (text.length <= CMpToneField::kShort) return field.AppendShort(text.units, text.length);
@@ -136,6 +143,7 @@ private:
     const Column& m_column;
     const CMpRecordReader& m_record;
     FixedTexts m_fixed;
+    UINT m_held; // values the record's bytes hold
     std::vector<Slot> m_slots;
 };
 

@@ -96,6 +96,36 @@ TEST_F(LineQualPrint, NoReadoutLabelPrintsWithoutItsValue) {
         EXPECT_EQ(text.find(label), std::string::npos) << label << " printed\n" << text;
 }
 
+// An SNR page whose value span comes out as 0 (both bounds at or below 0,
+// or equal) prints its one value label at the size of the others, and
+// nothing it prints overlaps; a span of 60 dB prints the same way.
+TEST_F(LineQualPrint, SnrLabelsOfAZeroSpanPrintReadable) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    const struct {
+        LONG min, max;
+        WORD divisor;
+    } axes[] = {{-15000, -2000, 100}, {0, 0, 1}, {4000, 4000, 100}, {0, 6000, 100}};
+    for (const auto& a : axes) {
+        SCOPED_TRACE(testing::Message() << "y axis " << a.min << " .. " << a.max << " / " << a.divisor);
+        Bytes body = lqtest::LqWordBody(512, false, [](UINT t) { return WORD(1000 + t); });
+        lqtest::PutAxis(body, 13, a.min, a.max, 10, a.divisor, 0);
+        viewerhost::PdfPrinter printer(tmp);
+        ASSERT_NE(OpenProtocol(6, {Rec(6, 181, body)}), nullptr);
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        ASSERT_TRUE(fs::exists(printer.Pdf()));
+        const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(printer.Pdf());
+        ASSERT_FALSE(words.empty());
+        double bitsHeight = 0;
+        for (const viewerhost::PdfWord& w : words)
+            if (w.text == "SNR/Tone") bitsHeight = w.bottom - w.top;
+        ASSERT_GT(bitsHeight, 0) << "the caption is not printed";
+        // Every word at least as tall as a 7-point text.
+        for (const viewerhost::PdfWord& w : words)
+            EXPECT_GE(w.bottom - w.top, 7.0) << "\"" << w.text << "\" prints " << w.bottom - w.top << " pt high";
+        EXPECT_EQ(viewerhost::PdfLayoutFaults(printer.Pdf()), std::vector<std::string>{});
+    }
+}
+
 TEST_F(LineQualPrint, TheBitsPageRendersItsBandColours) {
     CToneGraphPage* page = ShowTonePage(6, 182, BandedBits());
     ASSERT_NE(page, nullptr);

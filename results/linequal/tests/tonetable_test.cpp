@@ -106,7 +106,7 @@ TEST_F(ToneTable, FlaggedAndForeignRecordsAddNothing) {
 
 // Every raw value of each encoding, read from the record and shown as the
 // formatter shows that raw value; tones past the record's end (the last
-// value cut in half among them) shown as a missing value.
+// value cut in half among them) left empty.
 TEST(ToneTableColumns, EveryRawValueAsTheFormatterShowsIt) {
     const struct {
         ToneEncoding encoding;
@@ -136,10 +136,9 @@ TEST(ToneTableColumns, EveryRawValueAsTheFormatterShowsIt) {
         ASSERT_TRUE(AppendToneColumns(table, u"V", reader, c.encoding, {kArea, kArea}, 1, tones));
         const std::vector<std::u16string> lines = CsvLines(table.GetText());
         ASSERT_EQ(lines.size(), size_t(tones) + 1);
-        const UINT missing = half == 1 ? 0 : half == 2 ? 0xFF : 0xFFFF;
         for (UINT k = 0; k < tones; ++k) {
             CMpToneField expected;
-            AppendToneTableText(expected, c.encoding, k < c.values ? (half == 4 ? k * 37 % 1100 : k) : missing);
+            if (k < c.values) AppendToneTableText(expected, c.encoding, half == 4 ? k * 37 % 1100 : k);
             const std::u16string text = Utf16(expected.Text());
             const std::string number = std::to_string(k + 1);
             ASSERT_EQ(lines[k + 1], std::u16string(number.begin(), number.end()) + u";" + text + u";" + text + u";")
@@ -170,7 +169,7 @@ TEST_F(ToneTable, TheSummarySetsTheTableSizeForTheExport) {
     EXPECT_EQ(lines[4096], u"4096;-23,0;;");
 
     // A record of no tone leaves the size to the summary.
-    PutLittleW(qln, 0, 0);
+    const Bytes none = lqtest::LqBitsBody(182, 0, [](UINT) { return BYTE(5); });
 
     struct Code {
         BYTE code;
@@ -178,7 +177,7 @@ TEST_F(ToneTable, TheSummarySetsTheTableSizeForTheExport) {
     };
     for (const Code c : {Code{3, 2783}, Code{5, 4097}, Code{9, 0}}) {
         SCOPED_TRACE(int(c.code));
-        ASSERT_NE(OpenProtocol(5, {Rec(5, 187, Summary187(c.code)), Rec(5, 148, qln)}), nullptr);
+        ASSERT_NE(OpenProtocol(5, {Rec(5, 187, Summary187(c.code)), Rec(5, 182, none)}), nullptr);
         const std::u16string csv = ExportCsv();
         EXPECT_EQ(CsvLines(ToneSection(csv)).size(), c.lines);
         if (c.code == 9) {

@@ -3,12 +3,10 @@
 // tones, each with the record's value, at every tone count and group size
 // the record's fields hold (0, 1, the values of the areas and past them, the
 // u16 and u8 limits); and a pair result's profile is the least, not the
-// most, the tone table holds. A count of 0 draws no tone where the CSV
-// holds none: an empty graph with its axes, whose buttons, clicks and keys
-// do nothing, and which prints.
+// most, the tone table holds. A VDSL count of 0 is 4,096 tones on screen,
+// under the cursor, on paper and in the CSV.
 #include "vdsl_host.h"
 
-#include "../../graphs/tests/value_axis_reading.h"
 #include "../../linequal/linequalresource.h"
 #include "../../linequal/tests/linequal_host.h"
 #include "hmp5.h"
@@ -28,7 +26,6 @@ namespace tonelines_test {
 namespace {
 
 namespace tk = qx::testkit;
-namespace va = value_axis_reading;
 using viewerhost::Bytes;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
@@ -116,8 +113,7 @@ std::u16string Export(const std::vector<Bytes>& records, const std::filesystem::
 }
 
 struct Act : lqtest::TonePages {
-    using TonePages::ClickPage;
-    using TonePages::GraphLeft;
+    using TonePages::ClickZoomTone;
     using TonePages::PressButton;
 };
 
@@ -176,7 +172,7 @@ TEST_F(ToneLines, PageAndExportOfTheViewAgreeBesideAProfile) {
         {432, 65535, 16, 0, 65535, 65535},  // past 2^16 tones the areas hold
         {428, 65535, 255, 9, 65535, 65535}, // 35b names 8,192
         {433, 1000, 1, 9, 8192, 1000},      // the profile stays the least
-        {341, 0, 1, 0, 2048, 0},            // no tone beside 8a's lines
+        {341, 0, 1, 0, 4096, 4096},         // 0: 4,096 tones, past 8a's lines
         {436, 0, 1, 251, 2048, 2048},       // G.fast: 0 is its 2,048 tones
     };
     for (const Case& c : cases) {
@@ -204,10 +200,10 @@ TEST_F(ToneLines, PageAndExportOfTheViewAgreeBesideAProfile) {
     }
 }
 
-// A VDSL record stating 0 tones: no tone on screen (the graphs keep their
-// axes), nothing the buttons, clicks and Ctrl+arrows could select, no tone
-// table, and a printout.
-TEST_F(ToneLines, ACountOfZeroDrawsNoTone) {
+// A VDSL record stating 0 tones holds 4,096: the page draws them and reads
+// the last after ">|" and a click, the CSV has a line with its value for
+// each, and the page prints.
+TEST_F(ToneLines, ACountOfZeroIsFourThousandNinetySixTones) {
     for (const WORD type : ToneTypes(Family::Vdsl)) {
         const ToneRecordLayout& l = *FindToneLayout(type);
         SCOPED_TRACE(testing::Message() << "type " << type);
@@ -221,20 +217,15 @@ TEST_F(ToneLines, ACountOfZeroDrawsNoTone) {
         auto* page = dynamic_cast<CToneGraphPage*>(shown);
         ASSERT_NE(page, nullptr);
         page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        EXPECT_EQ(page->GetData().tones, 0u);
-        for (CWnd* graph : {static_cast<CWnd*>(&page->Overview()), static_cast<CWnd*>(&page->Zoom())}) {
-            const va::ValueAxis axis = va::ReadValueAxis(tk::RecordPaint(graph->m_hWnd));
-            EXPECT_FALSE(axis.labels.empty()) << "a graph without its value axis";
-        }
-        for (int button : {IDC_TONE_ZOOM_TO_END, IDC_TONE_ZOOM_RIGHT, IDC_TONE_ZOOM_PAGE_RIGHT,
-                           IDC_TONE_ZOOM_LEFT, IDC_TONE_ZOOM_PAGE_LEFT, IDC_TONE_ZOOM_TO_START})
-            Act::PressButton(page, button);
-        Act::ClickPage(page, page->Overview(), Act::GraphLeft(page, page->Overview()) + 40);
-        Act::ClickPage(page, page->Zoom(), Act::GraphLeft(page, page->Zoom()) + 40);
-        page->StepCursorRight();
-        page->StepCursorLeft();
-        EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString()) << "a tone read";
-        EXPECT_EQ(ReadToneSection(ExportCsv()).lines, 0u);
+        EXPECT_EQ(page->GetData().tones, 4096u);
+        EXPECT_EQ(page->Overview().m_nTones, 4096u);
+        Act::PressButton(page, IDC_TONE_ZOOM_TO_END);
+        EXPECT_EQ(page->Zoom().m_nZoomLast, 4095u);
+        Act::ClickZoomTone(page, 4095);
+        EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"4095"));
+        const ToneSection csv = ReadToneSection(ExportCsv());
+        EXPECT_EQ(csv.lines, 4096u);
+        EXPECT_EQ(csv.withValues, 4096u);
         viewerhost::PdfPrinter printer(tmp);
         view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
         EXPECT_TRUE(std::filesystem::exists(printer.Pdf()));
