@@ -27,11 +27,9 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
     m_nTones = tones;
     m_nYMax = yMax;
     RECT rc = rect ? *rect : RECT{};
-    m_nPlotLeft = rc.left + 15;
+    m_nPlotLeft = m_nLaidLeft = rc.left + 15;
     m_nRight = rc.right;
-    // A rectangle narrower or lower than the margins leaves an empty plot.
-    m_fXStep = SafeRatioF((float)std::max(0, rc.right - m_nPlotLeft - 50), (float)tones);
-    m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
+    SpreadTones();
     m_nPlotBottom = rc.bottom - rc.top - 28;
     UINT span = yMax - yMin;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);
@@ -41,14 +39,27 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
     m_pOwner = owner;
     m_nUnitMode = unitMode;
     m_nSeriesCount = seriesCount;
+    m_strUnit = GraphUnitModeText(unitMode);
+}
+
+void CADSLGraphic::SpreadTones() {
+    // A rectangle narrower or lower than the margins leaves an empty plot.
+    m_fXStep = SafeRatioF((float)std::max(0, m_nRight - m_nPlotLeft - 50), (float)m_nTones);
+    m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     // One drawn group per pixel when the tones outnumber the pixels; a plot
     // of one pixel or less keeps every point.
-    int pixels = rc.right - m_nPlotLeft - 51;
+    const int pixels = m_nRight - m_nPlotLeft - 51;
     if (m_fXStep < 1.0f && pixels > 0)
-        m_nTonesPerPixel = std::max(1, TruncCoord((float)tones / (float)pixels));
+        m_nTonesPerPixel = std::max(1, TruncCoord((float)m_nTones / (float)pixels));
     else
         m_nTonesPerPixel = 1;
-    m_strUnit = GraphUnitModeText(unitMode);
+}
+
+void CADSLGraphic::PlaceAxis(int left) {
+    left = std::max(m_nLaidLeft, left);
+    if (left == m_nPlotLeft) return;
+    m_nPlotLeft = left;
+    SpreadTones();
 }
 
 void CADSLGraphic::AddValue(UINT value, UINT attribute, BYTE series) {

@@ -80,6 +80,16 @@ protected:
     // Stores the window and repaints at once.
     BOOL MoveZoomWindow(UINT first, UINT last);
     void RepaintNow();
+    // The value axis as laid out; a paint moves it right (m_nPlotLeft, with
+    // the tone step m_fXStep) as far as its widest value label needs to
+    // stand whole left of it.
+    int m_nLaidLeft = 0;
+    // Puts the axis at x = left (at least where it was laid out) and the
+    // tones over the room right of it.
+    void PlaceAxis(int left);
+    // The tone step, bar width and tones per pixel for the plot between
+    // m_nPlotLeft and m_nRight.
+    void SpreadTones();
 
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()

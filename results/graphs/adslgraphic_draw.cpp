@@ -217,13 +217,23 @@ CString YLabel(const CADSLGraphic& g, long long i, long long v) {
 void CADSLGraphic::OnPaint() {
     CPaintDC paint(this);
     CDC* dc = &paint;
-    const int L = m_nPlotLeft, R = m_nRight, B = m_nPlotBottom, T = m_nPlotTop;
-    const UINT n = m_nTones;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-
     CFont font7, font6;
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
+    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
+    {
+        // A value label wider than the room laid out moves the axis right
+        // and narrows the tones.
+        CFont* before = dc->SelectObject(&font7);
+        int widest = 0;
+        for (long long i = 0; i <= values.count; ++i)
+            widest = std::max(widest, (int)dc->GetTextExtent(YLabel(*this, i, values.At(i))).cx);
+        PlaceAxis(widest + 5);
+        dc->SelectObject(before);
+    }
+    const int L = m_nPlotLeft, R = m_nRight, B = m_nPlotBottom, T = m_nPlotTop;
+    const UINT n = m_nTones;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CBrush background(face), redBrush(gp::kRed), zoomBrush(gp::kZoomShade);
     CPen black, green1, blue1;
     MakeSolidPen(black, gp::kBlack, 1);
@@ -253,7 +263,6 @@ void CADSLGraphic::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
-    const ValueLabels values = FifthsValueLabels(m_nYMax - m_nYMin);
     for (long long i = 0; i <= values.count; ++i) {
         const int y = sc.Y(values.At(i));
         DrawLine(dc, L - 4, y, sc.X(n + 1), y);

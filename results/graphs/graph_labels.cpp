@@ -70,6 +70,7 @@ void ScreenLabels::At(int x, int y, const CString& text) {
         }
     placed_.push_back(moved);
     dc_->TextOut(x + moved.left - box.left, y + moved.top - box.top, text);
+    drawn_.push_back({x + moved.left - box.left, y + moved.top - box.top, dc_->GetTextAlign(), text});
 }
 
 void ScreenLabels::In(int left, int top, int right, int bottom, const CString& text, UINT format) {
@@ -198,7 +199,22 @@ bool ScreenLabels::Separate(int every) const {
     return true;
 }
 
-void ScreenLabels::DrawAxis() {
+void ScreenLabels::DrawAxis(bool clearOfEarlier) {
+    // A label that meets one drawn before (a value label beside an x axis
+    // that stands mid-plot) moves right of it, as At moves its labels.
+    if (clearOfEarlier)
+        for (AxisLabel& label : axis_)
+            for (size_t pass = 0; pass <= placed_.size(); ++pass) {
+                const CRect* met = nullptr;
+                for (const CRect& other : placed_) {
+                    CRect both;
+                    if (both.IntersectRect(&label.box, &other)) met = &other;
+                }
+                if (!met) break;
+                const int dx = met->right + 2 - label.box.left;
+                label.box.OffsetRect(dx, 0);
+                label.x += dx;
+            }
     order_.resize(axis_.size());
     for (size_t i = 0; i < order_.size(); ++i)
         order_[i] = i;
@@ -221,9 +237,21 @@ void ScreenLabels::DrawAxis() {
         dc_->SetTextAlign(label.align);
         dc_->TextOut(label.x, label.y, label.text);
         placed_.push_back(label.box);
+        drawn_.push_back({label.x, label.y, label.align, label.text});
     }
     dc_->SetTextAlign(align);
     axis_.clear();
+}
+
+void ScreenLabels::DrawAgain() {
+    const UINT align = dc_->GetTextAlign();
+    const int mode = dc_->SetBkMode(OPAQUE);
+    for (const Drawn& d : drawn_) {
+        dc_->SetTextAlign(d.align);
+        dc_->TextOut(d.x, d.y, d.text);
+    }
+    dc_->SetBkMode(mode);
+    dc_->SetTextAlign(align);
 }
 
 void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s) {

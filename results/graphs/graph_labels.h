@@ -40,7 +40,12 @@ public:
     void AddAxis(int row, int index, int x, int y, const CString& text);
     // Draws the axis labels: every k-th index of every row, k the first of
     // 1, 2, 5, 10, 20, 50... with which no two labels of a row overlap.
-    void DrawAxis();
+    // With clearOfEarlier (an axis that may stand mid-plot, beside the value
+    // labels) a label that meets one drawn before moves right of it first.
+    void DrawAxis(bool clearOfEarlier = false);
+    // Draws the texts of At and DrawAxis again, each on its own background:
+    // for an x axis that stands mid-plot, after the curves that cross it.
+    void DrawAgain();
 
 private:
     struct AxisLabel {
@@ -61,6 +66,12 @@ private:
     std::vector<CRect> placed_; // the boxes At and In drew
     std::vector<AxisLabel> axis_;
     std::vector<size_t> order_; // axis_ by row, then by left edge
+    struct Drawn {
+        int x, y;
+        UINT align;
+        CString text;
+    };
+    std::vector<Drawn> drawn_; // by At and DrawAxis
 };
 
 // The tone x axis of the points [first, last]: position p (the x of

@@ -220,7 +220,7 @@ void DrawScopeXAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, int widt
         else
             DrawTextAt(dc, x, y0 + labelY, text);
     }
-    if (screen) screen->DrawAxis();
+    if (screen) screen->DrawAxis(true);
 }
 
 float ValueFactor(const CGraphicLine& g, int kind) {
@@ -359,6 +359,9 @@ void CGraphicLine::OnPaint() {
                       PlotClipRight(PointX(L, f.sx, (long long)n - 1), barPen, 1), B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
+    // A scope x axis may stand mid-plot, where the curves cross it: its
+    // labels stay readable over them.
+    if (f.kind >= 5) labels.DrawAgain();
     // The clip marker over the curves and grid lines, its text on its own
     // background.
     if (m_bClip) {

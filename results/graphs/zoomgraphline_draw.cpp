@@ -184,7 +184,7 @@ void DrawZoomScopeXAxis(CDC* dc, const CZoomGraphLine& g, UINT first, UINT last,
         label(k, x, geo.zero + geo.labelDy,
               a.nDivisor > 1 ? Format2(u"%.2f", value / (float)a.nDivisor) : Format2(u"%.1f", value));
     }
-    if (geo.screen) geo.screen->DrawAxis();
+    if (geo.screen) geo.screen->DrawAxis(true);
 }
 
 } // namespace
@@ -236,7 +236,7 @@ void CZoomGraphLine::OnPaint() {
             labels.In(P - 25, y - 6, P - 5, y + 6, ToneKindLabel(*this, values.At(i)));
         }
     } else if (!m_bScopeYLabels) {
-        Z = m_bZeroAtBottom ? Bo : (Bo - To) / 2;
+        Z = m_bZeroAtBottom ? Bo : (Bo + To) / 2;
         DrawLine(dc, P - 4, Z, Ri - 45, Z);
         labels.At(P - 10, Z - 5, _T("0"));
     } else {
@@ -271,9 +271,14 @@ void CZoomGraphLine::OnPaint() {
                       m_nZoomFirst, m_nZoomLast, 4,  barPen};
     // The window's last bar stands whole, also in the end window, which
     // holds one point more than the width.
-    PlotClip clip(dc, PlotClipLeft(P - 1, f.X(m_nZoomFirst), barPen), To - 1,
-                  PlotClipRight(std::max(xe - 5, f.X(m_nZoomLast)), barPen, 1), Bo + 2);
-    DrawZoomLines(dc, *this, pens, f);
+    {
+        PlotClip clip(dc, PlotClipLeft(P - 1, f.X(m_nZoomFirst), barPen), To - 1,
+                      PlotClipRight(std::max(xe - 5, f.X(m_nZoomLast)), barPen, 1), Bo + 2);
+        DrawZoomLines(dc, *this, pens, f);
+    }
+    // A scope x axis may stand mid-plot, where the curves cross it: its
+    // labels stay readable over them.
+    if (kind > 2) labels.DrawAgain();
 }
 
 int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double scale, BOOL measureOnly) {

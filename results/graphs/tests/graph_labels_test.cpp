@@ -3,13 +3,17 @@
 // labels of a row overlap (a crowded axis shows every second, fifth...).
 #include "graph_test_support.h"
 
+#include "graph_palette.h"
 #include "graph_resources.h"
 #include "graph_types.h"
+
+#include <climits>
 
 namespace graph_labels_test {
 namespace {
 
 using namespace graphtest;
+namespace gp = graph_palette;
 
 // The widget rendered to a PNG file and read back.
 class Png {
@@ -155,6 +159,130 @@ TEST_F(GraphLabels, ZoomUnitStandsClearOfTheLabels) {
                     << c.name << ": \"" << qx::ToUtf8(unit) << "\" over \"" << qx::ToUtf8(l.text) << "\"";
         }
         ExpectLabelsFit(page.m_zoomLine, c.name);
+    }
+}
+
+// Where the y axis spans negative and positive values the x axis stands at
+// the zero line, mid-plot: on the TDR overview and zoom line graphs its
+// labels stand clear of the y labels beside it, and no two labels overlap,
+// at every value the axis fields hold.
+TEST_F(GraphLabels, LabelsAtAMidPlotZeroLineStandClearOfEachOther) {
+    struct Case {
+        const char* name;
+        tagScopeAxis y, x;
+        WORD yStep;
+    };
+    const Case cases[] = {
+        {"tdr", tagScopeAxis{-128, 128, 32, 1, 5}, tagScopeAxis{0, 200000, 10000, 100, 0}, 32},
+        {"low zero", tagScopeAxis{-10, 300, 50, 1, 5}, tagScopeAxis{0, 5000, 500, 1, 0}, 50},
+        {"high zero", tagScopeAxis{-3000, 20, 500, 1, 5}, tagScopeAxis{-500, 500, 100, 1, 0}, 500},
+        {"limits", tagScopeAxis{INT_MIN, INT_MAX, 0x7FFF, 1, 5}, tagScopeAxis{INT_MIN, INT_MAX, 0xFFFF, 1, 0},
+         0x7FFF},
+        {"limits scaled", tagScopeAxis{INT_MIN, INT_MAX, 0xFFFF, 1000, 5},
+         tagScopeAxis{INT_MIN, INT_MAX, 0xFFFF, 1000, 0}, 0xFFFF},
+    };
+    auto expectApart = [](CWnd& w, const std::string& where) {
+        const auto labels = LabelBoxes(tk::RecordPaint(w.m_hWnd));
+        ASSERT_FALSE(labels.empty()) << where;
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&labels[i].box, &labels[j].box))
+                    << where << ": \"" << qx::ToUtf8(labels[i].text) << "\" over \"" << qx::ToUtf8(labels[j].text)
+                    << "\"";
+            }
+    };
+    for (const Case& c : cases)
+        for (const BOOL scopeLabels : {TRUE, FALSE})
+            for (const UINT zoomKind : {3u, 4u}) {
+        const UINT span = 256;
+        const std::string where = std::string(c.name) + (scopeLabels ? ", labelled" : ", zero only") +
+                                  ", zoom kind " + std::to_string(zoomKind);
+        RECT rc = PageRect(page.m_line);
+        page.m_line.SetScale(0, span, c.y.nMin, c.y.nMax, 1, &rc, &page);
+        page.m_line.m_axisX = c.x;
+        page.m_line.m_axisY = c.y;
+        page.m_line.m_nYLabelStep = c.yStep;
+        page.m_line.m_bScopeYLabels = scopeLabels;
+        page.m_line.SetXAxis(1024, 6, 1.0f);
+        for (UINT t = 0; t < 1024; ++t)
+            page.m_line.AddLineValue(t % span, kGraphAttrDownstream, 0);
+        expectApart(page.m_line, where + ", overview");
+
+        rc = PageRect(page.m_zoomLine);
+        page.m_zoomLine.SetScale(0, span, c.y.nMin, c.y.nMax, 1, &rc);
+        page.m_zoomLine.m_axisX = c.x;
+        page.m_zoomLine.m_axisY = c.y;
+        page.m_zoomLine.m_bScopeYLabels = scopeLabels;
+        page.m_zoomLine.SetXAxis(1024, 256, zoomKind, 1.0f);
+        for (UINT t = 0; t < 1024; ++t)
+            page.m_zoomLine.AddLineValue(t % span, kGraphAttrDownstream, 0);
+        expectApart(page.m_zoomLine, where + ", zoom");
+        // The window at the end, its first x label far from 0.
+        page.m_zoomLine.SetZoomRange(768, 1023);
+        expectApart(page.m_zoomLine, where + ", zoom at the end");
+    }
+}
+
+// Whether a segment's bounding box meets the box.
+bool Meets(POINT a, POINT b, const CRect& box) {
+    return std::max(a.x, b.x) >= box.left && std::min(a.x, b.x) < box.right && std::max(a.y, b.y) >= box.top &&
+           std::min(a.y, b.y) < box.bottom;
+}
+
+// A trace of the TDR graphs reaches past its axis's range both ways and
+// crosses the zero line, where the x labels stand: no curve is drawn over a
+// label after it, so every label reads whole.
+TEST_F(GraphLabels, TracesAreNotDrawnOverTheXLabels) {
+    for (const BOOL scopeLabels : {TRUE, FALSE}) {
+        const UINT span = 256;
+        const tagScopeAxis y{-128, 128, 32, 1, 5}, x{0, 200000, 10000, 100, 0};
+        RECT rc = PageRect(page.m_line);
+        page.m_line.SetScale(0, span, y.nMin, y.nMax, 1, &rc, &page);
+        page.m_line.m_axisX = x;
+        page.m_line.m_axisY = y;
+        page.m_line.m_nYLabelStep = 32;
+        page.m_line.m_bScopeYLabels = scopeLabels;
+        page.m_line.SetXAxis(1024, 6, 1.0f);
+        rc = PageRect(page.m_zoomLine);
+        page.m_zoomLine.SetScale(0, span, y.nMin, y.nMax, 1, &rc);
+        page.m_zoomLine.m_axisX = x;
+        page.m_zoomLine.m_axisY = y;
+        page.m_zoomLine.m_bScopeYLabels = scopeLabels;
+        page.m_zoomLine.SetXAxis(1024, 256, 4, 1.0f);
+        for (UINT t = 0; t < 1024; ++t) {
+            const UINT v = (t * 37) % (3 * span);
+            page.m_line.AddLineValue(v, kGraphAttrDownstream, 0);
+            page.m_zoomLine.AddLineValue(v, kGraphAttrDownstream, 0);
+        }
+        for (CWnd* w : {static_cast<CWnd*>(&page.m_line), static_cast<CWnd*>(&page.m_zoomLine)}) {
+            const std::string where = std::string(w == &page.m_line ? "overview" : "zoom") +
+                                      (scopeLabels ? ", labelled" : ", zero only");
+            const auto calls = tk::RecordPaint(w->m_hWnd);
+            for (size_t i = 0; i < calls.size(); ++i) {
+                const auto own = LabelBoxes({calls[i]});
+                if (own.empty()) continue;
+                const Label& l = own.front();
+                // Its last drawing counts.
+                bool again = false;
+                for (size_t j = i + 1; j < calls.size() && !again; ++j) {
+                    const auto later = LabelBoxes({calls[j]});
+                    again = !later.empty() && later.front().text == l.text && later.front().box == l.box;
+                }
+                if (again) continue;
+                bool covered = false;
+                for (size_t j = i + 1; j < calls.size() && !covered; ++j) {
+                    const DrawCall& c = calls[j];
+                    if (c.pen.lopnColor != gp::kBlue) continue;
+                    if (c.op == DrawOp::LineTo && c.points.size() == 2)
+                        covered = Meets(c.points[0], c.points[1], l.box);
+                    if (c.op == DrawOp::Polyline || c.op == DrawOp::PolyPolyline)
+                        for (size_t k = 1; k < c.points.size() && !covered; ++k)
+                            covered = Meets(c.points[k - 1], c.points[k], l.box);
+                }
+                EXPECT_FALSE(covered) << where << ": the trace drawn over \"" << qx::ToUtf8(l.text) << "\"";
+            }
+        }
     }
 }
 

@@ -176,7 +176,11 @@ inline std::vector<Label> LabelBoxes(const std::vector<DrawCall>& calls) {
         } else if (c.textAlign & TA_RIGHT) {
             left -= size.cx;
         }
-        out.push_back(Label{c.text, CRect(left, top, left + size.cx, top + size.cy)});
+        // A text drawn again in its place (over the curves) is one label.
+        const Label label{c.text, CRect(left, top, left + size.cx, top + size.cy)};
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const Label& o) { return o.text == label.text && o.box == label.box; }))
+            out.push_back(label);
     }
     DeleteDC(dc);
     return out;

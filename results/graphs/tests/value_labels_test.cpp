@@ -21,10 +21,9 @@ struct Kind {
     std::function<CWnd&(GraphPage&, WidgetsPage&)> widget;
     std::function<void(CWnd&, DWORD top, const RECT& rc)> layOut;
     std::function<int(CWnd&, CDC*)> print;
-    // Its labels stand whole left of the axis, however wide: the line, bar,
-    // point-line and zoom graphs move their axis for them. The overview
-    // keeps the room it is laid out with.
-    bool clearOfAxis = false;
+    // Its labels stand whole left of the axis, however wide: the graphs
+    // move their axis for them.
+    bool clearOfAxis = true;
 };
 
 template <class W> W& As(CWnd& w) {
