@@ -9,8 +9,6 @@
 
 #include "../../linequal/linequalresource.h"
 #include "../../linequal/tests/linequal_host.h"
-#include "hmp5.h"
-#include "mpcsvexport.h"
 #include "mpresource.h"
 
 #include <testkit/drawrecorder.h>
@@ -98,20 +96,6 @@ ToneSection ReadToneSection(const std::u16string& csv) {
     return s;
 }
 
-// The whole protocol's CSV export, as the view's command writes it.
-std::u16string Export(const std::vector<Bytes>& records, const std::filesystem::path& file) {
-    const Bytes hmp = viewerhost::HmpFile(6, records);
-    CHmp5 container;
-    if (!container.LoadFromMemory(hmp.data(), hmp.size())) return u"not loaded";
-    if (!MpExportProtocolCsvFile(CString(file.u16string().c_str()), &container, MpCsvHeader{}, {}))
-        return u"not written";
-    const Bytes bytes = viewerhost::ReadFile(file);
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return text;
-}
-
 struct Act : lqtest::TonePages {
     using TonePages::ClickZoomTone;
     using TonePages::PressButton;
@@ -139,7 +123,7 @@ TEST_P(ToneLines, TheCsvHoldsEveryToneThePageDraws) {
                 const Bytes body = Body(l, count, group);
                 const Bytes record = Rec(6, type, body);
                 const ToneGraphData shown = DecodeToneRecord(l.page, CMpRecordReader(record.data(), 6), type);
-                const ToneSection csv = ReadToneSection(Export({record}, file));
+                const ToneSection csv = ReadToneSection(vdsltest::ExportProtocolCsv({record}, file));
                 EXPECT_EQ(csv.lines, shown.tones);
                 EXPECT_EQ(csv.withValues, shown.tones);
                 EXPECT_TRUE(csv.valuesFirst);

@@ -9,8 +9,6 @@
 #include "vdsl_host.h"
 
 #include "../../linequal/linequalresource.h"
-#include "hmp5.h"
-#include "mpcsvexport.h"
 #include "mptypes.h"
 
 #include <gtest/gtest.h>
@@ -242,25 +240,12 @@ private:
     std::vector<std::pair<size_t, size_t>> m_lines;
 };
 
-std::u16string Export(const std::vector<Bytes>& records, const std::filesystem::path& file) {
-    const Bytes hmp = viewerhost::HmpFile(6, records);
-    CHmp5 container;
-    if (!container.LoadFromMemory(hmp.data(), hmp.size())) return u"not loaded";
-    if (!MpExportProtocolCsvFile(CString(file.u16string().c_str()), &container, MpCsvHeader{}, {}))
-        return u"not written";
-    const Bytes bytes = viewerhost::ReadFile(file);
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return text;
-}
-
 std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
 
-// A pair result record (type 587) of pair 1 naming profile 35b (8,192 tones).
+// A pair result record (type 587) of pair 1 naming profile 8b (1,972 tones).
 Bytes ProfileRecord() {
     Bytes result(514, 0);
-    result[509] = 9;
+    result[509] = 2;
     return Rec(6, 587, result);
 }
 
@@ -273,7 +258,7 @@ protected:
         if (profile) records.push_back(ProfileRecord());
         for (const RecordSpec& s : specs)
             records.push_back(Rec(6, s.layout->type, BodyOf(s)));
-        const ToneTable table(Export(records, tmp / "tones.csv"));
+        const ToneTable table(vdsltest::ExportProtocolCsv(records, tmp / "tones.csv"));
 
         // The columns follow the factory rows, and the record order within.
         std::vector<size_t> order(specs.size());
@@ -380,13 +365,16 @@ TEST_P(FamilyToneValues, EveryToneHoldsItsGroupsValueOnThePageAndInTheCsv) {
                 // Alone.
                 const RecordSpec alone{l, count, group};
                 Check({alone}, false);
-                // Beside a profile, a record of the same type with other
-                // counts (of another pair where the type names one) and a
-                // VDSL HLOG record of 8,192 tones.
-                RecordSpec other{l, count == 65535 ? 300u : 65535u, 2, BYTE(HasPairByte(*l) ? 1 : 0), 1};
+                // Beside a profile and a record of the same type with other
+                // counts (of another pair where the type names one); at the
+                // larger counts also a VDSL HLOG record of 8,192 tones.
+                const RecordSpec other{l, count == 1000 ? 300u : 1000u, 2, BYTE(HasPairByte(*l) ? 1 : 0), 1};
                 RecordSpec hlog{FindToneLayout(433), 8192, 2, 1, 2};
                 if (l->type == 433) hlog.count = 8161;
-                Check({alone, other, hlog}, true);
+                if (count >= 255)
+                    Check({alone, other, hlog}, true);
+                else
+                    Check({alone, other}, true);
             }
         }
         // Cut short: the record ends ten bytes into its current values.

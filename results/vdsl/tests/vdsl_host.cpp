@@ -1,11 +1,27 @@
 #include "vdsl_host.h"
 
+#include "hmp5.h"
+#include "mpcsvexport.h"
+
 #include <testkit/testkit.h>
 
 #include <cstdlib>
 #include <ctime>
 
 namespace vdsltest {
+
+std::u16string ExportProtocolCsv(const std::vector<viewerhost::Bytes>& records, const std::filesystem::path& file) {
+    const viewerhost::Bytes hmp = viewerhost::HmpFile(6, records);
+    CHmp5 container;
+    if (!container.LoadFromMemory(hmp.data(), hmp.size())) return u"not loaded";
+    if (!MpExportProtocolCsvFile(CString(file.u16string().c_str()), &container, MpCsvHeader{}, {}))
+        return u"not written";
+    const viewerhost::Bytes bytes = viewerhost::ReadFile(file);
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return text;
+}
 
 UtcTimeZone::UtcTimeZone() : m_hadZone(std::getenv("TZ") != nullptr) {
     if (m_hadZone) m_saved = std::getenv("TZ");

@@ -5,10 +5,15 @@
 #include "result_pages.h"
 #include "tabcontainers.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace vdsltest {
+
+// The whole CSV export of a version-6 protocol of the records, written to
+// file as the view's command writes it, read back as text.
+std::u16string ExportProtocolCsv(const std::vector<viewerhost::Bytes>& records, const std::filesystem::path& file);
 
 // The texts of a tab control's tabs.
 std::vector<std::u16string> TabTitles(CTabCtrl& tabs);
