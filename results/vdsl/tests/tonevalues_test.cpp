@@ -390,5 +390,37 @@ INSTANTIATE_TEST_SUITE_P(Families, FamilyToneValues,
                                                                             : "GfastAndNoise";
                          });
 
+// The readouts of the three-curve pages: a minimum or maximum the record
+// holds as "no value", or does not hold at all (cut short), reads as dashes
+// beside the current value, never as a number.
+TEST(ToneReadouts, ValuesTheRecordDoesNotHoldReadAsDashes) {
+    // SNR 431, mask 3: tone 0's minimum 65535, tone 1's maximum 65535.
+    Bytes snr(kBodySize, 0);
+    PutLittleW(snr, 2, 2);
+    snr[56] = 3;
+    for (const size_t at : {size_t(58), size_t(8250), size_t(16442)}) {
+        PutLittleW(snr, at, 2000);
+        PutLittleW(snr, at + 2, 3000);
+    }
+    PutLittleW(snr, 8250, 0xFFFF);
+    PutLittleW(snr, 16442 + 2, 0xFFFF);
+    Bytes record = Rec(6, 431, snr);
+    ToneGraphData d = DecodeToneRecord(TonePage::VdslSnr, CMpRecordReader(record.data(), 6), 431);
+    EXPECT_EQ(ToneValueText(d, 0), CString(u" --- / 20.0 / 20.0 dB"));
+    EXPECT_EQ(ToneValueText(d, 1), CString(u"30.0 / 30.0 / --- dB"));
+
+    // Bits 429 of 4 tones cut short after its current values: no minimum or
+    // maximum for any tone.
+    Bytes bits(62, 0);
+    PutLittleW(bits, 2, 4);
+    bits[56] = 3;
+    bits[58] = 0x21;
+    bits[59] = 0x43;
+    record = Rec(6, 429, bits);
+    d = DecodeToneRecord(TonePage::VdslBits, CMpRecordReader(record.data(), 6), 429);
+    ASSERT_EQ(d.tones, 4u);
+    EXPECT_EQ(ToneValueText(d, 3), CString(u" --- /  4  / ---"));
+}
+
 } // namespace
 } // namespace tonevalues_test
