@@ -155,8 +155,12 @@ std::vector<Box> TextBoxes(const std::vector<DrawCall>& calls) {
                 top -= size.cy;
         }
         // The ink of a line of text lies within its cell less the internal
-        // leading above and the descent's last row below.
-        out.push_back(Box{c.text, CRect(left, top + tm.tmInternalLeading, left + size.cx, top + size.cy - 1)});
+        // leading above and the descent's last row below. A text drawn again
+        // in its place (over the curves) is one text.
+        const Box box{c.text, CRect(left, top + tm.tmInternalLeading, left + size.cx, top + size.cy - 1)};
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const Box& o) { return o.text == box.text && o.rect == box.rect; }))
+            out.push_back(box);
     }
     ::DeleteDC(dc);
     return out;
