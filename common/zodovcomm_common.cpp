@@ -73,7 +73,7 @@ BOOL CZodovComm_Common::OnTraceRecord(DWORD devId, const _STRACE* rec) {
             memcpy(m_abIdentity, identity, sizeof identity);
             m_bHaveIdentity = true;
         }
-        SendRemoteOnOff(TRUE);
+        OnIdentityAsksRemote();
         LINK_EVENT ev{};
         ev.dwEvent = LINK_EV_IDENTITY;
         ev.dwParam = reinterpret_cast<DWORD_PTR>(identity);

@@ -123,6 +123,11 @@ public:
     LINK_EVENT m_lastEvent{};
 
 protected:
+    // An identity came: it asks for remote operation again. Here the
+    // request goes at once, on the thread that delivered the identity; a
+    // link that is handed its records under a lock of its host sends it
+    // later from its owner's thread instead.
+    virtual void OnIdentityAsksRemote() { SendRemoteOnOff(TRUE); }
     BOOL OnControlReply(const _STRACE* rec, DWORD len);
     BOOL OnRemoteState(const _STRACE* rec, DWORD len);
     BOOL OnRemoteEvent(const _STRACE* rec, DWORD len);

@@ -6,7 +6,11 @@
 // destroy the dialog on its own thread: records go only to dialogs in the
 // live set, and a dialog leaves that set (after its last record in flight)
 // before it is destroyed. No lock of the library is held while the link
-// sends anything.
+// sends anything, and the filter itself sends nothing: the host calls it
+// with its record intake lock held, and the device's lock ranks before that
+// one (a device hands its records to the host under its own lock), so a
+// send from there would take the two in the other order. What a record
+// asks for goes from the dialog's thread.
 #include "hxctrlconfigs.h"
 
 #include "qxserialimport.h"

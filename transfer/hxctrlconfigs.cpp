@@ -207,6 +207,9 @@ void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
         return;
     case LINK_EV_IDENTITY:
         UpdateDeviceInfo(p.data(), DWORD(p.size()));
+        // Every identity asks for remote operation again, from this thread
+        // (the link sends nothing on the thread that hands it records).
+        if (m_pLink) m_pLink->SendRemoteOnOff(TRUE);
         return;
     case LINK_EV_CONFIG_PACKET:
         OnConfigReceived(p.data(), p.size());

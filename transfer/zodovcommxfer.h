@@ -1,6 +1,7 @@
 // The tester link of the transfer library: the shared dispatcher on a
 // device the host opened, plus sending configuration packets with their
-// sequence numbers. Records reach it through the host (HxCtrl_Filter).
+// sequence numbers. Records reach it through the host (HxCtrl_Filter); it
+// sends only from the dialog's thread.
 #pragma once
 
 #include "configpacket.h"
@@ -32,6 +33,13 @@ public:
     SendResult SendConfigPacket(const ZODOV_CONFIG_TYPE& packet);
     // Advances the sequence number (1 to 254, then 1 again) and returns it.
     BYTE NextSequence();
+
+protected:
+    // The request for remote operation that an identity asks for goes from
+    // the dialog's thread when it handles the identity's event: records
+    // reach this link through HxCtrl_Filter under the host's record intake
+    // lock, and nothing is sent through a device while that lock is held.
+    void OnIdentityAsksRemote() override {}
 
 private:
     // Orders the sequence number with the packet it goes out in, so that an

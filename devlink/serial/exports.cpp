@@ -196,7 +196,9 @@ private:
 
 CInstanceArray g_instances;
 // Held by CreateDevice for its COM number from the lost check to the end of
-// the set-up (recursive: a callback of the set-up may ask again).
+// the set-up (recursive: a callback of the set-up may ask again). It ranks
+// before the instance's own lock, and so before every lock the host takes
+// in its callbacks.
 std::recursive_mutex g_opening[256];
 CArray<SSerInfo, SSerInfo&> g_ports;
 

@@ -82,7 +82,11 @@ public:
     // The block sender, registered as layer queue 1.
     static BOOL LayerOneProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);
 
-    // One lock for the port and its protocol stack.
+    // One lock for the port and its protocol stack. The records and texts
+    // of the device go to the host's callbacks with it held, so that they
+    // keep their order: it ranks before every lock the host takes in a
+    // callback, and a host never calls into the device while it holds one
+    // of those (the main program's record intake lock among them).
     void Lock() override { CSerialThread::Lock(); }
     void Unlock() override { CSerialThread::Unlock(); }
 

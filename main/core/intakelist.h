@@ -7,6 +7,23 @@
 #include <algorithm>
 #include <vector>
 
+// The record intake lock. The order of the locks a record passes:
+//
+//   a device link's locks (QXSerial: the opening of a COM number, then the
+//   device's own lock)
+//     before the record intake lock
+//       before what the intake takes under it (a device control's lock, a
+//       trace file's lock, the transfer library's own short locks).
+//
+// A device link may call the main frame with its own lock held (QXSerial
+// does: records arrive in their order on its reader and timer threads, and
+// the link status of CreateDevice and EnableTracing on the caller's thread
+// inside the call). So nothing that holds the intake lock calls into a
+// device link (no CreateDevice, CloseDevice, EnableTracing, SndSignal,
+// GetSavedSignal) or into anything that may send through one: the transfer
+// library's record filter, called under it, sends nothing. The main
+// program connects, sends, enables and closes only on threads that do not
+// hold it.
 CCriticalSection& RecordIntakeLock();
 
 template <class T> class CIntakeList {

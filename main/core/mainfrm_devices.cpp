@@ -55,7 +55,9 @@ void CloseAndDelete(CDeviceDLL* dll) {
 } // namespace
 
 // The lock under which every trace record is handed to the recording
-// documents, and under which documents and views join and leave them.
+// documents, and under which documents and views join and leave them. It
+// ranks after every lock of a device link (see intakelist.h): no call into
+// a device link is made while it is held.
 CCriticalSection& RecordIntakeLock() {
     static CCriticalSection lock;
     return lock;

@@ -7,7 +7,10 @@
 #       over the whole suite, in build-asan/. Any report fails its test.
 #   tools/check/sanitize.sh thread [ctest arguments...]
 #       ThreadSanitizer over the device-link and thread tests, the remote
-#       program's link tests and the bell, in build-tsan/.
+#       program's link tests and the bell, and the main program's own
+#       threads (recording, recovery, the record intake, downloads and the
+#       documents' lifecycle), in build-tsan/. Any report fails its test, a
+#       lock-order inversion among them.
 #
 # Extra arguments go to ctest and replace the default selection, e.g.
 #   tools/check/sanitize.sh thread -R 'SerialThread|Event'
@@ -80,7 +83,17 @@ elif [ "$mode" = thread ]; then
   # The remote program answers the link's records from the link's threads;
   # the bell rings on a thread of its own.
   suites+=" RemoteLinkTest TesterGone SdlBell"
-  selection=(-R "^($(echo $suites | tr ' ' '|'))\\.|^WinApp\\.UserInterfaceThreads")
+  # The main program: recordings and their files, recovery, the record
+  # intake with the device links and the transfer library, result
+  # downloads, and the documents' lifecycle.
+  suites+=" RecordingFiles RecordingFoldersFileTest RecordingFoldersTest RecordingFolderTest SerialTraceTest"
+  suites+=" HeldRecordsTest HeldFromTesterTest LostFileTest LostRecordingTest StartElsewhereTest FullDiskTest"
+  suites+=" RecoveryTest StoreStateTest ForeignHolders"
+  suites+=" IntakeTest IntakeLockOrderTest DeviceCtrl TesterLostTest ConfigTransferTest"
+  suites+=" MpListTest SeriesCutShortTest CutDownloadTest LateDownloadTest MpListSimProgramTest MpListWire"
+  suites+=" DownloadToAPausedTesterTest ChangeOnAPausedTesterTest LifecycleTest"
+  # Parameterised suites carry their instantiation's name before a slash.
+  selection=(-R "^([A-Za-z0-9_]+/)?($(echo $suites | tr ' ' '|'))\\.|^WinApp\\.UserInterfaceThreads")
 else
   selection=()
 fi

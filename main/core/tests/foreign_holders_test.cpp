@@ -1,8 +1,8 @@
 // The files the program opens, held by another program or another user
 // with every kind of lock, or only kept open: start-up, opening a trace and
-// saving one each end within the bound, the user is told where a file of
-// the user's choosing is in use, and a recording another program holds is
-// neither offered nor written.
+// saving one each end without waiting for the holder to let go, the user
+// is told where a file of the user's choosing is in use, and a recording
+// another program holds is neither offered nor written.
 #include "recordingfolders.h"
 #include "recovery_fixture.h"
 
@@ -15,7 +15,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 
 using namespace trace_test;
@@ -25,13 +28,9 @@ namespace {
 
 using qx::testkit::ForeignLock;
 using qx::testkit::LockHolder;
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kBound{300};
-// Past this, a step counts as waiting on the holder: the holder is ended so
-// that the step returns, and the step fails.
-constexpr milliseconds kDeadline{8000};
 
 const std::u16string kTmpKey = startup_test::kVersionKey + u"\\TmpFile";
 
@@ -44,24 +43,50 @@ std::string Bytes(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A holder that is ended when a step takes past the deadline, from a thread
-// of its own (the step runs on the user-interface thread).
+// Whether a thread of this process sits in a lock call that waits (flock
+// without LOCK_NB, F_SETLKW, F_OFD_SETLKW) on a descriptor of the file: it
+// waits on whoever holds the file, for as long as they hold it.
+bool WaitsOnLockOf(const fs::path& file) {
+    std::error_code ec;
+    const fs::path target = fs::canonical(file, ec);
+    if (ec) return false;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream in(task.path() / "syscall");
+        long number = -1;
+        unsigned long long fd = 0, how = 0;
+        // "running", or the call's number and its arguments in hex.
+        if (!(in >> number >> std::hex >> fd >> how)) continue;
+        const bool waits = (number == SYS_flock && !(how & LOCK_NB)) ||
+                           (number == SYS_fcntl && (how == F_SETLKW || how == F_OFD_SETLKW));
+        if (waits && fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec) == target) return true;
+    }
+    return false;
+}
+
+// A holder that is ended when the program waits on its lock while a step
+// runs (the step runs on the user-interface thread): the step then returns,
+// and counts as having waited on the holder. Whether the program waits is
+// seen in its threads' state, not in how long the step takes.
 class Watched {
 public:
     Watched(const fs::path& file, ForeignLock kind, uid_t uid = uid_t(-1))
-        : holder_(std::make_unique<LockHolder>(file.string(), kind, uid)) {}
+        : file_(file), holder_(std::make_unique<LockHolder>(file.string(), kind, uid)) {}
     ~Watched() { End(); }
     bool Held() const { return holder_ && holder_->Held(); }
     int Error() const { return holder_ ? holder_->Error() : 0; }
-    // Runs step; false when it took past the deadline.
+    // Runs step; false when the program waited on the holder meanwhile.
     bool Within(const std::function<void()>& step) {
         bool done = false;
-        std::thread watchdog([this, &done] {
+        std::thread watcher([this, &done] {
             std::unique_lock<std::mutex> guard(lock_);
-            if (!ended_.wait_for(guard, kDeadline, [&done] { return done; })) {
-                fired_ = true;
-                holder_.reset();
-            }
+            // Looked at again and again until the step returns: a wait on
+            // the lock lasts as long as the holder, so none is missed.
+            while (!ended_.wait_for(guard, milliseconds(2), [&done] { return done; }))
+                if (WaitsOnLockOf(file_)) {
+                    fired_ = true;
+                    holder_.reset();
+                    return;
+                }
         });
         step();
         {
@@ -69,7 +94,7 @@ public:
             done = true;
         }
         ended_.notify_all();
-        watchdog.join();
+        watcher.join();
         return !fired_;
     }
     void End() {
@@ -78,6 +103,7 @@ public:
     }
 
 private:
+    const fs::path file_;
     std::mutex lock_;
     std::condition_variable ended_;
     std::unique_ptr<LockHolder> holder_;
@@ -176,8 +202,8 @@ TEST_F(ForeignHolders, ARecordingHeldAtStartUpIsLeftAloneAndOfferedLater) {
 }
 
 // A trace the user opens, and a trace the user saves over, that another
-// program holds: each ends within the bound, is told once with the file's
-// path and that it is in use, and the file is as it was.
+// program holds: each ends without waiting on the holder, is told once
+// with the file's path and that it is in use, and the file is as it was.
 TEST_F(ForeignHolders, OpeningOrSavingOverAHeldTraceIsToldAsInUse) {
     const fs::path source = root_ / "source.qtf";
     ASSERT_TRUE(trace_files::Write(source, {{STRACE_DCH_TN, {1, 2, 3}}, {STRACE_DCH_NT, {4}}}));
@@ -217,7 +243,7 @@ TEST_F(ForeignHolders, OpeningOrSavingOverAHeldTraceIsToldAsInUse) {
 }
 
 // The settings store's lock kept by another program through a whole start
-// and a recording: the start ends within the bound or little more, the
+// and a recording: the start ends without waiting on the holder, the
 // changes it could not write are told once as the store in use, and the
 // recording starts.
 TEST_F(ForeignHolders, TheSettingsStoresLockKeptThroughAStart) {
@@ -230,9 +256,7 @@ TEST_F(ForeignHolders, TheSettingsStoresLockKeptThroughAStart) {
         Watched holder(lock, kind);
         ASSERT_TRUE(holder.Held());
         CTraceMDIDoc* doc = nullptr;
-        const Clock::time_point start = Clock::now();
-        EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); }));
-        EXPECT_LT(Clock::now() - start, milliseconds(6000));
+        EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); })) << "the start waited on the holder";
         EXPECT_NE(doc, nullptr) << "the recording starts";
         // Told when the program is idle, or at its end.
         Stop();
@@ -245,7 +269,7 @@ TEST_F(ForeignHolders, TheSettingsStoresLockKeptThroughAStart) {
 
 // The list of the folders recordings were put in, or its lock, held by
 // another program with any lock: a start still finds the recording a folder
-// of the list holds, and a recording starts within the bound.
+// of the list holds, and a recording starts without waiting on the holder.
 TEST_F(ForeignHolders, TheFolderListHeldElsewhere) {
     const fs::path list = root_ / "reg" / "recording-folders.txt";
     const fs::path folder = root_ / "custom";
@@ -266,9 +290,8 @@ TEST_F(ForeignHolders, TheFolderListHeldElsewhere) {
             ASSERT_TRUE(holder.Held()) << "errno " << holder.Error();
             Answers() = {IDYES};
             CTraceMDIDoc* doc = nullptr;
-            const Clock::time_point start = Clock::now();
-            EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); }));
-            EXPECT_LT(Clock::now() - start, milliseconds(6000));
+            EXPECT_TRUE(holder.Within([&] { doc = StartRecordingCard(); }))
+                << "the start waited on the holder";
             EXPECT_EQ(BoxesOf(left).size(), 1u) << "found and offered";
             EXPECT_EQ(Traces().size(), 2u) << "the recovered trace and the recording";
             Stop();

@@ -40,8 +40,10 @@ protected:
     }
 
     // Stores protocols numbered from first on, titled "Proto <letter>",
-    // each with a record of longRecord bytes.
+    // each with a record of longRecord bytes; under the store's lock, since
+    // the simulator's reader thread may be listing them.
     void StoreProtocols(int n, uint16_t first = 11, int version = 6, size_t longRecord = 2000) {
+        std::vector<testersim::StoredProtocol> made;
         for (int i = 0; i < n; ++i) {
             testersim::StoredProtocol p;
             const std::string letter(1, char('A' + i));
@@ -49,8 +51,17 @@ protected:
                 protocol_files::Protocol(version, "Proto " + letter, longRecord), "Mesure " + letter,
                 uint16_t(first + i), &p));
             p.stamp[0] = uint8_t(i);
-            store.protocols.push_back(p);
+            made.push_back(p);
         }
+        store.Update([&](testersim::ProtocolStore& s) {
+            s.protocols.insert(s.protocols.end(), made.begin(), made.end());
+        });
+    }
+    // The protocols the store holds now, read under its lock.
+    std::vector<testersim::StoredProtocol> StoredNow() {
+        std::vector<testersim::StoredProtocol> now;
+        store.Update([&](testersim::ProtocolStore& s) { now = s.protocols; });
+        return now;
     }
 
     // Starts the program (the scan connects the tester), sets the link up,
@@ -156,7 +167,7 @@ protected:
         EXPECT_EQ(OpenProtocols(), std::vector<std::u16string>{name});
         const path saved = root_ / ("shown" + std::to_string(++saves_) + ".hmp");
         ASSERT_TRUE(shown->OnSaveDocument(CString(saved.u16string().c_str())));
-        for (const testersim::StoredProtocol& p : store.protocols)
+        for (const testersim::StoredProtocol& p : StoredNow())
             if (p.number == number)
                 EXPECT_EQ(protocol_files::TesterRecords(protocol_files::ReadFile(saved)),
                           protocol_files::TesterRecords(p.image));

@@ -4,6 +4,7 @@
 // downloads (shown, saved, saved and exported), deletes and renames the
 // tester's protocols through QXSerial.so and QXMeasProt.so.
 #include "mplist_fixture.h"
+#include "test_watchdog.h"
 #include "setdocument.h"
 #include "zodovmpinp.h"
 
@@ -418,33 +419,7 @@ TEST_F(MpListTest, HostileRepliesAndASilentTester) {
     EXPECT_TRUE(qx::testkit::TakeProblems().empty()) << "a ready dialog waits for nothing";
 }
 
-// Fails the test (ending the program) when the body does not come back in
-// time: a deadlock must not hang the run.
-class Watchdog {
-public:
-    explicit Watchdog(int seconds)
-        : thread_([this, seconds] {
-              std::unique_lock<std::mutex> g(m_);
-              if (!cv_.wait_for(g, std::chrono::seconds(seconds), [this] { return done_; })) {
-                  fprintf(stderr, "watchdog: the test hung\n");
-                  std::abort();
-              }
-          }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> g(m_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
+using test_watchdog::Watchdog;
 
 TEST_F(MpListTest, RequestsGoOutWhileAProtocolStreams) {
     Watchdog watchdog(90);
