@@ -25,6 +25,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <functional>
@@ -45,6 +46,18 @@ DWORD ThisThread() {
     return (DWORD)gettid();
 }
 
+// A test switch: QX_TEST_EVENT_PUMP_DELAY_MS (1 to 1000) has the display
+// thread wait that long each time before it looks at its events, as a
+// program slowed down (busy painting, a sanitizer build, a loaded machine)
+// leaves the window system's events waiting. 0 without it.
+Uint32 PumpDelayMs() {
+    const char* text = getenv("QX_TEST_EVENT_PUMP_DELAY_MS");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long ms = strtol(text, &end, 10);
+    return *end == 0 && ms > 0 && ms <= 1000 ? (Uint32)ms : 0;
+}
+
 // Pixels of a damaged area, copied for a window of another thread.
 struct Patch {
     RECT area{};
@@ -54,7 +67,7 @@ struct Patch {
 
 class SdlBackend final : public qx::ui::Backend {
 public:
-    explicit SdlBackend(DWORD tid, SIZE screen) : tid_(tid), screen_(screen) {}
+    explicit SdlBackend(DWORD tid, SIZE screen) : tid_(tid), screen_(screen), pumpDelayMs_(PumpDelayMs()) {}
 
     const char* Name() const override { return "sdl"; }
 
@@ -333,6 +346,7 @@ public:
 
     void PumpEvents(DWORD tid) override {
         if (tid != tid_) return;
+        if (pumpDelayMs_) SDL_Delay(pumpDelayMs_);
         RunPending();
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -840,7 +854,8 @@ private:
             HoldModifiers(mod, vk);
         }
         if (!vk) return;
-        if (x && !IsModifier(vk) && !HeldAsTyped(*x, vk, down)) return;
+        const Typing typing = x && !IsModifier(vk) ? HowTyped(*x, vk, down) : Typing::Free;
+        if (typing == Typing::Dropped) return;
         // SDL makes up the press of a modifier still held when one of its
         // windows gains the focus (the owner after Alt+F4 closed a dialog)
         // and the release of a key when a window loses it: key changes,
@@ -850,7 +865,7 @@ private:
             return;
         }
         if (!down) {
-            qx::ui::InjectKey(vk, false);
+            Type(vk, false, 0, typing);
             return;
         }
         // A key that types comes with its text right after it: the key
@@ -860,7 +875,7 @@ private:
         if (plain && MakesText(vk) &&
             SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             std::u16string s = qx::FromUtf8(text.text.text);
-            qx::ui::InjectKey(vk, true, s.empty() ? 0 : s[0]);
+            Type(vk, true, s.empty() ? 0 : s[0], typing);
             Text(text.text.text, true);
             return;
         }
@@ -872,34 +887,49 @@ private:
         if (menuAlt && MakesText(vk) &&
             SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             std::u16string s = qx::FromUtf8(text.text.text);
-            qx::ui::InjectKey(vk, true, s.size() == 1 ? s[0] : 0);
+            Type(vk, true, s.size() == 1 ? s[0] : 0, typing);
             return;
         }
-        qx::ui::InjectKey(vk, true);
+        Type(vk, true, 0, typing);
     }
 
     static bool IsModifier(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
 
-    // Whether a key event X reported goes on as a keystroke. The repeats
-    // of a key held while the focus moved, and its release, stay with the
-    // window it was pressed in (its text too). A key another program sent
-    // is typed whole on its press (Handle lets it go): its release may never
-    // come (sent to the window the press closed, or not at all).
-    bool HeldAsTyped(const XKeyNote& x, UINT vk, bool down) {
-        bool stale = false;
+    // How a key event X reported goes on: as any key (a modifier, or a key
+    // another program sent, typed whole on its press: Handle lets it go, as
+    // its release may never come), as the press, repeat or release of a key
+    // X holds, whose repeats and release stay with the window the press
+    // went to, or not at all: the repeats of a key held while the focus
+    // moved, and its release, are the window's it was pressed in (their
+    // text too).
+    enum class Typing { Free, Held, Repeat, Dropped };
+    Typing HowTyped(const XKeyNote& x, UINT vk, bool down) {
+        if (x.sent && down) return Typing::Free;
         if (x.sent) {
-            if (down) return true;
-        } else if (down) {
-            if (heldKeys_.Press(x.keycode, vk)) return true;
+            if (GetAsyncKeyState((int)vk) < 0) qx::ui::InjectKeyChange(vk, false);
+            return Typing::Dropped;
+        }
+        if (down) {
+            const HeldXKeys::Pressed pressed = heldKeys_.Press(x.keycode, vk);
+            if (pressed != HeldXKeys::Pressed::Stale)
+                return pressed == HeldXKeys::Pressed::New ? Typing::Held : Typing::Repeat;
             SDL_Event text;
             if (MakesText(vk)) SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            return false;
-        } else {
-            heldKeys_.Release(x.keycode, &stale);
-            if (!stale) return true;
+            return Typing::Dropped;
         }
+        bool stale = false;
+        heldKeys_.Release(x.keycode, &stale);
+        if (!stale) return Typing::Held;
         if (GetAsyncKeyState((int)vk) < 0) qx::ui::InjectKeyChange(vk, false);
-        return false;
+        return Typing::Dropped;
+    }
+
+    // A keystroke to the layer as HowTyped found it.
+    static void Type(UINT vk, bool down, WCHAR ch, Typing typing) {
+        if (typing == Typing::Free)
+            qx::ui::InjectKey(vk, down, ch);
+        else
+            qx::ui::InjectHeldKey(vk, down, typing == Typing::Repeat, ch);
     }
 
     // Brings the layer's Shift, Ctrl and Alt in line with the modifiers
@@ -925,7 +955,9 @@ private:
         if (!xKey_) return;
         const XKeyNote x = *xKey_;
         xKey_.reset();
-        if (x.press) return;
+        // A press, or a release another program sent (X may still hold the
+        // key, and its repeats stay the window's they were).
+        if (x.press || x.sent) return;
         // The release of a key pressed in a window that is gone.
         bool stale = false;
         if (const UINT vk = heldKeys_.Release(x.keycode, &stale); vk && GetAsyncKeyState((int)vk) < 0) {
@@ -1163,6 +1195,7 @@ private:
 
     const DWORD tid_;
     const SIZE screen_;
+    const Uint32 pumpDelayMs_;
     std::mutex lock_;
     std::unordered_map<HWND, SDL_Window*> windows_;
     std::unordered_map<Uint32, HWND> byId_;

@@ -3,11 +3,11 @@
 
 namespace qx::display {
 
-bool HeldXKeys::Press(unsigned keycode, unsigned vk) {
+HeldXKeys::Pressed HeldXKeys::Press(unsigned keycode, unsigned vk) {
     auto it = held_.find(keycode);
-    if (it != held_.end() && it->second.stale) return false;
+    if (it != held_.end()) return it->second.stale ? Pressed::Stale : Pressed::Repeat;
     held_[keycode] = Held{vk, false};
-    return true;
+    return Pressed::New;
 }
 
 unsigned HeldXKeys::Release(unsigned keycode, bool* stale) {

@@ -17,9 +17,10 @@ namespace qx::display {
 class HeldXKeys {
 public:
     // A press X made (not one sent by a program) of a key, with the
-    // layer's key for it: false when it is a repeat of a key held across a
-    // focus change.
-    bool Press(unsigned keycode, unsigned vk);
+    // layer's key for it: a new press, a repeat of the key, or a repeat of
+    // a key held across a focus change (stale).
+    enum class Pressed { New, Repeat, Stale };
+    Pressed Press(unsigned keycode, unsigned vk);
     // A release: the layer's key of the press (0: none known); stale: the
     // key was held across a focus change, its press went to another window.
     unsigned Release(unsigned keycode, bool* stale);

@@ -306,11 +306,26 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
     return true;
 }
 
+// Whether a key the window system holds reaches the window that would take
+// it (null: none): a press always, and the window it went to is noted; a
+// repeat or the release only in the top-level window of that press.
+// UserMutex held.
+bool TakesHeldKey(const RawInput& raw, HWND target) {
+    if (raw.kind != RawInput::Key || raw.held == RawInput::Held::No) return true;
+    Wnd* top = target ? RootOf(Find(target)) : nullptr;
+    HWND& pressedIn = G().heldKeyPressedIn[raw.vk & 0xFF];
+    if (raw.held == RawInput::Held::Press) {
+        pressedIn = top ? top->handle : nullptr;
+        return true;
+    }
+    return top && top->handle == pressedIn;
+}
+
 // Turns a raw key into a message for the thread's focus (or active)
 // window; false when the key is dropped (no such window, or a disabled
-// one).
+// one, or a held key's window that did not take its press).
 bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
-    HWND target;
+    HWND target = nullptr;
     bool viaActive = false;
     {
         UserLock l(UserMutex());
@@ -320,12 +335,14 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
         } else if (Find(q.active)) {
             target = q.active;
             viaActive = true;
-        } else {
-            return false;
         }
         // A disabled window, or one inside a disabled window, takes no keys.
         for (Wnd* w = Find(target); w && w != G().desktop; w = w->parent)
-            if (!w->Enabled()) return false;
+            if (!w->Enabled()) {
+                target = nullptr;
+                break;
+            }
+        if (!TakesHeldKey(raw, target) || !target) return false;
     }
     out->hwnd = target;
     out->time = raw.time;
@@ -549,12 +566,14 @@ std::shared_ptr<Queue> KeyboardQueue() {
 
 namespace {
 
-bool QueueKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken, bool madeUp) {
+bool QueueKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken, bool madeUp,
+              RawInput::Held held = RawInput::Held::No) {
     if (vk == 0 || vk > 0xFE) return false;
     QueuedInput in;
     RawInput& raw = in.raw;
     raw.kind = RawInput::Key;
     raw.madeUp = madeUp;
+    raw.held = held;
     raw.vk = GenericVk(vk);
     raw.down = down;
     raw.ch = ch;
@@ -586,6 +605,13 @@ bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
 
 bool InjectKeyChange(UINT vk, bool down) {
     return QueueKey(vk, down, 0, 0, false, true);
+}
+
+bool InjectHeldKey(UINT vk, bool down, bool repeat, WCHAR ch) {
+    const RawInput::Held held = !down    ? RawInput::Held::Release
+                                : repeat ? RawInput::Held::Repeat
+                                         : RawInput::Held::Press;
+    return QueueKey(vk, down, ch, 0, false, false, held);
 }
 
 bool InjectChar(WCHAR ch) {

@@ -37,6 +37,13 @@ bool InjectKey(UINT vk, bool down, WCHAR ch = 0, DWORD time = 0, bool asyncWhenT
 // down), in order with the other keys, and no lone Alt of it opens a menu.
 bool InjectKeyChange(UINT vk, bool down);
 
+// A key the window system holds down for the program and repeats while it
+// is held: a press (repeat false) goes as InjectKey's; its repeats and its
+// release reach only the top-level window that took that press, and are
+// dropped elsewhere, however late the thread gets to them (a Return held
+// after it answered a box confirms nothing in the window after the box).
+bool InjectHeldKey(UINT vk, bool down, bool repeat, WCHAR ch = 0);
+
 // A typed character without a key (text input); arrives as WM_CHAR.
 bool InjectChar(WCHAR ch);
 

@@ -175,6 +175,9 @@ struct RawInput {
     bool wasDown = false;
     bool asyncWhenTaken = false; // the key's asynchronous state changes when the thread takes it
     bool madeUp = false;         // a key change no keystroke of the user's made (InjectKeyChange)
+    // A key the window system holds down and repeats (InjectHeldKey): its
+    // press, a repeat or its release.
+    enum class Held { No, Press, Repeat, Release } held = Held::No;
     WCHAR ch = 0;
     DWORD time = 0;
 };
@@ -307,6 +310,9 @@ struct Globals {
     HCURSOR cursor = nullptr;
     POINT cursorPos{0, 0};
     BYTE asyncKeys[256] = {};
+    // The top-level window that took the last press of each key the window
+    // system holds (InjectHeldKey); null: none did.
+    HWND heldKeyPressedIn[256] = {};
     const MenuBarHooks* menuHooks = nullptr;
     CursorLoader cursorLoader = nullptr;
     UINT activateMsg = 0; // private message: activate from another thread

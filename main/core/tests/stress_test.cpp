@@ -1,8 +1,8 @@
 // The link's thread and the user-interface thread at once: the simulator
 // floods records, tester information, result blocks, uploads and lost links
 // while the user-interface thread sends to the tester and closes and
-// reopens its trace. Nothing may wait for the other thread: the run ends
-// within the watchdog's time.
+// reopens its trace. Nothing may wait for the other thread: each goes on
+// round after round, however slowly the build or a busy machine runs it.
 #include "testersim.h"
 #include "trace_fixture.h"
 
@@ -31,16 +31,30 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
     ASSERT_TRUE(sim.Connect());
 
     std::atomic<bool> done{false};
-    // A hang ends the program with a message instead of hanging the run.
-    std::thread watchdog([&done] {
-        for (int i = 0; i < 600 && !done; ++i)
+    std::atomic<int> testerRounds{0}, windowRounds{0};
+    // A thread that waits for the other stands still: one that has not
+    // finished a round for a long while ends the program with a message
+    // instead of hanging the run. However slow a round is, it is progress.
+    std::thread watchdog([&] {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kStill = std::chrono::seconds(60);
+        int tester = testerRounds, window = windowRounds;
+        auto testerMoved = Clock::now(), windowMoved = testerMoved;
+        while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!done) {
-            fprintf(stderr, "stress: the threads waited for each other\n");
-            std::_Exit(3);
+            const auto now = Clock::now();
+            if (const int t = testerRounds; t != tester) tester = t, testerMoved = now;
+            if (const int w = windowRounds; w != window) window = w, windowMoved = now;
+            const char* still = now - testerMoved > kStill   ? "tester"
+                                : now - windowMoved > kStill ? "window"
+                                                             : nullptr;
+            if (still && !done) {
+                fprintf(stderr, "stress: the %s thread stood still for 60 s (tester %d, window %d rounds)\n",
+                        still, tester, window);
+                std::_Exit(3);
+            }
         }
     });
-    std::atomic<int> testerRounds{0};
     std::thread tester([&] {
         std::vector<BYTE> info(61, 0);
         info[0] = 2;
@@ -67,8 +81,7 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
 
     // The window's thread sends records and reopens the trace while the
     // tester floods the link; how long that takes depends on the build, so
-    // the work is counted, not timed. A thread that waits for the other
-    // trips the watchdog.
+    // the work is counted, not timed.
     constexpr int kReopenings = 3;
     int reopened = 0, sent = 0;
     std::vector<BYTE> out(STRACE_HEADER_SIZE + 4);
@@ -76,7 +89,7 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
     rec->dwDevId = DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u;
     rec->bType = STRACE_REMOTE_CMD;
     rec->wLen = 4;
-    for (int i = 0; reopened < kReopenings; ++i) {
+    for (int i = 0; reopened < kReopenings; ++i, ++windowRounds) {
         if (CDeviceDLL* serial = Frame()->SerialDLL()) {
             serial->m_pfnSndSignal(rec);
             ++sent;
@@ -87,13 +100,14 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
             doc->OnCloseDocument();
             qx::testkit::Pump();
             doc = OpenSimulatorTrace();
-            ASSERT_NE(doc, nullptr);
+            if (!doc) break;
             ++reopened;
         }
     }
     done = true;
     tester.join();
     watchdog.join();
+    ASSERT_NE(doc, nullptr) << "the trace did not open again";
     EXPECT_EQ(reopened, kReopenings);
     EXPECT_GT(sent, 0);
     EXPECT_GT(testerRounds.load(), 0) << "the tester thread went on meanwhile";

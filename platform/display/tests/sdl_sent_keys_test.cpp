@@ -15,8 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 #include "display/sdl_backend.h"
@@ -57,7 +63,8 @@ Window FocusAwayFrom(Display* d, Window from) {
 // What another program does while the test's thread runs a box and then a
 // dialog, on its own X connection: sends Return to the box once it has the
 // keys, counts the repeats of Return the dialog gets while it has them
-// (when X holds Return), then types Escape to it.
+// (when X holds Return; a release sent meanwhile changes nothing), then
+// types Escape to it.
 struct Peer {
     Window frame = 0;
     bool returnHeld = false; // X held Return down after the box
@@ -82,6 +89,10 @@ struct Peer {
         if (returnHeld) {
             XSelectInput(d, dialog, KeyPressMask);
             XSync(d, False);
+            // The other program sends Return's release again, to the frame
+            // (which has not the keys): X holds Return all the same.
+            qx::testkit::RunProgram({"xdotool", "keyup", "--window", std::to_string(frame), "Return"},
+                                    output);
             for (int i = 0; i < 250 && repeats < 3 && XFocusOf(d) == dialog; ++i) {
                 while (XPending(d)) {
                     XEvent e;
@@ -153,14 +164,67 @@ void RunSentReturn() {
 } // namespace
 } // namespace sdl_sent_keys_test
 
+namespace sdl_sent_keys_test {
+namespace {
+
+// The program's loop slowed down (its display thread waits before each look
+// at its events) while a program on another X display works beside it, on a
+// machine of any speed: the order in which the server's events and the
+// program's loop meet changes, the outcome must not.
+class SlowedBesideAnotherDisplay {
+public:
+    SlowedBesideAnotherDisplay()
+        : stop_(std::filesystem::temp_directory_path() / ("qx-beside-" + std::to_string(getpid()))) {
+        std::filesystem::remove(stop_);
+        setenv("QX_TEST_BESIDE_STOP", stop_.c_str(), 1);
+        // A delay the run already asks for stays.
+        if (!getenv(kDelay)) setenv(kDelay, "40", 1), ownDelay_ = true;
+        beside_ = std::thread([] {
+            qx::testkit::RunSelfUnderXvfb("SdlSentKeysChild.DISABLED_WorkBeside",
+                                          120 * qx::testkit::kSanitizerSlowdown);
+        });
+    }
+    ~SlowedBesideAnotherDisplay() {
+        { std::ofstream(stop_.c_str()); }
+        beside_.join();
+        std::filesystem::remove(stop_);
+        if (ownDelay_) unsetenv(kDelay);
+        unsetenv("QX_TEST_BESIDE_STOP");
+    }
+    SlowedBesideAnotherDisplay(const SlowedBesideAnotherDisplay&) = delete;
+    SlowedBesideAnotherDisplay& operator=(const SlowedBesideAnotherDisplay&) = delete;
+
+private:
+    static constexpr const char* kDelay = "QX_TEST_EVENT_PUMP_DELAY_MS";
+    std::filesystem::path stop_;
+    bool ownDelay_ = false;
+    std::thread beside_;
+};
+
+} // namespace
+} // namespace sdl_sent_keys_test
+
 TEST(SdlSentKeys, ASentReturnIsLetGoOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*", {.timeoutSeconds = 60});
+    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*Dialog", {.timeoutSeconds = 60});
 }
 
 TEST(SdlSentKeys, ASentReturnIsLetGoUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*",
+    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*Dialog",
+                                       {.timeoutSeconds = 60, .withWindowManager = true});
+}
+
+TEST(SdlSentKeys, ASentReturnIsLetGoOnABareDisplaySlowedBesideAnotherDisplay) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    sdl_sent_keys_test::SlowedBesideAnotherDisplay slowed;
+    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*Dialog", {.timeoutSeconds = 60});
+}
+
+TEST(SdlSentKeys, ASentReturnIsLetGoUnderOpenboxSlowedBesideAnotherDisplay) {
+    if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    sdl_sent_keys_test::SlowedBesideAnotherDisplay slowed;
+    qx::testkit::ExpectPassesUnderXvfb("SdlSentKeysChild.*Dialog",
                                        {.timeoutSeconds = 60, .withWindowManager = true});
 }
 
@@ -170,5 +234,26 @@ TEST(SdlSentKeysChild, DISABLED_SentReturnThenADialog) {
     GTEST_SKIP() << "built without SDL2 or Xlib";
 #else
     sdl_sent_keys_test::RunSentReturn();
+#endif
+}
+
+// The program beside: windows coming and going on its own display, as fast
+// as it can, until the test beside it is done.
+TEST(SdlSentKeysChild, DISABLED_WorkBeside) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    const char* stop = getenv("QX_TEST_BESIDE_STOP");
+    if (!stop) GTEST_SKIP() << "run beside another test only";
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int i = 0; !std::filesystem::exists(stop) && std::chrono::steady_clock::now() < until; ++i) {
+        HWND w = CreateWindowExW(0, u"STATIC", u"À côté", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20 + i % 200,
+                                 20 + i % 150, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        qx::testkit::Pump();
+        DestroyWindow(w);
+        qx::testkit::Pump();
+    }
+    qx::display::UninstallSdlBackend();
 #endif
 }

@@ -10,6 +10,7 @@ namespace sdl_x11_held_keys_test {
 namespace {
 
 using qx::display::HeldXKeys;
+using Pressed = HeldXKeys::Pressed;
 constexpr unsigned kReturn = 36, kVkReturn = 0x0D, kEscape = 9, kVkEscape = 0x1B;
 
 // The bit vector X gives with KeymapNotify, with these key codes held.
@@ -23,16 +24,16 @@ struct Keymap {
 
 TEST(HeldXKeys, RepeatsGoOnUntilTheFocusMoves) {
     HeldXKeys keys;
-    EXPECT_TRUE(keys.Press(kReturn, kVkReturn));
-    EXPECT_TRUE(keys.Press(kReturn, kVkReturn)); // its repeat, same window
-    keys.FocusMoved();                           // the box it answered closed
-    EXPECT_FALSE(keys.Press(kReturn, kVkReturn));
-    EXPECT_FALSE(keys.Press(kReturn, kVkReturn));
-    EXPECT_TRUE(keys.Press(kEscape, kVkEscape)); // another key is typed as ever
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::New);
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::Repeat); // same window
+    keys.FocusMoved();                                          // the box it answered closed
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::Stale);
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::Stale);
+    EXPECT_EQ(keys.Press(kEscape, kVkEscape), Pressed::New); // another key is typed as ever
     bool stale = false;
     EXPECT_EQ(keys.Release(kReturn, &stale), kVkReturn);
     EXPECT_TRUE(stale);
-    EXPECT_TRUE(keys.Press(kReturn, kVkReturn)); // pressed anew
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::New); // pressed anew
     EXPECT_EQ(keys.Release(kReturn, &stale), kVkReturn);
     EXPECT_FALSE(stale);
     EXPECT_EQ(keys.Release(kReturn, &stale), 0u); // a release without a press
@@ -44,12 +45,12 @@ TEST(HeldXKeys, AStaleKeyStaysTheClosedWindowsHoweverLongItsRepeatsPause) {
     // busy machine between a box and the next dialog): X still holds the
     // key as the next window gains the focus, so its press is the old one.
     HeldXKeys keys;
-    EXPECT_TRUE(keys.Press(kReturn, kVkReturn));
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::New);
     keys.FocusMoved();
     keys.KeysHeldNow(Keymap({kReturn}).bits);
     keys.FocusMoved();
     keys.KeysHeldNow(Keymap({kReturn, kEscape}).bits);
-    EXPECT_FALSE(keys.Press(kReturn, kVkReturn));
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::Stale);
     bool stale = false;
     EXPECT_EQ(keys.Release(kReturn, &stale), kVkReturn);
     EXPECT_TRUE(stale);
@@ -59,20 +60,20 @@ TEST(HeldXKeys, AKeyLetGoElsewhereIsPressedAnewWhenTheFocusComesBack) {
     // Its release went to another program: X holds it no more when a window
     // of the program gains the focus again, and the next press is the user's.
     HeldXKeys keys;
-    EXPECT_TRUE(keys.Press(kReturn, kVkReturn));
-    EXPECT_TRUE(keys.Press(kEscape, kVkEscape));
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::New);
+    EXPECT_EQ(keys.Press(kEscape, kVkEscape), Pressed::New);
     keys.FocusMoved();
     keys.KeysHeldNow(Keymap({kEscape}).bits);
-    EXPECT_TRUE(keys.Press(kReturn, kVkReturn));
-    EXPECT_FALSE(keys.Press(kEscape, kVkEscape)); // still held: still the old window's
+    EXPECT_EQ(keys.Press(kReturn, kVkReturn), Pressed::New);
+    EXPECT_EQ(keys.Press(kEscape, kVkEscape), Pressed::Stale); // still held: still the old window's
     // Key codes of the last byte too.
     HeldXKeys high;
-    EXPECT_TRUE(high.Press(255, 0x90));
+    EXPECT_EQ(high.Press(255, 0x90), Pressed::New);
     high.FocusMoved();
     high.KeysHeldNow(Keymap({255}).bits);
-    EXPECT_FALSE(high.Press(255, 0x90));
+    EXPECT_EQ(high.Press(255, 0x90), Pressed::Stale);
     high.KeysHeldNow(Keymap({}).bits);
-    EXPECT_TRUE(high.Press(255, 0x90));
+    EXPECT_EQ(high.Press(255, 0x90), Pressed::New);
 }
 
 } // namespace

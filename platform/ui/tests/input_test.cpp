@@ -266,6 +266,65 @@ TEST(Input, KeysReachTheFocusWindowAndTranslateToCharacters) {
     DestroyWindow(top);
 }
 
+// A key the window system holds and repeats: the repeats it queued while
+// the window its press went to was still in front, and its release, reach
+// no window after it, whether that window closed on the press or opened a
+// box over itself. A press made there afterwards is typed there, repeats
+// and all; a key of no window system still follows the focus.
+TEST(Input, AHeldKeyStaysWithTheWindowItsPressWentTo) {
+    using qx::ui::InjectHeldKey;
+    for (const bool closes : {true, false}) {
+        SCOPED_TRACE(closes ? "the window closes on the press" : "a box comes over the window");
+        HWND first = MakeTop(WS_POPUP | WS_VISIBLE);
+        HWND next = nullptr;
+        Hook() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+            if (h == first && m == WM_KEYDOWN && w == VK_RETURN && !next) {
+                next = MakeTop(WS_POPUP | WS_VISIBLE, {120, 120, 300, 200}, u"UiTest", 0,
+                               closes ? nullptr : first);
+                if (closes)
+                    DestroyWindow(first);
+                else
+                    EnableWindow(first, FALSE);
+                SetActiveWindow(next);
+            }
+            return std::nullopt;
+        };
+        SetActiveWindow(first);
+        ClearLog();
+        InjectHeldKey(VK_RETURN, true, false);
+        InjectHeldKey(VK_RETURN, true, true);
+        InjectHeldKey(VK_RETURN, true, true);
+        InjectHeldKey(VK_RETURN, false, false);
+        Pump();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(Entries(WM_KEYDOWN, first).size(), 1u);
+        EXPECT_TRUE(KeyMessages(next).empty()) << "the press in the first window repeated into the next";
+        EXPECT_GE(GetKeyState(VK_RETURN), 0) << "the release that reached no window still let go of the key";
+
+        ClearLog();
+        InjectHeldKey(VK_RETURN, true, false);
+        InjectHeldKey(VK_RETURN, true, true);
+        InjectHeldKey(VK_RETURN, false, false);
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, false);
+        Pump();
+        EXPECT_EQ(KeyMessages(next), (std::vector<KeyMsg>{{WM_KEYDOWN, VK_RETURN},
+                                                          {WM_CHAR, '\r'},
+                                                          {WM_KEYDOWN, VK_RETURN},
+                                                          {WM_CHAR, '\r'},
+                                                          {WM_KEYUP, VK_RETURN},
+                                                          {WM_KEYDOWN, VK_ESCAPE},
+                                                          {WM_CHAR, 0x1B},
+                                                          {WM_KEYDOWN, VK_ESCAPE},
+                                                          {WM_CHAR, 0x1B},
+                                                          {WM_KEYUP, VK_ESCAPE}}));
+        Hook() = nullptr;
+        DestroyWindow(next);
+        if (IsWindow(first)) DestroyWindow(first);
+    }
+}
+
 TEST(Input, AcceleratorsGiveCommands) {
     HWND top = MakeTop(WS_POPUP | WS_VISIBLE);
     ACCEL table[] = {
