@@ -13,6 +13,7 @@
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
 #include "ui/dialogs.h"
+#include "ui/dlg_modal.h"
 #include "ui/input.h"
 #include "ui/program_name.h"
 #include "ui/shell_api.h"
@@ -801,6 +802,10 @@ private:
             FocusEnabledPopup(top);
             return;
         }
+        if (HWND box = qx::ui::MessageBoxInFrontOf(top)) {
+            BringForward(box);
+            return;
+        }
         SDL_RaiseWindow(win);
         RaiseOwnedAbove(top);
         SDL_SetWindowInputFocus(win);
@@ -1058,9 +1063,25 @@ private:
                     GiveFocusToForeground(top);
                     break;
                 }
+                // Another thread's box closed and left no shown window in
+                // the foreground: the keys go back to the window the user
+                // was in here (a modeless window beside the box's owner).
+                const HWND active = GetActiveWindow();
+                if ((!fg || !IsWindowVisible(fg)) && active && active != top && IsWindowVisible(active) &&
+                    IsWindowEnabled(active)) {
+                    SetForegroundWindow(active);
+                    break;
+                }
             }
             if (!IsWindowEnabled(top)) {
                 FocusEnabledPopup(top);
+                break;
+            }
+            // A message box of the program stands in front of every other
+            // window of it (another thread's box too): the window the user
+            // came to gives the box back its place and the keys.
+            if (HWND box = qx::ui::MessageBoxInFrontOf(top)) {
+                BringForward(box);
                 break;
             }
             if (GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) break;
@@ -1094,11 +1115,20 @@ private:
     // dialog comes back if it was minimised and takes the activation and
     // the keys, as a click on that window brings it forward.
     void FocusEnabledPopup(HWND disabled) {
-        HWND popup = ModalInFront(disabled);
-        if (!popup || !IsWindowVisible(popup)) return;
+        HWND popup = qx::ui::MessageBoxInFrontOf(disabled);
+        if (!popup) popup = ModalInFront(disabled);
+        if (popup) BringForward(popup);
+    }
+
+    // Brings a modal window (a dialog, a message box, of any thread of the
+    // program) back in front with the activation and the keys.
+    void BringForward(HWND popup) {
+        if (!IsWindowVisible(popup)) return;
+        // A window of another thread is activated by its own thread, which
+        // gives it its focus; this one gives the native window the keys.
         if (IsIconic(popup)) ShowWindow(popup, SW_RESTORE);
         SetForegroundWindow(popup);
-        if (!GetFocus()) SetFocus(popup);
+        if (GetWindowThreadProcessId(popup, nullptr) == tid_ && !GetFocus()) SetFocus(popup);
         if (SDL_Window* win = WindowOf(popup)) {
             SDL_RaiseWindow(win);
             SDL_SetWindowInputFocus(win);

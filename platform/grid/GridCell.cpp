@@ -143,6 +143,11 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
         f.bottom--;
         CBrush br(RGB(0, 0, 0));
         pDC->FrameRect(&f, &br);
+        // While the grid has the keys, the frame is lined with the focus mark.
+        if (::GetFocus() == grid->GetSafeHwnd()) {
+            f.DeflateRect(1, 1);
+            if (f.Width() > 0 && f.Height() > 0) pDC->DrawFocusRect(&f);
+        }
     }
 
     CRect text(rect);

@@ -81,7 +81,7 @@ private:
     BYTE m_byAlign = ST_ALIGN_HORIZ;
     BOOL m_bIsFlat = TRUE;
     BOOL m_bDrawBorder = TRUE;
-    BOOL m_bDrawFlatFocus = FALSE;
+    BOOL m_bDrawFlatFocus = TRUE; // a flat button shows the keys too
     BOOL m_bIsCheckBox = FALSE;
     BOOL m_bIsDefault = FALSE;
     BOOL m_bMouseOn = FALSE;

@@ -106,7 +106,9 @@ void Paint(HWND h, Tree& t, HDC dc) {
         RECT tr{label.left + 2, label.top, label.right, label.bottom};
         DrawTextW(dc, text.c_str(), (int)text.size(), &tr,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (it == t.selected && focused) DrawFocusRect(dc, &label);
+        // With the keys and nothing selected, the first item shown wears
+        // the focus mark, so that the user sees where the keys are.
+        if (focused && (it == t.selected || (!t.selected && r == t.top))) DrawFocusRect(dc, &label);
     }
     SelectObject(dc, oldFont);
 }

@@ -234,8 +234,10 @@ void PaintCheck(HWND h, HDC dc, const ButtonState& s, DWORD style) {
     else
         tr.left = box.right + kCheckGap;
     RECT used = DrawLabel(h, dc, tr, TextFormat(style, DT_LEFT, DT_VCENTER), enabled);
-    if (HasFocus(h) && used.right > used.left) {
-        RECT fr = used;
+    // The focus mark goes around the text, or around the box of a check
+    // box or radio button without one.
+    if (HasFocus(h)) {
+        RECT fr = used.right > used.left ? used : box;
         InflateRect(&fr, 1, 1);
         IntersectRect(&fr, &fr, &r);
         DrawFocusRect(dc, &fr);

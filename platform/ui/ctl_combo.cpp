@@ -207,7 +207,14 @@ bool Key(Combo& c, UINT msg, WPARAM vk) {
         return false;
     }
     int cur = c.Cur();
+    // Page Up and Page Down move by what the open list shows at once.
     int page = 8;
+    if (c.dropped) {
+        RECT lr{};
+        GetClientRect(c.list, &lr);
+        const int ih = std::max(1, (int)c.ToList(LB_GETITEMHEIGHT, 0, 0));
+        page = std::max(1, (int)(lr.bottom - lr.top) / ih - 1);
+    }
     switch (vk) {
     case VK_F4:
         if (!c.extendedUI) Toggle(c);
@@ -228,12 +235,14 @@ bool Key(Combo& c, UINT msg, WPARAM vk) {
     case VK_NEXT:
         KeySelect(c, cur + page);
         return true;
+    // In the field of a combo box with an edit, Home and End move the
+    // caret; in the open list they go to its first and last item.
     case VK_HOME:
-        if (c.edit) return false;
+        if (c.edit && !c.dropped) return false;
         KeySelect(c, 0);
         return true;
     case VK_END:
-        if (c.edit) return false;
+        if (c.edit && !c.dropped) return false;
         KeySelect(c, c.Count() - 1);
         return true;
     case VK_RETURN:

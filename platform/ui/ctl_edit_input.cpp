@@ -117,6 +117,8 @@ bool EditForwardToCombo(Edit& e, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case VK_RETURN:
     case VK_ESCAPE:
+    case VK_HOME:
+    case VK_END:
         if (!dropped) return false;
         break;
     default:

@@ -98,6 +98,20 @@ HWND ModalWindowInFrontOf(HWND top) {
     return top;
 }
 
+HWND MessageBoxInFrontOf(HWND top) {
+    if (!top) return nullptr;
+    HWND box = nullptr;
+    uint64_t newest = 0;
+    for (const ModalLoop& l : ProcessModalLoops())
+        if (l.kind == ModalKind::MessageBox && l.serial > newest && IsWindowVisible(l.hwnd))
+            box = l.hwnd, newest = l.serial;
+    if (!box || box == top) return nullptr;
+    int steps = 0;
+    for (HWND o = GetWindow(top, GW_OWNER); o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
+        if (o == box) return nullptr;
+    return box;
+}
+
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {
     auto& t = States();
     std::lock_guard<std::mutex> g(t.lock);

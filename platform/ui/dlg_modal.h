@@ -30,6 +30,12 @@ std::vector<ModalLoop> ProcessModalLoops();
 // or through other windows; the window itself when there is none. A modal
 // window or box that names the window as its owner takes this one.
 HWND ModalWindowInFrontOf(HWND top);
+// The message box of the program (any thread) that stands in front of the
+// top-level window: the newest shown one, unless the window is that box or
+// a window the box owns. A box is the program's front while it waits for
+// its answer: whichever window of the program the user clicks or
+// activates, this box comes back above it with the keys. Null when none.
+HWND MessageBoxInFrontOf(HWND top);
 
 // Brackets a modal loop (the dialog layer and the menu loop use it).
 class ModalLoopScope {

@@ -3,6 +3,7 @@
 // window); that thread turns it into a window message when it retrieves
 // it, with hit testing, WM_SETCURSOR, mouse activation and double clicks.
 #include "ui/backend.h"
+#include "ui/dlg_modal.h"
 #include "ui/wm_internal.h"
 
 #include <algorithm>
@@ -279,6 +280,13 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
             top = r->handle;
             noActivate = (r->exStyle & WS_EX_NOACTIVATE) || r->parent != G().desktop;
         }
+        // While a message box of the program waits for its answer (one of
+        // another thread too), a click on another window of the program
+        // brings the box back with the keys and does nothing there.
+        if (HWND box = MessageBoxInFrontOf(top)) {
+            SetForegroundWindow(box);
+            return false;
+        }
         // Any window but the active one hears of the click first (a child is
         // never the active window: MFC activates views from this message).
         HWND active = GetActiveWindow();
@@ -508,10 +516,13 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
                 if (!w->Enabled()) {
                     // A disabled window takes no input; a press on it brings
                     // the window that disabled it (its modal dialog) forward.
+                    // A window a message box locked brings the box.
                     Wnd* popup = action == MouseAction::Down ? EnabledPopupOf(w) : nullptr;
                     HWND forward = popup ? popup->handle : nullptr;
+                    const HWND pressed = w->handle;
                     UINT activate = g.activateMsg;
                     l.unlock();
+                    if (HWND box = action == MouseAction::Down ? MessageBoxInFrontOf(pressed) : nullptr) forward = box;
                     if (forward) PostMessageW(forward, activate, WA_CLICKACTIVE, 0);
                     return false;
                 }

@@ -7,6 +7,7 @@
 #include "ui/dlg_internal.h"
 #include "ui/program_name.h"
 #include "ui/region.h"
+#include "ui/res_menu.h"
 #include "win/codepage.h"
 #include "win/modules.h"
 #include "win/paths.h"
@@ -201,27 +202,30 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     t.typeface = u"MS Sans Serif";
     t.pointSize = 8;
 
-    // Application modal: the owner and its own owners are locked (and come
-    // back before the box goes, so that activation returns to the owner);
-    // task modal without an owner: every enabled top-level window of the
-    // thread. A box given no owner stands in front of the active window.
+    // The owner and its own owners are locked (and come back before the box
+    // goes, so that activation returns to the owner), and so is every other
+    // shown window of the thread: a box is the program's front while it
+    // waits for its answer, and a click on a modeless window of the program
+    // brings the box back instead of acting there. Task modal without an
+    // owner: the thread's windows alone. A box given no owner stands in
+    // front of the active window. A menu open when the box comes closes
+    // first: the box has the keys.
+    EndMenu();
     HWND realOwner = ModalOwnerFor(owner);
     HWND wasActive = GetActiveWindow();
     const bool taskModal = !owner && (box.style & MB_TASKMODAL);
     auto lock = std::make_shared<OwnerLock>(taskModal ? nullptr : realOwner);
-    if (taskModal) {
-        std::vector<HWND> windows;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND w, LPARAM lp) -> BOOL {
-                if ((IsWindowEnabled(w) || IsOwnerLocked(w)) && IsWindowVisible(w))
-                    ((std::vector<HWND>*)lp)->push_back(w);
-                return TRUE;
-            },
-            (LPARAM)&windows);
-        for (HWND w : windows)
-            lock->Add(w);
-    }
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            if ((IsWindowEnabled(w) || IsOwnerLocked(w)) && IsWindowVisible(w))
+                ((std::vector<HWND>*)lp)->push_back(w);
+            return TRUE;
+        },
+        (LPARAM)&windows);
+    for (HWND w : windows)
+        if (std::find(lock->Windows().begin(), lock->Windows().end(), w) == lock->Windows().end()) lock->Add(w);
 
     struct Prepare {
         Box* box;
@@ -248,7 +252,12 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
         result = (int)RunModalDialog(dlg, realOwner, ModalKind::MessageBox);
     }
     lock.reset();
-    if (taskModal && !GetActiveWindow() && IsWindow(wasActive)) SetActiveWindow(wasActive);
+    // The keys go back to the window the user was in when the box came (a
+    // modeless window while the box named the frame), where it still takes
+    // them.
+    if (wasActive != GetActiveWindow() && IsWindow(wasActive) && IsWindowVisible(wasActive) &&
+        IsWindowEnabled(wasActive) && (!GetActiveWindow() || GetActiveWindow() == realOwner))
+        SetActiveWindow(wasActive);
     return result;
 }
 

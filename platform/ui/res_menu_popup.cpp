@@ -206,6 +206,23 @@ struct Level {
     HMENU menu = nullptr;
 };
 
+// While a menu is open, a click anywhere on the screen, into another
+// program too, comes to the menu, which closes on a click outside it.
+struct PointerHold {
+    PointerHold() { CurrentBackend().HoldPointer(true); }
+    ~PointerHold() { Release(); }
+    PointerHold(const PointerHold&) = delete;
+    PointerHold& operator=(const PointerHold&) = delete;
+    // Lets the pointer go before the loop ends (the menu ended under a
+    // window that came meanwhile).
+    void Release() {
+        if (!held) return;
+        held = false;
+        CurrentBackend().HoldPointer(false);
+    }
+    bool held = true;
+};
+
 struct Tracker {
     TrackRequest req;
     std::vector<Level> levels; // [0] is the first popup
@@ -217,18 +234,11 @@ struct Tracker {
     // Where the mouse was last seen: a move that does not move it (a window
     // appearing under a resting pointer) selects nothing.
     POINT mouse{};
+    // The loop's hold on the pointer while it runs.
+    PointerHold* hold = nullptr;
 };
 
 thread_local Tracker* tlsTracker = nullptr;
-
-// While a menu is open, a click anywhere on the screen, into another
-// program too, comes to the menu, which closes on a click outside it.
-struct PointerHold {
-    PointerHold() { CurrentBackend().HoldPointer(true); }
-    ~PointerHold() { CurrentBackend().HoldPointer(false); }
-    PointerHold(const PointerHold&) = delete;
-    PointerHold& operator=(const PointerHold&) = delete;
-};
 
 void Notify(Tracker& t, UINT msg, WPARAM wp, LPARAM lp) {
     if (t.notify && IsWindow(t.req.owner)) SendMessageW(t.req.owner, msg, wp, lp);
@@ -640,6 +650,7 @@ UINT TrackMenu(const TrackRequest& request) {
         ModalLoopScope scope(mouseWindow(), ModalKind::PopupMenu);
         SetCapture(mouseWindow());
         PointerHold hold;
+        t.hold = &hold;
         while (!t.done && (!t.levels.empty() || t.barSelected)) {
             MSG m;
             BOOL r = GetMessageW(&m, nullptr, 0, 0);
@@ -663,6 +674,7 @@ UINT TrackMenu(const TrackRequest& request) {
                 DispatchMessageW(&m);
             }
         }
+        t.hold = nullptr;
         HWND capture = GetCapture();
         if (capture && ((request.barOnly && capture == t.req.owner) ||
                         std::any_of(t.levels.begin(), t.levels.end(),
@@ -717,8 +729,20 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
 }
 
 BOOL WINAPI EndMenu() {
-    if (!tlsTracker) return FALSE;
-    tlsTracker->done = true;
+    Tracker* t = tlsTracker;
+    if (!t) return FALSE;
+    t->done = true;
+    // The menu goes from the screen now, also when its loop is held up
+    // under a window that came meanwhile (a box a posted message opened):
+    // the loop takes its windows down once it runs again.
+    for (const Level& l : t->levels)
+        if (IsWindow(l.window)) ShowWindow(l.window, SW_HIDE);
+    if (t->req.bar && IsWindow(t->req.owner)) SetOpenBarItem(t->req.owner, -1);
+    HWND capture = GetCapture();
+    if (capture && (capture == t->req.owner || std::any_of(t->levels.begin(), t->levels.end(),
+                                                         [&](const Level& l) { return l.window == capture; })))
+        ReleaseCapture();
+    if (t->hold) t->hold->Release();
     PostMessageW(nullptr, WM_NULL, 0, 0);
     return TRUE;
 }

@@ -79,26 +79,6 @@ std::optional<POINT> UncoveredPoint(HWND window, HWND cover) {
     return std::nullopt;
 }
 
-// The pointer moved a little and the program has seen it there: every X
-// event before it (a click) has been handled by the display thread.
-bool PointerRoundTrip(Display* x) {
-    static int sign = 1;
-    sign = -sign;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
-        return false;
-    const POINT to{rootX + 3 * sign, rootY + 2 * sign};
-    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, to.x, to.y);
-    XSync(x, False);
-    return XSoon([&] {
-        POINT now{};
-        GetCursorPos(&now);
-        return now.x == to.x && now.y == to.y;
-    });
-}
-
 // What the user saw of the box, checked on the user's own thread while the
 // program runs its loops.
 struct Seen {
@@ -137,7 +117,7 @@ void User(HWND modal, uint64_t modalSerial, const char* key, Seen* seen) {
         if (const auto at = UncoveredPoint(modal, box)) {
             seen->clicked =
                 Xdotool({"mousemove", std::to_string(at->x), std::to_string(at->y), "click", "1"}) &&
-                ManagerRoundTrip(x) && PointerRoundTrip(x);
+                ManagerRoundTrip(x) && PointerRoundTripFromUser(x);
             seen->aboveAfterClick = seen->clicked && XSoon(aboveWithKeys);
         }
         if (seen->aboveAfterClick) Xdotool({"key", key});

@@ -201,6 +201,28 @@ inline bool ProgramRoundTrip(Display* x) {
     });
 }
 
+// The same round trip seen from a thread of the test's own while the
+// program runs its loops elsewhere: the pointer moved a little and the
+// program has seen it there, so every X event before it (a click) has been
+// handled by the display thread. True within the bound.
+inline bool PointerRoundTripFromUser(Display* x) {
+    static int sign = 1;
+    sign = -sign;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return false;
+    const POINT to{rootX + 3 * sign, rootY + 2 * sign};
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, to.x, to.y);
+    XSync(x, False);
+    return XSoon([&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == to.x && now.y == to.y;
+    });
+}
+
 // Waits (on another thread) until the window that shown() names has the X
 // keyboard focus, then closes it as the user would; true when it closed. A
 // window that stays after the user's close is told to close, so that the

@@ -1,6 +1,7 @@
 #include "ctl_test_support.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace ctltest;
 
@@ -153,6 +154,54 @@ TEST(ComboBox, KeyboardOpensMovesAndChooses) {
     EXPECT_EQ(SendMessageW(cb, WM_SETTEXT, 0, (LPARAM)u"Apple"), TRUE);
     EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(SendMessageW(cb, WM_SETTEXT, 0, (LPARAM)u"kiwi"), CB_ERR);
+}
+
+// In an open list, of either kind: Home and End go to the first and last
+// item, Page Down and Page Up by what the list shows, a letter to the next
+// item it begins (in the drop-down list; a drop-down's edit takes it).
+TEST(ComboBox, AnOpenListTakesHomeEndPageKeysAndLetters) {
+    HWND top = MakeParent();
+    for (DWORD kind : {(DWORD)CBS_DROPDOWN, (DWORD)CBS_DROPDOWNLIST}) {
+        SCOPED_TRACE(kind == CBS_DROPDOWN ? "drop-down" : "drop-down list");
+        HWND cb = MakeCombo(top, kind, {10, 10, 160, 110}, kind == CBS_DROPDOWN ? 100 : 101);
+        for (int i = 1; i <= 20; ++i) {
+            const std::string name = "COM" + std::to_string(i);
+            const std::u16string text(name.begin(), name.end());
+            SendMessageW(cb, CB_ADDSTRING, 0, (LPARAM)text.c_str());
+        }
+        SendMessageW(cb, CB_SETCURSEL, 0, 0);
+        SetFocus(cb);
+        InjectKey(VK_MENU, true);
+        Tap(VK_DOWN);
+        InjectKey(VK_MENU, false);
+        Pump();
+        ASSERT_TRUE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+        Tap(VK_END);
+        EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 19);
+        Tap(VK_HOME);
+        EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 0);
+        // The list shows some items at once: a page moves by fewer than all
+        // and more than one.
+        Tap(VK_NEXT);
+        const LRESULT paged = SendMessageW(cb, CB_GETCURSEL, 0, 0);
+        EXPECT_GT(paged, 1);
+        EXPECT_LT(paged, 19);
+        Tap(VK_PRIOR);
+        EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_TRUE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+        Tap(VK_RETURN);
+        EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+        DestroyWindow(cb);
+    }
+    HWND cb = MakeCombo(top, CBS_DROPDOWNLIST, {10, 10, 160, 110}, 102);
+    Add(cb, {u"ADSL", u"Ethernet", u"SHDSL", u"VDSL"});
+    SendMessageW(cb, CB_SETCURSEL, 0, 0);
+    SetFocus(cb);
+    Tap(VK_F4);
+    Type(u"v");
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_TRUE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+    Tap(VK_ESCAPE);
 }
 
 TEST(ComboBox, TheEditOfADropDownNotifiesAndTakesTheEditMessages) {

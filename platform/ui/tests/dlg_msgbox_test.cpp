@@ -129,7 +129,9 @@ TEST_F(DialogTest, MessageBoxModality) {
     EXPECT_TRUE(IsWindowEnabled(a) && IsWindowEnabled(b));
     EXPECT_EQ(GetActiveWindow(), a); // activation comes back
 
-    // Application modal: only the owner (the top-level window of a child owner).
+    // Application modal: owned by the top-level window of a child owner;
+    // the other windows of the thread wait too (a box is the program's
+    // front), and the keys go back to the window the user was in.
     HWND child = CreateWindowExW(0, u"DlgTestFrame", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr,
                                  nullptr);
     kit::OnNextModal([&](HWND box) {
@@ -142,8 +144,12 @@ TEST_F(DialogTest, MessageBoxModality) {
     SetActiveWindow(b);
     MessageBoxW(child, u"App", u"Modal", MB_OK | MB_TOPMOST);
     EXPECT_FALSE(aEnabled);
-    EXPECT_TRUE(bEnabled);
-    EXPECT_TRUE(IsWindowEnabled(a));
+    EXPECT_FALSE(bEnabled);
+    EXPECT_TRUE(IsWindowEnabled(a) && IsWindowEnabled(b));
+    EXPECT_EQ(GetActiveWindow(), b);
+    SetActiveWindow(a);
+    kit::OnNextModal([&](HWND) { kit::PressKey(VK_RETURN); });
+    MessageBoxW(child, u"App", u"Modal", MB_OK);
     EXPECT_EQ(GetActiveWindow(), a); // the owner is active after its box
 
     SetLastError(0);
@@ -276,4 +282,70 @@ TEST_F(DialogTest, MessageBoxesFitTheScreenAndTheirButtonsTakeClicks) {
         else
             EXPECT_EQ(caption, c.caption);
     }
+}
+
+// A box that names the frame while the user works in a modeless window of
+// the program (a search window, a log window of its own): the modeless
+// window takes no click or key while the box is up, a click on it brings
+// the box back with the keys, and after the answer the keys are back in
+// the modeless window. A menu open when a box comes is closed first.
+TEST_F(DialogTest, MessageBoxStandsInFrontOfModelessWindows) {
+    HWND frame = MakeFrame();
+    for (bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned by the frame" : "a window of its own");
+        HWND modeless = Own(CreateWindowExW(0, u"DlgTestFrame", u"Chercher", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500,
+                                            60, 200, 120, owned ? frame : nullptr, nullptr, nullptr, nullptr));
+        SetActiveWindow(modeless);
+        bool locked = false, boxCameBack = false;
+        kit::OnNextModal([&](HWND box) {
+            locked = !IsWindowEnabled(modeless);
+            // The click lands on the modeless window beside the box.
+            kit::ClickAt(modeless, 100, 80);
+            kit::OnNextModal([&](HWND box) {
+                boxCameBack = GetActiveWindow() == box && GetFocus() && IsChild(box, GetFocus());
+                kit::PressKey(VK_ESCAPE);
+            });
+            PostMessageW(box, WM_NULL, 0, 0);
+        });
+        EXPECT_EQ(MessageBoxW(frame, u"Ce fichier n'est pas un fichier de trace.", u"ZodovMDI", MB_OKCANCEL),
+                  IDCANCEL);
+        EXPECT_TRUE(locked) << "the modeless window took input under the box";
+        EXPECT_TRUE(boxCameBack) << "a click on the modeless window left the box without the keys";
+        EXPECT_TRUE(IsWindowEnabled(modeless));
+        EXPECT_EQ(GetActiveWindow(), modeless) << "the keys did not come back to the modeless window";
+    }
+
+    // A menu open when a posted box comes (a link's failure): gone from the
+    // screen while the box asks, and ended without a command.
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_APP) return MessageBoxW(h, u"La connexion est interrompue.", u"ZodovMDI", MB_OK);
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.lpszClassName = u"DlgTestBoxPoster";
+    RegisterClassExW(&wc);
+    HWND poster = Own(CreateWindowExW(0, u"DlgTestBoxPoster", u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                      400, 300, nullptr, nullptr, nullptr, nullptr));
+    SetActiveWindow(poster);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 101, u"&Ouvrir");
+    AppendMenuW(menu, MF_STRING, 102, u"&Quitter");
+    bool menuShown = true, menuOpened = false;
+    kit::OnNextModal([&](HWND) {
+        for (HWND w : kit::FindAll({.className = u"#32768"}))
+            if (IsWindowVisible(w)) menuOpened = true;
+        kit::OnNextModal([&](HWND) {
+            menuShown = false;
+            for (HWND w : kit::FindAll({.className = u"#32768"}))
+                if (IsWindowVisible(w)) menuShown = true;
+            kit::PressKey(VK_RETURN);
+        });
+        PostMessageW(poster, WM_APP, 0, 0);
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, poster, nullptr), 0u);
+    EXPECT_TRUE(menuOpened);
+    EXPECT_FALSE(menuShown) << "the menu stayed on the screen under the box";
+    EXPECT_TRUE(qx::ui::ThreadModalLoops().empty());
+    DestroyMenu(menu);
 }

@@ -215,7 +215,8 @@ TEST_F(OwnerLockTest, AFrameStaysLockedUntilTheLastModalWindowOfItsToolWindowsEn
         DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kLockDialogId), first, LockProc, 0);
         EXPECT_TRUE(secondEnabledInOuter) << "the other tool window was locked";
         EXPECT_FALSE(frameEnabledAfterOuter) << "the frame came back while a modal window was up";
-        EXPECT_TRUE(firstEnabledAfterOuter);
+        // A message box holds every window of the program until its answer.
+        EXPECT_EQ(firstEnabledAfterOuter, std::string(inner.name) != "message box");
         EXPECT_FALSE(secondEnabledAfterOuter);
         for (HWND w : {frame, first, second})
             EXPECT_TRUE(IsWindowEnabled(w));
