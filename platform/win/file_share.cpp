@@ -49,13 +49,14 @@ struct flock SpanLock(short type, ShareKind kind, off_t slot, off_t length) {
 
 // A lock call that failed for another reason than a lock that stands in
 // its way: locks the file system cannot give (a network share out of
-// locks, or one without byte-range locks), or the call's own error.
+// locks, or one without locks of the kind) fail as ERROR_LOCK_FAILED; any
+// other error as itself.
 DWORD LockCallError(int error) {
     switch (error) {
-    case ENOLCK: return ERROR_LOCK_FAILED;
+    case ENOLCK:
     case EINVAL:
     case EOPNOTSUPP:
-    case ENOSYS: return ERROR_NOT_SUPPORTED;
+    case ENOSYS: return ERROR_LOCK_FAILED;
     default: return Win32ErrorFromErrno(error);
     }
 }

@@ -66,9 +66,8 @@ public:
     ShareGate& operator=(const ShareGate&) = delete;
     // The error of a lock call of the gate that failed for another reason
     // than a lock in its way (ERROR_LOCK_FAILED where the file system has
-    // no locks to give, ERROR_NOT_SUPPORTED where it has none of the kind):
-    // the file's state is unknown and nothing may be done to it.
-    // ERROR_SUCCESS otherwise.
+    // no locks of the kind to give): the file's state is unknown and
+    // nothing may be done to it. ERROR_SUCCESS otherwise.
     DWORD Error() const { return error_; }
     // True when an open of the file does not allow deleting it, or another
     // program kept the gate closed past the bound.

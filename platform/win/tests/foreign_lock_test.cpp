@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -23,13 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <memory>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -209,26 +203,6 @@ TEST_F(ForeignLockTest, AReadLockElsewhereHidesNoShareModeOfOurs) {
     }
 }
 
-// Makes the kernel refuse every flock() and open-file-description lock
-// of this process with `error`, as a file system without locks does.
-bool RefuseLocks(int error) {
-    struct sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 6),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 5, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[1])),
-        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, F_OFD_GETLK, 0, 1),
-        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, F_OFD_SETLKW, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
-    };
-    struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
 // Where the file system gives no locks, every operation fails with that
 // reason, not as the file being in use, and the file is as it was.
 TEST_F(ForeignLockTest, ALockTheFileSystemCannotGiveIsToldAsSuch) {
@@ -236,13 +210,13 @@ TEST_F(ForeignLockTest, ALockTheFileSystemCannotGiveIsToldAsSuch) {
         int errnoValue;
         DWORD error;
     };
-    for (const Case c : {Case{ENOLCK, DWORD(ERROR_LOCK_FAILED)}, Case{EINVAL, DWORD(ERROR_NOT_SUPPORTED)}}) {
+    for (const Case c : {Case{ENOLCK, DWORD(ERROR_LOCK_FAILED)}, Case{EINVAL, DWORD(ERROR_LOCK_FAILED)}}) {
         for (const Operation& op : kOperations) {
             SCOPED_TRACE(std::string(strerror(c.errnoValue)) + ", " + op.what);
             const fs::path file = File("nolocks.bin");
             const fs::path other = fs::path(dir_) / "moved.bin";
             const int status = qxtest::RunInChild([&] {
-                CHILD_CHECK(RefuseLocks(c.errnoValue));
+                CHILD_CHECK(qx::testkit::RefuseLocksOfThisThread(c.errnoValue));
                 ::SetLastError(0);
                 CHILD_CHECK(!op.act(qx::WinPath(file.string()), qx::WinPath(other.string())));
                 CHILD_CHECK(::GetLastError() == c.error);
