@@ -51,6 +51,7 @@
 #define IDS_RECORDING_MOVED_TO 40162
 #define IDS_HELD_DROPPED_TAIL 40163
 #define IDS_HELD_KEPT_TAIL 40164
+#define IDS_LOCK_FAILED_REASON 40190
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342

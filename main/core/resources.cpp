@@ -210,6 +210,7 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_FILE_IN_USE_NOT_WRITTEN,
      u"%s\nCe fichier est utilisé par un autre programme ; il n'a pas été enregistré."},
     {IDS_IN_USE_REASON, u"utilisé par un autre programme"},
+    {IDS_LOCK_FAILED_REASON, u"le système de fichiers n'a pas pu verrouiller le fichier"},
     {IDS_AUTOSAVE_FOLDER_MISSING,
      u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
      u"créé (%s).\nL'enregistrement est écrit dans\n%s"},

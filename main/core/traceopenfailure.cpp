@@ -2,6 +2,7 @@
 
 #include "pathtext.h"
 #include "resource.h"
+#include "utilities.h"
 
 #include "tracefile.h"
 
@@ -10,16 +11,6 @@
 namespace {
 
 enum class Why { NotATrace, OtherVersion, Damaged, Unreadable };
-
-// The system's text for an error, without its line end.
-CString SystemText(DWORD error) {
-    WCHAR text[256] = {};
-    ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, 256,
-                     nullptr);
-    CString s(text);
-    s.TrimRight();
-    return s;
-}
 
 // Classifies by the header: a file whose size word and version are a
 // trace's is a damaged trace; one whose size word is a trace's but whose
@@ -75,7 +66,7 @@ CString TraceOpenFailureText(const CString& path, DWORD error) {
         text.Format(IDS_TRACE_DAMAGED, name.GetString());
         break;
     case Why::Unreadable:
-        text.Format(IDS_TRACE_UNREADABLE, name.GetString(), SystemText(error).GetString());
+        text.Format(IDS_TRACE_UNREADABLE, name.GetString(), SystemErrorText(error).GetString());
         break;
     }
     return text;

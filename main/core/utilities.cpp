@@ -84,11 +84,12 @@ void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
 }
 
 CString SystemErrorText(DWORD dwError) {
-    // A file another program holds, told in the program's language.
-    if (dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION) {
-        CString inUse;
-        if (inUse.LoadString(IDS_IN_USE_REASON)) return inUse;
-    }
+    // A file another program holds, and a lock the file system cannot
+    // give, told in the program's language.
+    const UINT reason = dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION ? IDS_IN_USE_REASON
+                        : dwError == ERROR_LOCK_FAILED ? IDS_LOCK_FAILED_REASON
+                                                       : 0;
+    if (CString text; reason && text.LoadString(reason)) return text;
     LPWSTR system = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                        FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -32,7 +32,8 @@ template <class... A> BOOL DebugOutput(LPCWSTR lpszFormat, const A&... args) {
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath = nullptr);
 
 // The system's text for an error, without its closing full stop and line end; a
-// file in use by another program is told so in the program's language.
+// file in use by another program, and a lock the file system cannot give, are
+// told so in the program's language.
 CString SystemErrorText(DWORD dwError);
 
 // How ShowLastError shows its box; null restores the default: MessageBox

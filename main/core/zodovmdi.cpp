@@ -8,6 +8,8 @@
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
 
+#include "win/registry_failures.h"
+
 #include <shlobj.h>
 
 void ZodovMDIResourcesLinked();
@@ -235,6 +237,9 @@ BOOL CZodovMDIApp::OnIdle(LONG lCount) {
 }
 
 int CZodovMDIApp::ExitInstance() {
+    // Settings another program kept from the store are tried once more;
+    // what still cannot be written is told.
+    qx::WriteHeldRegistryChanges();
     TellSettingsNotWritten();
     delete m_pMessDll;
     m_pMessDll = nullptr;

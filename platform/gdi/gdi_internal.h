@@ -474,6 +474,7 @@ struct PrintJob {
     bool direct = false;
     std::string document;
     PrintFailureReport report;
+    PrintDoneReport done;
 };
 
 std::string Utf16ToUtf8(const char16_t* s, size_t n);

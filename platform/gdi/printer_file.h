@@ -19,6 +19,11 @@ namespace qx::gdi {
 using PrintFailureReport = std::function<void(const std::string& path, DWORD error)>;
 // Sets the report of a PDF printer DC; false for another DC.
 bool SetPrintFailureReport(HDC hdc, PrintFailureReport report);
+// Told, outside the layer's locks, when EndDoc of a PDF printer DC has
+// saved its file: the file's path.
+using PrintDoneReport = std::function<void(const std::string& path)>;
+// Sets that report of a PDF printer DC; false for another DC.
+bool SetPrintDoneReport(HDC hdc, PrintDoneReport report);
 
 } // namespace qx::gdi
 

@@ -68,9 +68,18 @@ struct Failure {
         path = j.path;
         error = e;
     }
+    // A file saved whole, for the job's report of it.
+    PrintDoneReport done;
+    void Saved(const PrintJob& j) {
+        done = j.done;
+        path = j.path;
+    }
     // Tells the report, and leaves the error as the thread's last error.
     void Tell() const {
-        if (error == ERROR_SUCCESS) return;
+        if (error == ERROR_SUCCESS) {
+            if (done) done(path);
+            return;
+        }
         if (report) report(path, error);
         SetLastError(error);
     }
@@ -148,6 +157,7 @@ int EndDocLocked(HDC hdc, Failure& failure) {
         failure.Set(j, GetLastError());
         return SP_ERROR;
     }
+    failure.Saved(j);
     return 1;
 }
 
@@ -188,6 +198,14 @@ bool SetPrintFailureReport(HDC hdc, PrintFailureReport report) {
     auto dc = PrinterDC(hdc);
     if (!dc) return false;
     dc->job->report = std::move(report);
+    return true;
+}
+
+bool SetPrintDoneReport(HDC hdc, PrintDoneReport report) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return false;
+    dc->job->done = std::move(report);
     return true;
 }
 

@@ -47,6 +47,12 @@ private:
 // The user "nobody" (65534 when it is not in the user database).
 uid_t NobodyUid();
 
+// Makes the kernel refuse the calling thread's flock() and open-file-
+// description locks with `error` from now on, as a file system without
+// such locks does (ENOLCK: a network share out of locks). For a process
+// of its own: it cannot be undone.
+bool RefuseLocksOfThisThread(int error);
+
 } // namespace qx::testkit
 
 #pragma GCC visibility pop

@@ -64,6 +64,7 @@ struct PrintDlgState {
     PRINTDLGW* pd = nullptr;
     bool setup = false;
     std::vector<qx::PrinterInfo> printers; // the CUPS printers, then "PDF file"
+    bool printersKnown = false;            // CUPS answered before the dialog opened
     PrintTarget target;
     LPPRINTHOOKPROC hook = nullptr;
 };
@@ -119,15 +120,42 @@ void ShowFileField(HWND dlg, const PrintDlgState& s) {
     EnableWindow(GetDlgItem(dlg, kIdFileLabel), pdf);
 }
 
-void Init(HWND dlg, PrintDlgState& s) {
-    PRINTDLGW& pd = *s.pd;
+// The message a dialog opened before CUPS answered gets when it does.
+UINT PrintersKnownMessage() {
+    static const UINT message = RegisterWindowMessageW(u"QxPrintersKnown");
+    return message;
+}
+
+// The printer list: CUPS's printers, then "PDF file"; the target's selected.
+void FillPrinters(HWND dlg, const PrintDlgState& s) {
     HWND combo = GetDlgItem(dlg, cmb4);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     int sel = 0;
     for (size_t i = 0; i < s.printers.size(); ++i) {
         SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)s.printers[i].name.c_str());
         if (s.printers[i].name == s.target.printer) sel = (int)i;
     }
     SendMessageW(combo, CB_SETCURSEL, sel, 0);
+}
+
+// CUPS answered while the dialog is open: its printers join the list; the
+// printer chosen stays chosen.
+void PrintersKnown(HWND dlg, PrintDlgState& s) {
+    const int sel = (int)SendDlgItemMessageW(dlg, cmb4, CB_GETCURSEL, 0, 0);
+    if (sel >= 0 && sel < (int)s.printers.size()) s.target.printer = s.printers[sel].name;
+    s.printers = LastKnownPrinters();
+    s.printers.push_back({qx::kPdfPrinterName, false});
+    s.printersKnown = true;
+    FillPrinters(dlg, s);
+}
+
+void Init(HWND dlg, PrintDlgState& s) {
+    PRINTDLGW& pd = *s.pd;
+    FillPrinters(dlg, s);
+    if (!s.printersKnown) {
+        bool now = false;
+        KnownPrinters(std::chrono::milliseconds(0), &now, dlg, PrintersKnownMessage());
+    }
     SetDlgItemTextW(dlg, kIdFile, qx::ShownPath(s.target.output).c_str());
     ShowFileField(dlg, s);
     if (s.setup) {
@@ -239,6 +267,10 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     }
     if (!s) return FALSE;
+    if (msg == PrintersKnownMessage()) {
+        PrintersKnown(dlg, *s);
+        return TRUE;
+    }
     if (s->hook) {
         if (UINT_PTR r = s->hook(dlg, msg, wp, lp)) return (INT_PTR)r;
     }
@@ -265,12 +297,17 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         }
     }
-    if (msg == WM_DESTROY) RemovePropW(dlg, kPrintDlgProp);
+    if (msg == WM_DESTROY) {
+        ForgetPrinterWindow(dlg);
+        RemovePropW(dlg, kPrintDlgProp);
+    }
     return FALSE;
 }
 
-// Fills the record's blocks and DC from the target; false with the extended error set.
-bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault) {
+// Fills the record's blocks and DC from the target; false with the extended
+// error set. tellWritten: a PDF file written is told (a name the user did
+// not give).
+bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault, bool tellWritten = false) {
     if (pd.hDevMode) GlobalFree(pd.hDevMode);
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
     pd.hDevMode = MakeDevMode(t);
@@ -281,7 +318,7 @@ bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault) {
     }
     pd.hDC = nullptr;
     if (pd.Flags & (PD_RETURNDC | PD_RETURNIC)) {
-        pd.hDC = CreateTargetDC(t);
+        pd.hDC = CreateTargetDC(t, tellWritten);
         if (!pd.hDC) {
             SetExtendedError(PDERR_CREATEICFAILURE);
             return false;
@@ -308,7 +345,10 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
     PrintDlgState s;
     s.pd = pd;
     s.setup = (pd->Flags & PD_PRINTSETUP) != 0;
-    for (auto& p : qx::ListPrinters()) s.printers.push_back(p);
+    // A CUPS that does not answer holds the window no longer than about a
+    // second: the dialog opens with the printers known, and takes the
+    // others when they come.
+    s.printers = KnownPrinters(kPrinterWait, &s.printersKnown);
     s.printers.push_back({qx::kPdfPrinterName, false});
 
     // The printer the record names, else the default, else the first (PDF file when CUPS has none).
@@ -336,7 +376,19 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
             SetExtendedError(PDERR_RETDEFFAILURE);
             return FALSE;
         }
-        return Finish(*pd, s.target, isDefault || s.printers.size() == 1) ? TRUE : FALSE;
+        // Printing without the dialog into a PDF file never replaces a file
+        // the user has: a free name is taken, and the file written is told.
+        bool renamed = false;
+        if (s.target.printer == qx::kPdfPrinterName) {
+            const std::u16string free = FreePdfPath(s.target.output);
+            if (free.empty()) {
+                SetExtendedError(PDERR_RETDEFFAILURE);
+                return FALSE;
+            }
+            renamed = free != s.target.output;
+            s.target.output = free;
+        }
+        return Finish(*pd, s.target, isDefault || s.printers.size() == 1, renamed) ? TRUE : FALSE;
     }
 
     DWORD hookFlag = s.setup ? PD_ENABLESETUPHOOK : PD_ENABLEPRINTHOOK;

@@ -6,6 +6,7 @@
 
 #include "ui/commdlg.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,33 @@ bool ReadDevBlocks(HGLOBAL devMode, HGLOBAL devNames, PrintTarget* t);
 // printer a PDF handed to `lp -d printer -n copies` (argument vector) when
 // the document ends. Null with the last error set on failure. A PDF file
 // that cannot be written is told to the user in a message box
-// (PrintFileFailureText), when the document starts or when it ends.
-HDC CreateTargetDC(const PrintTarget& t);
+// (PrintFileFailureText), when the document starts or when it ends; with
+// tellWritten, a PDF file written is told too (PrintFileWrittenText): for
+// a file the user did not name.
+HDC CreateTargetDC(const PrintTarget& t, bool tellWritten = false);
+// The message for a PDF file written under a name the user did not give.
+std::u16string PrintFileWrittenText(const std::string& path);
 // The message for a PDF file that cannot be written: its name and why.
 std::u16string PrintFileFailureText(const std::string& path, DWORD error);
+
+// The printers as far as CUPS has told them: the `lpstat` queries run on a
+// thread of their own (one query at a time; one is started when none
+// runs) and are waited for no longer than `wait`. *fresh tells whether the
+// query answered within it; if not, the printers the last query gave are
+// returned (none before the first), and `window`, when given, is sent
+// `message` once the query answers (see ForgetPrinterWindow).
+std::vector<PrinterInfo> KnownPrinters(std::chrono::milliseconds wait, bool* fresh, HWND window = nullptr,
+                                       UINT message = 0);
+// What the last query that answered gave.
+std::vector<PrinterInfo> LastKnownPrinters();
+// The window goes: it is told nothing more.
+void ForgetPrinterWindow(HWND window);
+// How long the print dialog waits for the printers: about a second.
+inline constexpr std::chrono::milliseconds kPrinterWait{1000};
+
+// A PDF file path that names no file yet: the path itself, else the same
+// name with " (2)", " (3)" ... before ".pdf". Empty when none is free.
+std::u16string FreePdfPath(const std::u16string& path);
 
 // The program the CUPS printer jobs go to (tests put a stand-in first on PATH).
 inline constexpr const char* kLpProgram = "lp";

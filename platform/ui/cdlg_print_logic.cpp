@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -225,6 +228,24 @@ void ForwardToLp(std::string fifo, std::string printer, int copies, bool collate
 
 } // namespace
 
+std::u16string PrintFileWrittenText(const std::string& path) {
+    return u"The document was printed to the file \"" + qx::FromUtf8(path) + u"\".";
+}
+
+std::u16string FreePdfPath(const std::u16string& path) {
+    auto taken = [](const std::u16string& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    if (!taken(path)) return path;
+    // The name without ".pdf" (in any case), and the extension as it was.
+    size_t dot = path.size() >= 4 ? path.size() - 4 : std::u16string::npos;
+    if (dot == std::u16string::npos || path[dot] != u'.') dot = path.size();
+    const std::u16string stem = path.substr(0, dot), ext = path.substr(dot);
+    for (int n = 2; n < 10000; ++n) {
+        std::u16string candidate = stem + u" (" + qx::FromUtf8(std::to_string(n)) + u")" + ext;
+        if (!taken(candidate)) return candidate;
+    }
+    return {};
+}
+
 std::u16string PrintFileFailureText(const std::string& path, DWORD error) {
     std::u16string text = u"The document could not be printed to the file \"" + qx::FromUtf8(path) + u"\".";
     const char* reason = qx::Win32ErrorText(error);
@@ -232,7 +253,7 @@ std::u16string PrintFileFailureText(const std::string& path, DWORD error) {
     return text;
 }
 
-HDC CreateTargetDC(const PrintTarget& t) {
+HDC CreateTargetDC(const PrintTarget& t, bool tellWritten) {
     int w, h;
     PaperOf(t.paperSize, &w, &h);
     if (t.printer == kPdfPrinterName) {
@@ -246,6 +267,11 @@ HDC CreateTargetDC(const PrintTarget& t) {
             MessageBoxW(GetActiveWindow(), PrintFileFailureText(file, error).c_str(), u"Print",
                         MB_OK | MB_ICONEXCLAMATION);
         });
+        if (tellWritten)
+            qx::gdi::SetPrintDoneReport(dc, [](const std::string& file) {
+                MessageBoxW(GetActiveWindow(), PrintFileWrittenText(file).c_str(), u"Print",
+                            MB_OK | MB_ICONINFORMATION);
+            });
         return dc;
     }
     // The DC writes into a FIFO that a thread of ours reads, so that the job
@@ -264,17 +290,83 @@ HDC CreateTargetDC(const PrintTarget& t) {
     return dc;
 }
 
+namespace {
+
+// The one printer query of the process and what the last one gave. Never
+// destroyed: a query's thread may outlive everything else.
+struct PrinterQuery {
+    std::mutex lock;
+    std::condition_variable answered;
+    bool running = false;
+    unsigned long long answers = 0; // queries that answered so far
+    std::vector<PrinterInfo> last;
+    std::vector<std::pair<HWND, UINT>> waiting; // told when the running query answers
+};
+
+PrinterQuery& Query() {
+    static PrinterQuery* q = new PrinterQuery;
+    return *q;
+}
+
+} // namespace
+
+std::vector<PrinterInfo> KnownPrinters(std::chrono::milliseconds wait, bool* fresh, HWND window, UINT message) {
+    PrinterQuery& q = Query();
+    std::unique_lock<std::mutex> guard(q.lock);
+    const unsigned long long awaited = q.answers + 1;
+    if (!q.running) {
+        q.running = true;
+        std::thread([] {
+            std::vector<PrinterInfo> printers = qx::ListPrinters();
+            PrinterQuery& q = Query();
+            std::vector<std::pair<HWND, UINT>> tell;
+            {
+                std::lock_guard<std::mutex> g(q.lock);
+                q.last = std::move(printers);
+                q.running = false;
+                ++q.answers;
+                tell.swap(q.waiting);
+            }
+            q.answered.notify_all();
+            for (const auto& [hwnd, msg] : tell)
+                PostMessageW(hwnd, msg, 0, 0);
+        }).detach();
+    }
+    const bool answered = q.answered.wait_for(guard, wait, [&] { return q.answers >= awaited; });
+    if (fresh) *fresh = answered;
+    if (!answered && window) q.waiting.emplace_back(window, message);
+    return q.last;
+}
+
+std::vector<PrinterInfo> LastKnownPrinters() {
+    PrinterQuery& q = Query();
+    std::lock_guard<std::mutex> g(q.lock);
+    return q.last;
+}
+
+void ForgetPrinterWindow(HWND window) {
+    PrinterQuery& q = Query();
+    std::lock_guard<std::mutex> g(q.lock);
+    std::erase_if(q.waiting, [window](const auto& w) { return w.first == window; });
+}
+
 } // namespace qx::cdlg
 
 namespace qx {
 
 std::vector<PrinterInfo> ListPrinters() {
-    int status;
-    std::string p = RunProgramOutput({"lpstat", "-p"}, &status, true);
-    std::vector<std::u16string> names = cdlg::ParseLpstatPrinters(p);
-    std::string a = RunProgramOutput({"lpstat", "-a"}, &status, true);
-    std::vector<std::u16string> accepting = cdlg::ParseLpstatAccepting(a);
-    std::u16string def = cdlg::ParseLpstatDefault(RunProgramOutput({"lpstat", "-d"}, &status, true));
+    // The three questions at once: a CUPS that does not answer costs one
+    // bound, not three.
+    auto ask = [](const char* what) {
+        return std::async(std::launch::async, [what] {
+            int status;
+            return RunProgramOutput({"lpstat", what}, &status, true);
+        });
+    };
+    auto p = ask("-p"), a = ask("-a"), d = ask("-d");
+    std::vector<std::u16string> names = cdlg::ParseLpstatPrinters(p.get());
+    std::vector<std::u16string> accepting = cdlg::ParseLpstatAccepting(a.get());
+    std::u16string def = cdlg::ParseLpstatDefault(d.get());
     std::vector<PrinterInfo> out;
     // Enabled printers that accept jobs; when -p gave nothing, what -a gave.
     for (auto& n : names.empty() ? accepting : names) {

@@ -45,6 +45,7 @@ DWORD Win32ErrorFromErrno(int err) {
     case ENOTSUP: return ERROR_NOT_SUPPORTED;
     case EFBIG: return ERROR_HANDLE_DISK_FULL;
     case ELOOP: return ERROR_INVALID_NAME;
+    case ENOLCK: return ERROR_LOCK_FAILED;
     default: return ERROR_GEN_FAILURE;
     }
 }
@@ -83,6 +84,7 @@ const char* Win32ErrorText(DWORD code) {
         return "The process cannot access the file because it is being used by another process.";
     case ERROR_LOCK_VIOLATION:
         return "The process cannot access the file because another process has locked a portion of the file.";
+    case ERROR_LOCK_FAILED: return "Unable to lock a region of a file.";
     case ERROR_HANDLE_EOF: return "Reached the end of the file.";
     case ERROR_HANDLE_DISK_FULL: return "The disk is full.";
     case ERROR_FILE_TOO_LARGE:

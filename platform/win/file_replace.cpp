@@ -299,6 +299,7 @@ BOOL Replace(const std::string& name, const Contents& contents, ReplaceSync sync
     if (sync == ReplaceSync::Synced && fsync(temp.fd) != 0) return FailErrno();
     {
         ShareGate gate(path);
+        if (exists && gate.Error() != ERROR_SUCCESS) return Fail(gate.Error());
         if (exists && gate.Busy()) return Fail(ERROR_SHARING_VIOLATION);
         if (exists && gate.DeniesDelete()) return Fail(ERROR_ACCESS_DENIED);
         if (rename(temp.path.c_str(), path.c_str()) != 0) return FailForPath(path, errno);

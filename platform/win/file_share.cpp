@@ -3,13 +3,17 @@
 #include "win/lock_wait.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace qx {
@@ -43,12 +47,94 @@ struct flock SpanLock(short type, ShareKind kind, off_t slot, off_t length) {
     return fl;
 }
 
+// A lock call that failed for another reason than a lock that stands in
+// its way: locks the file system cannot give (a network share out of
+// locks, or one without locks of the kind) fail as ERROR_LOCK_FAILED; any
+// other error as itself.
+DWORD LockCallError(int error) {
+    switch (error) {
+    case ENOLCK:
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENOSYS: return ERROR_LOCK_FAILED;
+    default: return Win32ErrorFromErrno(error);
+    }
+}
+
+// Whether a lock is one of the share-mode records: one byte of a span.
+bool IsShareRecord(const struct flock& fl) {
+    const off_t base = off_t(kShareLockBase) + kReads * kSpan;
+    return fl.l_len == 1 && fl.l_start >= base && fl.l_start < base + (kDeniesDelete - kReads + 1) * kSpan;
+}
+
+// Reads the next field of a /proc/locks line: the text up to a space.
+std::string_view NextField(std::string_view& line) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        line = {};
+        return {};
+    }
+    line.remove_prefix(start);
+    const size_t end = std::min(line.find(' '), line.size());
+    std::string_view field = line.substr(0, end);
+    line.remove_prefix(end);
+    return field;
+}
+
+template <class T> bool ParseNumber(std::string_view text, T& out, int base = 10) {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out, base);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// Whether the kernel's list of locks (/proc/locks) holds a share-mode
+// record of the kind's span on the file behind fd. A line reads
+// "N: KIND ADVISORY READ|WRITE PID MAJ:MIN:INODE START END", a waiter's
+// with "->" after the number. Unknown when the list cannot be read.
+enum class Listed { No, Yes, Unknown };
+Listed RecordListed(int fd, ShareKind kind) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Listed::Unknown;
+    FILE* list = fopen("/proc/locks", "re");
+    if (!list) return Listed::Unknown;
+    const unsigned long long first = kShareLockBase + kind * kSpan;
+    Listed found = Listed::No;
+    char buf[256];
+    while (found == Listed::No && fgets(buf, sizeof buf, list)) {
+        std::string_view line(buf);
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        NextField(line); // "N:"
+        std::string_view f = NextField(line);
+        if (f == "->") continue; // waits for a lock, holds none
+        NextField(line);         // ADVISORY or MANDATORY
+        NextField(line);         // READ or WRITE
+        NextField(line);         // the process
+        std::string_view file = NextField(line);
+        unsigned maj = 0, min = 0;
+        unsigned long long ino = 0, start = 0, end = 0;
+        const size_t c1 = file.find(':'), c2 = file.rfind(':');
+        if (c1 == std::string_view::npos || c1 == c2 || !ParseNumber(file.substr(0, c1), maj, 16) ||
+            !ParseNumber(file.substr(c1 + 1, c2 - c1 - 1), min, 16) || !ParseNumber(file.substr(c2 + 1), ino))
+            continue;
+        if (makedev(maj, min) != st.st_dev || ino != (unsigned long long)st.st_ino) continue;
+        if (!ParseNumber(NextField(line), start) || !ParseNumber(NextField(line), end)) continue;
+        if (start == end && start >= first && start < first + kSpan) found = Listed::Yes;
+    }
+    fclose(list);
+    return found;
+}
+
 // Whether an open file description other than fd's holds a lock in the
-// kind's span; an error code when that cannot be told.
-DWORD HeldByOther(int fd, ShareKind kind, bool& held) {
+// kind's span; an error code when that cannot be told. Another program's
+// lock over the span counts as held, except, for an open that only reads
+// and lets others read (forReader), a read lock: that program reads the
+// file, which stops no such open, and the share-mode records beneath its
+// lock are looked for instead.
+DWORD HeldByOther(int fd, ShareKind kind, bool& held, bool forReader = false) {
     struct flock fl = SpanLock(F_WRLCK, kind, 0, kSpan);
-    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return Win32ErrorFromErrno(errno);
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return LockCallError(errno);
     held = fl.l_type != F_UNLCK;
+    if (!held || !forReader || IsShareRecord(fl) || fl.l_type != F_RDLCK) return ERROR_SUCCESS;
+    held = RecordListed(fd, kind) != Listed::No;
     return ERROR_SUCCESS;
 }
 
@@ -57,17 +143,20 @@ bool SlotIsFree(int fd, ShareKind kind, off_t slot) {
     return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
 }
 
-// The gate is held for microseconds by an open of ours; another program
-// that holds a flock() of the file (shared or exclusive) keeps it closed,
-// and is waited for no longer than the bound: the file is then in use.
-DWORD Gate(int fd) {
-    if (FlockWithinBound(fd, LOCK_EX) == 0) return ERROR_SUCCESS;
-    return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(errno);
+// The gate is held for microseconds by an open of ours. An open that only
+// reads and lets others read takes it shared, beside the other such opens
+// (none of them can stand against another) and beside another program's
+// shared flock() of the file; every other open takes it alone. A flock()
+// of another program that keeps it closed is waited for no longer than
+// the bound: the file is then in use.
+DWORD Gate(int fd, bool shared = false) {
+    if (FlockWithinBound(fd, shared ? LOCK_SH : LOCK_EX) == 0) return ERROR_SUCCESS;
+    return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : LockCallError(errno);
 }
 
 // A lock call refused because another program's lock covers the span.
 DWORD LockError(int error) {
-    return error == EAGAIN || error == EACCES ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(error);
+    return error == EAGAIN || error == EACCES ? ERROR_SHARING_VIOLATION : LockCallError(error);
 }
 
 void Ungate(int fd) {
@@ -98,11 +187,12 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share) {
     int mode = fcntl(fd, F_GETFL);
     if (mode < 0) return Win32ErrorFromErrno(errno);
     const bool readable = (mode & O_ACCMODE) != O_WRONLY;
-    if (DWORD err = Gate(fd); err != ERROR_SUCCESS) return err;
+    const bool onlyReads = !access.write && !access.del && (share & kShareRead);
+    if (DWORD err = Gate(fd, onlyReads); err != ERROR_SUCCESS) return err;
     DWORD result = ERROR_SUCCESS;
     for (const Rule& r : tests) {
         bool held = false;
-        if (r.when && (result = HeldByOther(fd, r.kind, held)) == ERROR_SUCCESS && held)
+        if (r.when && (result = HeldByOther(fd, r.kind, held, onlyReads)) == ERROR_SUCCESS && held)
             result = ERROR_SHARING_VIOLATION;
         if (result != ERROR_SUCCESS) break;
     }
@@ -201,11 +291,20 @@ ShareGate::ShareGate(const std::string& linuxPath) {
         fd_ = open(linuxPath.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd_ >= 0) break;
     }
-    if (fd_ >= 0 && Gate(fd_) != ERROR_SUCCESS) {
-        busy_ = true;
+    if (fd_ < 0) return;
+    const DWORD gated = Gate(fd_);
+    if (gated != ERROR_SUCCESS) {
+        busy_ = gated == ERROR_SHARING_VIOLATION;
+        error_ = busy_ ? ERROR_SUCCESS : gated;
         close(fd_);
         fd_ = -1;
+        return;
     }
+    // With the gate held no open can add its records: what they deny now
+    // stands until the gate opens.
+    bool held = false;
+    error_ = HeldByOther(fd_, kDeniesDelete, held);
+    deniesDelete_ = error_ == ERROR_SUCCESS && held;
 }
 
 ShareGate::~ShareGate() {
@@ -228,8 +327,7 @@ bool ShareGate::Busy() const {
 }
 
 bool ShareGate::DeniesDelete() const {
-    bool held = false;
-    return busy_ || fd_ >= 0 && (HeldByOther(fd_, kDeniesDelete, held) != ERROR_SUCCESS || held);
+    return busy_ || deniesDelete_;
 }
 
 } // namespace qx

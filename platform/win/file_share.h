@@ -13,9 +13,11 @@
 // byte-range locks, so that two opens cannot both pass the test. Another
 // program's flock() of the file, or its byte-range lock over the spans,
 // makes an open fail as a sharing violation, after the bound of
-// lock_wait.h at most: an open never hangs on another program. The locks
-// go away with the open file description, also when a process dies. A lock
-// call that fails is an error of the open, never an open without sharing.
+// lock_wait.h at most: an open never hangs on another program. A program
+// that only reads the file (its shared flock() or read lock) stops no open
+// that only reads and lets others read. The locks go away with the open
+// file description, also when a process dies. A lock call that fails is an
+// error of the open with its own reason, never an open without sharing.
 #pragma once
 #pragma GCC visibility push(default)
 
@@ -62,6 +64,11 @@ public:
     ~ShareGate();
     ShareGate(const ShareGate&) = delete;
     ShareGate& operator=(const ShareGate&) = delete;
+    // The error of a lock call of the gate that failed for another reason
+    // than a lock in its way (ERROR_LOCK_FAILED where the file system has
+    // no locks of the kind to give): the file's state is unknown and
+    // nothing may be done to it. ERROR_SUCCESS otherwise.
+    DWORD Error() const { return error_; }
     // True when an open of the file does not allow deleting it, or another
     // program kept the gate closed past the bound.
     bool DeniesDelete() const;
@@ -72,6 +79,8 @@ public:
 private:
     int fd_ = -1;
     bool busy_ = false;
+    bool deniesDelete_ = false;
+    DWORD error_ = ERROR_SUCCESS;
 };
 
 } // namespace qx

@@ -121,6 +121,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR lpFileName) {
     }
     if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return FailWith(ERROR_ACCESS_DENIED);
     qx::ShareGate gate(path);
+    if (gate.Error() != ERROR_SUCCESS) return FailWith(gate.Error());
     if (gate.DeniesDelete()) return FailWith(ERROR_SHARING_VIOLATION);
     if (unlink(path.c_str()) != 0) {
         qx::SetLastErrorForPath(path, errno);
@@ -162,9 +163,11 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
             return FailWith(ERROR_ACCESS_DENIED);
     }
     qx::ShareGate srcGate(src);
+    if (srcGate.Error() != ERROR_SUCCESS) return FailWith(srcGate.Error());
     if (srcGate.DeniesDelete()) return FailWith(ERROR_SHARING_VIOLATION);
     if (dstExists && !same) {
         qx::ShareGate dstGate(dst);
+        if (dstGate.Error() != ERROR_SUCCESS) return FailWith(dstGate.Error());
         if (dstGate.Busy()) return FailWith(ERROR_SHARING_VIOLATION);
         if (dstGate.DeniesDelete()) return FailWith(ERROR_ACCESS_DENIED);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -292,7 +293,7 @@ LSTATUS DeleteKey(HKEY hKey, LPCWSTR lpSubKey, DeleteMode mode) {
     while (layers[which].id == 0)
         ++which;
     const Layer target = layers[which];
-    return GetHive(target.hive).Modify([&](HiveData& d) -> DWORD {
+    return GetHive(target.hive).Modify([target, mode](HiveData& d) -> DWORD {
         DWORD err = ERROR_SUCCESS;
         Key* k = ResolveForChange(d, target, false, err);
         if (!k) return err;
@@ -341,6 +342,11 @@ std::vector<RegistryWriteFailure> TakeRegistryWriteFailures() {
 void RearmRegistryWriteFailures() {
     auto lock = LockStore();
     qx::reg::RearmWriteFailures();
+}
+
+DWORD WriteHeldRegistryChanges() {
+    auto lock = LockStore();
+    return qx::reg::WriteHeldChanges();
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> ReadSetAsideStrings(const std::u16string& file,
@@ -419,27 +425,44 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWS
     if (!(parent->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
 
     // Create it in the first layer's hive, with any keys missing on the way.
-    Layer& target = result.layers[0];
-    const Layer& parentLayer = parent->layers[0];
-    bool created = false;
-    LSTATUS err = GetHive(target.hive).Modify([&](HiveData& d) -> DWORD {
+    // What the change found or made; the change may run again on a tree
+    // read anew, and then makes the keys with the identities they got the
+    // first time, so that the handles made since still name them.
+    struct Made {
+        Layer target;
+        bool created = false;
+        std::vector<uint64_t> ids; // of the keys on the path, by position; 0: found, not made
+    };
+    auto made = std::make_shared<Made>();
+    made->target = result.layers[0];
+    made->ids.assign(made->target.path.size(), 0);
+    const Layer parentLayer = parent->layers[0];
+    LSTATUS err = GetHive(made->target.hive).Modify([made, parentLayer](HiveData& d) -> DWORD {
         DWORD e = ERROR_SUCCESS;
         // Check the parent before adding anything, so a failure changes nothing.
         if (parentLayer.id != 0 && !ResolveForChange(d, parentLayer, false, e)) return e;
+        Layer& target = made->target;
+        bool created = false;
         Key* k = &d.root;
         for (size_t i = 0; i < target.path.size(); ++i) {
             Key* next = k->FindSubkey(target.path[i]);
             if (!next) {
-                next = k->AddSubkey(target.path[i], d.NewId());
-                created = i + 1 == target.path.size();
+                uint64_t& id = made->ids[i];
+                if (id == 0) id = d.NewId();
+                else d.nextId = std::max(d.nextId, id + 1);
+                next = k->AddSubkey(target.path[i], id);
+                created = true;
             }
             target.path[i] = next->name;
             k = next;
         }
         target.id = k->id;
+        made->created = made->created || created;
         return created ? ERROR_SUCCESS : kUnchanged;
     });
     if (err != ERROR_SUCCESS) return err;
+    result.layers[0] = made->target;
+    const bool created = made->created;
     result.access = sam;
     *phkResult = AddHandle(std::move(result));
     if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -558,16 +581,16 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DW
     if (!(ok->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*ok, keys)) return err;
-    const Layer& target = ok->layers[0];
-    std::vector<BYTE> data(lpData, lpData + cbData);
-    return GetHive(target.hive).Modify([&](HiveData& d) -> DWORD {
+    const Layer target = ok->layers[0];
+    return GetHive(target.hive).Modify([target, name = std::u16string(name), dwType,
+                                        data = std::vector<BYTE>(lpData, lpData + cbData)](HiveData& d) -> DWORD {
         DWORD err = ERROR_SUCCESS;
         Key* k = ResolveForChange(d, target, true, err);
         if (!k) return err;
         // The same type and bytes again: nothing to write (a window layout
         // saved unchanged would otherwise rewrite the hive once per value).
         if (const Value* v = k->FindValue(name); v && v->type == dwType && v->data == data) return kUnchanged;
-        k->SetValue(name, dwType, std::move(data));
+        k->SetValue(name, dwType, data);
         return ERROR_SUCCESS;
     });
 }
@@ -584,8 +607,8 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     while (which < keys.size() && !(keys[which] && keys[which]->FindValue(name)))
         ++which;
     if (which == keys.size()) return ERROR_FILE_NOT_FOUND;
-    const Layer& target = ok->layers[which];
-    return GetHive(target.hive).Modify([&](HiveData& d) -> DWORD {
+    const Layer target = ok->layers[which];
+    return GetHive(target.hive).Modify([target, name = std::u16string(name)](HiveData& d) -> DWORD {
         DWORD err = ERROR_SUCCESS;
         Key* k = ResolveForChange(d, target, false, err);
         if (!k) return err;

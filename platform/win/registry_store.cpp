@@ -137,10 +137,14 @@ namespace {
 
 constexpr uint64_t kMaxHiveBytes = 256u << 20;
 
-// A failed write of the hive: a full disk is reported as such, anything else
-// (read-only folder or file, a file where a folder should be) as
-// ERROR_ACCESS_DENIED, which the programs report as missing access rights.
+// A failed write of the hive: a full disk is reported as such, a file
+// another program holds as a sharing violation, a file system without
+// locks as such, anything else (read-only
+// folder or file, a file where a folder should be) as ERROR_ACCESS_DENIED,
+// which the programs report as missing access rights.
 DWORD HiveWriteError(DWORD code) {
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return ERROR_SHARING_VIOLATION;
+    if (code == ERROR_LOCK_FAILED) return code; // the file system has no locks to give
     return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
 }
 
@@ -254,10 +258,12 @@ void Hive::Refresh(bool locked) {
         if (!loaded_ || sig_.exists) {
             data_ = HiveData();
             lastWrite_ = FILETIME{};
+            Reapply();
         }
         sig_ = FileSig{};
         loaded_ = true;
         damaged_ = false;
+        partial_ = false;
         return;
     }
     unreadable_ = false;
@@ -265,8 +271,10 @@ void Hive::Refresh(bool locked) {
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         data_ = HiveData();
+        Reapply();
         sig_ = FileSig{};
         loaded_ = true;
+        partial_ = false;
         return;
     }
     FileSig sig;
@@ -276,7 +284,9 @@ void Hive::Refresh(bool locked) {
     sig.size = (uint64_t)st.st_size;
     sig.mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
     sig.ctimeNs = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
-    if (loaded_ && sig == sig_) {
+    // What was read while another program kept the lock is read again
+    // once the lock is ours.
+    if (loaded_ && sig == sig_ && !(locked && partial_)) {
         // The same file as far as stat can tell; timestamps are coarse and
         // inode numbers come back, so the generation decides.
         if (damaged_) {
@@ -298,30 +308,58 @@ void Hive::Refresh(bool locked) {
 void Hive::LoadFrom(int fd, const FileSig& sig, bool locked) {
     std::string text;
     if (sig.size > kMaxHiveBytes || !ReadAll(fd, text, kMaxHiveBytes)) {
-        SetAside(sig, "unreadable or too large", locked);
+        SetAside(sig, std::string(), "unreadable or too large", locked);
         return;
     }
     HiveData parsed;
     std::string why;
     if (!ParseHive(text, parsed, &why)) {
-        SetAside(sig, why, locked);
+        SetAside(sig, text, why, locked);
         return;
     }
     data_ = std::move(parsed);
+    Reapply();
     sig_ = sig;
     loaded_ = true;
     damaged_ = false;
+    partial_ = false;
+}
+
+void Hive::Reapply() {
+    std::vector<Change> kept;
+    for (Change& change : unwritten_) {
+        const DWORD r = change(data_);
+        if (r == ERROR_SUCCESS) kept.push_back(std::move(change));
+    }
+    unwritten_ = std::move(kept);
+    if (unwritten_.empty()) held_ = false;
 }
 
 // Moves a damaged hive file aside as "<name>.damaged-<time>" and goes on
 // with an empty hive. Done under the file lock, and only when the file is
 // still the one that was read, so a good file that another process has just
 // written is never moved.
-void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
+void Hive::SetAside(const FileSig& sig, const std::string& text, const std::string& why, bool locked) {
     int lockFd = locked ? -1 : OpenLockFile();
-    // Without the lock (another program keeps it past the bound) the file
-    // is not moved: it may be in the middle of being written.
     const bool lockKept = lockFd >= 0 && FlockWithinBound(lockFd, LOCK_EX) != 0 && errno == EWOULDBLOCK;
+    if (lockKept) {
+        // Another program keeps the lock past the bound: it may be writing
+        // the file in place, so nothing is declared damaged. The copy read
+        // before stands; without one, what reads of the file now. Both are
+        // read again once the lock is had.
+        close(lockFd);
+        if (!loaded_ || damaged_) {
+            data_ = HiveData();
+            SalvageHive(text, data_);
+            lastWrite_ = FILETIME{};
+            Reapply();
+        }
+        sig_ = sig;
+        loaded_ = true;
+        damaged_ = false;
+        partial_ = true;
+        return;
+    }
     const std::string& path = path_;
     struct stat st;
     bool same =
@@ -329,7 +367,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     bool rewritten = same && ((uint64_t)st.st_size != sig.size ||
                               (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec != sig.mtimeNs ||
                               (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec != sig.ctimeNs);
-    if (rewritten && !locked && !lockKept) {
+    if (rewritten && !locked) {
         // Written in place while it was read: read it again, now that no
         // writer can be at work.
         Refresh(true);
@@ -346,7 +384,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
         aside = path + ".damaged-" + stamp;
         for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)
             aside = path + ".damaged-" + stamp + "." + std::to_string(n);
-        moved = !lockKept && rename(path.c_str(), aside.c_str()) == 0;
+        moved = rename(path.c_str(), aside.c_str()) == 0;
         if (moved)
             fprintf(stderr, "registry: %s is damaged (%s); moved aside to %s, starting with an empty hive\n",
                     path.c_str(), why.c_str(), aside.c_str());
@@ -357,9 +395,11 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     }
     if (lockFd >= 0) close(lockFd);
     data_ = HiveData();
+    Reapply();
     lastWrite_ = FILETIME{};
     loaded_ = same;
     damaged_ = same && !moved;
+    partial_ = false;
     sig_ = damaged_ ? sig : FileSig{};
     // When the file changed meanwhile, loaded_ stays false and the next
     // access reads the new one.
@@ -392,35 +432,34 @@ DWORD Hive::CheckWritable() {
     return ERROR_SUCCESS;
 }
 
-DWORD Hive::BeginWrite() {
+void Hive::DropLock() {
+    if (lockFd_ < 0) return;
+    close(lockFd_);
+    lockFd_ = -1;
+}
+
+bool Hive::RecentlyHeld() const {
+    return held_ && std::chrono::steady_clock::now() - heldAt_ < 5 * LockWaitBound();
+}
+
+DWORD Hive::BeginWrite(bool wait) {
     if (pending_) return ERROR_SUCCESS;
     if (int err = MakeDirs(dir_); err != 0) return WriteError(err);
     lockFd_ = OpenLockFile();
     if (lockFd_ < 0) return WriteError(errno);
-    // Another program that keeps the lock past the bound: the change is
-    // not written, and told as the file being in use. Soon after, the lock
-    // is tried without waiting.
-    const auto now = std::chrono::steady_clock::now();
-    const bool recently = lockKept_ && now - lockKeptAt_ < 5 * LockWaitBound();
     int taken;
-    if (recently) {
+    if (wait) {
+        taken = FlockWithinBound(lockFd_, LOCK_EX);
+    } else {
         while ((taken = flock(lockFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
-    } else {
-        taken = FlockWithinBound(lockFd_, LOCK_EX);
     }
     if (taken != 0) {
-        DWORD e = WriteError(errno);
-        if (errno == EWOULDBLOCK) {
-            e = ERROR_SHARING_VIOLATION;
-            if (!recently) lockKeptAt_ = now;
-            lockKept_ = true;
-        }
-        close(lockFd_);
-        lockFd_ = -1;
-        return e;
+        const int e = errno;
+        DropLock();
+        // Another program that keeps the lock past the bound.
+        return e == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : WriteError(e);
     }
-    lockKept_ = false;
     // Writers before the safe-save helper named their temporary files
     // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
     const std::string head = std::string(HiveFileName(id_)) + ".tmp-";
@@ -429,38 +468,100 @@ DWORD Hive::BeginWrite() {
     });
     Refresh(true);
     if (unreadable_) {
-        close(lockFd_);
-        lockFd_ = -1;
+        DropLock();
         return ERROR_ACCESS_DENIED;
     }
     return ERROR_SUCCESS;
 }
 
+DWORD Hive::Hold(Change change) {
+    if (!held_) heldAt_ = std::chrono::steady_clock::now();
+    held_ = true;
+    if (!pending_) Refresh(false);
+    const DWORD r = change(data_);
+    if (r == kUnchanged) return ERROR_SUCCESS;
+    if (r != ERROR_SUCCESS) return r;
+    unwritten_.push_back(std::move(change));
+    return ERROR_SUCCESS;
+}
+
+DWORD Hive::Modify(Change change) {
+    // Soon after another program kept the file, a change is held without
+    // waiting for it again: a run of changes waits the bound once.
+    if (!pending_ && RecentlyHeld()) return Hold(std::move(change));
+    DWORD err = BeginWrite(true);
+    if (err == ERROR_SHARING_VIOLATION) {
+        held_ = false; // waited the whole bound: the next holds count from now
+        return Hold(std::move(change));
+    }
+    if (err != ERROR_SUCCESS) {
+        NoteWrite(err);
+        return err;
+    }
+    err = change(data_);
+    if (err == ERROR_SUCCESS) unwritten_.push_back(std::move(change));
+    return EndWrite(err);
+}
+
 DWORD Hive::EndWrite(DWORD changeResult) {
     DWORD err = changeResult == kUnchanged ? ERROR_SUCCESS : changeResult;
-    if (changeResult == ERROR_SUCCESS) {
+    // Changes held back before are written with this one, or alone.
+    if (!unwritten_.empty()) {
         ++data_.generation;
         if (BatchOpen()) pending_ = true;
-        else {
-            err = WriteFile();
-            if (err != ERROR_SUCCESS) Invalidate(); // the tree holds what could not be written
-            NoteWrite(err);
-        }
+        else if (DWORD w = WriteOut(); w != ERROR_SUCCESS && err == ERROR_SUCCESS) err = w;
     }
     if (pending_) return err;
-    close(lockFd_); // drops the lock
-    lockFd_ = -1;
+    DropLock();
     return err;
 }
 
 DWORD Hive::Flush() {
     if (!pending_) return ERROR_SUCCESS;
     pending_ = false;
-    DWORD err = WriteFile();
-    if (err != ERROR_SUCCESS) Invalidate();
+    const DWORD err = WriteOut();
+    DropLock();
+    return err;
+}
+
+DWORD Hive::WriteOut() {
+    const DWORD err = WriteFile();
+    if (err == ERROR_SUCCESS) {
+        unwritten_.clear();
+        held_ = false;
+    } else if (err == ERROR_SHARING_VIOLATION) {
+        // Another program holds the file past the bound: the tree keeps
+        // the changes, and they are written later.
+        if (!held_) heldAt_ = std::chrono::steady_clock::now();
+        held_ = true;
+        return ERROR_SUCCESS;
+    } else {
+        // The tree holds what could not be written: read the file again.
+        unwritten_.clear();
+        held_ = false;
+        Invalidate();
+    }
     NoteWrite(err);
-    close(lockFd_);
-    lockFd_ = -1;
+    return err;
+}
+
+DWORD Hive::WriteHeld() {
+    if (unwritten_.empty() || pending_) return ERROR_SUCCESS;
+    DWORD err = BeginWrite(true);
+    if (err == ERROR_SUCCESS) {
+        ++data_.generation;
+        if (!unwritten_.empty()) err = WriteFile();
+        DropLock();
+        if (err == ERROR_SUCCESS) {
+            unwritten_.clear();
+            held_ = false;
+            failing_ = false;
+        }
+    }
+    if (err != ERROR_SUCCESS) {
+        if (!held_) heldAt_ = std::chrono::steady_clock::now();
+        held_ = true;
+    }
     return err;
 }
 
@@ -571,6 +672,18 @@ bool BatchOpen() {
 
 void BeginBatch() {
     ++State().batchDepth;
+}
+
+DWORD WriteHeldChanges() {
+    DWORD first = ERROR_SUCCESS;
+    for (auto& h : State().hives) {
+        if (!h) continue;
+        const DWORD err = h->WriteHeld();
+        if (err == ERROR_SUCCESS) continue;
+        NoteWriteFailure(h->Path(), err);
+        if (first == ERROR_SUCCESS) first = err;
+    }
+    return first;
 }
 
 DWORD EndBatch() {

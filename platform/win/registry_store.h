@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -116,21 +117,27 @@ public:
     // Checks that a change could be written now (folder, lock file,
     // temporary file and the hive file itself); ERROR_ACCESS_DENIED if not.
     DWORD CheckWritable();
-    // Applies a change under the file lock and writes it out. `change`
-    // returns ERROR_SUCCESS to have its change written, kUnchanged when it
-    // found nothing to change, or an error code, which is returned as is; a
-    // change that fails must leave the tree untouched. A hive that cannot be
-    // written gives ERROR_ACCESS_DENIED. While a write batch is open the
-    // change is kept, with the file lock, until the batch ends (Flush).
-    template <class F> DWORD Modify(F&& change) {
-        DWORD err = BeginWrite();
-        if (err != 0) {
-            NoteWrite(err);
-            return err;
-        }
-        err = change(data_);
-        return EndWrite(err);
-    }
+    // A change of the tree: ERROR_SUCCESS to have it written, kUnchanged
+    // when it found nothing to change, or an error code; a change that fails
+    // must leave the tree untouched. It owns what it needs, for it may be
+    // applied again to a tree read anew (see Modify).
+    using Change = std::function<DWORD(HiveData&)>;
+    // Applies a change under the file lock and writes it out; the change's
+    // error is returned as is. A hive that cannot be written gives
+    // ERROR_ACCESS_DENIED (ERROR_DISK_FULL when the disk is full), and the
+    // change is not kept. While a write batch is open the change is kept,
+    // with the file lock, until the batch ends (Flush).
+    // Another program that keeps the file lock, or the file itself, past the
+    // bound does not lose the change: it is held in the tree, shown to
+    // readers, applied again to what the file holds whenever it is read
+    // anew, and written with the next change that has the file, or by
+    // WriteHeld. For a few bounds after such a failure changes are held
+    // without waiting.
+    DWORD Modify(Change change);
+    // Writes what is held back, waiting the whole bound: ERROR_SUCCESS when
+    // nothing is held any more; else the error, and the changes stay held.
+    DWORD WriteHeld();
+    bool Holds() const { return !unwritten_.empty(); }
     // Writes the changes kept for a batch and drops the file lock; the
     // error of that write (the tree then holds what the file holds).
     DWORD Flush();
@@ -149,11 +156,19 @@ private:
     };
     void Refresh(bool locked);
     void LoadFrom(int fd, const FileSig& sig, bool locked);
-    void SetAside(const FileSig& sig, const std::string& why, bool locked);
-    DWORD BeginWrite();
+    void SetAside(const FileSig& sig, const std::string& text, const std::string& why, bool locked);
+    // The tree was read anew (or emptied): the changes the file lacks are
+    // applied to it again; one whose key is gone meanwhile is dropped.
+    void Reapply();
+    DWORD Hold(Change change);
+    bool RecentlyHeld() const;
+    DWORD BeginWrite(bool wait);
     DWORD EndWrite(DWORD changeResult);
+    // Writes the tree; a file another program holds keeps the changes held.
+    DWORD WriteOut();
     DWORD WriteFile();
     int OpenLockFile();
+    void DropLock();
     // Notes how a write of the file went: the first failure after a write
     // that succeeded is kept for TakeRegistryWriteFailures.
     void NoteWrite(DWORD err);
@@ -170,17 +185,22 @@ private:
     bool loaded_ = false;
     bool damaged_ = false;    // the file at sig_ could not be parsed and was not moved aside
     bool unreadable_ = false; // a file is there that may not be read: never replace it
+    // The file did not read whole while another program kept the lock past
+    // the bound (it may be writing it in place): the tree holds what read,
+    // or the copy read before. Read again under the lock before a write.
+    bool partial_ = false;
     FileSig sig_;
     HiveData data_;
     FILETIME lastWrite_{};
     int lockFd_ = -1;
     bool pending_ = false; // changes of a batch not yet written; lockFd_ is held
     bool failing_ = false; // the last write of the file failed (and was noted)
-    // When another program last kept the file lock past the bound: the
-    // changes that follow soon after try the lock without waiting, so that
-    // a run of changes does not wait the bound each.
-    std::chrono::steady_clock::time_point lockKeptAt_{};
-    bool lockKept_ = false;
+    // The changes the tree holds and the file lacks (a batch's, or those
+    // held back while another program held the file), in their order.
+    std::vector<Change> unwritten_;
+    // When another program last kept the lock or the file past the bound.
+    std::chrono::steady_clock::time_point heldAt_{};
+    bool held_ = false;
 };
 
 // Notes a hive file set aside, for TakeRegistrySetAsides; forgotten by
@@ -197,6 +217,10 @@ void RearmWriteFailures();
 Hive& GetHive(HiveId id);
 // Forgets every hive read so far (and what a batch kept unwritten).
 void ResetHives();
+// Writes what every hive holds back (Hive::WriteHeld); a hive that still
+// cannot be written is noted for TakeWriteFailures, whatever was noted
+// before. The first error.
+DWORD WriteHeldChanges();
 // Opens and closes a write batch (nested ones count). The close of the
 // outermost writes what each hive kept and returns the first error.
 void BeginBatch();

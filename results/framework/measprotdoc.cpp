@@ -66,6 +66,15 @@ BOOL CMeasProtDoc::AcceptsBlock(DWORD devId, const BYTE*) {
     return SameDevice(m_dwDeviceId, MP_NO_DEVICE) || SameDevice(devId, m_dwDeviceId);
 }
 
+void CMeasProtDoc::OnCloseDocument() {
+    if (m_nCommands > 0) {
+        m_bCloseWaits = true;
+        return;
+    }
+    m_bCloseWaits = false;
+    CSetDocument::OnCloseDocument();
+}
+
 BOOL CMeasProtDoc::EndTransfer(DWORD devId) {
     if (SameDevice(m_dwDeviceId, MP_NO_DEVICE) || !SameDevice(devId, m_dwDeviceId) || IsComplete())
         return FALSE;

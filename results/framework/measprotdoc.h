@@ -30,6 +30,15 @@ public:
 
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     void Serialize(CArchive& ar) override;
+    // Waits while a command of one of its views runs (whose print, export
+    // or other dialog may be up): the close is done when the last ends.
+    void OnCloseDocument() override;
+
+    // A command of one of its views begins and ends; true when a close
+    // waits for it to end, to be done from outside the command.
+    void BeginCommand() { ++m_nCommands; }
+    bool EndCommand() { return --m_nCommands == 0 && m_bCloseWaits; }
+    bool CloseWaits() const { return m_bCloseWaits; }
 
     // The protocol file name from a tester's text: separators, control
     // characters and ".." go, trailing blanks too; "AutoSave" when nothing
@@ -61,6 +70,9 @@ private:
     MpFileCheck m_loadCheck;
     // Its protocol was read from a file: it takes no received blocks.
     bool m_bReadFromFile = false;
+    // Commands of its views under way, and a close that waits for them.
+    int m_nCommands = 0;
+    bool m_bCloseWaits = false;
 };
 
 #pragma GCC visibility pop

@@ -28,6 +28,8 @@ namespace {
 // Posted to the view by RebuildCallback: the rebuild runs once the calling
 // page has returned.
 constexpr UINT WM_MP_DEFERRED_REBUILD = WM_USER + 0x3A1;
+// Posted when a command ended that a close of the document waited for.
+constexpr UINT WM_MP_CLOSE_WAITING = WM_USER + 0x3A2;
 
 std::map<BYTE, MpCursorStepFn>& GroupCursorSteps() {
     static std::map<BYTE, MpCursorStepFn> steps;
@@ -257,8 +259,41 @@ void CMeasProtView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* 
         main->SendMessage(WM_MP_VIEW_ACTIVATED, reinterpret_cast<WPARAM>(m_menu.GetSafeHmenu()), 0);
 }
 
+namespace {
+// A command of the view under way, for its document.
+class CommandRun {
+public:
+    CommandRun(CMeasProtView* view, CMeasProtDoc* doc) : view_(view), doc_(doc) {
+        if (doc_) doc_->BeginCommand();
+    }
+    ~CommandRun() {
+        if (doc_ && doc_->EndCommand() && view_->GetSafeHwnd()) view_->PostMessage(WM_MP_CLOSE_WAITING);
+    }
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+private:
+    CMeasProtView* view_;
+    CMeasProtDoc* doc_;
+};
+} // namespace
+
+BOOL CMeasProtView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nCode != CN_COMMAND || pHandlerInfo) return CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    CommandRun run(this, GetDocument());
+    return CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 LRESULT CMeasProtView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CONTEXTMENU: {
+        CommandRun run(this, GetDocument());
+        return CFormView::WindowProc(message, wParam, lParam);
+    }
+    case WM_MP_CLOSE_WAITING:
+        // Outside any command now: the close that waited is done.
+        if (CMeasProtDoc* doc = GetDocument(); doc && doc->CloseWaits()) doc->OnCloseDocument();
+        return 0;
     case WM_MP_GET_TOOLBAR:
         if (wParam) *reinterpret_cast<HINSTANCE*>(wParam) = MpResourceHandle();
         return IDR_MP_TOOLBAR;

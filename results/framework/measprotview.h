@@ -129,6 +129,9 @@ protected:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A command runs with the document told (CMeasProtDoc::BeginCommand):
+    // a close of it waits until the command, and any dialog it shows, ends.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     virtual void OnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

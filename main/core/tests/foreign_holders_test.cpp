@@ -203,7 +203,8 @@ TEST_F(ForeignHolders, ARecordingHeldAtStartUpIsLeftAloneAndOfferedLater) {
 
 // A trace the user opens, and a trace the user saves over, that another
 // program holds: each ends without waiting on the holder, is told once
-// with the file's path and that it is in use, and the file is as it was.
+// with the file's path and that it is in use, and the file is as it was;
+// beside a program that only reads it, it opens.
 TEST_F(ForeignHolders, OpeningOrSavingOverAHeldTraceIsToldAsInUse) {
     const fs::path source = root_ / "source.qtf";
     ASSERT_TRUE(trace_files::Write(source, {{STRACE_DCH_TN, {1, 2, 3}}, {STRACE_DCH_NT, {4}}}));
@@ -219,14 +220,22 @@ TEST_F(ForeignHolders, OpeningOrSavingOverAHeldTraceIsToldAsInUse) {
         SCOPED_TRACE(NameOf(h));
         Watched holder(held, h.kind, UidOf(h));
         ASSERT_TRUE(holder.Held()) << "errno " << holder.Error();
-        // Opened.
+        // Opened: beside a program that only reads it, it opens.
+        const bool onlyReads = h.kind == ForeignLock::FlockShared || h.kind == ForeignLock::OfdRead ||
+                               h.kind == ForeignLock::PosixRead;
         startup_test::Boxes().clear();
         CDocument* opened = nullptr;
         EXPECT_TRUE(holder.Within([&] { opened = app_->OpenDocumentFile(WinPath(held).c_str()); }));
-        EXPECT_EQ(opened, nullptr);
         qx::testkit::Pump();
-        ASSERT_EQ(BoxesOf(held).size(), 1u);
-        EXPECT_TRUE(Has(BoxesOf(held)[0], u"utilisé par un autre programme")) << qx::ToUtf8(BoxesOf(held)[0]);
+        if (onlyReads) {
+            EXPECT_NE(opened, nullptr);
+            EXPECT_TRUE(BoxesOf(held).empty());
+            if (opened) opened->OnCloseDocument();
+        } else {
+            EXPECT_EQ(opened, nullptr);
+            ASSERT_EQ(BoxesOf(held).size(), 1u);
+            EXPECT_TRUE(Has(BoxesOf(held)[0], u"utilisé par un autre programme")) << qx::ToUtf8(BoxesOf(held)[0]);
+        }
         EXPECT_EQ(Traces().size(), 1u);
         // Saved over.
         startup_test::Boxes().clear();

@@ -7,7 +7,9 @@
 #include "ui/shell_spawn.h"
 #include "win/shown_path.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 
 using namespace dlgtest;
@@ -301,4 +303,74 @@ TEST_F(PrintDialogTest, PrintingToAFileProposesTheTitleAndAsksBeforeReplacing) {
     }
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);
+}
+
+namespace {
+
+std::vector<std::u16string> ComboItems(HWND combo) {
+    std::vector<std::u16string> items;
+    const int n = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        WCHAR text[256] = {};
+        SendMessageW(combo, CB_GETLBTEXT, i, (LPARAM)text);
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+} // namespace
+
+// A CUPS that does not answer holds the window no longer than about a
+// second: the dialog opens with the printers CUPS named before, takes the
+// new ones when CUPS answers, and keeps the printer chosen.
+TEST_F(PrintDialogTest, ACupsThatDoesNotAnswerHoldsTheWindowAboutASecond) {
+    using Clock = std::chrono::steady_clock;
+    const auto lpstat = [&](const std::string& before, const std::string& printers) {
+        const fs::path file = tree.path / "bin" / "lpstat";
+        std::ofstream(file) << "#!/bin/sh\n"
+                            << before << "case \"$1\" in\n-p) printf '" << printers << "';;\n"
+                            << "-d) echo 'system default destination: office';;\nesac\n";
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    lpstat("", "printer office is idle.  enabled since x\\nprinter lab is idle.  enabled since x\\n");
+    bool fresh = false;
+    ASSERT_EQ(qx::cdlg::KnownPrinters(std::chrono::seconds(10), &fresh).size(), 2u);
+    ASSERT_TRUE(fresh);
+    // From now on CUPS answers only once it is told to.
+    const fs::path go = tree.path / "go";
+    lpstat("while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done\n",
+           "printer office is idle.  enabled since x\\nprinter lab is idle.  enabled since x\\n"
+           "printer annex is idle.  enabled since x\\n");
+
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = MakeFrame();
+    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS;
+    Clock::duration tookToOpen{};
+    std::vector<std::u16string> atOpen, later;
+    std::u16string chosen;
+    const Clock::time_point start = Clock::now();
+    kit::OnNextModal([&](HWND dlg) {
+        tookToOpen = Clock::now() - start;
+        atOpen = ComboItems(GetDlgItem(dlg, cmb4));
+        std::ofstream(go).close();
+    });
+    // Each turn of the dialog's loop looks again, until the list grew.
+    std::function<void(HWND)> untilAnswered = [&](HWND dlg) {
+        HWND combo = GetDlgItem(dlg, cmb4);
+        if (ComboItems(combo).size() < 4) {
+            kit::OnNextModal(untilAnswered);
+            return;
+        }
+        later = ComboItems(combo);
+        chosen = kit::Text(combo);
+        kit::Click(GetDlgItem(dlg, IDCANCEL));
+    };
+    kit::OnNextModal(untilAnswered);
+    EXPECT_FALSE(PrintDlgW(&pd));
+    EXPECT_LT(tookToOpen, std::chrono::milliseconds(1000 + 2500));
+    EXPECT_GE(tookToOpen, std::chrono::milliseconds(900)) << "CUPS was waited for, a second";
+    EXPECT_EQ(atOpen, (std::vector<std::u16string>{u"office", u"lab", qx::kPdfPrinterName}));
+    EXPECT_EQ(later, (std::vector<std::u16string>{u"office", u"lab", u"annex", qx::kPdfPrinterName}));
+    EXPECT_EQ(chosen, u"office");
 }

@@ -178,6 +178,36 @@ TEST_F(PrintFixture, DefaultPrinterWithoutCupsWritesAPdfFile) {
     GlobalFree(pd.hDevNames);
 }
 
+// Printing without the dialog into the PDF file printer never replaces a
+// file: each job takes a free name, and where it went is told.
+TEST_F(PrintFixture, DirectPrintingIntoAPdfFileReplacesNone) {
+    namespace kit = qx::testkit;
+    Script("lpstat", "exit 1\n");
+    const fs::path earlier = dir / "docs" / "print.pdf";
+    std::ofstream(earlier) << "the user's earlier print";
+    for (const char* expected : {"print (2).pdf", "print (3).pdf"}) {
+        SCOPED_TRACE(expected);
+        PRINTDLGW pd{};
+        pd.lStructSize = sizeof pd;
+        pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+        ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+        const fs::path pdf = dir / "docs" / expected;
+        EXPECT_EQ(DevName(pd.hDevNames, false), qx::WinPath(pdf.string()));
+        kit::MessageBoxSeen told;
+        kit::AnswerMessageBox(IDOK, &told);
+        PrintTwoPages(pd.hDC);
+        DeleteDC(pd.hDC);
+        GlobalFree(pd.hDevMode);
+        GlobalFree(pd.hDevNames);
+        EXPECT_EQ(PageCount(pdf), 2);
+        EXPECT_TRUE(told.seen);
+        EXPECT_NE(told.text.find(qx::FromUtf8(pdf.string())), std::u16string::npos) << qx::ToUtf8(told.text);
+        std::ifstream in(earlier);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's earlier print");
+    }
+    EXPECT_TRUE(kit::TakeProblems().empty());
+}
+
 TEST_F(PrintFixture, AFileThatCannotBeWrittenIsToldByNameAndLeftAsItWas) {
     namespace kit = qx::testkit;
     std::ofstream(dir / "kept.pdf") << "old contents";

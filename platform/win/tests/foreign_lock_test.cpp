@@ -1,20 +1,22 @@
 // Another program, or another user, that holds a file: every open, delete,
-// move, replacement and settings write of ours ends within the bound and
-// fails as the file being in use; the file is as it was. An open held by
-// another program is seen even when it takes no lock.
+// move and replacement of ours ends within the bound and fails as the file
+// being in use, except an open that only reads beside a program that only
+// reads; the file is as it was. A lock the file system cannot give fails
+// with its own reason. An open held by another program is seen even when
+// it takes no lock.
 #include <windows.h>
 
+#include "child_process.h"
 #include "testkit/lock_holder.h"
 #include "win/file_replace.h"
 #include "win/file_share.h"
 #include "win/lock_wait.h"
-#include "win/registry_failures.h"
-#include "win/registry_store.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +97,8 @@ struct Operation {
     const char* what;
     // Acts on the file; TRUE when it succeeded (the last error set when not).
     std::function<BOOL(const std::u16string& path, const std::u16string& other)> act;
-    bool changes; // the file would change when it succeeded
+    bool changes;   // the file would change when it succeeded
+    bool onlyReads; // reads and lets others read: another program's reading does not stop it
 };
 
 BOOL OpenWith(const std::u16string& path, DWORD access, DWORD share) {
@@ -110,20 +113,30 @@ const Operation kOperations[] = {
      [](const auto& p, const auto&) {
          return OpenWith(p, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
      },
-     false},
+     false, true},
+    {"open to read, sharing reading",
+     [](const auto& p, const auto&) { return OpenWith(p, GENERIC_READ, FILE_SHARE_READ); }, false, true},
     {"open to write", [](const auto& p, const auto&) { return OpenWith(p, GENERIC_WRITE, FILE_SHARE_READ); },
-     false},
+     false, false},
     {"open without sharing",
-     [](const auto& p, const auto&) { return OpenWith(p, GENERIC_READ | GENERIC_WRITE, 0); }, false},
-    {"delete", [](const auto& p, const auto&) { return ::DeleteFileW(p.c_str()); }, true},
-    {"move", [](const auto& p, const auto& o) { return ::MoveFileW(p.c_str(), o.c_str()); }, true},
+     [](const auto& p, const auto&) { return OpenWith(p, GENERIC_READ | GENERIC_WRITE, 0); }, false, false},
+    {"open to read, sharing nothing", [](const auto& p, const auto&) { return OpenWith(p, GENERIC_READ, 0); },
+     false, false},
+    {"delete", [](const auto& p, const auto&) { return ::DeleteFileW(p.c_str()); }, true, false},
+    {"move", [](const auto& p, const auto& o) { return ::MoveFileW(p.c_str(), o.c_str()); }, true, false},
     {"replace its contents",
-     [](const auto& p, const auto&) { return qx::ReplaceFileContents(p.c_str(), "new", 3); }, true},
+     [](const auto& p, const auto&) { return qx::ReplaceFileContents(p.c_str(), "new", 3); }, true, false},
 };
+
+// A lock that says only that its program reads the file.
+bool OnlyReads(ForeignLock kind) {
+    return kind == ForeignLock::FlockShared || kind == ForeignLock::OfdRead || kind == ForeignLock::PosixRead;
+}
 
 // Every kind of lock another program may hold, by this user and by another,
 // against every operation: each ends within the bound and fails as in use,
-// and the file is left as it was.
+// and the file is left as it was; an open that only reads succeeds beside
+// a program that only reads.
 TEST_F(ForeignLockTest, EveryOperationEndsWithinTheBoundAndFailsAsInUse) {
     const bool root = ::geteuid() == 0;
     for (const ForeignLock kind : qx::testkit::kEveryForeignLock) {
@@ -141,6 +154,11 @@ TEST_F(ForeignLockTest, EveryOperationEndsWithinTheBoundAndFailsAsInUse) {
                     [&] { return op.act(qx::WinPath(file.string()), qx::WinPath(other.string())); }, holder,
                     kTestBound);
                 ASSERT_TRUE(outcome.inTime) << "waited past the bound";
+                if (op.onlyReads && OnlyReads(kind)) {
+                    EXPECT_TRUE(outcome.done) << "error " << outcome.error;
+                    EXPECT_EQ(Bytes(file), "content");
+                    continue;
+                }
                 const DWORD error = outcome.error;
                 EXPECT_FALSE(outcome.done);
                 EXPECT_EQ(error, DWORD(ERROR_SHARING_VIOLATION));
@@ -151,12 +169,72 @@ TEST_F(ForeignLockTest, EveryOperationEndsWithinTheBoundAndFailsAsInUse) {
     }
 }
 
+// Another program that reads the file does not hide what opens of ours
+// deny: an open of ours that denies reading still stops a second reader.
+TEST_F(ForeignLockTest, AReadLockElsewhereHidesNoShareModeOfOurs) {
+    const fs::path file = File("read.bin");
+    const std::u16string path = qx::WinPath(file.string());
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    for (const ForeignLock kind : {ForeignLock::OfdRead, ForeignLock::PosixRead}) {
+        SCOPED_TRACE(qx::testkit::NameOf(kind));
+        struct Case {
+            const char* what;
+            DWORD access, share;   // the open of ours that is there first
+            DWORD readerShare;     // what the reader after it lets others do
+        } const cases[] = {
+            {"an open that denies reading", GENERIC_READ, 0, kShareAll},
+            {"a writer", GENERIC_WRITE, kShareAll, FILE_SHARE_READ},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            HANDLE first = ::CreateFileW(path.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(first, INVALID_HANDLE_VALUE) << ::GetLastError();
+            auto holder = std::make_unique<LockHolder>(file, kind);
+            ASSERT_TRUE(holder->Held()) << "errno " << holder->Error();
+            EXPECT_FALSE(OpenWith(path, GENERIC_READ, c.readerShare));
+            EXPECT_EQ(::GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+            ::CloseHandle(first);
+            // The holder was forked with our open, whose copy it keeps: one
+            // started now reads beside the reader.
+            holder = std::make_unique<LockHolder>(file, kind);
+            ASSERT_TRUE(holder->Held());
+            EXPECT_TRUE(OpenWith(path, GENERIC_READ, c.readerShare)) << "error " << ::GetLastError();
+        }
+    }
+}
+
+// Where the file system gives no locks, every operation fails with that
+// reason, not as the file being in use, and the file is as it was.
+TEST_F(ForeignLockTest, ALockTheFileSystemCannotGiveIsToldAsSuch) {
+    struct Case {
+        int errnoValue;
+        DWORD error;
+    };
+    for (const Case c : {Case{ENOLCK, DWORD(ERROR_LOCK_FAILED)}, Case{EINVAL, DWORD(ERROR_LOCK_FAILED)}}) {
+        for (const Operation& op : kOperations) {
+            SCOPED_TRACE(std::string(strerror(c.errnoValue)) + ", " + op.what);
+            const fs::path file = File("nolocks.bin");
+            const fs::path other = fs::path(dir_) / "moved.bin";
+            const int status = qxtest::RunInChild([&] {
+                CHILD_CHECK(qx::testkit::RefuseLocksOfThisThread(c.errnoValue));
+                ::SetLastError(0);
+                CHILD_CHECK(!op.act(qx::WinPath(file.string()), qx::WinPath(other.string())));
+                CHILD_CHECK(::GetLastError() == c.error);
+                return 0;
+            });
+            EXPECT_EQ(status, 0) << "failed at line " << status;
+            EXPECT_EQ(Bytes(file), "content");
+            EXPECT_FALSE(fs::exists(other));
+        }
+    }
+}
+
 // The bound a program runs with: about 2 s, never more.
 TEST_F(ForeignLockTest, TheBoundIsAboutTwoSeconds) {
     qx::SetLockWaitBoundForTests(milliseconds(0));
     EXPECT_EQ(qx::LockWaitBound(), milliseconds(2000));
     const fs::path file = File("held.bin");
-    auto holder = std::make_unique<LockHolder>(file, ForeignLock::FlockShared);
+    auto holder = std::make_unique<LockHolder>(file, ForeignLock::FlockExclusive);
     ASSERT_TRUE(holder->Held());
     const Clock::time_point start = Clock::now();
     const Outcome outcome =
@@ -212,53 +290,6 @@ TEST_F(ForeignLockTest, AnOpenElsewhereIsSeenWithoutALock) {
     EXPECT_EQ(test(), DWORD(ERROR_SHARING_VIOLATION)) << "another open of this program";
     ::close(mine);
     EXPECT_EQ(test(), DWORD(ERROR_SUCCESS));
-}
-
-// The settings store's lock kept by another program: a change ends within
-// the bound, is not kept, and is noted as the store being in use.
-TEST_F(ForeignLockTest, TheSettingsStoresLockKeptElsewhere) {
-    const fs::path reg = fs::path(dir_) / "reg";
-    fs::create_directories(reg);
-    setenv("QX_REGISTRY_DIR", reg.c_str(), 1);
-    qx::ResetRegistryStoreForTests();
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Held", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    const DWORD one = 1;
-    ASSERT_EQ(RegSetValueExW(key, u"kept", 0, REG_DWORD, (const BYTE*)&one, 4), ERROR_SUCCESS);
-    qx::TakeRegistryWriteFailures();
-    const fs::path hive = reg / "current-user.hive";
-    const std::string before = Bytes(hive);
-    for (const ForeignLock kind : {ForeignLock::FlockShared, ForeignLock::FlockExclusive}) {
-        SCOPED_TRACE(qx::testkit::NameOf(kind));
-        qx::RearmRegistryWriteFailures();
-        {
-            auto holder = std::make_unique<LockHolder>(hive.string() + ".lock", kind);
-            ASSERT_TRUE(holder->Held());
-            const Outcome outcome = WithinBound(
-                [&] {
-                    const LSTATUS r = RegSetValueExW(key, u"lost", 0, REG_DWORD, (const BYTE*)&one, 4);
-                    ::SetLastError(DWORD(r));
-                    return BOOL(r == ERROR_SUCCESS);
-                },
-                holder, kTestBound);
-            ASSERT_TRUE(outcome.inTime) << "waited past the bound";
-            EXPECT_EQ(outcome.error, DWORD(ERROR_SHARING_VIOLATION));
-            const auto failures = qx::TakeRegistryWriteFailures();
-            ASSERT_EQ(failures.size(), 1u);
-            EXPECT_EQ(failures[0].error, DWORD(ERROR_SHARING_VIOLATION));
-            EXPECT_EQ(Bytes(hive), before);
-        }
-        DWORD value = 0, size = sizeof value;
-        EXPECT_EQ(RegQueryValueExW(key, u"lost", nullptr, nullptr, (BYTE*)&value, &size),
-                  LSTATUS(ERROR_FILE_NOT_FOUND));
-    }
-    // Once it is given up, changes are written again.
-    EXPECT_EQ(RegSetValueExW(key, u"later", 0, REG_DWORD, (const BYTE*)&one, 4), ERROR_SUCCESS);
-    RegCloseKey(key);
-    qx::ResetRegistryStoreForTests();
-    unsetenv("QX_REGISTRY_DIR");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "win/registry_failures.h"
 #include "win/registry_salvage.h"
 #include "win/registry_store.h"
 
@@ -521,7 +522,9 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNothing) {
                 if (SetDword(k, name16.c_str(), (DWORD)(w * 1000 + i)) != 0) _exit(2);
                 RegCloseKey(k);
             }
-            _exit(0);
+            // What waited past the bound on a busy machine was held: the
+            // end of a program writes it.
+            _exit(qx::WriteHeldRegistryChanges() == ERROR_SUCCESS ? 0 : 3);
         }
         pids.push_back(pid);
     }

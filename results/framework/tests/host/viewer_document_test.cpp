@@ -184,6 +184,37 @@ TEST_F(ViewerHost, ADocumentTakesOneProtocolOfOneTester) {
     doc->OnCloseDocument();
 }
 
+// A download that fails while its window's print or export dialog is up:
+// the host's close of the ended window waits for the dialog, and the
+// window goes once the dialog is done.
+TEST_F(ViewerHost, AFailedDownloadsWindowWaitsForItsDialogs) {
+    StartHost();
+    for (const UINT command : {UINT(ID_FILE_PRINT), UINT(ID_MP_EXPORT_CSV)}) {
+        SCOPED_TRACE(command == ID_FILE_PRINT ? "print dialog" : "export dialog");
+        CMeasProtDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(Receive(doc, kTester, StartV6(RecV6(15, 0, Identity(1, 0, 1))), 0), 1);
+        CMeasProtView* view = ViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        bool dialogShown = false, windowStayed = false;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            dialogShown = true;
+            // The host ends the download and closes the ended windows, from
+            // a message this dialog's loop takes.
+            EXPECT_TRUE(doc->EndTransfer(kTester));
+            doc->OnCloseDocument();
+            windowStayed = ::IsWindow(view->GetSafeHwnd()) && ViewOf(doc) == view;
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+        });
+        view->SendMessage(WM_COMMAND, command);
+        EXPECT_TRUE(dialogShown);
+        EXPECT_TRUE(windowStayed) << "the window waited for its dialog";
+        qx::testkit::Pump();
+        EXPECT_EQ(resultTemplate->GetFirstDocPosition(), nullptr) << "and went after it";
+    }
+    EXPECT_TRUE(qx::testkit::TakeProblems().empty());
+}
+
 TEST_F(ViewerHost, ModeTwoSavesUnderTheTestersNameWithoutShowingAndModeThreeShowsToo) {
     StartHost();
     const struct {
