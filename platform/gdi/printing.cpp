@@ -193,11 +193,10 @@ bool SetPrintFailureReport(HDC hdc, PrintFailureReport report) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
 extern "C" {
 
 int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
+    using namespace qx::gdi;
     Failure failure;
     const int result = StartDocLocked(hdc, info, failure);
     failure.Tell();
@@ -205,6 +204,7 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
 }
 
 int WINAPI StartPage(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;
@@ -217,6 +217,7 @@ int WINAPI StartPage(HDC hdc) {
 }
 
 int WINAPI EndPage(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;
@@ -236,6 +237,7 @@ int WINAPI EndPage(HDC hdc) {
 }
 
 int WINAPI EndDoc(HDC hdc) {
+    using namespace qx::gdi;
     Failure failure;
     const int result = EndDocLocked(hdc, failure);
     failure.Tell();
@@ -243,6 +245,7 @@ int WINAPI EndDoc(HDC hdc) {
 }
 
 int WINAPI AbortDoc(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;
@@ -251,6 +254,7 @@ int WINAPI AbortDoc(HDC hdc) {
 }
 
 int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;

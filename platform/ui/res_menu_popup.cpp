@@ -686,11 +686,10 @@ bool LeaveSelectedBar() {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm) {
+    using namespace qx::ui;
     if (!IsMenu(hMenu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -717,6 +716,7 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
 }
 
 BOOL WINAPI EndMenu() {
+    using namespace qx::ui;
     if (!tlsTracker) return FALSE;
     tlsTracker->done = true;
     PostMessageW(nullptr, WM_NULL, 0, 0);
@@ -724,6 +724,7 @@ BOOL WINAPI EndMenu() {
 }
 
 BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+    using namespace qx::ui;
     if (!lprcItem) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
