@@ -21,13 +21,13 @@
 #include <filesystem>
 #include <vector>
 
+namespace bench {
 namespace {
 
 constexpr int kRounds = 15;
 // The export of 76 KB takes about a millisecond: more rounds steady its
 // median and that of the plain writes.
 constexpr int kCsvRounds = 41;
-using namespace bench;
 
 // A type-159 capture: 4096 points, three curves of 4096 levels between
 // -20 and -120 dB.
@@ -206,9 +206,11 @@ void BenchCsv() {
 }
 
 } // namespace
+} // namespace bench
 
 int main() {
-    bench::HostWindow parent;
+    using namespace bench;
+    HostWindow parent;
     const Bytes stream = Record(159, Dmt159());
     CHmp5 container;
     container.AddReceivedV6(stream.data(), int(stream.size()));

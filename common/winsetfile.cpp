@@ -47,8 +47,6 @@ const ValueRow kWinSetValues[kRecordCount] = {
 
 namespace {
 
-using namespace winset;
-
 DWORD GetU32(const BYTE* p) {
     DWORD v;
     memcpy(&v, p, 4);
@@ -95,6 +93,7 @@ bool Seek(HANDLE file, DWORD offset) {
 } // namespace
 
 BOOL CRegStorage::SaveSetFile(LPCWSTR pszPath) {
+    using namespace winset;
     if (!pszPath || !*pszPath) return FALSE;
     std::vector<BYTE> file(kFileSize, 0);
     BYTE* header = file.data();
@@ -138,6 +137,7 @@ BOOL CRegStorage::SaveSetFile(LPCWSTR pszPath) {
 }
 
 BOOL CRegStorage::LoadSetFile(LPCWSTR pszPath, LPCWSTR pszSetName) {
+    using namespace winset;
     if (!pszPath || !*pszPath) return FALSE;
     HANDLE file =
         ::CreateFileW(pszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -10,9 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace qx::card {
 namespace {
-
-using namespace qx::card;
 
 bool Same(const Setup& a, const Setup& b) {
     if (a.wdmVersion != b.wdmVersion || a.vxdVersion != b.vxdVersion || a.date != b.date ||
@@ -32,8 +31,10 @@ bool SameLines(const std::vector<SimLine>& a, const std::vector<SimLine>& b) {
 }
 
 } // namespace
+} // namespace qx::card
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qx::card;
     if (size == 0) return 0;
     // The first byte is the size of the pieces the file comes in.
     const size_t piece = size_t(data[0]) + 1;

@@ -341,6 +341,7 @@ KEY_ICON(IDI_KEY_SOFT, kSoft, kBlack);
 KEY_ICON(IDI_KEY_POWER, kPower, kRed);
 KEY_ICON(IDI_EXIT_BUTTON, kExit, kRed);
 KEY_ICON(IDI_INFO_BUTTON, kInfo, kBlack);
+#undef KEY_ICON
 
 const qx::StringTableEntry kStrings[] = {
     {IDS_INFO_TOOLTIP, u"Toont informatie over aangesloten Zodov"},

@@ -18,6 +18,7 @@ QX_DLL_WINAPP(theApp);
 extern "C" QX_EXPORT DWORD WINAPI Version() {
     return QX_SUITE_VERSION;
 }
+#undef QX_SUITE_VERSION
 
 extern "C" QX_EXPORT BOOL WINAPI ShowStartUp(HWND hParent, DWORD dwTime, LPCWSTR pszText, int) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());

@@ -99,6 +99,7 @@ CFG_ICON(IDI_CFG_WRITE, kArrowUp, kRed);
 CFG_ICON(IDI_CFG_MORE_SHOWN, kChevronUp, kGrey);
 CFG_ICON(IDI_CFG_MORE_HIDDEN, kChevronDown, kGrey);
 CFG_ICON(IDI_CFG_TESTER, kTester, kGrey);
+#undef CFG_ICON
 
 struct IconButton {
     int id;

@@ -324,6 +324,8 @@ void CTraceWrapper::AnnounceTracing(DEVICE_ID id) {
     Put32(status.rec.abData + 5, 4);
     Deliver(id, &status.rec, FALSE);
 }
+#undef CARD_LINK_STATUS_LEN
+#undef CARD_TRACE_INFO_LEN
 
 void CTraceWrapper::EmitText(DEVICE_ID id, LPCSTR lpszText) {
     if (!lpszText) return;

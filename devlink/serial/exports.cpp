@@ -254,6 +254,7 @@ QX_EXPORT HBITMAP WINAPI GetBitmap() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDB_DEVICE_CLASS));
 }
+#undef IDB_DEVICE_CLASS
 
 QX_EXPORT DWORD WINAPI GetDevices(DEVICE_ENTRY* list, DWORD max) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());

@@ -173,3 +173,4 @@ void CSerLayer3::OnDataIndication(PROT_PRIMITIVE* p) {
         return;
     }
 }
+#undef IFRAME_HEADER

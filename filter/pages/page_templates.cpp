@@ -6,10 +6,9 @@
 
 #include <commctrl.h>
 
+// In the layer's namespace: its template kit is used unqualified.
+namespace qx {
 namespace {
-namespace page_templates {
-
-using namespace qx;
 
 constexpr DWORD kPageStyle = DS_SETFONT | WS_CHILD | WS_BORDER;
 constexpr short kPageWidth = 250, kPageHeight = 225;
@@ -433,5 +432,5 @@ QX_PAGE(IDD_PAGE_V5_CONTROL_ADDR, kV5ControlAddr);
 #undef QX_SWITCH_PAGE
 #undef QX_PAGE
 
-} // namespace page_templates
 } // namespace
+} // namespace qx

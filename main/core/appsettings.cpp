@@ -98,6 +98,8 @@ BOOL CZodovMDIApp::ReadSettings(CRegStorage& reg, BOOL bFirstStart) {
         CString samples = m_strInstallDir.IsEmpty() ? CString() : product;
         CopyFolderFiles(samples + u"Hmp\\", m_strBaseDir + u"Hmp\\");
         CopyFolderFiles(samples + u"Qtf\\", m_strBaseDir + u"Qtf\\");
+        // The sample configuration, where the configuration management lists it.
+        CopyFolderFiles(samples + u"Hcn\\", m_strBaseDir + u"Hcn\\");
     }
 
     // 8-9.

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
+namespace trace_print {
 namespace {
-
-using namespace trace_print;
 
 int Scale(int value, int num, int den) {
     return int((long long)value * num / den);
@@ -144,6 +143,7 @@ private:
 };
 
 } // namespace
+} // namespace trace_print
 
 int TraceRowLines(const std::vector<CString>& cells) {
     if (cells.empty()) return 1;
@@ -156,6 +156,7 @@ int TraceRowLines(const std::vector<CString>& cells) {
 
 void DrawPrintFooter(HDC hdc, int left, int right, int ruleY, int bandBottom, int page,
                      const CString& title) {
+    using namespace trace_print;
     const TwipMapper m(hdc);
     Rule(hdc, m, left, ruleY, right, ruleY);
     int major = 0, minor = 0, build = 0;
@@ -191,6 +192,7 @@ BOOL BeginPrintDocument(HDC hdc, const CString& title) {
 }
 
 BOOL PrintTraceTable(HDC hdc, CTraceRowSource& rows, const CString& title, const std::vector<int>* gridRows) {
+    using namespace trace_print;
     if (!BeginPrintDocument(hdc, title)) return FALSE;
     TablePrinter printer(hdc, rows, title);
     if (!printer.Body(gridRows)) {

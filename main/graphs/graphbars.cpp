@@ -12,9 +12,7 @@
 #include <deque>
 #include <thread>
 
-using namespace graphtools;
-using namespace graphbars;
-
+namespace graphbars {
 namespace {
 
 // The pixel column the walk is in: runs of rows sorted by top, disjoint.
@@ -90,7 +88,9 @@ private:
 };
 
 } // namespace
+} // namespace graphbars
 
+namespace graphbars {
 namespace {
 
 // Upward one-pixel bars of one column, all ending on the base line, in the
@@ -140,6 +140,7 @@ private:
 };
 
 } // namespace
+} // namespace graphbars
 
 int GraphDeviceMap::X(int x) const {
     if (xs.empty()) return x;
@@ -152,6 +153,8 @@ int GraphDeviceMap::Y(int y) const {
 }
 
 bool CounterBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT* bar) {
+    using namespace graphtools;
+    using namespace graphbars;
     const int64_t v = pts[i].GetValue();
     if (v <= l.minimum) return false;
     const double u = l.pixelsPerSecond;
@@ -167,6 +170,7 @@ bool CounterBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RE
     return true;
 }
 
+namespace graphbars {
 namespace {
 
 // Device columns of one colour's bars on one bottom row: each column keeps
@@ -241,9 +245,12 @@ void BuildCounterBarSteps(const CGraphPointList& pts, int begin, int end, const 
 }
 
 } // namespace
+} // namespace graphbars
 
 bool PrintedBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT* bar,
                   GraphBarColour* colour) {
+    using namespace graphtools;
+    using namespace graphbars;
     const int kind = l.kind;
     if (i < (kind == 0 ? 0 : 1) || i >= pts.GetCount()) return false;
     Shape s;
@@ -265,6 +272,7 @@ bool PrintedBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RE
     return true;
 }
 
+namespace graphbars {
 namespace {
 
 // The device columns a run of printed bars is painting, one ActiveColumn
@@ -333,7 +341,9 @@ void BuildPrintBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
 }
 
 } // namespace
+} // namespace graphbars
 
+namespace graphbars {
 namespace {
 
 // Appends the steps of the bars of points [begin, end), the bar before them
@@ -372,9 +382,12 @@ void WalkBars(const BarWalk& walk, int begin, int end, int prevX, int prevTop, b
 }
 
 } // namespace
+} // namespace graphbars
 
 void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps) {
+    using namespace graphtools;
+    using namespace graphbars;
     steps.clear();
     if (layout.style == GraphBarStyle::kCounter) {
         BuildCounterBarSteps(pts, begin, end, layout, literal, steps);
@@ -401,6 +414,8 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
 
 void AppendGraphColumnBars(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
                            std::vector<GraphBarStep>& steps) {
+    using namespace graphtools;
+    using namespace graphbars;
     const BarWalk walk(pts, layout);
     begin = std::max(begin, walk.First());
     // The bar before lies in another column: it hides none of these.

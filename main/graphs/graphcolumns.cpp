@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <climits>
 
-using namespace graphtools;
-using namespace graphbars;
-
 GraphColumnIndex::Vertical GraphColumnIndex::VerticalOf(const GraphBarLayout& layout) {
     Vertical v;
     v.kind = layout.kind;
@@ -107,14 +104,18 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
     EndSync();
 }
 
+namespace graphbars {
 namespace {
 
 // Points read in a piece of a sync, and the fewest worth splitting.
 constexpr int kSyncPiece = 16384;
 
 } // namespace
+} // namespace graphbars
 
 size_t GraphColumnIndex::BeginSync(const CGraphPointList& points, const GraphBarLayout& layout) {
+    using namespace graphtools;
+    using namespace graphbars;
     const Vertical v = VerticalOf(layout);
     if (!Current(points, v)) Reset(points, v);
     pieces_.clear();
@@ -153,6 +154,7 @@ size_t GraphColumnIndex::BeginSync(const CGraphPointList& points, const GraphBar
     return pieces_.size();
 }
 
+namespace graphbars {
 namespace {
 
 // The bars the index keeps of a list's points under a vertical layout.
@@ -187,8 +189,11 @@ private:
 };
 
 } // namespace
+} // namespace graphbars
 
 void GraphColumnIndex::AddPoints(int from, int to) {
+    using namespace graphtools;
+    using namespace graphbars;
     const PointBars bars(*syncPoints_, syncLayout_);
     for (int n = from; n < to; ++n) {
         const int64_t e = (int64_t)keys_.size();
@@ -208,6 +213,8 @@ void GraphColumnIndex::AddPoints(int from, int to) {
 }
 
 void GraphColumnIndex::SyncPiece(size_t i) {
+    using namespace graphtools;
+    using namespace graphbars;
     Piece& piece = pieces_[i];
     const PointBars bars(*syncPoints_, syncLayout_);
     const bool twoSided = vertical_.TwoSided();
@@ -266,6 +273,8 @@ void GraphColumnIndex::SettleBlock(int64_t b) {
 }
 
 void GraphColumnIndex::EndSync() {
+    using namespace graphtools;
+    using namespace graphbars;
     const bool limit = vertical_.style == GraphBarStyle::kLimit;
     for (Piece& piece : pieces_) {
         // The piece's first bar is hidden by the bar before it when that one
@@ -343,6 +352,7 @@ bool GraphColumnsFit(const GraphBarJob& job, bool literal) {
     return p > 0 && ((l.kind != 0 && !limit) || p < 1.0) && p < (double)(1 << 28);
 }
 
+namespace graphbars {
 namespace {
 
 // A column's stair: a bar's height from the base line and its colour.
@@ -357,7 +367,7 @@ public:
                std::vector<GraphBarStep>& steps)
         : pts_(pts), index_(index), l_(l), walk_(pts, l), steps_(steps) {}
 
-    int ColumnOf(int n) const { return Coord((double)pts_[n].GetX() * l_.pixelsPerSecond); }
+    int ColumnOf(int n) const { return graphtools::Coord((double)pts_[n].GetX() * l_.pixelsPerSecond); }
     int First() const { return walk_.First(); }
 
     // The steps of points [a, b), the samples of column c.
@@ -441,9 +451,12 @@ private:
 };
 
 } // namespace
+} // namespace graphbars
 
 void BuildGraphColumnSteps(const CGraphPointList& points, int count, const GraphColumnIndex& index,
                            const GraphBarLayout& layout, int c0, int c1, std::vector<GraphBarStep>& steps) {
+    using namespace graphtools;
+    using namespace graphbars;
     steps.clear();
     ColumnWalk walk(points, index, layout, steps);
     c0 = std::max(c0, 1);

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 
-using namespace graphtools;
-
 void CCounterGraphCtrl::DrawAxes(CDC* pDC) {
+    using namespace graphtools;
     if (!m_style.screenAxes) {
         CGraphCtrl::DrawAxes(pDC);
         return;
@@ -21,6 +20,7 @@ void CCounterGraphCtrl::DrawAxes(CDC* pDC) {
 }
 
 void CCounterGraphCtrl::DrawCounterAxes(CDC* pDC, const CGraphSeries& s, bool last) {
+    using namespace graphtools;
     const int left = s.m_nLeft, base = s.m_nBottom, ph = s.m_nPlotHeight, pw = m_nPlotWidth;
     {
         ScopedPen pen(pDC, kBlack, m_style.screenPenWidth);
@@ -72,12 +72,14 @@ void CCounterGraphCtrl::DrawCounterAxes(CDC* pDC, const CGraphSeries& s, bool la
 }
 
 void CCounterGraphCtrl::PrintAxes(CDC* pDC) {
+    using namespace graphtools;
     pDC->SetTextColor(kBlack);
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;)
         PrintCounterAxes(pDC, *m_pSeriesList->GetNext(pos));
 }
 
 void CCounterGraphCtrl::PrintCounterAxes(CDC* pDC, const CGraphSeries& s) {
+    using namespace graphtools;
     const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
               pw = s.m_nPrintPlotWidth;
     // The axis lines take the page's current pen.

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <optional>
 
-using namespace graphtools;
-
 GraphBarLayout CCounterGraphCtrl::PrintBarLayout(const CGraphSeries& s) const {
     GraphBarLayout l;
     l.style = GraphBarStyle::kCounter;
@@ -28,6 +26,7 @@ void CCounterGraphCtrl::PrintSeries(CDC* pDC) {
 }
 
 void CCounterGraphCtrl::PrintSignals(CDC* pDC) {
+    using namespace graphtools;
     pDC->SetTextColor(kBlack);
     int k = 0;
     for (POSITION pos = m_pSignalList->GetHeadPosition(); pos && k < m_nSignalCount; ++k) {
@@ -59,6 +58,7 @@ void CCounterGraphCtrl::PrintSignals(CDC* pDC) {
 
 void CGraphCtrlIpTv::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                     bool print) {
+    using namespace graphtools;
     if (!print) {
         CCounterGraphCtrl::DrawStateMarks(pDC, g, left, p, y0, y1, print);
         return;

@@ -3,11 +3,10 @@
 
 #include "graphtools.h"
 
-using namespace graphtools;
-
 namespace {} // namespace
 
 void CGraphCtrl::DrawAxes(CDC* pDC) {
+    using namespace graphtools;
     pDC->SetTextColor(kBlack);
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         CGraphSeries& s = *m_pSeriesList->GetNext(pos);
@@ -17,6 +16,7 @@ void CGraphCtrl::DrawAxes(CDC* pDC) {
 }
 
 void CGraphCtrl::DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last) {
+    using namespace graphtools;
     ScopedPen pen(pDC, kBlack, 1);
     const int left = s.m_nLeft, base = s.m_nBottom, ph = s.m_nPlotHeight;
     const bool twoSided = s.m_nBarKind == 2;

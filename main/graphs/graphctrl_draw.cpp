@@ -9,8 +9,6 @@
 #include <iterator>
 #include <map>
 
-using namespace graphtools;
-
 CGraphCtrl::CGraphCtrl() : CGraph(1) {}
 
 CGraphCtrl::~CGraphCtrl() = default;
@@ -20,6 +18,7 @@ double CGraphCtrl::UnitsPerSecond(int plotWidth) const {
 }
 
 void CGraphCtrl::Draw(CDC* pDC) {
+    using namespace graphtools;
     if (!pDC) return;
     CRect client;
     if (CWnd* wnd = pDC->GetWindow())
@@ -43,6 +42,7 @@ void CGraphCtrl::Draw(CDC* pDC) {
 }
 
 bool CGraphCtrl::LayoutScreen(CDC* pDC, int W, int H) {
+    using namespace graphtools;
     const int nS = m_nSignalCount;
     int signalLeft = 60;
     int i = 0;
@@ -129,6 +129,7 @@ void CGraphCtrl::BuildScreenBars(GraphBarStyle style) {
 }
 
 void CGraphCtrl::DrawScreenBars(CDC* pDC, size_t at, const CGraphSeries& s) {
+    using namespace graphtools;
     if (at >= m_screenBars.size()) return;
     BarObjects objects(pDC, s.m_crColor);
     DrawSeriesBars(pDC, objects, m_screenBars[at].steps);
@@ -150,7 +151,9 @@ GraphBarLayout CGraphCtrl::BarLayout(const CGraphSeries& s, int left, int base, 
     return layout;
 }
 
-void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
+void CGraphCtrl::DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects,
+                                const std::vector<GraphBarStep>& steps) {
+    using namespace graphtools;
     CBrush* const* fills = objects.Fills();
     const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch, BarObjects::Own};
     for (size_t i = 0; i < steps.size();) {
@@ -172,6 +175,7 @@ void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector
 }
 
 void CGraphCtrl::DrawThreshold(CDC* pDC, const CGraphSeries& s) {
+    using namespace graphtools;
     if (s.m_nThreshold == 0) return;
     const int ph = s.m_nPlotHeight;
     const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
@@ -184,6 +188,7 @@ void CGraphCtrl::DrawThreshold(CDC* pDC, const CGraphSeries& s) {
 }
 
 void CGraphCtrl::DrawSignals(CDC* pDC) {
+    using namespace graphtools;
     const __time64_t* seriesStart = nullptr;
     __time64_t seriesFirst = 0;
     if (!m_pSeriesList->IsEmpty() && m_pSeriesList->GetHead()->GetCount() > 0) {
@@ -226,6 +231,7 @@ void CGraphCtrl::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, doubl
 
 void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
                                int y1, bool summed) {
+    using namespace graphtools;
     const CGraphPointList& pts = g.Points();
     const int count = std::min(g.m_nPoints, pts.GetCount());
     if (count <= 0) return;
@@ -317,5 +323,6 @@ void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double
 }
 
 void CGraphCtrl::DrawCursor(CDC* pDC, const CRect& rcClient) {
+    using namespace graphtools;
     if (m_nCursorX != 0) Line(pDC, m_nCursorX, rcClient.bottom - 5, m_nCursorX, rcClient.top + 5);
 }

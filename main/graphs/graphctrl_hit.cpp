@@ -8,8 +8,6 @@
 #include <climits>
 #include <cmath>
 
-using namespace graphtools;
-
 void CGraphCtrl::RemoveSeries(int nId, int* pMax, int* pMin) {
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const POSITION at = pos;
@@ -46,6 +44,7 @@ void CGraphCtrl::SetCursorTime(const CTime& time) {
 }
 
 BOOL CGraphCtrl::UpdateCursorPos() {
+    using namespace graphtools;
     int left = 0;
     __time64_t first = 0;
     if (!m_pSeriesList->IsEmpty()) {
@@ -114,6 +113,7 @@ BOOL CGraphCtrl::GetTimeAt(int x, int y, CTime* pTime) {
 }
 
 BOOL CGraphCtrl::GetRangeAt(int x1, int y1, int x2, int y2, int* pMin, int* pMax, CTime* pFrom, CTime* pTo) {
+    using namespace graphtools;
     const double p = UnitsPerSecond(m_nPlotWidth);
     auto put = [&](int lo, int hi, __time64_t from, __time64_t to) {
         if (pMin) *pMin = lo;

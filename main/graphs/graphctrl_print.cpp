@@ -12,8 +12,6 @@
 #include <cmath>
 #include <deque>
 
-using namespace graphtools;
-
 namespace {
 
 CString MaximumLabel(const CGraphSeries& s) {
@@ -32,6 +30,7 @@ CString CGraphCtrl::PrintedMaximumLabel(const CGraphSeries& s) const {
 }
 
 void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
+    using namespace graphtools;
     if (!pDC) return;
     pDC->SetMapMode(MM_TWIPS);
     const int L = m_rcPrint.left, T = m_rcPrint.top, R = m_rcPrint.right;
@@ -149,6 +148,7 @@ bool PrintBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT
 
 // The page's device pixels of every twip a series' bars can reach.
 GraphDeviceMap PrintDeviceMap(CDC* pDC, const GraphBarLayout& l) {
+    using namespace graphtools;
     if (l.style == GraphBarStyle::kCounter) {
         // x from the widest bar's left end before the plot to its right
         // edge, y from the base line to the plot's top (or a bar's lowest
@@ -173,6 +173,7 @@ GraphDeviceMap PrintDeviceMap(CDC* pDC, const GraphBarLayout& l) {
 } // namespace
 
 void CGraphCtrl::PrintBars(CDC* pDC, bool thresholds) {
+    using namespace graphtools;
     const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch, BarObjects::Own};
     if (m_bLiteralBars) {
         for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
@@ -224,6 +225,7 @@ void CGraphCtrl::PrintBars(CDC* pDC, bool thresholds) {
 }
 
 void CGraphCtrl::PrintThreshold(CDC* pDC, const CGraphSeries& s) {
+    using namespace graphtools;
     if (s.m_nThreshold == 0) return;
     const int ph = s.m_nPrintPlotHeight;
     const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
@@ -237,6 +239,7 @@ void CGraphCtrl::PrintThreshold(CDC* pDC, const CGraphSeries& s) {
 }
 
 void CGraphCtrl::PrintAxes(CDC* pDC) {
+    using namespace graphtools;
     pDC->SetTextColor(kBlack);
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
@@ -245,6 +248,7 @@ void CGraphCtrl::PrintAxes(CDC* pDC) {
 }
 
 void CGraphCtrl::PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last) {
+    using namespace graphtools;
     ScopedPen pen(pDC, kBlack, 2);
     const int L = m_rcPrint.left;
     const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
@@ -290,6 +294,7 @@ void CGraphCtrl::PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last) {
 }
 
 void CGraphCtrl::PrintSignals(CDC* pDC) {
+    using namespace graphtools;
     int k = 0;
     for (POSITION pos = m_pSignalList->GetHeadPosition(); pos && k < m_nSignalCount; ++k) {
         const CGraphSignal& g = *m_pSignalList->GetNext(pos);
@@ -318,6 +323,7 @@ void CGraphCtrl::PrintSignals(CDC* pDC) {
 }
 
 void CGraphCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
+    using namespace graphtools;
     const int L = m_rcPrint.left, R = m_rcPrint.right;
     pDC->SetTextColor(kBlack);
     Line(pDC, L, m_nPageBottom + 50, R, m_nPageBottom + 50);

@@ -4,8 +4,6 @@
 
 #include "graphtools.h"
 
-using namespace graphtools;
-
 void CGraphCtrlIpTv::DrawSeries(CDC* pDC, const CRect&) {
     BuildScreenBars(GraphBarStyle::kLimit);
     size_t at = 0;
@@ -17,6 +15,7 @@ void CGraphCtrlIpTv::DrawSeries(CDC* pDC, const CRect&) {
 }
 
 void CGraphCtrlIpTv::DrawLimitLine(CDC* pDC, const CGraphSeries& s) {
+    using namespace graphtools;
     // A limit of 0 is none.
     if (s.m_nThreshold == 0) return;
     const int ph = s.m_nPlotHeight;

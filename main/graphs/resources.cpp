@@ -6,9 +6,8 @@
 
 #include <windows.h>
 
+namespace qx {
 namespace {
-
-using namespace qx;
 
 constexpr DWORD kPushLike = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD kHidden = WS_DISABLED; // and not WS_VISIBLE: see Hide below
@@ -208,3 +207,4 @@ QX_ICON(IDI_GRAPH_SELECTION, kSelectionIcon);
 QX_CURSOR(IDC_GRAPH_ZOOM, kZoomCursor);
 
 } // namespace
+} // namespace qx

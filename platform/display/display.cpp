@@ -101,7 +101,9 @@ const char* ChooseBackend() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (InstallSdlWithinTime(tried)) return "sdl";
+    // SDL says "<driver> not available" when no server took the connection.
     const char* error = SDL_GetError();
+    if (IsSet(error) && strstr(error, "not available")) NoDisplay("no display server answers at " + tried);
     NoDisplay(tried + " cannot be opened" + (IsSet(error) ? std::string(" (") + error + ")" : std::string()));
 #else
     NoDisplay("the program was built without SDL2, its only display backend");

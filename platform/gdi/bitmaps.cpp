@@ -291,8 +291,7 @@ HBITMAP AddBitmap(std::shared_ptr<Bitmap> b) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 int DdbWidthBytes(int w, int bpp) {
@@ -376,10 +375,12 @@ int ScanToRow(const DibFormat& f, int scan, int h) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 HBITMAP WINAPI CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
+    using namespace qx::gdi;
     if (w == 0 || h == 0) return (HBITMAP)StockBitmap()->handle;
     if (planes != 1 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -402,6 +403,7 @@ HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* bm) {
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int w, int h) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return nullptr;
@@ -414,6 +416,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int w, int h) {
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                 DWORD offset) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     std::shared_ptr<DC> dc;
     if (hdc && !(dc = GetDC_(hdc))) return nullptr;
@@ -433,6 +436,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     std::shared_ptr<DC> dc;
     if (hdc && !(dc = GetDC_(hdc))) return nullptr;
@@ -450,6 +454,7 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
 
 int WINAPI SetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
                      UINT usage) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     std::shared_ptr<DC> dc;
     if (hdc && !(dc = GetDC_(hdc))) return 0;
@@ -481,6 +486,7 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, const void* b
 
 int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
                      UINT usage) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto b = Get<Bitmap>((HGDIOBJ)bmp);
@@ -540,6 +546,7 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, 
 }
 
 LONG WINAPI GetBitmapBits(HBITMAP bmp, LONG size, LPVOID bits) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto b = Get<Bitmap>((HGDIOBJ)bmp);
     if (!b) return 0;
@@ -561,6 +568,7 @@ LONG WINAPI GetBitmapBits(HBITMAP bmp, LONG size, LPVOID bits) {
 }
 
 LONG WINAPI SetBitmapBits(HBITMAP bmp, DWORD size, const void* bits) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto b = Get<Bitmap>((HGDIOBJ)bmp);
     if (!b || !bits) return 0;
@@ -578,6 +586,7 @@ LONG WINAPI SetBitmapBits(HBITMAP bmp, DWORD size, const void* bits) {
 }
 
 BOOL WINAPI GetBitmapDimensionEx(HBITMAP bmp, LPSIZE size) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto b = Get<Bitmap>((HGDIOBJ)bmp);
     if (!b || !size) return FALSE;
@@ -586,6 +595,7 @@ BOOL WINAPI GetBitmapDimensionEx(HBITMAP bmp, LPSIZE size) {
 }
 
 BOOL WINAPI SetBitmapDimensionEx(HBITMAP bmp, int w, int h, LPSIZE old) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto b = Get<Bitmap>((HGDIOBJ)bmp);
     if (!b) return FALSE;

@@ -188,8 +188,7 @@ bool Blit(DC& dest, RECT dst, const BlitSource* s, DWORD rop, DWORD backRop) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 // Device rectangles of a logical destination and source; mirrored source
@@ -273,16 +272,19 @@ bool DibImage(const void* bits, const BITMAPINFO* info, UINT usage, const DC* dc
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::PatBlt, hdc, {POINT{x, y}, POINT{w, h}});
     if (rec.Call()) rec.Call()->flags = rop;
     return DoBlit(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, nullptr, 0, 0, 0, false, 0, nullptr);
 }
 
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::BitBlt, dest, {POINT{x, y}, POINT{w, h}, POINT{xs, ys}});
     if (rec.Call()) rec.Call()->flags = rop;
     return DoBlit(dest, x, y, w, h, src, xs, ys, w, h, rop, nullptr, 0, 0, 0, false, 0, nullptr);
@@ -290,6 +292,7 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys
 
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
                        DWORD rop) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::StretchBlt, dest, {POINT{x, y}, POINT{w, h}, POINT{xs, ys}, POINT{ws, hs}});
     if (rec.Call()) rec.Call()->flags = rop;
     return DoBlit(dest, x, y, w, h, src, xs, ys, ws, hs, rop, nullptr, 0, 0, 0, false, 0, nullptr);
@@ -297,6 +300,7 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, in
 
 BOOL WINAPI MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm,
                     int ym, DWORD rop4) {
+    using namespace qx::gdi;
     DWORD fore = rop4 & 0x00FFFFFFu, back = (rop4 >> 8) & 0x00FF0000u;
     if (!mask) return BitBlt(dest, x, y, w, h, src, xs, ys, fore);
     Image m;
@@ -316,6 +320,7 @@ BOOL WINAPI MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int y
 
 BOOL WINAPI TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
                            UINT transparent) {
+    using namespace qx::gdi;
     if (w <= 0 || h <= 0 || ws <= 0 || hs <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -326,6 +331,7 @@ BOOL WINAPI TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs
 
 BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
                        BLENDFUNCTION blend) {
+    using namespace qx::gdi;
     if (w < 0 || h < 0 || ws < 0 || hs < 0 || blend.BlendOp != AC_SRC_OVER) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -335,6 +341,7 @@ BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, in
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT start,
                              UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;
@@ -357,6 +364,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
 
 int WINAPI StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs,
                          const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;

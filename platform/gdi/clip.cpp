@@ -2,8 +2,7 @@
 // the queries that see it together with the window manager's clip.
 #include "gdi/gdi_internal.h"
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 int NewClip(DC& dc, const Region& r) {
@@ -17,10 +16,12 @@ Region CurrentClip(DC& dc) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 int WINAPI ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return ERROR;
@@ -48,6 +49,7 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN rgn) {
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return ERROR;
@@ -56,6 +58,7 @@ int WINAPI IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
 }
 
 int WINAPI ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return ERROR;
@@ -64,6 +67,7 @@ int WINAPI ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
 }
 
 int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return ERROR;
@@ -75,6 +79,7 @@ int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT rc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return ERROR;
@@ -86,6 +91,7 @@ int WINAPI GetClipBox(HDC hdc, LPRECT rc) {
 }
 
 int WINAPI GetClipRgn(HDC hdc, HRGN rgn) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto r = Get<RegionObj>((HGDIOBJ)rgn);
@@ -96,6 +102,7 @@ int WINAPI GetClipRgn(HDC hdc, HRGN rgn) {
 }
 
 BOOL WINAPI PtVisible(HDC hdc, int x, int y) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return -1;
@@ -104,6 +111,7 @@ BOOL WINAPI PtVisible(HDC hdc, int x, int y) {
 }
 
 BOOL WINAPI RectVisible(HDC hdc, const RECT* rc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return FALSE;

@@ -187,11 +187,10 @@ void ReleaseSurfaceDC(HDC hdc) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = std::make_shared<DC>();
     dc->type = DcType::Memory;
@@ -204,6 +203,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 HDC WINAPI CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMODEW* init) {
+    using namespace qx::gdi;
     std::u16string d = driver ? driver : (device ? device : u"");
     for (auto& ch : d)
         if (ch >= u'a' && ch <= u'z') ch = (char16_t)(ch - 32);
@@ -222,6 +222,7 @@ HDC WINAPI CreateICW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMO
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -238,6 +239,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 }
 
 int WINAPI SaveDC(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;
@@ -246,6 +248,7 @@ int WINAPI SaveDC(HDC hdc) {
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int level) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -270,6 +273,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int level) {
 }
 
 HWND WINAPI WindowFromDC(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     return dc ? dc->owner : nullptr;
@@ -280,6 +284,7 @@ BOOL WINAPI GdiFlush() {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return nullptr;
@@ -334,6 +339,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return nullptr;
@@ -356,6 +362,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
 }
 
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE pal, BOOL) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return nullptr;
@@ -367,11 +374,13 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE pal, BOOL) {
 }
 
 UINT WINAPI RealizePalette(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     return GetDC_(hdc) ? 0 : GDI_ERROR;
 }
 
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return CLR_INVALID;
@@ -383,6 +392,8 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color) {
 // ---- attributes ---------------------------------------------------------------------
 #define QX_DC_ATTR(type, setName, getName, field, bad, check)                                                \
     type WINAPI setName(HDC hdc, type v) {                                                                   \
+        using namespace qx::gdi;                                                                             \
+        using namespace qx::gdi;                                                                             \
         QX_GDI_LOCK();                                                                                       \
         auto dc = GetDC_(hdc);                                                                               \
         if (!dc) return bad;                                                                                 \
@@ -395,6 +406,8 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color) {
         return old;                                                                                          \
     }                                                                                                        \
     type WINAPI getName(HDC hdc) {                                                                           \
+        using namespace qx::gdi;                                                                             \
+        using namespace qx::gdi;                                                                             \
         QX_GDI_LOCK();                                                                                       \
         auto dc = GetDC_(hdc);                                                                               \
         return dc ? (type)dc->st.field : bad;                                                                \
@@ -411,8 +424,10 @@ QX_DC_ATTR(int, SetStretchBltMode, GetStretchBltMode, stretchMode, 0, v >= BLACK
 QX_DC_ATTR(int, SetArcDirection, GetArcDirection, arcDir, 0, v == AD_COUNTERCLOCKWISE || v == AD_CLOCKWISE)
 QX_DC_ATTR(UINT, SetTextAlign, GetTextAlign, textAlign, GDI_ERROR, true)
 QX_DC_ATTR(int, SetTextCharacterExtra, GetTextCharacterExtra, charExtra, (int)0x80000000, true)
+#undef QX_DC_ATTR
 
 BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -422,6 +437,7 @@ BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL WINAPI GetBrushOrgEx(HDC hdc, LPPOINT pt) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !pt) return FALSE;
@@ -430,6 +446,7 @@ BOOL WINAPI GetBrushOrgEx(HDC hdc, LPPOINT pt) {
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;

@@ -36,8 +36,7 @@ std::vector<PointF> RoundRectPoints(double l, double t, double r, double b, doub
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 PointF Dev(const DC& dc, double x, double y) {
@@ -149,10 +148,12 @@ bool ValidPoints(const void* pts, long long count, long long min) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::MoveTo, hdc, {POINT{x, y}});
     return WithDC(hdc, [&](DC& dc) {
         if (old) *old = dc.st.cur;
@@ -162,6 +163,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::LineTo, hdc);
     return WithDC(hdc, [&](DC& dc) {
         POINT ends[] = {dc.st.cur, POINT{x, y}};
@@ -174,6 +176,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int count) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, count, 2)) return FALSE;
     RecordScope rec(DrawOp::Polyline, hdc);
     rec.AddPoints(pts, size_t(count));
@@ -186,6 +189,7 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int count) {
 }
 
 BOOL WINAPI PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, count, 1)) return FALSE;
     RecordScope rec(DrawOp::Polyline, hdc);
     return WithDC(hdc, [&](DC& dc) {
@@ -200,6 +204,7 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
 }
 
 BOOL WINAPI PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polylines) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, 1, 1) || !counts || polylines == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -221,6 +226,7 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD p
 }
 
 BOOL WINAPI PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, 1, 1) || !counts || polygons <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -245,11 +251,13 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygo
 }
 
 BOOL WINAPI Polygon(HDC hdc, const POINT* pts, int count) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, count, 2)) return FALSE;
     return PolyPolygon(hdc, pts, &count, 1);
 }
 
 BOOL WINAPI PolyBezier(HDC hdc, const POINT* pts, DWORD count) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, count, 4) || (count - 1) % 3) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -265,6 +273,7 @@ BOOL WINAPI PolyBezier(HDC hdc, const POINT* pts, DWORD count) {
 }
 
 BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
+    using namespace qx::gdi;
     if (!ValidPoints(pts, count, 3) || count % 3) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -282,6 +291,7 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
 }
 
 BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::Rectangle, hdc, {POINT{l, t}, POINT{r, b}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
@@ -301,6 +311,7 @@ BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
 }
 
 BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::RoundRect, hdc, {POINT{l, t}, POINT{r, b}, POINT{w, h}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
@@ -322,6 +333,7 @@ BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::Ellipse, hdc, {POINT{l, t}, POINT{r, b}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
@@ -343,6 +355,7 @@ BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
 
 } // extern "C"
 
+namespace qx::gdi {
 namespace {
 
 enum class ArcKind { Arc, ArcTo, Pie, Chord };
@@ -389,19 +402,24 @@ BOOL ArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys,
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 BOOL WINAPI Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    using namespace qx::gdi;
     return ArcShape(hdc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
 }
 BOOL WINAPI ArcTo(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    using namespace qx::gdi;
     return ArcShape(hdc, ArcKind::ArcTo, l, t, r, b, xs, ys, xe, ye);
 }
 BOOL WINAPI Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    using namespace qx::gdi;
     return ArcShape(hdc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
 }
 BOOL WINAPI Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    using namespace qx::gdi;
     return ArcShape(hdc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
 }
 
@@ -409,6 +427,7 @@ BOOL WINAPI Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, i
 // (counter-clockwise for a positive sweep); the current position ends at
 // the arc's end.
 BOOL WINAPI AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT start, FLOAT sweep) {
+    using namespace qx::gdi;
     if (r > 0x7FFFFFFF || !std::isfinite(start) || !std::isfinite(sweep)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -433,6 +452,7 @@ BOOL WINAPI AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT start, FLOAT sweep) {
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::SetPixel, hdc, {POINT{x, y}});
     if (rec.Call()) rec.Call()->textColor = color;
     QX_GDI_LOCK();
@@ -465,6 +485,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return CLR_INVALID;

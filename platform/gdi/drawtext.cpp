@@ -9,8 +9,7 @@
 // single line the offset from the rectangle's top to the bottom of the text.
 #include "gdi/gdi_recorder.h"
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 constexpr char32_t kEllipsis[] = U"...";
@@ -171,10 +170,12 @@ struct LineOut {
 };
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS params) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     // Measuring (DT_CALCRECT) draws nothing and is not recorded.
     RecordScope rec(DrawOp::TextInRect, (fmt & DT_CALCRECT) ? nullptr : hdc);

@@ -436,11 +436,10 @@ FontInstance* DcFont(DC& dc) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
 extern "C" {
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lf) {
+    using namespace qx::gdi;
     if (!lf) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 HICON AddIcon(std::shared_ptr<Icon> ic) {
@@ -41,6 +40,7 @@ Image MaskImage(const Icon& ic) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 namespace qx::gdi {
 
@@ -65,6 +65,7 @@ HICON CreateIconFromArgb(int w, int h, const uint32_t* pixels) {
 extern "C" {
 
 HICON WINAPI CreateIconIndirect(PICONINFO info) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     if (!info || !info->hbmMask) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -119,6 +120,7 @@ HICON WINAPI CreateIconIndirect(PICONINFO info) {
 }
 
 HICON WINAPI CopyIcon(HICON icon) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto ic = Get<Icon>((HGDIOBJ)icon);
     if (!ic) return nullptr;
@@ -128,6 +130,7 @@ HICON WINAPI CopyIcon(HICON icon) {
 }
 
 BOOL WINAPI DestroyIcon(HICON icon) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto ic = Get<Icon>((HGDIOBJ)icon);
     if (!ic) return FALSE;
@@ -136,6 +139,7 @@ BOOL WINAPI DestroyIcon(HICON icon) {
 }
 
 BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto ic = Get<Icon>((HGDIOBJ)icon);
     if (!ic) return FALSE;
@@ -164,6 +168,7 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
 }
 
 BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT flags) {
+    using namespace qx::gdi;
     RecordScope rec(DrawOp::Icon, hdc, {POINT{x, y}, POINT{cx, cy}});
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);

@@ -32,8 +32,7 @@ RECT ToDeviceRect(const DcState& st, const RECT& rc) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 // Units per inch of the fixed mapping modes (y grows upward in all of them).
@@ -83,10 +82,12 @@ bool Scalable(const DcState& st) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 int WINAPI SetMapMode(HDC hdc, int mode) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;
@@ -109,6 +110,7 @@ int WINAPI SetMapMode(HDC hdc, int mode) {
 }
 
 int WINAPI GetMapMode(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     return dc ? dc->st.mapMode : 0;
@@ -116,6 +118,7 @@ int WINAPI GetMapMode(HDC hdc) {
 
 #define QX_POINT_CALL(name, expr)                                                                            \
     BOOL WINAPI name(HDC hdc, int x, int y, LPPOINT old) {                                                   \
+        using namespace qx::gdi;                                                                             \
         QX_GDI_LOCK();                                                                                       \
         auto dc = GetDC_(hdc);                                                                               \
         if (!dc) return FALSE;                                                                               \
@@ -128,8 +131,10 @@ QX_POINT_CALL(SetViewportOrgEx, if (old) * old = st.vOrg; st.vOrg = (POINT{x, y}
 QX_POINT_CALL(SetWindowOrgEx, if (old) * old = st.wOrg; st.wOrg = (POINT{x, y}))
 QX_POINT_CALL(OffsetViewportOrgEx, if (old) * old = st.vOrg; st.vOrg.x += x; st.vOrg.y += y)
 QX_POINT_CALL(OffsetWindowOrgEx, if (old) * old = st.wOrg; st.wOrg.x += x; st.wOrg.y += y)
+#undef QX_POINT_CALL
 
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -143,6 +148,7 @@ BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
 }
 
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -156,6 +162,7 @@ BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
 }
 
 BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -171,6 +178,7 @@ BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE o
 }
 
 BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
@@ -187,6 +195,7 @@ BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old
 
 #define QX_GET_CALL(name, type, field)                                                                       \
     BOOL WINAPI name(HDC hdc, type* out) {                                                                   \
+        using namespace qx::gdi;                                                                             \
         QX_GDI_LOCK();                                                                                       \
         auto dc = GetDC_(hdc);                                                                               \
         if (!dc || !out) return FALSE;                                                                       \
@@ -199,8 +208,10 @@ QX_GET_CALL(GetWindowOrgEx, POINT, wOrg)
 QX_GET_CALL(GetViewportExtEx, SIZE, vExt)
 QX_GET_CALL(GetWindowExtEx, SIZE, wExt)
 QX_GET_CALL(GetCurrentPositionEx, POINT, cur)
+#undef QX_GET_CALL
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int count) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || count < 0 || (count > 0 && !pts)) return FALSE;
@@ -210,6 +221,7 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int count) {
 }
 
 BOOL WINAPI DPtoLP(HDC hdc, LPPOINT pts, int count) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || count < 0 || (count > 0 && !pts)) return FALSE;

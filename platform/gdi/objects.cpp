@@ -205,8 +205,7 @@ COLORREF ResolveColor(const DC& dc, COLORREF c) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 template <class H> H Add(std::shared_ptr<Object> o) {
@@ -228,15 +227,18 @@ std::shared_ptr<Pattern> PatternFromBitmap(Bitmap& b) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 HGDIOBJ WINAPI GetStockObject(int index) {
+    using namespace qx::gdi;
     auto o = Stock(index);
     return o ? o->handle : nullptr;
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto o = Find(h);
     if (!o) {
@@ -265,6 +267,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
+    using namespace qx::gdi;
     if (style < PS_SOLID || style > PS_INSIDEFRAME) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -289,6 +292,7 @@ HPEN WINAPI CreatePenIndirect(const LOGPEN* lp) {
 
 HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                          const DWORD* styles) {
+    using namespace qx::gdi;
     int s = (int)(style & PS_STYLE_MASK);
     bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
     if (!brush || s > PS_ALTERNATE || (!geometric && width != 1) || (s == PS_ALTERNATE && geometric) ||
@@ -310,10 +314,12 @@ HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD 
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+    using namespace qx::gdi;
     return Add<HBRUSH>(MakeSolid(color));
 }
 
 HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF color) {
+    using namespace qx::gdi;
     if (!ValidHatch(hatch)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -325,6 +331,7 @@ HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF color) {
 }
 
 HBRUSH WINAPI CreatePatternBrush(HBITMAP bmp) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto bm = Get<Bitmap>(bmp);
     if (!bm) return nullptr;
@@ -336,6 +343,7 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP bmp) {
 }
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
+    using namespace qx::gdi;
     if (!lb) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -383,6 +391,7 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
 }
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* lp) {
+    using namespace qx::gdi;
     if (!lp || lp->palNumEntries == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -393,6 +402,7 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* lp) {
 }
 
 UINT WINAPI GetPaletteEntries(HPALETTE pal, UINT start, UINT count, LPPALETTEENTRY entries) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto p = Get<Palette>(pal);
     if (!p) return 0;
@@ -404,6 +414,7 @@ UINT WINAPI GetPaletteEntries(HPALETTE pal, UINT start, UINT count, LPPALETTEENT
 }
 
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
+    using namespace qx::gdi;
     if (hProcess != GetCurrentProcess()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -422,6 +433,7 @@ DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ h) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto o = Find(h);
     if (!o) {
@@ -445,6 +457,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
 }
 
 int WINAPI GetObjectW(HGDIOBJ h, int size, LPVOID out) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto o = Find(h);
     if (!o) {

@@ -211,11 +211,10 @@ bool SetPrintDoneReport(HDC hdc, PrintDoneReport report) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
 extern "C" {
 
 int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
+    using namespace qx::gdi;
     Failure failure;
     const int result = StartDocLocked(hdc, info, failure);
     failure.Tell();
@@ -223,6 +222,7 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
 }
 
 int WINAPI StartPage(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;
@@ -235,6 +235,7 @@ int WINAPI StartPage(HDC hdc) {
 }
 
 int WINAPI EndPage(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;
@@ -254,6 +255,7 @@ int WINAPI EndPage(HDC hdc) {
 }
 
 int WINAPI EndDoc(HDC hdc) {
+    using namespace qx::gdi;
     Failure failure;
     const int result = EndDocLocked(hdc, failure);
     failure.Tell();
@@ -261,6 +263,7 @@ int WINAPI EndDoc(HDC hdc) {
 }
 
 int WINAPI AbortDoc(HDC hdc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;
@@ -269,6 +272,7 @@ int WINAPI AbortDoc(HDC hdc) {
 }
 
 int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = PrinterDC(hdc);
     if (!dc) return SP_ERROR;

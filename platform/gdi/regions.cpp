@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 HRGN AddRegion(Region r) {
@@ -38,6 +37,7 @@ std::vector<PointF> EllipseRing(int l, int t, int r, int b) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 namespace qx::gdi {
 
@@ -54,6 +54,7 @@ bool GetRegionRects(HRGN rgn, std::vector<RECT>& rects) {
 extern "C" {
 
 HRGN WINAPI CreateRectRgn(int l, int t, int r, int b) {
+    using namespace qx::gdi;
     return AddRegion(Region(Norm(RECT{l, t, r, b})));
 }
 
@@ -66,6 +67,7 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* rc) {
 }
 
 HRGN WINAPI CreateEllipticRgn(int l, int t, int r, int b) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     return AddRegion(RegionFromPolygons({EllipseRing(l, t, r, b)}, ALTERNATE));
 }
@@ -79,6 +81,7 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rc) {
 }
 
 HRGN WINAPI CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     RECT n = Norm(RECT{l, t, r, b});
     return AddRegion(RegionFromPolygons(
@@ -87,6 +90,7 @@ HRGN WINAPI CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
 }
 
 HRGN WINAPI CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polygons, int fillMode) {
+    using namespace qx::gdi;
     if (!pts || !counts || polygons <= 0 || (fillMode != ALTERNATE && fillMode != WINDING)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -112,6 +116,7 @@ HRGN WINAPI CreatePolygonRgn(const POINT* pts, int count, int fillMode) {
 }
 
 int WINAPI CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto d = GetRgn(dest), ra = GetRgn(a);
     if (!d || !ra) return ERROR;
@@ -130,6 +135,7 @@ int WINAPI CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
 }
 
 int WINAPI OffsetRgn(HRGN rgn, int dx, int dy) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto r = GetRgn(rgn);
     if (!r) return ERROR;
@@ -138,12 +144,14 @@ int WINAPI OffsetRgn(HRGN rgn, int dx, int dy) {
 }
 
 BOOL WINAPI PtInRegion(HRGN rgn, int x, int y) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto r = GetRgn(rgn);
     return r && r->rgn.Contains(x, y);
 }
 
 BOOL WINAPI RectInRegion(HRGN rgn, const RECT* rc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto r = GetRgn(rgn);
     if (!r || !rc) return FALSE;
@@ -151,6 +159,7 @@ BOOL WINAPI RectInRegion(HRGN rgn, const RECT* rc) {
 }
 
 int WINAPI GetRgnBox(HRGN rgn, LPRECT rc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto r = GetRgn(rgn);
     if (!r || !rc) return ERROR;
@@ -159,6 +168,7 @@ int WINAPI GetRgnBox(HRGN rgn, LPRECT rc) {
 }
 
 BOOL WINAPI EqualRgn(HRGN a, HRGN b) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto ra = GetRgn(a), rb = GetRgn(b);
     if (!ra || !rb) return ERROR;
@@ -166,6 +176,7 @@ BOOL WINAPI EqualRgn(HRGN a, HRGN b) {
 }
 
 BOOL WINAPI SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto o = GetRgn(rgn);
     if (!o) return FALSE;
@@ -174,6 +185,7 @@ BOOL WINAPI SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
 }
 
 DWORD WINAPI GetRegionData(HRGN rgn, DWORD size, LPRGNDATA data) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto r = GetRgn(rgn);
     if (!r) return 0;
@@ -194,6 +206,7 @@ DWORD WINAPI GetRegionData(HRGN rgn, DWORD size, LPRGNDATA data) {
 }
 
 BOOL WINAPI FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto r = GetRgn(rgn);
@@ -203,6 +216,7 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
 }
 
 BOOL WINAPI PaintRgn(HDC hdc, HRGN rgn) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto r = GetRgn(rgn);
@@ -211,6 +225,7 @@ BOOL WINAPI PaintRgn(HDC hdc, HRGN rgn) {
 }
 
 BOOL WINAPI FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto r = GetRgn(rgn);
@@ -236,6 +251,7 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
 }
 
 BOOL WINAPI InvertRgn(HDC hdc, HRGN rgn) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto r = GetRgn(rgn);

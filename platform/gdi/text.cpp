@@ -194,8 +194,7 @@ void FillDeviceRect(DC& dc, const RECT& rc, COLORREF color, const RECT* clipRect
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 int LogW(const DC& dc, int dev) {
@@ -214,11 +213,13 @@ bool ValidText(const void* text, long long count) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count,
                         const INT* dx) {
+    using namespace qx::gdi;
     if (!ValidText(text, count)) return FALSE;
     RecordScope rec(DrawOp::Text, hdc, {POINT{x, y}});
     rec.SetText(text, count);
@@ -302,6 +303,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
 
 BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
                                   LPSIZE size) {
+    using namespace qx::gdi;
     if (!ValidText(text, count) || !size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -331,6 +333,7 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
 }
 
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !tm) return FALSE;
@@ -360,6 +363,7 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) {
 }
 
 int WINAPI GetTextFaceW(HDC hdc, int count, LPWSTR face) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;
@@ -386,6 +390,7 @@ int WINAPI GetTextFaceW(HDC hdc, int count, LPWSTR face) {
 }
 
 BOOL WINAPI GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths) {
+    using namespace qx::gdi;
     if (!widths || last < first || last - first > 0x10FFFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -64,8 +64,7 @@ std::shared_ptr<Brush> SysColorBrush(int index) {
 
 } // namespace qx::gdi
 
-using namespace qx::gdi;
-
+namespace qx::gdi {
 namespace {
 
 COLORREF Sys(int i) {
@@ -395,20 +394,24 @@ void Menu(DC& dc, const RECT& r, UINT state) {
 }
 
 } // namespace
+} // namespace qx::gdi
 
 extern "C" {
 
 DWORD WINAPI GetSysColor(int index) {
+    using namespace qx::gdi;
     if (index < 0 || index >= 31) return 0;
     return kSysColors[index];
 }
 
 HBRUSH WINAPI GetSysColorBrush(int index) {
+    using namespace qx::gdi;
     auto b = SysColorBrush(index);
     return b ? (HBRUSH)b->handle : nullptr;
 }
 
 int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto b = BrushArg(brush);
@@ -425,6 +428,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
 }
 
 int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto b = BrushArg(brush);
@@ -445,6 +449,7 @@ int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
 }
 
 BOOL WINAPI InvertRect(HDC hdc, const RECT* rc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return FALSE;
@@ -455,6 +460,7 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rc) {
 // A dotted one-pixel frame drawn by inverting every other pixel, so drawing
 // it twice removes it.
 BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rc) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return FALSE;
@@ -482,6 +488,7 @@ BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rc) {
 }
 
 BOOL WINAPI DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return FALSE;
@@ -494,6 +501,7 @@ BOOL WINAPI DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags) {
 }
 
 BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
+    using namespace qx::gdi;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return FALSE;

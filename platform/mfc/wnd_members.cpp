@@ -728,6 +728,7 @@ QX_DEFAULT_V((UINT, CPoint), OnNcRButtonUp)
 QX_DEFAULT_V((), OnPaint)
 QX_DEFAULT_R(HCURSOR, (), OnQueryDragIcon)
 QX_DEFAULT_R(BOOL, (), OnQueryEndSession)
+#undef QX_DEFAULT_R
 QX_DEFAULT_V((UINT, CPoint), OnRButtonDblClk)
 QX_DEFAULT_V((UINT, CPoint), OnRButtonDown)
 QX_DEFAULT_V((UINT, CPoint), OnRButtonUp)
@@ -746,6 +747,7 @@ QX_DEFAULT_V((UINT, UINT, UINT), OnSysKeyUp)
 QX_DEFAULT_V((UINT_PTR), OnTimer)
 QX_DEFAULT_V((WINDOWPOS*), OnWindowPosChanged)
 QX_DEFAULT_V((WINDOWPOS*), OnWindowPosChanging)
+#undef QX_DEFAULT_V
 
 // ---- dialogs and message boxes ---------------------------------------------------------------
 

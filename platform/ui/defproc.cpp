@@ -296,9 +296,8 @@ void WindowManagerGesture() {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    using namespace qx::ui;
     switch (Msg) {
     case WM_NCCREATE: {
         auto* cs = (CREATESTRUCTW*)lParam;

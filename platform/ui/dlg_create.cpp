@@ -318,7 +318,6 @@ INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
 using qx::DialogTemplate;
 
 namespace {
@@ -335,6 +334,7 @@ int TemplateIdOf(LPCWSTR name) {
 }
 
 HWND Modeless(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
+    using namespace qx::ui;
     if (!t) return nullptr;
     DialogParams p;
     p.instance = instance;
@@ -353,6 +353,7 @@ HWND Modeless(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC 
 }
 
 INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
+    using namespace qx::ui;
     if (parent && !IsWindow(parent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -411,6 +412,7 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDia
 }
 
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
+    using namespace qx::ui;
     auto s = DialogStateOf(hDlg);
     if (!s || !IsWindow(hDlg)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

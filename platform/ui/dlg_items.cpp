@@ -4,8 +4,6 @@
 #include <climits>
 #include <string>
 
-using namespace qx::ui;
-
 namespace {
 
 HWND Item(HWND dlg, int id) {
@@ -108,6 +106,7 @@ BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, i
 }
 
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
+    using namespace qx::ui;
     auto s = DialogStateOf(hDlg);
     if (!s || !lpRect) {
         SetLastError(s ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);

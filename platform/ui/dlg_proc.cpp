@@ -224,15 +224,16 @@ void DlgSetFocus(HWND dlg, HWND ctl) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
+namespace qx::ui {
 namespace {
 // The dialog class exists from the start, so that CreateWindowEx(WC_DIALOG)
 // works without a dialog made first.
 [[maybe_unused]] const bool registered = (EnsureDialogClass(), true);
 } // namespace
+} // namespace qx::ui
 
 extern "C" LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    using namespace qx::ui;
     auto s = DialogStateOf(hDlg);
     DLGPROC proc = ProcOf(hDlg, s);
     if (Msg == WM_NCDESTROY) {

@@ -209,17 +209,17 @@ void ActivationLeftProgram() {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 HWND WINAPI GetFocus() {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     UserLock l(UserMutex());
     return Find(q.focus) ? q.focus : nullptr;
 }
 
 HWND WINAPI SetFocus(HWND hWnd) {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     if (!hWnd) {
         HWND old;
@@ -268,12 +268,14 @@ HWND WINAPI SetFocus(HWND hWnd) {
 }
 
 HWND WINAPI GetActiveWindow() {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     UserLock l(UserMutex());
     return Find(q.active) ? q.active : nullptr;
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd) {
+    using namespace qx::ui;
     HWND old = GetActiveWindow();
     {
         UserLock l(UserMutex());
@@ -289,6 +291,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd) {
+    using namespace qx::ui;
     if (!IsWindow(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -300,11 +303,13 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
 }
 
 HWND WINAPI GetForegroundWindow() {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     return Find(G().foreground) ? G().foreground : nullptr;
 }
 
 HWND WINAPI SetCapture(HWND hWnd) {
+    using namespace qx::ui;
     if (!hWnd) {
         HWND old = GetCapture();
         ReleaseCapture();
@@ -322,6 +327,7 @@ HWND WINAPI SetCapture(HWND hWnd) {
 }
 
 BOOL WINAPI ReleaseCapture() {
+    using namespace qx::ui;
     HWND old;
     {
         UserLock l(UserMutex());
@@ -333,12 +339,14 @@ BOOL WINAPI ReleaseCapture() {
 }
 
 HWND WINAPI GetCapture() {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = Find(G().capture);
     return w && w->tid == ThisTid() ? w->handle : nullptr;
 }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
+    using namespace qx::ui;
     bool wasDisabled;
     {
         UserLock l(UserMutex());

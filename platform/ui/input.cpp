@@ -658,17 +658,17 @@ void SetCursorLoader(CursorLoader loader) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 SHORT WINAPI GetAsyncKeyState(int vKey) {
+    using namespace qx::ui;
     if (vKey < 0 || vKey > 0xFF) return 0;
     UserLock l(UserMutex());
     return (G().asyncKeys[vKey] & 0x80) ? (SHORT)0x8000 : 0;
 }
 
 SHORT WINAPI GetKeyState(int nVirtKey) {
+    using namespace qx::ui;
     if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
     BYTE k = ThisQueue().keys[nVirtKey];
     if (nVirtKey == VK_LSHIFT || nVirtKey == VK_RSHIFT) k = ThisQueue().keys[VK_SHIFT];
@@ -678,6 +678,7 @@ SHORT WINAPI GetKeyState(int nVirtKey) {
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
+    using namespace qx::ui;
     if (!lpPoint) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -688,6 +689,7 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
 }
 
 BOOL WINAPI SetCursorPos(int X, int Y) {
+    using namespace qx::ui;
     SIZE s = CurrentBackend().ScreenSize();
     POINT p{std::clamp(X, 0, (int)s.cx - 1), std::clamp(Y, 0, (int)s.cy - 1)};
     if (!InjectMouse(p, MouseButton::None, MouseAction::Move)) {
@@ -698,6 +700,7 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
+    using namespace qx::ui;
     HCURSOR old;
     {
         UserLock l(UserMutex());
@@ -709,10 +712,12 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
 }
 
 HCURSOR WINAPI GetCursor() {
+    using namespace qx::ui;
     return CurrentCursor();
 }
 
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
+    using namespace qx::ui;
     static const WORD standard[] = {32512, 32513, 32514, 32515, 32516, 32640, 32641, 32642,
                                     32643, 32644, 32645, 32646, 32648, 32649, 32650, 32651};
     CursorLoader loader;
@@ -734,14 +739,17 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
 }
 
 UINT WINAPI GetDoubleClickTime() {
+    using namespace qx::ui;
     return kDoubleClickTime;
 }
 
 HWND WINAPI WindowFromPoint(POINT Point) {
+    using namespace qx::ui;
     return HitTestAt(Point, ThisTid(), true).hwnd;
 }
 
 HWND WINAPI ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* p = FindOrFail(hwnd);
     if (!p) return nullptr;

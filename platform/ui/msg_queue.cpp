@@ -385,11 +385,10 @@ IdleHookSlot SetThreadIdleHook(IdleHook hook, void* context) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    using namespace qx::ui;
     if (!hWnd) return PostThreadMessageW(ThisTid(), Msg, wParam, lParam);
     std::vector<std::pair<HWND, std::shared_ptr<Queue>>> targets;
     POINT pt;
@@ -416,6 +415,7 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    using namespace qx::ui;
     auto q = QueueOfThread(idThread);
     if (!q) {
         SetLastError(ERROR_INVALID_THREAD_ID);
@@ -427,6 +427,7 @@ BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     {
         std::lock_guard<std::mutex> wl(qx::WaitLock());
@@ -438,6 +439,7 @@ void WINAPI PostQuitMessage(int nExitCode) {
 }
 
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+    using namespace qx::ui;
     if (!lpMsg) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -453,6 +455,7 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 }
 
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    using namespace qx::ui;
     if (!lpMsg) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
@@ -483,6 +486,7 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 
 DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds,
                                          DWORD dwWakeMask, DWORD dwFlags) {
+    using namespace qx::ui;
     if (nCount > MAXIMUM_WAIT_OBJECTS - 1 || (nCount && !pHandles) ||
         (dwFlags & ~(DWORD)(MWMO_WAITALL | MWMO_ALERTABLE | MWMO_INPUTAVAILABLE))) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -562,6 +566,7 @@ BOOL WINAPI WaitMessage() {
 }
 
 DWORD WINAPI GetQueueStatus(UINT flags) {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     std::lock_guard<std::mutex> wl(qx::WaitLock());
     DWORD present = q.Present(NowMs()) & flags;
@@ -571,10 +576,12 @@ DWORD WINAPI GetQueueStatus(UINT flags) {
 }
 
 LONG WINAPI GetMessageTime() {
+    using namespace qx::ui;
     return (LONG)ThisQueue().last.time;
 }
 
 DWORD WINAPI GetMessagePos() {
+    using namespace qx::ui;
     const POINT& p = ThisQueue().last.pt;
     return (DWORD)MAKELONG((SHORT)p.x, (SHORT)p.y);
 }

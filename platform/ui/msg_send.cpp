@@ -211,11 +211,10 @@ WCHAR KeyToChar(const Queue& q, UINT vk) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    using namespace qx::ui;
     if (hWnd == HWND_BROADCAST) {
         for (HWND h : TopLevelWindows())
             SendMessageW(h, Msg, wParam, lParam);
@@ -231,6 +230,7 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                                    UINT uTimeout, PDWORD_PTR lpdwResult) {
+    using namespace qx::ui;
     if (hWnd == HWND_BROADCAST) {
         for (HWND h : TopLevelWindows())
             SendMessageTimeoutW(h, Msg, wParam, lParam, fuFlags, uTimeout, nullptr);
@@ -250,6 +250,7 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
 }
 
 BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    using namespace qx::ui;
     if (hWnd == HWND_BROADCAST) {
         for (HWND h : TopLevelWindows())
             SendNotifyMessageW(h, Msg, wParam, lParam);
@@ -279,10 +280,12 @@ BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
 }
 
 BOOL WINAPI InSendMessage() {
+    using namespace qx::ui;
     return ThisQueue().receiving.empty() ? FALSE : TRUE;
 }
 
 DWORD WINAPI InSendMessageEx(LPVOID) {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     if (q.receiving.empty()) return ISMEX_NOSEND;
     SentMessage* sm = q.receiving.back();
@@ -293,6 +296,7 @@ DWORD WINAPI InSendMessageEx(LPVOID) {
 }
 
 BOOL WINAPI ReplyMessage(LRESULT lResult) {
+    using namespace qx::ui;
     Queue& q = ThisQueue();
     if (q.receiving.empty()) return FALSE;
     SentMessage* sm = q.receiving.back();
@@ -313,6 +317,7 @@ LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARA
 }
 
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
+    using namespace qx::ui;
     if (!lpMsg) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -359,6 +364,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+    using namespace qx::ui;
     if (!lpMsg) return FALSE;
     UINT m = lpMsg->message;
     if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN) return (m == WM_KEYUP || m == WM_SYSKEYUP) ? TRUE : FALSE;
@@ -380,6 +386,7 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
 }
 
 UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString) {
+    using namespace qx::ui;
     if (!lpString || IsAtomArg(lpString) || !lpString[0]) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <atomic>
 
-using namespace qx::ui;
-
 namespace {
 
 std::atomic<uint64_t> timerSeq{1};
@@ -25,6 +23,7 @@ UINT ClampPeriod(UINT ms) {
 extern "C" {
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+    using namespace qx::ui;
     std::shared_ptr<Queue> q;
     if (hWnd) {
         UserLock l(UserMutex());
@@ -67,6 +66,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
 }
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+    using namespace qx::ui;
     std::shared_ptr<Queue> q;
     if (hWnd) {
         UserLock l(UserMutex());

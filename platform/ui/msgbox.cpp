@@ -321,11 +321,10 @@ bool MessageBoxStyleOf(HWND hwnd, UINT* style) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 int WINAPI MessageBoxIndirectW(const MSGBOXPARAMSW* lpmbp) {
+    using namespace qx::ui;
     if (!lpmbp || lpmbp->cbSize != sizeof(MSGBOXPARAMSW)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -399,11 +399,10 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 namespace {
 
 DWORD StyleClipFlags(HWND hwnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = Find(hwnd);
     if (!w) return 0;
@@ -414,6 +413,7 @@ DWORD StyleClipFlags(HWND hwnd) {
 }
 
 BOOL Redraw(HWND hWnd, const qx::ui::Region* area, UINT flags) {
+    using namespace qx::ui;
     if (!hWnd) {
         std::vector<HWND> tops;
         {
@@ -468,6 +468,7 @@ BOOL WINAPI ValidateRgn(HWND hWnd, HRGN hRgn) {
 }
 
 int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
+    using namespace qx::ui;
     qx::ui::Region u;
     bool erase;
     {
@@ -493,6 +494,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
 }
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
+    using namespace qx::ui;
     RECT b{};
     bool erase;
     {
@@ -517,6 +519,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 }
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
+    using namespace qx::ui;
     if (!lpPaint) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -555,12 +558,14 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 }
 
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+    using namespace qx::ui;
     if (!lpPaint) return FALSE;
     if (lpPaint->hdc) ReleaseWindowDC(lpPaint->hdc);
     return TRUE;
 }
 
 HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags) {
+    using namespace qx::ui;
     // The clip region is in screen coordinates (as WM_NCPAINT passes it).
     qx::ui::Region extra;
     bool useExtra = false;
@@ -581,14 +586,17 @@ HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags) {
 }
 
 HDC WINAPI GetDC(HWND hWnd) {
+    using namespace qx::ui;
     return AcquireDC(hWnd, DCX_CACHE | StyleClipFlags(hWnd), nullptr);
 }
 
 HDC WINAPI GetWindowDC(HWND hWnd) {
+    using namespace qx::ui;
     return AcquireDC(hWnd, DCX_WINDOW | DCX_CACHE | (StyleClipFlags(hWnd) & DCX_CLIPSIBLINGS), nullptr);
 }
 
 int WINAPI ReleaseDC(HWND, HDC hDC) {
+    using namespace qx::ui;
     return ReleaseWindowDC(hDC) ? 1 : 0;
 }
 

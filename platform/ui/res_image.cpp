@@ -421,11 +421,10 @@ HBITMAP LoadBmpFile(const std::string& path, UINT flags) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+    using namespace qx::ui;
     if (!name || type > IMAGE_CURSOR || cx < 0 || cy < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -461,11 +460,13 @@ HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
 }
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+    using namespace qx::ui;
     if (!hInstance) return StandardIcon(lpIconName, 32);
     return (HICON)LoadImageW(hInstance, lpIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR hCursor) {
+    using namespace qx::ui;
     if (StandardCursorId(hCursor)) return TRUE;
     return DestroyIcon((HICON)hCursor);
 }

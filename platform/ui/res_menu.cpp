@@ -203,18 +203,19 @@ int MnemonicItem(const std::vector<MenuItemData>& items, WCHAR ch) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 HMENU WINAPI CreateMenu() {
+    using namespace qx::ui;
     return NewMenu(false);
 }
 HMENU WINAPI CreatePopupMenu() {
+    using namespace qx::ui;
     return NewMenu(true);
 }
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     if (!GetOrFail(hMenu)) return FALSE;
     DestroyTree(hMenu);
@@ -222,10 +223,12 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
 }
 
 BOOL WINAPI IsMenu(HMENU hMenu) {
+    using namespace qx::ui;
     return IsMenuHandle(hMenu) ? TRUE : FALSE;
 }
 
 HMENU WINAPI LoadMenuIndirectW(const MENUTEMPLATEW* lpMenuTemplate) {
+    using namespace qx::ui;
     if (!lpMenuTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -248,6 +251,7 @@ HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
 }
 
 BOOL WINAPI InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     MenuRecord* m = GetOrFail(hMenu);
     if (!m) return FALSE;
@@ -274,6 +278,7 @@ BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR l
 }
 
 BOOL WINAPI ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMnu), uPosition, uFlags & MF_BYPOSITION);
     if (!f.menu) {
@@ -290,6 +295,7 @@ BOOL WINAPI ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNew
 }
 
 BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMenu), uPosition, uFlags & MF_BYPOSITION);
     if (!f.menu) {
@@ -301,6 +307,7 @@ BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
 }
 
 BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMenu), uPosition, uFlags & MF_BYPOSITION);
     if (!f.menu) {
@@ -314,6 +321,7 @@ BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
 }
 
 HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     MenuRecord* m = GetOrFail(hMenu);
     if (!m || nPos < 0 || (size_t)nPos >= m->items.size()) return nullptr;
@@ -321,12 +329,14 @@ HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
 }
 
 int WINAPI GetMenuItemCount(HMENU hMenu) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     MenuRecord* m = GetOrFail(hMenu);
     return m ? (int)m->items.size() : -1;
 }
 
 UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     MenuRecord* m = GetOrFail(hMenu);
     if (!m || nPos < 0 || (size_t)nPos >= m->items.size()) return (UINT)-1;
@@ -335,6 +345,7 @@ UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos) {
 }
 
 int WINAPI GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMenu), uIDItem, flags & MF_BYPOSITION);
     if (lpString && cchMax > 0) lpString[0] = 0;
@@ -348,6 +359,7 @@ int WINAPI GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax
 }
 
 BOOL WINAPI GetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOW lpmii) {
+    using namespace qx::ui;
     if (!lpmii || lpmii->cbSize < sizeof(MENUITEMINFOW) - sizeof(HBITMAP)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -384,7 +396,8 @@ BOOL WINAPI GetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
     return TRUE;
 }
 
-static BOOL ApplyItemInfo(MenuItemData& d, LPCMENUITEMINFOW mi) {
+static BOOL ApplyItemInfo(qx::ui::MenuItemData& d, LPCMENUITEMINFOW mi) {
+    using namespace qx::ui;
     UINT mask = mi->fMask;
     if (mask & MIIM_TYPE) {
         d.type = mi->fType;
@@ -412,6 +425,7 @@ static BOOL ApplyItemInfo(MenuItemData& d, LPCMENUITEMINFOW mi) {
 }
 
 BOOL WINAPI SetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFOW lpmii) {
+    using namespace qx::ui;
     if (!lpmii || lpmii->cbSize < sizeof(MENUITEMINFOW) - sizeof(HBITMAP)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -429,6 +443,7 @@ BOOL WINAPI SetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITE
 }
 
 BOOL WINAPI InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOW lpmi) {
+    using namespace qx::ui;
     if (!lpmi || lpmi->cbSize < sizeof(MENUITEMINFOW) - sizeof(HBITMAP)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -452,6 +467,7 @@ BOOL WINAPI InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
 }
 
 UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMenu), uId, uFlags & MF_BYPOSITION);
     if (!f.menu) return (UINT)-1;
@@ -466,6 +482,7 @@ UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
 }
 
 BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMenu), uIDEnableItem, uEnable & MF_BYPOSITION);
     if (!f.menu) return -1;
@@ -476,6 +493,7 @@ BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
 }
 
 DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hMenu), uIDCheckItem, uCheck & MF_BYPOSITION);
     if (!f.menu) return (DWORD)-1;
@@ -486,6 +504,7 @@ DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
 }
 
 BOOL WINAPI CheckMenuRadioItem(HMENU hmenu, UINT first, UINT last, UINT check, UINT flags) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     FoundItem f = FindItem(GetOrFail(hmenu), check, flags & MF_BYPOSITION);
     if (!f.menu) return FALSE;
@@ -507,6 +526,7 @@ BOOL WINAPI CheckMenuRadioItem(HMENU hmenu, UINT first, UINT last, UINT check, U
 }
 
 UINT WINAPI GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     MenuRecord* m = GetOrFail(hMenu);
     if (!m) return (UINT)-1;
@@ -520,6 +540,7 @@ UINT WINAPI GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags) {
 }
 
 BOOL WINAPI SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos) {
+    using namespace qx::ui;
     Lock l(Menus().lock);
     MenuRecord* m = GetOrFail(hMenu);
     if (!m) return FALSE;

@@ -698,11 +698,10 @@ bool LeaveSelectedBar() {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm) {
+    using namespace qx::ui;
     if (!IsMenu(hMenu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -729,6 +728,7 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
 }
 
 BOOL WINAPI EndMenu() {
+    using namespace qx::ui;
     Tracker* t = tlsTracker;
     if (!t) return FALSE;
     t->done = true;
@@ -748,6 +748,7 @@ BOOL WINAPI EndMenu() {
 }
 
 BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+    using namespace qx::ui;
     if (!lprcItem) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -36,12 +36,11 @@ void MovePixels(cairo_surface_t* s, const Region& src, const Region& dst, int dx
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
                           HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
+    using namespace qx::ui;
     std::vector<std::pair<HWND, RECT>> moves;
     qx::ui::Region invalid;
     HWND top = nullptr;

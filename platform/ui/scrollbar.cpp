@@ -209,11 +209,10 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
+    using namespace qx::ui;
     if (nBar == SB_CTL) return (int)SendMessageW(hwnd, SBM_SETSCROLLINFO, (WPARAM)redraw, (LPARAM)lpsi);
     if (!lpsi || (lpsi->cbSize != sizeof(SCROLLINFO) && lpsi->cbSize != sizeof(SCROLLINFO) - sizeof(int)) ||
         (lpsi->fMask & ~(UINT)(SIF_ALL | SIF_DISABLENOSCROLL))) {
@@ -275,6 +274,7 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi) {
+    using namespace qx::ui;
     if (nBar == SB_CTL) return SendMessageW(hwnd, SBM_GETSCROLLINFO, 0, (LPARAM)lpsi) ? TRUE : FALSE;
     if (!lpsi || (lpsi->cbSize != sizeof(SCROLLINFO) && lpsi->cbSize != sizeof(SCROLLINFO) - sizeof(int))) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -362,6 +362,7 @@ BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) 
 }
 
 BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
+    using namespace qx::ui;
     if (wBar == SB_CTL) {
         ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
         return TRUE;
@@ -395,6 +396,7 @@ BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
 }
 
 BOOL WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows) {
+    using namespace qx::ui;
     if (wSBflags == SB_CTL) return SendMessageW(hWnd, SBM_ENABLE_ARROWS, wArrows, 0) ? TRUE : FALSE;
     bool changed = false;
     {

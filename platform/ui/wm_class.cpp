@@ -128,11 +128,10 @@ ATOM RegisterSystemClass(const WNDCLASSEXW& wc) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx) {
+    using namespace qx::ui;
     if (!lpwcx || lpwcx->cbSize != sizeof(WNDCLASSEXW)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -142,6 +141,7 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx) {
 }
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
+    using namespace qx::ui;
     if (!lpWndClass) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -152,6 +152,7 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
 }
 
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     auto& g = G();
     ATOM atom = IsAtomArg(lpClassName) ? (ATOM)(ULONG_PTR)lpClassName : 0;
@@ -178,6 +179,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
 }
 
 BOOL WINAPI GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx) {
+    using namespace qx::ui;
     if (!lpwcx) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -224,6 +226,7 @@ BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW 
 }
 
 int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     if (!w) return 0;
@@ -239,6 +242,7 @@ int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
 }
 
 ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     if (!w) return 0;
@@ -278,6 +282,7 @@ ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex) {
 }
 
 DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex) {
+    using namespace qx::ui;
     if (nIndex >= 0) {
         UserLock l(UserMutex());
         Wnd* w = FindOrFail(hWnd);
@@ -294,6 +299,7 @@ DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex) {
 }
 
 ULONG_PTR WINAPI SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     if (!w) return 0;
@@ -349,6 +355,7 @@ ULONG_PTR WINAPI SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 }
 
 DWORD WINAPI SetClassLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
+    using namespace qx::ui;
     if (nIndex >= 0) {
         UserLock l(UserMutex());
         Wnd* w = FindOrFail(hWnd);

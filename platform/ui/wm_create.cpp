@@ -98,13 +98,12 @@ CreateHookSlot SetThreadCreateHook(CreateHook hook, void* context) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X,
                             int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
+    using namespace qx::ui;
     auto queue = ThisQueueShared();
     HWND hwnd;
     bool topLevel;
@@ -291,6 +290,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
+    using namespace qx::ui;
     HWND parent = nullptr;
     UINT_PTR id = 0;
     bool child, visible;

@@ -135,27 +135,30 @@ LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR value, size_t size) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) {
+    using namespace qx::ui;
     return (LONG)GetLong(hWnd, nIndex, sizeof(LONG));
 }
 
 LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
+    using namespace qx::ui;
     return (LONG)SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG));
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
+    using namespace qx::ui;
     return GetLong(hWnd, nIndex, sizeof(LONG_PTR));
 }
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    using namespace qx::ui;
     return SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG_PTR));
 }
 
 BOOL WINAPI SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData) {
+    using namespace qx::ui;
     if (!lpString) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -174,6 +177,7 @@ BOOL WINAPI SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData) {
 }
 
 HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString) {
+    using namespace qx::ui;
     if (!lpString) return nullptr;
     UserLock l(UserMutex());
     Wnd* w = Find(hWnd);
@@ -185,6 +189,7 @@ HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString) {
 }
 
 HANDLE WINAPI RemovePropW(HWND hWnd, LPCWSTR lpString) {
+    using namespace qx::ui;
     if (!lpString) return nullptr;
     UserLock l(UserMutex());
     Wnd* w = Find(hWnd);

@@ -136,11 +136,10 @@ void MinMaximize(HWND hwnd, int cmd) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+    using namespace qx::ui;
     WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags & ~(kSwpNoClientSize | kSwpNoClientMove)};
     {
         UserLock l(UserMutex());
@@ -299,6 +298,7 @@ BOOL WINAPI BringWindowToTop(HWND hWnd) {
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+    using namespace qx::ui;
     bool wasVisible, child, minimized, maximized;
     {
         UserLock l(UserMutex());
@@ -367,6 +367,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 HDWP WINAPI BeginDeferWindowPos(int nNumWindows) {
+    using namespace qx::ui;
     if (nNumWindows < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -380,6 +381,7 @@ HDWP WINAPI BeginDeferWindowPos(int nNumWindows) {
 
 HDWP WINAPI DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
                            UINT uFlags) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     auto it = Defers().find((uintptr_t)hWinPosInfo);
     if (it == Defers().end()) {
@@ -417,6 +419,7 @@ HDWP WINAPI DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, in
 }
 
 BOOL WINAPI EndDeferWindowPos(HDWP hWinPosInfo) {
+    using namespace qx::ui;
     std::vector<WINDOWPOS> items;
     {
         UserLock l(UserMutex());
@@ -435,6 +438,7 @@ BOOL WINAPI EndDeferWindowPos(HDWP hWinPosInfo) {
 }
 
 BOOL WINAPI GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
+    using namespace qx::ui;
     if (!lpwndpl || lpwndpl->length != sizeof(WINDOWPLACEMENT)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -452,6 +456,7 @@ BOOL WINAPI GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
 }
 
 BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
+    using namespace qx::ui;
     if (!lpwndpl || lpwndpl->length != sizeof(WINDOWPLACEMENT)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -476,6 +481,7 @@ BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    using namespace qx::ui;
     if (!lpRect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -488,6 +494,7 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
+    using namespace qx::ui;
     if (!lpRect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -500,6 +507,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
+    using namespace qx::ui;
     if (!lpRect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -519,6 +527,7 @@ BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
 }
 
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    using namespace qx::ui;
     if (!lpPoint) return FALSE;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
@@ -530,6 +539,7 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 }
 
 BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+    using namespace qx::ui;
     if (!lpPoint) return FALSE;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
@@ -541,6 +551,7 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
 }
 
 int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     POINT from{0, 0}, to{0, 0};
     if (hWndFrom && hWndFrom != G().desktop->handle) {
@@ -565,18 +576,21 @@ int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cP
 }
 
 BOOL WINAPI IsIconic(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = Find(hWnd);
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsZoomed(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = Find(hWnd);
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
 BOOL WINAPI FlashWindow(HWND hWnd, BOOL) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     return w && w->activeFrame ? TRUE : FALSE;

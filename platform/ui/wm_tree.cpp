@@ -50,22 +50,23 @@ void SetMenuBarHooks(const MenuBarHooks* hooks) {
 
 } // namespace qx::ui
 
-using namespace qx::ui;
-
 extern "C" {
 
 BOOL WINAPI IsWindow(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     return Find(hWnd) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = Find(hWnd);
     return w && IsVisibleTree(w) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = Find(hWnd);
     return w && w->Enabled() ? TRUE : FALSE;
@@ -76,6 +77,7 @@ BOOL WINAPI IsWindowUnicode(HWND hWnd) {
 }
 
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* p = Find(hWndParent);
     Wnd* w = Find(hWnd);
@@ -86,6 +88,7 @@ BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     if (!w) return 0;
@@ -94,11 +97,13 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
 }
 
 HWND WINAPI GetDesktopWindow() {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     return G().desktop->handle;
 }
 
 HWND WINAPI GetParent(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     if (!w) return nullptr;
@@ -108,6 +113,7 @@ HWND WINAPI GetParent(HWND hWnd) {
 }
 
 HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hwnd);
     if (!w || w == G().desktop) return nullptr;
@@ -129,6 +135,7 @@ HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags) {
 }
 
 HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
+    using namespace qx::ui;
     HWND old;
     bool visible;
     {
@@ -186,6 +193,7 @@ HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
 }
 
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     if (!w) return nullptr;
@@ -223,6 +231,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
 }
 
 HWND WINAPI GetTopWindow(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = hWnd ? FindOrFail(hWnd) : G().desktop;
     if (!w) return nullptr;
@@ -230,6 +239,7 @@ HWND WINAPI GetTopWindow(HWND hWnd) {
 }
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hDlg);
     if (!w) return nullptr;
@@ -240,12 +250,14 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
 }
 
 int WINAPI GetDlgCtrlID(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     return w ? (int)w->id : 0;
 }
 
 BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+    using namespace qx::ui;
     if (!lpEnumFunc) return FALSE;
     if (!hWndParent) return EnumWindows(lpEnumFunc, lParam);
     std::vector<HWND> list;
@@ -260,6 +272,7 @@ BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lPa
 }
 
 BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+    using namespace qx::ui;
     if (!lpEnumFunc) return FALSE;
     std::vector<HWND> list;
     {
@@ -271,6 +284,7 @@ BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
 }
 
 BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam) {
+    using namespace qx::ui;
     if (!lpfn) return FALSE;
     std::vector<HWND> list;
     {
@@ -283,6 +297,7 @@ BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam)
 }
 
 HWND WINAPI FindWindowExW(HWND hWndParent, HWND hWndChildAfter, LPCWSTR lpszClass, LPCWSTR lpszWindow) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* p = G().desktop;
     if (hWndParent == HWND_MESSAGE)
@@ -309,12 +324,14 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
 }
 
 HMENU WINAPI GetMenu(HWND hWnd) {
+    using namespace qx::ui;
     UserLock l(UserMutex());
     Wnd* w = FindOrFail(hWnd);
     return w ? w->Menu() : nullptr;
 }
 
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
+    using namespace qx::ui;
     {
         UserLock l(UserMutex());
         Wnd* w = FindOrFail(hWnd);

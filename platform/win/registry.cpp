@@ -10,8 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
-using namespace qx::reg;
-
+namespace qx::reg {
 namespace {
 
 // Access rights beyond the key-specific ones.
@@ -320,9 +319,11 @@ LSTATUS CopyName(const std::u16string& name, LPWSTR buf, LPDWORD cch) {
 }
 
 } // namespace
+} // namespace qx::reg
 
 namespace qx {
 void ResetRegistryStoreForTests() {
+    using namespace qx::reg;
     auto lock = LockStore();
     ResetHives();
     for (auto& o : OpenKeys().overrides)
@@ -330,16 +331,19 @@ void ResetRegistryStoreForTests() {
 }
 
 std::vector<RegistrySetAside> TakeRegistrySetAsides() {
+    using namespace qx::reg;
     auto lock = LockStore();
     return qx::reg::TakeSetAsides();
 }
 
 std::vector<RegistryWriteFailure> TakeRegistryWriteFailures() {
+    using namespace qx::reg;
     auto lock = LockStore();
     return qx::reg::TakeWriteFailures();
 }
 
 void RearmRegistryWriteFailures() {
+    using namespace qx::reg;
     auto lock = LockStore();
     qx::reg::RearmWriteFailures();
 }
@@ -351,6 +355,7 @@ DWORD WriteHeldRegistryChanges() {
 
 std::vector<std::pair<std::u16string, std::u16string>> ReadSetAsideStrings(const std::u16string& file,
                                                                            const std::u16string& keyPath) {
+    using namespace qx::reg;
     std::vector<std::pair<std::u16string, std::u16string>> out;
     HiveData hive;
     if (!SalvageHiveFile(qx::ToUtf8(file), hive)) return out;
@@ -375,11 +380,13 @@ std::vector<std::pair<std::u16string, std::u16string>> ReadSetAsideStrings(const
 }
 
 RegistryWriteBatch::RegistryWriteBatch() {
+    using namespace qx::reg;
     auto lock = LockStore();
     qx::reg::BeginBatch();
 }
 
 LSTATUS RegistryWriteBatch::Close() {
+    using namespace qx::reg;
     if (!open_) return ERROR_SUCCESS;
     open_ = false;
     auto lock = LockStore();
@@ -392,6 +399,7 @@ extern "C" {
 LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
                                REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes,
                                PHKEY phkResult, LPDWORD lpdwDisposition) {
+    using namespace qx::reg;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
@@ -470,6 +478,7 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWS
 }
 
 LSTATUS WINAPI RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
+    using namespace qx::reg;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     if (!lpSubKey && PredefinedIndex(hKey) >= 0) {
         *phkResult = hKey;
@@ -481,6 +490,7 @@ LSTATUS WINAPI RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
 
 LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
                              PHKEY phkResult) {
+    using namespace qx::reg;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     auto lock = LockStore();
@@ -510,6 +520,7 @@ LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSA
 }
 
 LSTATUS WINAPI RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
+    using namespace qx::reg;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     if (!lpSubKey || !*lpSubKey) {
         auto lock = LockStore();
@@ -521,12 +532,14 @@ LSTATUS WINAPI RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey) {
+    using namespace qx::reg;
     auto lock = LockStore();
     if (PredefinedIndex(hKey) >= 0) return ERROR_SUCCESS;
     return OpenKeys().keys.erase((uintptr_t)hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LSTATUS WINAPI RegFlushKey(HKEY hKey) {
+    using namespace qx::reg;
     // Outside a batch every change is on disk when its call returns; a
     // batch's kept changes are written now.
     auto lock = LockStore();
@@ -538,6 +551,7 @@ LSTATUS WINAPI RegFlushKey(HKEY hKey) {
     return (LSTATUS)first;
 }
 
+namespace qx::reg {
 namespace {
 // Type and data of a value into the caller's buffers, with Windows' size
 // rules: no buffer asks for the size, a short one gives ERROR_MORE_DATA.
@@ -555,9 +569,11 @@ LSTATUS CopyValueData(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpc
     return ERROR_SUCCESS;
 }
 } // namespace
+} // namespace qx::reg
 
 LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
                                 LPBYTE lpData, LPDWORD lpcbData) {
+    using namespace qx::reg;
     if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
     auto lock = LockStore();
     auto ok = Lookup(hKey);
@@ -572,6 +588,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserv
 
 LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
                               const BYTE* lpData, DWORD cbData) {
+    using namespace qx::reg;
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
     std::u16string_view name = ViewOf(lpValueName);
     if (name.size() > kMaxValueNameChars) return ERROR_INVALID_PARAMETER;
@@ -596,6 +613,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DW
 }
 
 LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
+    using namespace qx::reg;
     auto lock = LockStore();
     auto ok = Lookup(hKey);
     if (!ok) return ERROR_INVALID_HANDLE;
@@ -617,21 +635,25 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
 }
 
 LSTATUS WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
+    using namespace qx::reg;
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
     return DeleteKey(hKey, lpSubKey, DeleteMode::Leaf);
 }
 
 LSTATUS WINAPI RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
+    using namespace qx::reg;
     return DeleteKey(hKey, lpSubKey, lpSubKey ? DeleteMode::Tree : DeleteMode::Contents);
 }
 
 LSTATUS WINAPI SHDeleteKeyW(HKEY hKey, LPCWSTR pszSubKey) {
+    using namespace qx::reg;
     if (!pszSubKey) return ERROR_INVALID_PARAMETER;
     return DeleteKey(hKey, pszSubKey, DeleteMode::Tree);
 }
 
 LSTATUS WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
                              LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+    using namespace qx::reg;
     if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
     auto lock = LockStore();
     auto ok = Lookup(hKey);
@@ -654,6 +676,7 @@ LSTATUS WINAPI RegEnumKeyW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD cchNam
 
 LSTATUS WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName,
                              LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    using namespace qx::reg;
     if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;
     auto lock = LockStore();
@@ -672,6 +695,7 @@ LSTATUS WINAPI RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, L
                                 LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
                                 LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
                                 LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
+    using namespace qx::reg;
     if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
     auto lock = LockStore();
     auto ok = Lookup(hKey);
@@ -702,6 +726,7 @@ LSTATUS WINAPI RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, L
 }
 
 LSTATUS WINAPI RegOverridePredefKey(HKEY hKey, HKEY hNewHKey) {
+    using namespace qx::reg;
     auto lock = LockStore();
     int pre = PredefinedIndex(hKey);
     if (pre < 0) return ERROR_INVALID_HANDLE;

@@ -319,11 +319,10 @@ void AbandonOwnedMutexes() {
 
 } // namespace qx
 
-using namespace qx;
-
 namespace {
 
 template <class T> std::shared_ptr<T> Lookup(HANDLE h) {
+    using namespace qx;
     return LookupHandleAs<T>(h);
 }
 
@@ -333,6 +332,7 @@ template <class T> std::shared_ptr<T> Lookup(HANDLE h) {
 
 extern "C" HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState,
                                       LPCWSTR lpName) {
+    using namespace qx;
     return CreateNamed<EventObject>(
         lpName, [&] { return std::make_shared<EventObject>(bManualReset, bInitialState); });
 }
@@ -347,10 +347,12 @@ extern "C" HANDLE WINAPI CreateEventExW(LPSECURITY_ATTRIBUTES sa, LPCWSTR lpName
 }
 
 extern "C" HANDLE WINAPI OpenEventW(DWORD, BOOL, LPCWSTR lpName) {
+    using namespace qx;
     return OpenNamed<EventObject>(lpName);
 }
 
 extern "C" BOOL WINAPI SetEvent(HANDLE hEvent) {
+    using namespace qx;
     auto e = Lookup<EventObject>(hEvent);
     if (!e) return FALSE;
     {
@@ -362,6 +364,7 @@ extern "C" BOOL WINAPI SetEvent(HANDLE hEvent) {
 }
 
 extern "C" BOOL WINAPI ResetEvent(HANDLE hEvent) {
+    using namespace qx;
     auto e = Lookup<EventObject>(hEvent);
     if (!e) return FALSE;
     std::lock_guard<std::mutex> g(WaitLock());
@@ -370,6 +373,7 @@ extern "C" BOOL WINAPI ResetEvent(HANDLE hEvent) {
 }
 
 extern "C" BOOL WINAPI PulseEvent(HANDLE hEvent) {
+    using namespace qx;
     auto e = Lookup<EventObject>(hEvent);
     if (!e) return FALSE;
     {
@@ -387,6 +391,7 @@ extern "C" BOOL WINAPI PulseEvent(HANDLE hEvent) {
 // ---- mutexes --------------------------------------------------------------------
 
 extern "C" HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCWSTR lpName) {
+    using namespace qx;
     return CreateNamed<MutexObject>(lpName, [&] {
         auto m = std::make_shared<MutexObject>();
         if (bInitialOwner) {
@@ -398,10 +403,12 @@ extern "C" HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner,
 }
 
 extern "C" HANDLE WINAPI OpenMutexW(DWORD, BOOL, LPCWSTR lpName) {
+    using namespace qx;
     return OpenNamed<MutexObject>(lpName);
 }
 
 extern "C" BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
+    using namespace qx;
     auto m = Lookup<MutexObject>(hMutex);
     if (!m) return FALSE;
     {
@@ -422,6 +429,7 @@ extern "C" BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
 
 extern "C" HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG lInitialCount, LONG lMaximumCount,
                                           LPCWSTR lpName) {
+    using namespace qx;
     if (lMaximumCount <= 0 || lInitialCount < 0 || lInitialCount > lMaximumCount) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -431,10 +439,12 @@ extern "C" HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG lInitialCo
 }
 
 extern "C" HANDLE WINAPI OpenSemaphoreW(DWORD, BOOL, LPCWSTR lpName) {
+    using namespace qx;
     return OpenNamed<SemaphoreObject>(lpName);
 }
 
 extern "C" BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount) {
+    using namespace qx;
     auto s = Lookup<SemaphoreObject>(hSemaphore);
     if (!s) return FALSE;
     if (lReleaseCount <= 0) {
@@ -458,6 +468,7 @@ extern "C" BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, L
 
 extern "C" DWORD WINAPI WaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
                                                  DWORD dwMilliseconds, BOOL) {
+    using namespace qx;
     if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || !lpHandles) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
@@ -527,6 +538,7 @@ extern "C" void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs) {
 // ---- sleeping ---------------------------------------------------------------------------
 
 extern "C" DWORD WINAPI SleepEx(DWORD dwMilliseconds, BOOL) {
+    using namespace qx;
     const auto deadline =
         Clock::now() + std::chrono::milliseconds(dwMilliseconds == INFINITE ? 0 : dwMilliseconds);
     std::unique_lock<std::mutex> lk(WaitLock());

@@ -153,10 +153,9 @@ std::shared_ptr<Waitable> CurrentThreadObject() {
 
 } // namespace qx
 
-using namespace qx;
-
 extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStartAddress,
                                       LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId) {
+    using namespace qx;
     (void)g_atfork;
     if (!lpStartAddress) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -183,6 +182,7 @@ extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_ST
 }
 
 extern "C" void WINAPI ExitThread(DWORD dwExitCode) {
+    using namespace qx;
     ThreadObject* self = t_self;
     if (self && self->ownRoot) throw ThreadExitUnwind{dwExitCode};
     // A thread this layer did not start ends through the C library.
@@ -197,6 +197,7 @@ extern "C" void WINAPI ExitThread(DWORD dwExitCode) {
 }
 
 extern "C" BOOL WINAPI TerminateThread(HANDLE hThread, DWORD dwExitCode) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return FALSE;
     if (t.get() == t_self) ExitThread(dwExitCode);
@@ -211,6 +212,7 @@ extern "C" BOOL WINAPI TerminateThread(HANDLE hThread, DWORD dwExitCode) {
 }
 
 extern "C" BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return FALSE;
     if (!lpExitCode) {
@@ -223,6 +225,7 @@ extern "C" BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
 }
 
 extern "C" DWORD WINAPI SuspendThread(HANDLE hThread) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return (DWORD)-1;
     std::unique_lock<std::mutex> lk(WaitLock());
@@ -240,6 +243,7 @@ extern "C" DWORD WINAPI SuspendThread(HANDLE hThread) {
 }
 
 extern "C" DWORD WINAPI ResumeThread(HANDLE hThread) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return (DWORD)-1;
     DWORD previous;
@@ -253,6 +257,7 @@ extern "C" DWORD WINAPI ResumeThread(HANDLE hThread) {
 }
 
 extern "C" BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return FALSE;
     if (!ValidPriority(nPriority)) {
@@ -266,6 +271,7 @@ extern "C" BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority) {
 }
 
 extern "C" int WINAPI GetThreadPriority(HANDLE hThread) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return THREAD_PRIORITY_ERROR_RETURN;
     std::lock_guard<std::mutex> g(WaitLock());
@@ -273,6 +279,7 @@ extern "C" int WINAPI GetThreadPriority(HANDLE hThread) {
 }
 
 extern "C" DWORD WINAPI GetThreadId(HANDLE hThread) {
+    using namespace qx;
     auto t = ResolveThread(hThread);
     if (!t) return 0;
     std::lock_guard<std::mutex> g(WaitLock());
@@ -284,6 +291,7 @@ extern "C" HANDLE WINAPI GetCurrentThread() {
 }
 
 extern "C" DWORD WINAPI GetCurrentThreadId() {
+    using namespace qx;
     if (t_tid == 0) t_tid = (DWORD)gettid();
     return t_tid;
 }

@@ -20,13 +20,38 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 
+usage() {
+  sed -n '3,13s/^# \{0,1\}//p' "$0"
+}
 mode=address
 case "${1:-}" in
   address | thread)
     mode=$1
     shift
     ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
 esac
+# ctest takes options it does not know without a word, so a mistyped one
+# would run every test after a long build: only the options ctest lists
+# are passed on (a short one may carry its value, -j4).
+known=$(ctest --help | grep -oE '^  --?[A-Za-z0-9][-A-Za-z0-9_]*|, --?[A-Za-z0-9][-A-Za-z0-9_]*' |
+  sed 's/^[ ,]*//')
+for arg in "$@"; do
+  case $arg in
+    --*) name=${arg%%=*} ;;
+    -*) name=$(grep -E '^-[A-Z]' <<<"$known" | awk -v a="$arg" 'index(a, $0) == 1 { print length($0), $0 }' |
+      sort -rn | head -1 | cut -d' ' -f2) ;;
+    *) continue ;;
+  esac
+  if [ -z "$name" ] || ! grep -qxF -- "$name" <<<"$known"; then
+    echo "sanitize.sh: unknown option $arg (neither address, thread nor an option of ctest)" >&2
+    usage >&2
+    exit 2
+  fi
+done
 jobs=${QX_SANITIZE_JOBS:-4}
 export CC=${CC:-gcc} CXX=${CXX:-g++}
 

@@ -11,6 +11,19 @@
 # none), and fails when there is any. About half a minute on 8 cores.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+for arg in "$@"; do
+  case $arg in
+    -h | --help)
+      sed -n '2,11s/^# \{0,1\}//p' "$0"
+      exit 0
+      ;;
+    -*)
+      echo "unity_clashes.sh: unknown option $arg" >&2
+      sed -n '2s/^# //p' "$0" >&2
+      exit 2
+      ;;
+  esac
+done
 dir=${QX_UNITY_CHECK_DIR:-build-unity-check}
 export CCACHE_DISABLE=1
 if [ ! -f "$dir/build.ninja" ]; then

@@ -192,8 +192,24 @@ int SelfTest(const std::string& folder) {
 
 } // namespace
 
+const char kUsage[] = "usage: QxDemo [--self-test FOLDER]\n"
+                      "Shows a small program of the window layer; --self-test drives it, writes its\n"
+                      "pictures into FOLDER and ends with status 0 when every check passed.\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc == 3 && strcmp(argv[1], "--self-test") == 0) return SelfTest(argv[2]);
+    if (argc > 1) {
+        const std::string why = strcmp(argv[1], "--self-test") == 0
+                                    ? std::string("--self-test takes one folder")
+                                : argv[1][0] == '-' ? std::string("unknown option ") + argv[1]
+                                                    : std::string("unexpected argument ") + argv[1];
+        fprintf(stderr, "QxDemo: %s\n%s", why.c_str(), kUsage);
+        return 2;
+    }
     printf("QxDemo on the %s display\n", qx::display::ChooseBackend());
     if (!CreateFrame()) {
         fprintf(stderr, "QxDemo: the frame window could not be created\n");

@@ -45,11 +45,25 @@ void Tell(const std::string& text, bool onDisplay) {
         MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(qx::FromUtf8(text).c_str()), u"hcfghost",
                     MB_OK | MB_ICONERROR);
 }
+
+const char kUsage[] = "usage: hcfghost <file.hcn>\n"
+                      "Opens a configuration file in the configuration editor; saving in the editor\n"
+                      "writes the file.\n";
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // An option is never taken for the file: "./-x.hcn" names one so called.
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "hcfghost: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: hcfghost <file.hcn>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const bool onDisplay = std::strcmp(qx::display::ChooseBackend(), "sdl") == 0;

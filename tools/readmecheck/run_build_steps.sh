@@ -7,6 +7,22 @@
 # compile in batches as by default, when it takes more than a third of the
 # steps.
 set -euo pipefail
+usage() { sed -n '2,8s/^# \{0,1\}//p' "$0"; }
+case "${1:-}" in
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  -*)
+    echo "run_build_steps.sh: unknown option $1" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
+if [ $# -ne 1 ]; then
+  usage >&2
+  exit 2
+fi
 build=$1
 run_steps=$(ninja -C "$build" -t commands qx_main_program | wc -l)
 all_steps=$(ninja -C "$build" -t commands all | wc -l)

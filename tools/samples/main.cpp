@@ -4,11 +4,27 @@
 #include "samplefiles.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+namespace {
+const char kUsage[] = "usage: qxsamples <folder of the main program>\n"
+                      "Writes the installation's sample files into <folder>/Quorix(Plovex).\n";
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // An option is never taken for the folder: "./--x" names one so called.
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "qxsamples: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: qxsamples <folder of the main program>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::string why;

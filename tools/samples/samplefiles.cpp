@@ -10,6 +10,7 @@
 #include "win/codepage.h"
 #include "win/paths.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -218,27 +219,70 @@ bool WriteSelectionMap(const std::string& path, std::string* why) {
     return true;
 }
 
-// The configuration of the simulated tester: a few blocks and, as its
-// device information, the simulator's own identity, so that the PC writes
-// it back without a conversion.
-bool WriteTesterConfig(const std::string& path, std::string* why) {
-    const auto block = [](uint16_t id, uint8_t instance, size_t size, BYTE first) {
-        Bytes payload(size);
-        for (size_t i = 0; i < size; ++i)
-            payload[i] = BYTE(first + i);
-        return testersim::MakeConfigRecord(id, instance, payload);
+// The configuration of the simulated tester: the settings a tester of its
+// type (13) keeps and the PC writes (not the trace mode, which a write
+// leaves out), each block of the size and with values its editor page
+// reads, and, as its device information, the simulator's own identity, so
+// that the PC writes it back without a conversion. The simulator's firmware
+// is older than any the tester type's options need, so the editor offers
+// no option gated by them: the settings chosen are those whose pages offer
+// their values whatever the options (the language page offers the
+// languages the block lists).
+//
+// A settings block keeps its value from block offset 4 on (where a profile
+// block keeps its index): in the record's terms the instance byte, then the
+// payload.
+Bytes Setting(uint16_t id, Bytes value) {
+    const BYTE first = value.empty() ? 0 : value.front();
+    if (!value.empty()) value.erase(value.begin());
+    return testersim::MakeConfigRecord(id, first, value);
+}
+
+// A text field of width bytes, zero-filled.
+Bytes Field(const char* text, size_t width) {
+    Bytes field(width, 0);
+    std::memcpy(field.data(), text, std::min(std::strlen(text), width - 1));
+    return field;
+}
+
+std::vector<Bytes> TesterSettings() {
+    // Call numbers: the tester's own and destination 1 (the one its auto
+    // test calls, the call of the sample trace), eight more of 25 bytes.
+    Bytes numbers;
+    for (const char* n : {"0301234567", "45678", "", "", "", "", "", "", "", ""}) {
+        const Bytes f = Field(n, 25);
+        numbers.insert(numbers.end(), f.begin(), f.end());
+    }
+    // Printer: HP; sequence 1 resets it (ESC E), the other eight are empty.
+    Bytes printer = {0, 2, 27, 'E'};
+    printer.resize(1 + 9 * 9, 0);
+    return {
+        Setting(0xc2, {8}),               // display contrast 8 of 0 to 15
+        Setting(0xc3, {24, 5, 1, 9, 30}), // date and time: 01.05.24 09:30
+        Setting(0xc4, {0}),               // handset: intern
+        Setting(0xc5, printer),           // printer
+        Setting(0xc6, {5}),               // baud rate 115200
+        Setting(0xc7, {0}),               // alarm bell on
+        Setting(0xc8, {1}),               // battery type: accu
+        Setting(0xca, {0}),               // voice coding: A law
+        Setting(0xcb, numbers),           // call numbers
+        Setting(0xce, {1, 0, 1, 3}),      // language English of German, English, French
+        Setting(0xcf, {1, 1}),            // shutdown after 10 minutes, lighting off after 1
+        Setting(0xd2, {40}),              // DC threshold from POTS to ISDN: 40 V
+        Setting(0xd3, {1, 4}),            // ring volume: step 2 to step 5
     };
-    const std::vector<Bytes> records = {block(1, 0, 40, 0x10), block(0x61, 0, 20, 0x30),
-                                        block(0x63, 1, 40, 0x50),
-                                        testersim::MakeConfigRecord(165, 0, {2, 0, 9, 9, 9, 9})};
+}
+
+bool WriteTesterConfig(const std::string& path, std::string* why) {
     const Bytes identity = testersim::MakeIdentity(testersim::SimIdentity{});
     CHxcfgConfigWrap file;
-    for (const Bytes& r : records)
+    for (const Bytes& r : TesterSettings())
         if (!file.AddRecords(r.data(), 1)) {
             *why = "cannot build " + path;
             return false;
         }
-    if (!file.SetData(identity.data(), int(identity.size())) || !file.Save(qx::WinPath(path).c_str())) {
+    if (!file.SetData(identity.data(), int(identity.size())) ||
+        !file.SetText("Sample: the simulated tester") || !file.Save(qx::WinPath(path).c_str())) {
         *why = "cannot write " + path;
         return false;
     }

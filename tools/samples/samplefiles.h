@@ -2,7 +2,9 @@
 // folder "Quorix(Plovex)" beside the main program holds a trace of one ISDN
 // call ("Qtf"), a set of measurement protocols ("Hmp"), the configuration
 // selection map "default.cmf" that the first start copies, and the
-// configuration a simulated tester holds ("Hcn", for testersim --config).
+// configuration a simulated tester holds ("Hcn", for testersim --config:
+// the settings of a tester of the simulator's type, each page of the editor
+// showing named values).
 //
 //   samples::WriteSampleFiles(binFolder + "/Quorix(Plovex)", &why);
 #pragma once

@@ -408,6 +408,12 @@ Bytes ConfigTester::TakeDownload() {
         ++accepted;
         auto held = std::find_if(records.begin(), records.end(),
                                  [&](const Bytes& h) { return SamePlace(h, rec); });
+        // A block other than a profile that the tester holds once is a
+        // setting: its byte at offset 4 is its value, not an instance.
+        const auto named = [&](const Bytes& h) { return h.size() >= 5 && BlockName(h) == name; };
+        if (held == records.end() && !IsContainer(name.first) &&
+            std::count_if(records.begin(), records.end(), named) == 1)
+            held = std::find_if(records.begin(), records.end(), named);
         if (held != records.end())
             *held = rec;
         else

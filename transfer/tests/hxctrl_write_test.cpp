@@ -2,15 +2,21 @@
 // commands, as a user does it: received, edited, written with each answer
 // of the download question and read back from the tester; blocks the tester
 // refuses; a tester that never confirms, and Cancel that leaves a working
-// window; the simulator program run as its README gives it.
+// window; the README's configuration recipe with the simulator program and
+// the built editor.
 #include "config_records.h"
 #include "confnotok.h"
+#include "hcfg_editor_steps.h"
 #include "hxctrl_host.h"
 #include "hxctrlconfigs_ids.h"
 #include "simprocess.h"
 #include "xferdialogs.h"
 
+#include "grid/GridCellCombo.h"
+#include "grid/GridCtrl.h"
 #include "win/codepage.h"
+
+#include <functional>
 
 using namespace xfertest;
 
@@ -267,15 +273,19 @@ TEST_F(WriteTest, CancelEndsAWriteTheTesterNeverConfirms) {
     EXPECT_EQ(HostWindow::received, (std::vector<std::pair<UINT, WPARAM>>{{WM_LINKSET_CLOSED, devId}}));
 }
 
-// The README's command for the configuration transfer, run as it stands
-// with the installation's sample files: the program takes remote
-// operation, gives its configuration, takes an edited one without a closing
-// packet and gives that back; the sample configuration itself is written as
-// it is, as it carries the simulator's firmware.
+// The README's configuration recipe on the installation's sample files:
+// the simulator program holds the sample configuration; the sample, opened
+// in the built editor, gets a value changed on every page, is saved,
+// written to the tester and received back changed. The sample itself is
+// then written as it is, as it carries the simulator's firmware.
 class ReadmeTest : public WriteTest {
 protected:
-    // The program, not the fixture's own tester, is on the line.
-    void SetUp() override { SetUpLibrary(); }
+    // The program, not the fixture's own tester, is on the line; the built
+    // editor and converter serve the window.
+    void SetUp() override {
+        SetUpLibrary();
+        UseStandIns("");
+    }
     // One write of a file of the folder, answered with OK, to its end.
     bool WriteWhole(const std::u16string& path) {
         Write(path, IDOK);
@@ -289,31 +299,144 @@ protected:
     }
 };
 
-TEST_F(ReadmeTest, TheConfigurationCommandServesARoundTrip) {
+constexpr int kEditorTree = 1000, kPagePane = 1009, kHexView = 1010, kPageGrid = 1021;
+constexpr int kPrinterChoice = 1011, kMinuteField = 1042;
+
+// The tree's items without children (the blocks' pages), top to bottom.
+std::vector<HTREEITEM> PageItems(HWND tree) {
+    std::vector<HTREEITEM> items;
+    std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+        for (; item; item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(item)))) {
+            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(item));
+            const auto child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(item)));
+            if (child)
+                walk(child);
+            else
+                items.push_back(item);
+        }
+    };
+    walk(HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+    return items;
+}
+
+// A text of digits that differs from the digits of the text: its last
+// digit counted on by one ("40 V" gives "41", "0301234567" "0301234568").
+std::u16string OtherDigits(const CString& text) {
+    std::u16string digits;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] >= u'0' && text[i] <= u'9') digits += text[i];
+    if (digits.empty()) return u"1";
+    digits.back() = char16_t(u'0' + (digits.back() - u'0' + 1) % 10);
+    return digits;
+}
+
+// Changes the first value of the page shown as a user does: another entry
+// of a choice, another number or text in a grid; another minute in the
+// clock; another printer. A page that shows no named value fails.
+void ChangeShownPage(HWND editor, const std::u16string& node) {
+    SCOPED_TRACE(std::string(node.begin(), node.end()));
+    const HWND pane = tk::FindControl(editor, kPagePane);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(tk::FindControl(pane, kHexView), nullptr) << "the block shows as bytes";
+    if (auto* grid = dynamic_cast<CGridCtrl*>(CWnd::FromHandlePermanent(tk::FindControl(pane, kPageGrid)))) {
+        ASSERT_GT(grid->GetRowCount(), 1);
+        const CString label = grid->GetItemText(1, 0), value = grid->GetItemText(1, 1);
+        EXPECT_FALSE(label.IsEmpty() || label.Find(u"0x") == 0) << "no named value";
+        grid->SetFocus();
+        grid->SetFocusCell(1, 1);
+        if (auto* choice = dynamic_cast<CGridCellCombo*>(grid->GetCell(1, 1))) {
+            // The list opened with F2, the next entry (the one before for the
+            // last) taken with the arrow keys and Enter.
+            const CStringArray& options = choice->GetOptions();
+            ASSERT_GT(options.GetSize(), 1) << "nothing to choose";
+            const bool last = options[options.GetSize() - 1] == value;
+            tk::PressKey(VK_F2);
+            tk::PressKey(last ? VK_UP : VK_DOWN);
+        } else {
+            tk::TypeText(OtherDigits(value));
+        }
+        tk::PressKey(VK_RETURN);
+        return;
+    }
+    // The printer page first: its byte fields take ids the clock uses too.
+    if (HWND printer = tk::FindControl(pane, kPrinterChoice)) {
+        ::SetFocus(printer);
+        tk::PressKey(VK_DOWN);
+        return;
+    }
+    if (HWND minute = tk::FindControl(pane, kMinuteField)) {
+        ::SetFocus(minute);
+        ::SendMessageW(minute, EM_SETSEL, 0, -1);
+        tk::TypeText(u"45");
+        tk::PressKey(VK_RETURN);
+        return;
+    }
+    ADD_FAILURE() << "a page without a value to change";
+}
+
+// Every page of the configuration opened from the tree and changed, then
+// Ctrl+S and the editor closed; the number of pages changed goes to pages.
+std::vector<hcfg_editor_steps::Step> ChangeEveryPage(int pageCount, int* pages) {
+    std::vector<hcfg_editor_steps::Step> steps;
+    for (int i = 0; i < pageCount; ++i) {
+        steps.push_back([i](HWND editor) {
+            const HWND tree = tk::FindControl(editor, kEditorTree);
+            const std::vector<HTREEITEM> items = PageItems(tree);
+            ASSERT_LT(size_t(i), items.size());
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(items[size_t(i)]));
+        });
+        steps.push_back([pages](HWND editor) {
+            const HWND tree = tk::FindControl(editor, kEditorTree);
+            const auto item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            ChangeShownPage(editor, tk::ItemText(tree, item));
+            ++*pages;
+        });
+    }
+    steps.push_back([](HWND) { tk::PressKey('S', tk::kCtrl); });
+    steps.push_back([](HWND editor) { PostMessageW(editor, WM_COMMAND, IDCANCEL, 0); });
+    return steps;
+}
+
+TEST_F(ReadmeTest, TheSampleChangedOnEveryPageIsWrittenAndReceivedBackChanged) {
     const std::string installed = std::string(QX_TEST_BIN_DIR) + "/Quorix(Plovex)";
     const std::string testerFile = installed + "/Hcn/tester.hcn";
-    // The sample as a file of the configuration folder, to be written later.
-    const std::u16string sample = File("sample.hcn");
+    // The sample in the configuration folder, as the first start copies it,
+    // and a copy kept as it is (both listed when the window opens).
+    const std::u16string sample = File("tester.hcn"), kept = File("original.hcn");
     ASSERT_TRUE(std::filesystem::copy_file(testerFile, std::filesystem::path(sample)));
+    ASSERT_TRUE(std::filesystem::copy_file(testerFile, std::filesystem::path(kept)));
     com = NextComPort();
     testersim::SimProcess program;
-    ASSERT_TRUE(program.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(com),
-                               "--config", testerFile, "--protocols", installed + "/Hmp"}));
+    ASSERT_TRUE(program.Start(
+        {std::string(QX_TEST_BIN_DIR) + "/testersim", "--com", std::to_string(com), "--config", testerFile}));
     ASSERT_EQ(program.Line().rfind("port /dev/", 0), 0u);
     ASSERT_EQ(program.Line(), "COM" + std::to_string(com));
     devId = FindDevice();
     ASSERT_NE(devId, 0u);
     OpenDialogOnDevice();
     ASSERT_TRUE(WaitFor([&] { return Window().GetControlState() == CHxctrlConfigs::kControlsExtended; }, 10000));
+    const std::vector<Bytes> original = FileRecords(sample);
+    EXPECT_EQ(Sorted(FileRecords(Receive("received.hcn"))), Sorted(original))
+        << "the tester holds the sample";
 
-    const std::u16string received = Receive("received.hcn");
-    EXPECT_EQ(Sorted(FileRecords(received)), Sorted(FileRecords(qx::FromUtf8(testerFile))));
-    const std::u16string edited = EditBlocks(received, {0x61});
-    ASSERT_TRUE(WriteWhole(edited));
-    EXPECT_EQ(Sorted(FileRecords(Receive("back.hcn"))), Sorted(FileRecords(edited)));
+    // "Editar" on the sample: a value changed on each page, saved.
+    int pages = 0;
+    hcfg_editor_steps::RunSteps(ChangeEveryPage(int(original.size()), &pages));
+    ASSERT_TRUE(Window().EditFile(sample.c_str()));
+    EXPECT_EQ(tk::PendingAnswers(), 0u);
+    EXPECT_EQ(pages, int(original.size())) << "one page for each block";
+    const std::vector<Bytes> edited = FileRecords(sample);
+    ASSERT_EQ(edited.size(), original.size());
+    for (size_t i = 0; i < edited.size(); ++i)
+        EXPECT_NE(edited[i], original[i])
+            << "block " << i + 1 << " (id " << LeWord(&original[i][2]) << ") unchanged";
 
-    ASSERT_TRUE(WriteWhole(sample)) << "the sample is written without a question of conversion";
-    EXPECT_EQ(Sorted(FileRecords(Receive("again.hcn"))), Sorted(FileRecords(sample)));
+    ASSERT_TRUE(WriteWhole(sample));
+    EXPECT_EQ(Sorted(FileRecords(Receive("back.hcn"))), Sorted(edited))
+        << "the tester gives back what it got";
+
+    ASSERT_TRUE(WriteWhole(kept)) << "the sample is written without a question of conversion";
+    EXPECT_EQ(Sorted(FileRecords(Receive("again.hcn"))), Sorted(original));
     CloseDialog();
     EXPECT_EQ(program.Stop(), 0);
 }

@@ -45,29 +45,42 @@ inline std::u16string WinPath(const fs::path& p) {
 inline const std::u16string kVersionKey = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.44.0";
 inline const std::u16string kOldKey = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.40.0";
 
-// The manual's place beside the test program, a folder that every test
-// process of this build shares. A test that puts the manual there or
-// expects it missing holds this for its run: the same test of another
-// process running at the same time waits for it, and so never sees the
-// other one's file. The lock is taken on the folder itself, so that no
-// file is left behind; a manual it put there goes with it.
-class ManualBesideProgram {
+// The folder of the test program, which every test process of this build
+// shares. A test that puts a file there, or expects one missing, holds this
+// for its run: the same test of another process running at the same time
+// waits for it, and so never sees the other one's file. The lock is taken
+// on the folder itself, so that no file is left behind.
+class ProgramFolderLock {
 public:
-    ManualBesideProgram() {
+    ProgramFolderLock() {
         WCHAR program[MAX_PATH] = {};
         ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-        const fs::path folder = fs::path(qx::ToUtf8(program)).parent_path();
-        path_ = folder / "Quorix_Manual.pdf";
-        lock_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder_ = fs::path(qx::ToUtf8(program)).parent_path();
+        lock_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (lock_ >= 0) ::flock(lock_, LOCK_EX);
     }
+    ~ProgramFolderLock() {
+        if (lock_ >= 0) ::close(lock_); // ends the lock
+    }
+    ProgramFolderLock(const ProgramFolderLock&) = delete;
+    ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
+
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+    int lock_ = -1;
+};
+
+// The manual's place beside the test program; a manual it put there goes
+// with it.
+class ManualBesideProgram : public ProgramFolderLock {
+public:
+    ManualBesideProgram() : path_(Folder() / "Quorix_Manual.pdf") {}
     ~ManualBesideProgram() {
         std::error_code ec;
         if (put_) fs::remove(path_, ec);
-        if (lock_ >= 0) ::close(lock_); // ends the lock
     }
-    ManualBesideProgram(const ManualBesideProgram&) = delete;
-    ManualBesideProgram& operator=(const ManualBesideProgram&) = delete;
 
     const fs::path& Path() const { return path_; }
     bool Put() {
@@ -77,8 +90,37 @@ public:
 
 private:
     fs::path path_;
-    int lock_ = -1;
     bool put_ = false;
+};
+
+// The installation's sample folders beside the test program, as the build
+// writes them beside the main program: one file in each of "Hmp", "Qtf" and
+// "Hcn" below "Quorix(Plovex)", gone with the object.
+class SamplesBesideProgram : public ProgramFolderLock {
+public:
+    static constexpr const char* kFolders[] = {"Hmp", "Qtf", "Hcn"};
+    static std::string FileOf(const char* folder) { return std::string("sample.") + folder; }
+
+    SamplesBesideProgram() : product_(Folder() / "Quorix(Plovex)") {
+        made_ = !fs::exists(product_);
+        for (const char* sub : kFolders) {
+            fs::create_directories(product_ / sub);
+            std::ofstream(product_ / sub / FileOf(sub)) << sub;
+        }
+    }
+    ~SamplesBesideProgram() {
+        std::error_code ec;
+        if (made_) {
+            fs::remove_all(product_, ec);
+            return;
+        }
+        for (const char* sub : kFolders)
+            fs::remove(product_ / sub / FileOf(sub), ec);
+    }
+
+private:
+    fs::path product_;
+    bool made_ = false;
 };
 
 class StartupFixture : public ::testing::Test {

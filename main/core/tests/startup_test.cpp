@@ -304,10 +304,22 @@ TEST_F(StartupFixture, AutoSaveMPToXMLStartsMinimized) {
     EXPECT_TRUE(::IsIconic(Frame()->m_hWnd));
 }
 
+// A new user's first start copies the installation's sample trace,
+// protocols and configuration into the standard folders, where the open
+// dialogs and the configuration management list them.
+TEST_F(StartupFixture, AFirstStartCopiesTheInstalledSamplesIntoTheStandardFolders) {
+    const SamplesBesideProgram installed;
+    ASSERT_TRUE(Start());
+    const fs::path base = docs_ / "Quorix(Plovex)";
+    for (const char* sub : SamplesBesideProgram::kFolders)
+        EXPECT_TRUE(fs::is_regular_file(base / sub / SamplesBesideProgram::FileOf(sub))) << sub;
+    EXPECT_EQ(std::u16string(app_->m_strHcnDir.GetString()), WinPath(base / "Hcn"));
+}
+
 TEST_F(StartupFixture, TheBaseIsAlwaysAUsersFolderNeverTheProgramsOwn) {
-    WCHAR program[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    const fs::path besideProgram = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix(Plovex)";
+    // No other test process puts samples beside the program meanwhile.
+    const ProgramFolderLock held;
+    const fs::path besideProgram = held.Folder() / "Quorix(Plovex)";
     const bool existedBefore = fs::exists(besideProgram);
     std::ofstream(root_ / "file") << "not a folder";
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);

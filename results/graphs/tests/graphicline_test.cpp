@@ -1,5 +1,6 @@
 // The line graph: layout, data and cursor, axes of its kinds, range labels,
 // markers and series, read back from the recorder and the rendering.
+#include "graph_scaling.h"
 #include "graph_test_support.h"
 #include "value_axis_reading.h"
 

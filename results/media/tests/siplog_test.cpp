@@ -1,6 +1,7 @@
 // The SIP message log: message texts, entry times against the reference
 // date, the ring order and its limits, row colours and the CSV lines.
 #include "media_host.h"
+#include "mediarows.h"
 
 #include "voip/siplog_data.h"
 

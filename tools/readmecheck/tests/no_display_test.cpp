@@ -111,7 +111,7 @@ TEST(NoDisplay, EveryWindowProgramSaysWhichDisplayItTriedAndEnds) {
         std::string said;
     } cases[] = {
         {"no DISPLAY", "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {"no server", gone.Name(), "DISPLAY=\"" + gone.Name() + "\" cannot be opened"},
+        {"no server", gone.Name(), "no display server answers at DISPLAY=\"" + gone.Name() + "\"."},
         {"a server that never answers", hung.Name(),
          "DISPLAY=\"" + hung.Name() + "\" does not answer within 5 s"},
     };
