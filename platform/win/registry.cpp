@@ -349,7 +349,7 @@ void RearmRegistryWriteFailures() {
 }
 
 DWORD WriteHeldRegistryChanges() {
-    auto lock = LockStore();
+    auto lock = qx::reg::LockStore();
     return qx::reg::WriteHeldChanges();
 }
 
