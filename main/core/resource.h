@@ -51,6 +51,24 @@
 #define IDS_RECORDING_MOVED_TO 40162
 #define IDS_HELD_DROPPED_TAIL 40163
 #define IDS_HELD_KEPT_TAIL 40164
+// The reasons of failures, in the program's language (SystemErrorText).
+#define IDS_REASON_DISK_FULL 40180
+#define IDS_REASON_ACCESS_DENIED 40181
+#define IDS_REASON_WRITE_PROTECT 40182
+#define IDS_REASON_FILE_NOT_FOUND 40183
+#define IDS_REASON_PATH_NOT_FOUND 40184
+#define IDS_REASON_FILE_TOO_LARGE 40185
+#define IDS_REASON_FILE_DAMAGED 40186
+#define IDS_REASON_NO_MEMORY 40187
+#define IDS_REASON_DEVICE_GONE 40188
+#define IDS_REASON_TIMEOUT 40189
+#define IDS_REASON_EXISTS 40190
+#define IDS_REASON_TOO_MANY_FILES 40191
+#define IDS_REASON_IO 40192
+#define IDS_REASON_OTHER 40193
+#define IDS_NEW_TRACE_NO_FOLDER 40194
+#define IDS_TMPFILE_NOW_HELD 40195
+#define IDS_FILE_TOO_LARGE_NOT_WRITTEN 40196
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342

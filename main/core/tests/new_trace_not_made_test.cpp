@@ -6,7 +6,10 @@
 #include "testkit/testkit_filedialog.h"
 #include "win/shown_path.h"
 
+#include "testkit/lock_holder.h"
+
 #include <fstream>
+#include <sys/resource.h>
 
 using namespace trace_test;
 
@@ -107,6 +110,99 @@ TEST_F(NewTraceNotMadeTest, WithoutAnyFileTheNewTraceIsKeptInMemoryAndSaves) {
             inFile.push_back(rec->abData[0] | rec->abData[1] << 8);
     }
     EXPECT_EQ(inFile, Range(100, 111));
+    doc->SetModifiedFlag(FALSE);
+}
+
+// A new trace whose file no folder takes (the automatic-save folder and
+// the fallback folder both plain files): it records all the same, its
+// records kept in memory and shown, one box names each folder with its
+// reason in the program's words, Save As writes every record, and once a
+// folder takes a file the records go into it, in order.
+TEST_F(NewTraceNotMadeTest, ATraceThatStartsWithoutAnyFolderRecordsInMemoryAndSaves) {
+    const fs::path folder = root_ / "recordings";
+    std::ofstream(folder) << "not a folder";
+    fs::remove_all(root_ / "systemp");
+    std::ofstream(root_ / "systemp") << "not a folder";
+    struct Restore {
+        fs::path temp;
+        ~Restore() {
+            fs::remove(temp);
+            fs::create_directories(temp);
+        }
+    } restore{root_ / "systemp"};
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr) << "the trace is there";
+    EXPECT_TRUE(doc->IsRecording());
+    EXPECT_FALSE(doc->TraceFile().IsOpen());
+    Send(0, 300);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 300));
+    ASSERT_EQ(OwnedBoxes().size(), 1u);
+    const std::u16string& told = OwnedBoxes()[0].text;
+    EXPECT_TRUE(Has(told, qx::ShownPath(WinPath(folder))) && Has(told, u"quorix-recordings-") &&
+                Has(told, u"en mémoire") && Has(told, u"le fichier existe déjà") &&
+                Has(told, u"dossier introuvable"))
+        << qx::ToUtf8(told);
+    // Save As writes them.
+    const fs::path saved = root_ / "saved.qtf";
+    tk::AnswerFileDialog(WinPath(saved));
+    ASSERT_TRUE(doc->DoSave(nullptr));
+    EXPECT_EQ(Numbers(trace_files::Read(saved)), Range(0, 300));
+    EXPECT_EQ(OwnedBoxes().size(), 1u) << "nothing more told";
+    // The folder back: a file is made there and takes them.
+    fs::remove(folder);
+    fs::create_directories(folder);
+    Send(300, 301);
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    const std::u16string now = doc->TraceFile().GetPath().GetString();
+    EXPECT_EQ(now.rfind(WinPath(folder), 0), 0u) << qx::ToUtf8(now);
+    std::vector<int> inFile;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    for (DWORD i = 0; doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
+        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
+        if (rec->bType == STRACE_DCH_TN && rec->wLen == 2) inFile.push_back(rec->abData[0] | rec->abData[1] << 8);
+    }
+    EXPECT_EQ(inFile, Range(0, 301));
+    EXPECT_EQ(TmpValue(1), now) << "registered for the next start";
+    doc->SetModifiedFlag(FALSE);
+}
+
+// Save As onto a file another program holds, and past the file-size limit:
+// one box each, with the program's own reason, and the file as it was.
+TEST_F(NewTraceNotMadeTest, SaveAsToldWithItsOwnReason) {
+    CTraceMDIDoc* doc = StartRecordingIn(root_ / "recordings");
+    ASSERT_NE(doc, nullptr);
+    Send(0, 2000);
+    const fs::path target = root_ / "target.qtf";
+    std::ofstream(target) << "the user's file";
+    {
+        qx::testkit::LockHolder holder(target.string(), qx::testkit::ForeignLock::FlockExclusive);
+        ASSERT_TRUE(holder.Held());
+        OwnedBoxes().clear();
+        EXPECT_FALSE(doc->OnSaveDocument(WinPath(target).c_str()));
+        tk::Pump();
+        ASSERT_EQ(OwnedBoxes().size(), 1u);
+        EXPECT_TRUE(Has(OwnedBoxes()[0].text, u"utilisé par un autre programme") &&
+                    !Has(OwnedBoxes()[0].text, u"sharing violation"))
+            << qx::ToUtf8(OwnedBoxes()[0].text);
+    }
+    // The limit below the copy's size.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = 4096;
+    const fs::path big = root_ / "big.qtf";
+    OwnedBoxes().clear();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const BOOL saved = doc->OnSaveDocument(WinPath(big).c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    tk::Pump();
+    ASSERT_EQ(OwnedBoxes().size(), 1u);
+    const std::u16string& told = OwnedBoxes()[0].text;
+    EXPECT_TRUE(Has(told, u"taille maximale") && Has(told, u"4096 octets") && !Has(told, u"Disk full"))
+        << qx::ToUtf8(told);
+    EXPECT_FALSE(fs::exists(big));
+    EXPECT_EQ(fs::file_size(target), std::string("the user's file").size());
     doc->SetModifiedFlag(FALSE);
 }
 
