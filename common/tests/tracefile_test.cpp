@@ -172,6 +172,26 @@ protected:
         EXPECT_EQ(buf, want) << "record " << n;
     }
 
+    // Where record n of a file of MakeRecord's records and two devices starts.
+    static UINT64 StartOf(DWORD n) {
+        UINT64 at = 72 + 2 * 63;
+        for (DWORD i = 0; i < n; ++i)
+            at += STRACE_HEADER_SIZE + (i * 37) % 300;
+        return at;
+    }
+    // Damages name as another program may: zeros over from..to - 1, or the
+    // file cut at from when to is 0 (nothing when from is 0).
+    void Damage(const std::string& name, UINT64 from, UINT64 to) const {
+        if (from && !to) {
+            ASSERT_EQ(truncate(L(name).c_str(), off_t(from)), 0);
+        } else if (from) {
+            std::fstream io(L(name), std::ios::binary | std::ios::in | std::ios::out);
+            io.seekp(std::streamoff(from));
+            const std::string zeros(size_t(to - from), '\0');
+            io.write(zeros.data(), std::streamsize(zeros.size()));
+        }
+    }
+
     std::string dir_;
     _STraceDevice devs_[2];
     _STraceDevice* ptrs_[2];
@@ -396,7 +416,9 @@ TEST_F(TraceFileTest, HeaderChecks) {
 }
 
 TEST_F(TraceFileTest, DamagedFilesAreRefused) {
-    Write("good.qtf", 120);
+    // Fewer records than a marker interval: no marker checks the header's
+    // first-record offset on opening.
+    Write("good.qtf", 40);
     const std::string good = Get("good.qtf");
     const UINT64 table = At<UINT64>(good, 50);
     auto patch = [&](size_t offset, const void* p, size_t n) {
@@ -1013,19 +1035,13 @@ TEST_F(TraceFileTest, AMoveGivesUpWhenTheFileClosesMeanwhile) {
 // other is counted; zeros never pass for a record.
 TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
     constexpr DWORD kRecords = 1000;
-    // Where record n starts in the file (MakeRecord's lengths).
-    auto start = [](DWORD n) {
-        UINT64 at = 72 + 2 * 63;
-        for (DWORD i = 0; i < n; ++i)
-            at += STRACE_HEADER_SIZE + (i * 37) % 300;
-        return at;
-    };
-    struct Damage {
+    auto start = StartOf;
+    struct Case {
         const char* what;
         UINT64 from, to;        // bytes zeroed (to == 0: the file cut at from)
         DWORD lostFrom, lostTo; // the records lost
     };
-    const Damage damages[] = {
+    const Case damages[] = {
         {"cut behind record 599", start(600), 0, 600, kRecords},
         {"cut inside record 600", start(600) + 7, 0, 600, kRecords},
         {"zeros over records 300 to 700", start(300), start(701), 300, 701},
@@ -1033,7 +1049,7 @@ TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
         {"zeros over every record", start(0), start(kRecords), 0, kRecords},
         {"nothing", 0, 0, 0, 0},
     };
-    for (const Damage& d : damages) {
+    for (const Case& d : damages) {
         SCOPED_TRACE(d.what);
         CTraceFile f;
         int count = 2;
@@ -1042,14 +1058,7 @@ TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
             Bytes r = MakeRecord(i);
             ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
         }
-        if (d.from && !d.to) {
-            ASSERT_EQ(truncate(L("damaged.tmp").c_str(), off_t(d.from)), 0);
-        } else if (d.from) {
-            std::fstream io(L("damaged.tmp"), std::ios::binary | std::ios::in | std::ios::out);
-            io.seekp(std::streamoff(d.from));
-            const std::string zeros(size_t(d.to - d.from), '\0');
-            io.write(zeros.data(), std::streamsize(zeros.size()));
-        }
+        Damage("damaged.tmp", d.from, d.to);
         std::vector<DWORD> handed;
         DWORD unread = 12345;
         ASSERT_TRUE(f.ForEachWholeRecord(
@@ -1146,14 +1155,9 @@ TEST_F(TraceFileTest, ALineAppendedAfterACrashGoesOnceAndNeedsOnlyItsRoom) {
 // its next open reads it.
 TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
     constexpr DWORD kRecords = 1000;
-    auto start = [](DWORD n) {
-        UINT64 at = 72 + 2 * 63;
-        for (DWORD i = 0; i < n; ++i)
-            at += STRACE_HEADER_SIZE + (i * 37) % 300;
-        return at;
-    };
+    auto start = StartOf;
     const UINT64 fileEnd = start(kRecords);
-    struct Damage {
+    struct Case {
         const char* what;
         UINT64 from, to; // bytes zeroed (to == 0: the file cut at from)
         bool interruptedClose;
@@ -1167,7 +1171,7 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
         {"the last record cut short", start(kRecords - 1) + 9, 0, false, false},
     };
     Bytes line = MakeRecord(9999, 40);
-    for (const Damage& d : damages) {
+    for (const Case& d : damages) {
         SCOPED_TRACE(d.what);
         {
             CTraceFile w;
@@ -1192,14 +1196,7 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
                 fs::copy_file(L("noted.tmp"), L("left.tmp"), fs::copy_options::overwrite_existing);
             }
         }
-        if (d.from && !d.to) {
-            ASSERT_EQ(truncate(L("left.tmp").c_str(), off_t(d.from)), 0);
-        } else if (d.from) {
-            std::fstream io(L("left.tmp"), std::ios::binary | std::ios::in | std::ios::out);
-            io.seekp(std::streamoff(d.from));
-            const std::string zeros(size_t(d.to - d.from), '\0');
-            io.write(zeros.data(), std::streamsize(zeros.size()));
-        }
+        Damage("left.tmp", d.from, d.to);
         const std::string before = Get("left.tmp");
         SetLastError(0);
         const BOOL appended = CTraceFile::AppendAfterCrash(P("left.tmp").c_str(), AsRecord(line));
@@ -1238,7 +1235,9 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
 // the file does not hold: the walk hands on what stands whole, counts no
 // more records than the bytes could hold, and never reads past the file.
 TEST_F(TraceFileTest, TheWholeRecordWalkTrustsNoHeaderPastTheFile) {
-    Write("good.qtf", 120);
+    // Fewer records than a marker interval: no marker checks the header's
+    // first-record offset on opening.
+    Write("good.qtf", 40);
     const std::string good = Get("good.qtf");
     struct Case {
         const char* what;
@@ -1256,7 +1255,7 @@ TEST_F(TraceFileTest, TheWholeRecordWalkTrustsNoHeaderPastTheFile) {
         {"a count of 4 billion records", [](std::string& f) {
              const DWORD many = 0xFFFFFFFFu;
              f.replace(66, 4, reinterpret_cast<const char*>(&many), 4);
-         }, 120},
+         }, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -427,6 +427,13 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path, CopyLoss* pLoss) {
         intake.Lock();
         lock.Lock();
     }
+    // A file only read (a recording recovered after a crash) takes no
+    // record meanwhile, and its held ones change only on this thread: it is
+    // walked without holding up the intake of the traces that record.
+    if (m_file.IsReadOnly()) {
+        lock.Unlock();
+        intake.Unlock();
+    }
     // The file as it stands and the held records behind it, completed in a
     // new file beside the target that then takes the target's place.
     const int slash = path.ReverseFind(u'\\');

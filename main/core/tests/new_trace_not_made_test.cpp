@@ -20,6 +20,22 @@ namespace tk = qx::testkit;
 
 class NewTraceNotMadeTest : public NumberedRecordingFixture {
 protected:
+    // While it lives, no folder takes a recording's file: the
+    // automatic-save folder root/recordings and the system's temporary
+    // folder (where the fallback folder lies) are plain files.
+    struct NoFolder {
+        fs::path temp;
+        explicit NoFolder(const fs::path& root) : temp(root / "systemp") {
+            std::ofstream(root / "recordings") << "not a folder";
+            fs::remove_all(temp);
+            std::ofstream(temp) << "not a folder";
+        }
+        ~NoFolder() {
+            fs::remove(temp);
+            fs::create_directories(temp);
+        }
+    };
+
     // A recording in its own folder with the numbered records 0 to 99, its
     // folder then replaced by a plain file, so that neither the recording's
     // file nor the folder can be made again; close and new saves it to
@@ -120,16 +136,7 @@ TEST_F(NewTraceNotMadeTest, WithoutAnyFileTheNewTraceIsKeptInMemoryAndSaves) {
 // folder takes a file the records go into it, in order.
 TEST_F(NewTraceNotMadeTest, ATraceThatStartsWithoutAnyFolderRecordsInMemoryAndSaves) {
     const fs::path folder = root_ / "recordings";
-    std::ofstream(folder) << "not a folder";
-    fs::remove_all(root_ / "systemp");
-    std::ofstream(root_ / "systemp") << "not a folder";
-    struct Restore {
-        fs::path temp;
-        ~Restore() {
-            fs::remove(temp);
-            fs::create_directories(temp);
-        }
-    } restore{root_ / "systemp"};
+    const NoFolder none(root_);
     CTraceMDIDoc* doc = StartRecordingIn(folder);
     ASSERT_NE(doc, nullptr) << "the trace is there";
     EXPECT_TRUE(doc->IsRecording());
@@ -163,6 +170,31 @@ TEST_F(NewTraceNotMadeTest, ATraceThatStartsWithoutAnyFolderRecordsInMemoryAndSa
     }
     EXPECT_EQ(inFile, Range(0, 301));
     EXPECT_EQ(TmpValue(1), now) << "registered for the next start";
+    doc->SetModifiedFlag(FALSE);
+}
+
+// Close and new of a trace that never had a file, no folder taking one
+// still: the copy holds its records, the new trace records in memory again,
+// and the box names the folders once more.
+TEST_F(NewTraceNotMadeTest, CloseAndNewOfATraceWithoutAFileKeepsBothTraces) {
+    const fs::path folder = root_ / "recordings";
+    const NoFolder none(root_);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr);
+    Send(0, 50);
+    OwnedBoxes().clear();
+    Answers() = {IDYES};
+    tk::AnswerFileDialog(WinPath(root_ / "first.qtf"));
+    doc->CloseAndNew();
+    tk::Pump();
+    EXPECT_EQ(Numbers(trace_files::Read(root_ / "first.qtf")), Range(0, 50));
+    ASSERT_EQ(OwnedBoxes().size(), 2u); // the question, then where the new trace goes
+    EXPECT_TRUE(Has(OwnedBoxes()[1].text, qx::ShownPath(WinPath(folder))) &&
+                Has(OwnedBoxes()[1].text, u"en mémoire"))
+        << qx::ToUtf8(OwnedBoxes()[1].text);
+    EXPECT_TRUE(Numbers(DocRecords(doc)).empty());
+    Send(50, 60);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(50, 60));
     doc->SetModifiedFlag(FALSE);
 }
 
