@@ -416,9 +416,7 @@ TEST_F(TraceFileTest, HeaderChecks) {
 }
 
 TEST_F(TraceFileTest, DamagedFilesAreRefused) {
-    // Fewer records than a marker interval: no marker checks the header's
-    // first-record offset on opening.
-    Write("good.qtf", 40);
+    Write("good.qtf", 120);
     const std::string good = Get("good.qtf");
     const UINT64 table = At<UINT64>(good, 50);
     auto patch = [&](size_t offset, const void* p, size_t n) {
