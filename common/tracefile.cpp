@@ -945,6 +945,15 @@ BOOL CTraceFile::GetOpenIdentity(CString* pPath, BY_HANDLE_FILE_INFORMATION* pIn
     return GetFileInformationByHandle(m_hRead, pInfo);
 }
 
+HANDLE CTraceFile::OpenReadHandle() {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return ReopenToRead(m_hRead);
+}
+
 DWORD CTraceFile::CheckNameLeadsTo(const CString& path, const BY_HANDLE_FILE_INFORMATION& mine) {
     HANDLE named = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, 0, nullptr);

@@ -191,6 +191,11 @@ public:
     // the thread that must not wait): the path and what the open file is,
     // taken under the lock; then whether the path leads to that file.
     BOOL GetOpenIdentity(CString* pPath, BY_HANDLE_FILE_INFORMATION* pInfo);
+    // A reading handle of its own on the open file, found by the open
+    // handle and not by the name: it reads the same file whatever became of
+    // its name, and never waits on a name that does not answer.
+    // INVALID_HANDLE_VALUE, with the last error set, when the file is not open.
+    HANDLE OpenReadHandle();
     static DWORD CheckNameLeadsTo(const CString& path, const BY_HANDLE_FILE_INFORMATION& mine);
     // A file being written goes on at lpszNewPath: its bytes, read through
     // the open file whatever became of its name, are copied there, and

@@ -8,7 +8,10 @@
 
 #include "testkit/lock_holder.h"
 
+#include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace trace_test;
@@ -263,6 +266,38 @@ TEST_F(NewTraceNotMadeTest, ANameThatCannotBeCheckedForAWhileMovesNothing) {
     Send(500, 600);
     EXPECT_EQ(doc->TraceFile().GetPath().GetString(), file);
     EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 600));
+    doc->SetModifiedFlag(FALSE);
+}
+
+// The recording's name leads to something whose open does not answer (a
+// FIFO put where the file was, as a share that hangs would): the name is
+// looked up off the intake, so every record still comes in at once, and
+// nothing is told while the lookup waits.
+TEST_F(NewTraceNotMadeTest, ANameThatDoesNotAnswerHoldsUpNoRecord) {
+    const fs::path folder = root_ / "hanging";
+    fs::create_directories(folder);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    const fs::path onDisk = folder / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
+    Send(0, 100);
+    fs::rename(onDisk, root_ / "away.tmp");
+    ASSERT_EQ(::mkfifo(onDisk.c_str(), 0600), 0) << strerror(errno);
+    // Lets a lookup waiting on the FIFO go on (it finds another file there).
+    auto release = [&] {
+        const int writer = ::open(onDisk.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+        return writer >= 0;
+    };
+    auto sent = std::async(std::launch::async, [&] { Send(100, 600); });
+    const bool inTime = sent.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+    // A lookup is waiting on the FIFO now (the records ask for one every 32).
+    const bool waited = WaitUntil(release);
+    sent.wait();
+    EXPECT_TRUE(inTime) << "the records waited for the name";
+    EXPECT_TRUE(waited) << "no lookup of the name was made";
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 600));
+    EXPECT_TRUE(OwnedBoxes().empty()) << qx::ToUtf8(OwnedBoxes()[0].text);
     doc->SetModifiedFlag(FALSE);
 }
 
