@@ -172,6 +172,16 @@ protected:
         EXPECT_EQ(buf, want) << "record " << n;
     }
 
+    // Opens name as a recording's file of two devices and appends the
+    // records 0 to n - 1; f goes on writing it.
+    void Record(CTraceFile& f, const std::string& name, DWORD n) {
+        int count = 2;
+        ASSERT_TRUE(f.Open(P(name).c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+        for (DWORD i = 0; i < n; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+        }
+    }
     // Where record n of a file of MakeRecord's records and two devices starts.
     static UINT64 StartOf(DWORD n) {
         UINT64 at = 72 + 2 * 63;
@@ -1050,12 +1060,7 @@ TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
     for (const Case& d : damages) {
         SCOPED_TRACE(d.what);
         CTraceFile f;
-        int count = 2;
-        ASSERT_TRUE(f.Open(P("damaged.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
-        for (DWORD i = 0; i < kRecords; ++i) {
-            Bytes r = MakeRecord(i);
-            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
-        }
+        ASSERT_NO_FATAL_FAILURE(Record(f, "damaged.tmp", kRecords));
         Damage("damaged.tmp", d.from, d.to);
         std::vector<DWORD> handed;
         DWORD unread = 12345;
@@ -1173,12 +1178,7 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
         SCOPED_TRACE(d.what);
         {
             CTraceFile w;
-            int count = 2;
-            ASSERT_TRUE(w.Open(P("noted.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
-            for (DWORD i = 0; i < kRecords; ++i) {
-                Bytes r = MakeRecord(i);
-                ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
-            }
+            ASSERT_NO_FATAL_FAILURE(Record(w, "noted.tmp", kRecords));
             ASSERT_TRUE(w.SetHeldNote(5));
             if (d.interruptedClose) {
                 // Closed, then the header put back as a close cut short leaves it.
