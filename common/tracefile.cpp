@@ -929,14 +929,37 @@ HANDLE CTraceFile::CopyOpenFile(LPCTSTR lpszNewPath) {
 }
 
 DWORD CTraceFile::CheckReachable() {
+    CString path;
+    BY_HANDLE_FILE_INFORMATION mine{};
+    if (!GetOpenIdentity(&path, &mine)) return GetLastError();
+    return CheckNameLeadsTo(path, mine);
+}
+
+BOOL CTraceFile::GetOpenIdentity(CString* pPath, BY_HANDLE_FILE_INFORMATION* pInfo) {
     CSingleLock lock(&m_lock, TRUE);
-    if (m_hRead == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
-    HANDLE named = CreateFileW(m_strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *pPath = m_strPath;
+    return GetFileInformationByHandle(m_hRead, pInfo);
+}
+
+HANDLE CTraceFile::OpenReadHandle() {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return ReopenToRead(m_hRead);
+}
+
+DWORD CTraceFile::CheckNameLeadsTo(const CString& path, const BY_HANDLE_FILE_INFORMATION& mine) {
+    HANDLE named = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
     if (named == INVALID_HANDLE_VALUE) return GetLastError();
-    BY_HANDLE_FILE_INFORMATION mine{}, there{};
-    const BOOL known =
-        GetFileInformationByHandle(m_hRead, &mine) && GetFileInformationByHandle(named, &there);
+    BY_HANDLE_FILE_INFORMATION there{};
+    const BOOL known = GetFileInformationByHandle(named, &there);
     const DWORD err = known ? ERROR_SUCCESS : GetLastError();
     CloseHandle(named);
     if (!known) return err;
@@ -1041,12 +1064,61 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
     }
 }
 
+namespace {
+
+// The bytes of one stretch of a file, [from, from + span), read a window at
+// a time: what a walk over them keeps in memory is bounded whatever the
+// stretch's length. Offsets are taken from the stretch's start; a file
+// shorter than the stretch gives fewer bytes (Available).
+class StretchReader {
+public:
+    StretchReader(HANDLE in, UINT64 from, UINT64 span) : in_(in), from_(from), span_(span), got_(span) {}
+    // Loads the bytes at..at + n - 1 (those the stretch holds); false when
+    // fewer than n of them can be had.
+    bool Have(UINT64 at, size_t n) {
+        if (at + n > got_) return false;
+        if (at >= base_ && at + n <= base_ + bytes_.size()) return true;
+        // A window from 'at' on, long enough for any record and the header
+        // of the one behind it.
+        const size_t want = size_t(std::min<UINT64>(kWindow, got_ - at));
+        bytes_.resize(want);
+        size_t read = 0;
+        if (SeekTo(in_, from_ + at)) {
+            while (read < want) {
+                DWORD n2 = 0;
+                if (!ReadFile(in_, bytes_.data() + read, DWORD(want - read), &n2, nullptr) || n2 == 0) break;
+                read += n2;
+            }
+        }
+        bytes_.resize(read);
+        base_ = at;
+        // The file ends here (cut, or shorter than its records say).
+        if (read < want) got_ = at + read;
+        return at + n <= got_;
+    }
+    const BYTE* At(UINT64 at) const { return bytes_.data() + size_t(at - base_); }
+    // How many bytes of the stretch the file gives, as far as known.
+    UINT64 Available() const { return got_; }
+    UINT64 Span() const { return span_; }
+
+private:
+    static constexpr size_t kWindow = size_t(1) << 20;
+    HANDLE in_;
+    UINT64 from_, span_, got_;
+    UINT64 base_ = 0;
+    std::vector<BYTE> bytes_;
+};
+
+} // namespace
+
 BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWORD* pUnread) {
     if (pUnread) *pUnread = 0;
     // Where each interval of records starts by the index, and where the
     // records end, taken under the lock; the file is read outside it.
     std::vector<STraceRecordPlace> anchors;
+    DWORD unread = 0;
     HANDLE in;
+    bool trusted = false;
     {
         CSingleLock lock(&m_lock, TRUE);
         if (m_hRead == INVALID_HANDLE_VALUE || !IsOpen()) {
@@ -1055,15 +1127,33 @@ BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWO
         }
         const DWORD count = m_header.dwRecords;
         if (count == 0) return TRUE;
-        const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
-        UINT64 end = writing ? m_qwWritePos : m_header.qwMarkers;
         in = ReopenToRead(m_hRead);
         if (in == INVALID_HANDLE_VALUE) return FALSE;
-        if (!end && !Tell(in, &end, FILE_END)) {
+        UINT64 size = 0;
+        if (!Tell(in, &size, FILE_END)) {
+            const DWORD err = GetLastError();
             CloseHandle(in);
+            SetLastError(err);
             return FALSE;
         }
-        anchors.push_back({m_header.qwFirst, 0});
+        // The count and the write position of a file this object writes are
+        // its own: records they place beyond a file another program cut are
+        // counted as lost. Those of a file read come from its header, which
+        // is trusted no further than the file: its records end at its size
+        // at the latest, and each takes a header's bytes at least.
+        const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
+        UINT64 end = writing ? m_qwWritePos : UINT64(m_header.qwMarkers);
+        if (!writing && (end == 0 || end > size)) end = size;
+        const UINT64 first = m_header.qwFirst;
+        if (first < TraceDevicesEnd(m_header.wDevices) || first > end) {
+            CloseHandle(in);
+            const UINT64 room = end > TraceDevicesEnd(m_header.wDevices)
+                                    ? (end - TraceDevicesEnd(m_header.wDevices)) / STRACE_HEADER_SIZE
+                                    : 0;
+            if (pUnread) *pUnread = writing ? count : DWORD(std::min<UINT64>(count, room));
+            return TRUE;
+        }
+        anchors.push_back({first, 0});
         for (INT_PTR i = 0; i < m_index.GetSize(); ++i) {
             const _SMarkerEntry& m = m_index[i];
             if (m.dwRecord + 1 < count && m.qwOffset > anchors.back().qwOffset && m.qwOffset < end &&
@@ -1071,58 +1161,50 @@ BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWO
                 anchors.push_back({m.qwOffset, m.dwRecord + 1});
         }
         anchors.push_back({end, count});
+        trusted = writing;
     }
-    DWORD unread = 0;
-    std::vector<BYTE> bytes;
-    std::vector<BYTE> record(STRACE_BUFFER_SIZE);
     for (size_t k = 0; k + 1 < anchors.size(); ++k) {
         const STraceRecordPlace from = anchors[k], to = anchors[k + 1];
-        const size_t span = size_t(to.qwOffset - from.qwOffset);
-        // The interval as it reads; a file cut short gives fewer bytes.
-        bytes.assign(span, 0);
-        size_t got = 0;
-        if (SeekTo(in, from.qwOffset)) {
-            while (got < span) {
-                DWORD n = 0;
-                if (!ReadFile(in, bytes.data() + got, DWORD(std::min<size_t>(span - got, 1 << 20)), &n,
-                              nullptr) ||
-                    n == 0)
-                    break;
-                got += n;
-            }
-        }
-        auto head = [&](size_t at, _STRACE* h) {
-            if (at + STRACE_HEADER_SIZE > got) return false;
-            std::memcpy(h, bytes.data() + at, STRACE_HEADER_SIZE);
-            return h->wLen <= STRACE_MAX_DATA && at + STRACE_HEADER_SIZE + h->wLen <= got;
+        if (to.dwRecord <= from.dwRecord) continue;
+        StretchReader bytes(in, from.qwOffset, to.qwOffset - from.qwOffset);
+        const UINT64 span = bytes.Span();
+        auto head = [&](UINT64 at, _STRACE* h) {
+            if (!bytes.Have(at, STRACE_HEADER_SIZE)) return false;
+            std::memcpy(h, bytes.At(at), STRACE_HEADER_SIZE);
+            return h->wLen <= STRACE_MAX_DATA && bytes.Have(at, STRACE_HEADER_SIZE + h->wLen);
         };
         // 20 zero bytes are no record: what a program that wrote over the
         // file, or a cut written on behind, leaves.
-        auto blank = [&](size_t at) {
+        auto blank = [&](const _STRACE& h) {
             static const BYTE zero[STRACE_HEADER_SIZE] = {};
-            return std::memcmp(bytes.data() + at, zero, STRACE_HEADER_SIZE) == 0;
+            return std::memcmp(&h, zero, STRACE_HEADER_SIZE) == 0;
         };
         // Record nr stands whole at 'at': its header is right, and where it
         // ends the interval ends, the file ends, or a record follows that is
         // the next one (a header of another record there means its length
         // is wrong; no header there, that damage starts behind it).
-        auto whole = [&](size_t at, DWORD nr) {
+        auto whole = [&](UINT64 at, DWORD nr) {
             _STRACE h;
-            if (!head(at, &h) || h.dwNr != nr || blank(at)) return false;
-            const size_t next = at + STRACE_HEADER_SIZE + h.wLen;
-            if (nr + 1 == to.dwRecord) return next == span || (next == got && got < span);
+            if (!head(at, &h) || h.dwNr != nr || blank(h)) return false;
+            const UINT64 next = at + STRACE_HEADER_SIZE + h.wLen;
+            if (nr + 1 == to.dwRecord) {
+                // Known only once the bytes up to there were asked for.
+                bytes.Have(next, 1);
+                return next == span || (next == bytes.Available() && bytes.Available() < span);
+            }
             _STRACE n;
-            if (!head(next, &n) || blank(next)) return true;
+            if (!head(next, &n) || blank(n)) return true;
             return n.dwNr == nr + 1;
         };
-        size_t at = 0;
-        DWORD nr = from.dwRecord;
+        UINT64 at = 0, handedBytes = 0;
+        DWORD nr = from.dwRecord, handed = 0;
+        std::vector<BYTE> record(STRACE_BUFFER_SIZE);
         while (nr < to.dwRecord) {
             if (whole(at, nr)) {
                 _STRACE h;
                 head(at, &h);
                 const size_t size = STRACE_HEADER_SIZE + h.wLen;
-                std::memcpy(record.data(), bytes.data() + at, size);
+                std::memcpy(record.data(), bytes.At(at), size);
                 if (!fn(reinterpret_cast<_STRACE*>(record.data()))) {
                     const DWORD err = GetLastError();
                     CloseHandle(in);
@@ -1131,27 +1213,32 @@ BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWO
                 }
                 at += size;
                 ++nr;
+                ++handed;
+                handedBytes += size;
                 continue;
             }
             // Found again where a later record of the interval stands whole.
-            size_t again = at + 1;
+            UINT64 again = at + 1;
             DWORD found = 0;
-            for (; again + STRACE_HEADER_SIZE <= got; ++again) {
+            bool refound = false;
+            for (; bytes.Have(again, STRACE_HEADER_SIZE); ++again) {
                 DWORD n;
-                std::memcpy(&n, bytes.data() + again + offsetof(_STRACE, dwNr), sizeof n);
+                std::memcpy(&n, bytes.At(again) + offsetof(_STRACE, dwNr), sizeof n);
                 if (n >= nr && n < to.dwRecord && whole(again, n)) {
                     found = n;
+                    refound = true;
                     break;
                 }
             }
-            if (again + STRACE_HEADER_SIZE > got) {
-                unread += to.dwRecord - nr;
-                break;
-            }
-            unread += found - nr;
+            if (!refound) break;
             nr = found;
             at = again;
         }
+        // The records of the interval not handed on. A header read from the
+        // file claims no more of them than its bytes left could hold.
+        UINT64 missing = to.dwRecord - from.dwRecord - handed;
+        if (!trusted) missing = std::min<UINT64>(missing, (span - handedBytes) / STRACE_HEADER_SIZE);
+        unread += DWORD(missing);
     }
     CloseHandle(in);
     if (pUnread) *pUnread = unread;
@@ -1230,22 +1317,25 @@ BOOL CTraceFile::AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord) {
     // Not closed from here on: a crash leaves a file the next open repairs.
     header.qwMarkers = 0;
     if (!there) {
-        reinterpret_cast<_STRACE*>(rec.data())->dwNr = count;
-        if (size - end > MAXDWORD) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        // The line goes where the next open reads it, and removes nothing
+        // that open keeps: behind the last byte of a file whose records
+        // reach it, or in place of the marker table an interrupted close
+        // left there (the repair rebuilds that table). Bytes behind the
+        // last whole record that are anything else (records another program
+        // wrote over, a record cut short) stay, and so does the note: the
+        // line is not written.
+        if (end != size && !table) {
+            SetLastError(ERROR_FILE_INVALID);
             return fail();
         }
-        std::vector<BYTE> replaced(size_t(size - end));
-        if (!replaced.empty() &&
-            (!SeekTo(f.m_hRead, end) || !ReadExact(f.m_hRead, replaced.data(), DWORD(replaced.size()))))
-            return fail();
+        reinterpret_cast<_STRACE*>(rec.data())->dwNr = count;
         if (!SeekTo(f.m_hWrite, 0) || !WriteExact(f.m_hWrite, &header, TRACEFILE_HEADER_SIZE) ||
             !SeekTo(f.m_hWrite, end) || !WriteExact(f.m_hWrite, rec.data(), len) ||
             !SetEndOfFile(f.m_hWrite) || !FlushFileBuffers(f.m_hWrite)) {
-            // Put back as it was: the bytes behind the records and the header.
+            // Put back as it was: the table, as the scan found it whole
+            // (the index it built is the one the table holds), and the header.
             const DWORD err = GetLastError();
-            if (SeekTo(f.m_hWrite, end) &&
-                (replaced.empty() || WriteExact(f.m_hWrite, replaced.data(), DWORD(replaced.size()))) &&
+            if (SeekTo(f.m_hWrite, end) && (!table || f.WriteMarkerTable(f.m_hWrite)) &&
                 SetEndOfFile(f.m_hWrite) && SeekTo(f.m_hWrite, 0))
                 WriteExact(f.m_hWrite, &disk, TRACEFILE_HEADER_SIZE);
             SetLastError(err);

@@ -13,6 +13,7 @@
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 #include "mfc/sync.h"
+#include "win/files.h"
 
 #include <atomic>
 #include <functional>
@@ -185,6 +186,17 @@ public:
     // error of the path (its folder or its disk gone) or ERROR_FILE_NOT_FOUND
     // (the file lost its name, or the name leads to another file).
     DWORD CheckReachable();
+    // CheckReachable in two steps, so that the name, which may lie on a
+    // share that does not answer, is looked up without the lock (and off
+    // the thread that must not wait): the path and what the open file is,
+    // taken under the lock; then whether the path leads to that file.
+    BOOL GetOpenIdentity(CString* pPath, BY_HANDLE_FILE_INFORMATION* pInfo);
+    // A reading handle of its own on the open file, found by the open
+    // handle and not by the name: it reads the same file whatever became of
+    // its name, and never waits on a name that does not answer.
+    // INVALID_HANDLE_VALUE, with the last error set, when the file is not open.
+    HANDLE OpenReadHandle();
+    static DWORD CheckNameLeadsTo(const CString& path, const BY_HANDLE_FILE_INFORMATION& mine);
     // A file being written goes on at lpszNewPath: its bytes, read through
     // the open file whatever became of its name, are copied there, and
     // records are appended and read there from now on. The copy runs
@@ -197,9 +209,11 @@ public:
     // Hands fn, in order, each record of the file that still stands whole
     // where it was written: its number and length where the file's index
     // expects them, and the record after it right behind. *pUnread counts
-    // those that do not (cut or written over by another program). For the
-    // copy of a file that no longer copies whole. FALSE when fn fails or
-    // the file is not open.
+    // those that do not (cut or written over by another program); of a file
+    // only read, no more than the bytes left could hold. Nothing of a
+    // header or index is trusted past the file's end, and the file is read
+    // a window at a time. For the copy of a file that no longer copies
+    // whole. FALSE when fn fails or the file is not open.
     BOOL ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWORD* pUnread);
     // Notes in the header of a file being written how many records are
     // held in memory because the file cannot take them (0: none), over
@@ -210,8 +224,12 @@ public:
     // A file a crash left: pRecord goes behind its last whole record (not
     // again when it is there already), and its note of held records is
     // cleared. The file is left not closed, for its next open to repair.
-    // Nothing is copied: only the record needs room. FALSE, with the file
-    // as it was, when the record cannot be written.
+    // Nothing is copied and no byte the repair keeps is removed: the record
+    // goes only where the whole records reach the file's end (or in place
+    // of the marker table an interrupted close left behind them). FALSE,
+    // with the file as it was and its note kept, when the record cannot be
+    // written; ERROR_FILE_INVALID when other bytes follow the last whole
+    // record (records written over, a record cut short).
     static BOOL AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord);
 
     // "yy-mm-dd_hh.mm.ss.rrr.qtf" of the local time with a random number

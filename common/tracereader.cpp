@@ -54,8 +54,7 @@ BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
             return FALSE;
         }
         header = file.GetHeader();
-        m_hFile = CreateFileW(file.GetPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+        m_hFile = file.OpenReadHandle();
         if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
     }
     m_nCount = header.dwRecords;
@@ -251,9 +250,7 @@ bool CTraceBackwardCursor::OpenHandle() {
     if (!m_bOpenTried) {
         m_bOpenTried = true;
         CSingleLock lock(&m_file.GetLock(), TRUE);
-        if (m_file.IsOpen())
-            m_hFile = CreateFileW(m_file.GetPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
+        if (m_file.IsOpen()) m_hFile = m_file.OpenReadHandle();
         m_buffer.resize(size_t(m_nBlock) + STRACE_MAX_SIZE);
     }
     return m_hFile != INVALID_HANDLE_VALUE;

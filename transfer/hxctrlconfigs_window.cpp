@@ -341,7 +341,10 @@ void CHxctrlConfigs::OnDeleteCommand() {
         Message(IDS_XFER_DELETE_NONE, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);
         return;
     }
-    if (Message(IDS_XFER_DELETE_QUESTION, IDS_XFER_FILES_CAPTION, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+    // Return alone never deletes a file.
+    if (Message(IDS_XFER_DELETE_QUESTION, IDS_XFER_FILES_CAPTION, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+        IDNO)
+        return;
     const int row = m_grid.GetSelectedCellRange().GetMinRow();
     if (!DeleteFileW(path)) {
         Message(IDS_XFER_DELETE_FAILED, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);

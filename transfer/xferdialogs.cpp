@@ -34,7 +34,8 @@ const char16_t* const kFileFilter = u"Zodov Configuration Files (*.hcn)|*.hcn|Al
 // Asks before a file is written over; true to go on.
 bool MayOverwrite(HWND owner, const CString& path, const char16_t* caption) {
     if (!XferFileExists(path)) return true;
-    return MessageBoxW(owner, XferString(IDS_XFER_FILE_EXISTS), caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(owner, XferString(IDS_XFER_FILE_EXISTS), caption,
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 // The name fields show paths with "/" between folders and take either separator.

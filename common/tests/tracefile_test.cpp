@@ -172,6 +172,36 @@ protected:
         EXPECT_EQ(buf, want) << "record " << n;
     }
 
+    // Opens name as a recording's file of two devices and appends the
+    // records 0 to n - 1; f goes on writing it.
+    void Record(CTraceFile& f, const std::string& name, DWORD n) {
+        int count = 2;
+        ASSERT_TRUE(f.Open(P(name).c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+        for (DWORD i = 0; i < n; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+        }
+    }
+    // Where record n of a file of MakeRecord's records and two devices starts.
+    static UINT64 StartOf(DWORD n) {
+        UINT64 at = 72 + 2 * 63;
+        for (DWORD i = 0; i < n; ++i)
+            at += STRACE_HEADER_SIZE + (i * 37) % 300;
+        return at;
+    }
+    // Damages name as another program may: zeros over from..to - 1, or the
+    // file cut at from when to is 0 (nothing when from is 0).
+    void Damage(const std::string& name, UINT64 from, UINT64 to) const {
+        if (from && !to) {
+            ASSERT_EQ(truncate(L(name).c_str(), off_t(from)), 0);
+        } else if (from) {
+            std::fstream io(L(name), std::ios::binary | std::ios::in | std::ios::out);
+            io.seekp(std::streamoff(from));
+            const std::string zeros(size_t(to - from), '\0');
+            io.write(zeros.data(), std::streamsize(zeros.size()));
+        }
+    }
+
     std::string dir_;
     _STraceDevice devs_[2];
     _STraceDevice* ptrs_[2];
@@ -1013,19 +1043,13 @@ TEST_F(TraceFileTest, AMoveGivesUpWhenTheFileClosesMeanwhile) {
 // other is counted; zeros never pass for a record.
 TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
     constexpr DWORD kRecords = 1000;
-    // Where record n starts in the file (MakeRecord's lengths).
-    auto start = [](DWORD n) {
-        UINT64 at = 72 + 2 * 63;
-        for (DWORD i = 0; i < n; ++i)
-            at += STRACE_HEADER_SIZE + (i * 37) % 300;
-        return at;
-    };
-    struct Damage {
+    auto start = StartOf;
+    struct Case {
         const char* what;
         UINT64 from, to;        // bytes zeroed (to == 0: the file cut at from)
         DWORD lostFrom, lostTo; // the records lost
     };
-    const Damage damages[] = {
+    const Case damages[] = {
         {"cut behind record 599", start(600), 0, 600, kRecords},
         {"cut inside record 600", start(600) + 7, 0, 600, kRecords},
         {"zeros over records 300 to 700", start(300), start(701), 300, 701},
@@ -1033,23 +1057,11 @@ TEST_F(TraceFileTest, OnlyWholeRecordsAreHandedOnFromADamagedFile) {
         {"zeros over every record", start(0), start(kRecords), 0, kRecords},
         {"nothing", 0, 0, 0, 0},
     };
-    for (const Damage& d : damages) {
+    for (const Case& d : damages) {
         SCOPED_TRACE(d.what);
         CTraceFile f;
-        int count = 2;
-        ASSERT_TRUE(f.Open(P("damaged.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
-        for (DWORD i = 0; i < kRecords; ++i) {
-            Bytes r = MakeRecord(i);
-            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
-        }
-        if (d.from && !d.to) {
-            ASSERT_EQ(truncate(L("damaged.tmp").c_str(), off_t(d.from)), 0);
-        } else if (d.from) {
-            std::fstream io(L("damaged.tmp"), std::ios::binary | std::ios::in | std::ios::out);
-            io.seekp(std::streamoff(d.from));
-            const std::string zeros(size_t(d.to - d.from), '\0');
-            io.write(zeros.data(), std::streamsize(zeros.size()));
-        }
+        ASSERT_NO_FATAL_FAILURE(Record(f, "damaged.tmp", kRecords));
+        Damage("damaged.tmp", d.from, d.to);
         std::vector<DWORD> handed;
         DWORD unread = 12345;
         ASSERT_TRUE(f.ForEachWholeRecord(
@@ -1136,6 +1148,131 @@ TEST_F(TraceFileTest, ALineAppendedAfterACrashGoesOnceAndNeedsOnlyItsRoom) {
     EXPECT_EQ(err, DWORD(ERROR_FILE_TOO_LARGE));
     EXPECT_EQ(Get("noted.tmp"), before);
     ASSERT_TRUE(CTraceFile::AppendAfterCrash(P("noted.tmp").c_str(), AsRecord(line)));
+}
+
+// The line after a crash removes no byte the repair keeps, wherever another
+// program damaged the file: at its start, in its middle, at its end, or a
+// record cut short at the end. Such a file stays byte for byte as it was,
+// its note kept, and the reason is its own; a file whose records reach its
+// end, or end at the table of an interrupted close, takes the line where
+// its next open reads it.
+TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
+    constexpr DWORD kRecords = 1000;
+    auto start = StartOf;
+    const UINT64 fileEnd = start(kRecords);
+    struct Case {
+        const char* what;
+        UINT64 from, to; // bytes zeroed (to == 0: the file cut at from)
+        bool interruptedClose;
+        bool written; // the line is written
+    } damages[] = {
+        {"nothing", 0, 0, false, true},
+        {"the table of an interrupted close behind the records", 0, 0, true, true},
+        {"4 KB of zeros at the start", start(2), start(2) + 4096, false, false},
+        {"4 KB of zeros in the middle", start(300), start(300) + 4096, false, false},
+        {"4 KB of zeros at the end", fileEnd - 4096, fileEnd, false, false},
+        {"the last record cut short", start(kRecords - 1) + 9, 0, false, false},
+    };
+    Bytes line = MakeRecord(9999, 40);
+    for (const Case& d : damages) {
+        SCOPED_TRACE(d.what);
+        {
+            CTraceFile w;
+            ASSERT_NO_FATAL_FAILURE(Record(w, "noted.tmp", kRecords));
+            ASSERT_TRUE(w.SetHeldNote(5));
+            if (d.interruptedClose) {
+                // Closed, then the header put back as a close cut short leaves it.
+                ASSERT_TRUE(w.Close());
+                std::string closed = Get("noted.tmp");
+                closed.replace(50, 8, 8, '\0');
+                closed.replace(66, 4, 4, '\0');
+                closed[37] = 'H';
+                const DWORD held = 5;
+                closed.replace(38, 4, reinterpret_cast<const char*>(&held), 4);
+                Put("left.tmp", closed);
+            } else {
+                fs::copy_file(L("noted.tmp"), L("left.tmp"), fs::copy_options::overwrite_existing);
+            }
+        }
+        Damage("left.tmp", d.from, d.to);
+        const std::string before = Get("left.tmp");
+        SetLastError(0);
+        const BOOL appended = CTraceFile::AppendAfterCrash(P("left.tmp").c_str(), AsRecord(line));
+        const DWORD err = GetLastError();
+        EXPECT_EQ(appended, d.written ? TRUE : FALSE);
+        STraceFileHeader header;
+        const std::string after = Get("left.tmp");
+        std::memcpy(&header, after.data(), sizeof header);
+        if (!d.written) {
+            EXPECT_EQ(err, DWORD(ERROR_FILE_INVALID));
+            EXPECT_TRUE(after == before) << "the file stays byte for byte as it was";
+            EXPECT_EQ(CTraceFile::HeldNoteOf(header), 5u) << "the note stays for a later open";
+            continue;
+        }
+        EXPECT_EQ(CTraceFile::HeldNoteOf(header), 0u);
+        EXPECT_EQ(after.size(), fileEnd + line.size());
+        EXPECT_EQ(after.substr(0, size_t(fileEnd)).substr(72), before.substr(72, size_t(fileEnd) - 72));
+        CTraceFile r;
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
+        count_ = 64;
+        ASSERT_TRUE(r.Open(P("left.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE));
+        ASSERT_EQ(r.GetRecordCount(), kRecords + 1);
+        for (DWORD i = 0; i < kRecords; i += 37)
+            ExpectRecord(r, i);
+        Bytes got(STRACE_BUFFER_SIZE);
+        ASSERT_TRUE(r.ReadRecord(kRecords, got.data(), DWORD(got.size())));
+        got.resize(line.size());
+        Bytes want = line;
+        AsRecord(want)->dwNr = kRecords;
+        EXPECT_EQ(got, want);
+    }
+}
+
+// A header or index of a file only read that names positions and counts
+// the file does not hold: the walk hands on what stands whole, counts no
+// more records than the bytes could hold, and never reads past the file.
+TEST_F(TraceFileTest, TheWholeRecordWalkTrustsNoHeaderPastTheFile) {
+    // Fewer records than a marker interval: no marker checks the header's
+    // first-record offset on opening.
+    Write("good.qtf", 40);
+    const std::string good = Get("good.qtf");
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        DWORD handedAtMost;
+    } cases[] = {
+        {"first record far behind the file's end", [](std::string& f) {
+             const UINT64 far = UINT64(1) << 40;
+             f.replace(58, 8, reinterpret_cast<const char*>(&far), 8);
+         }, 0},
+        {"first record behind the marker table", [&](std::string& f) {
+             const UINT64 behind = good.size() - 3;
+             f.replace(58, 8, reinterpret_cast<const char*>(&behind), 8);
+         }, 0},
+        {"a count of 4 billion records", [](std::string& f) {
+             const DWORD many = 0xFFFFFFFFu;
+             f.replace(66, 4, reinterpret_cast<const char*>(&many), 4);
+         }, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        c.damage(bytes);
+        Put("bad.qtf", bytes);
+        CTraceFile f;
+        ASSERT_TRUE(OpenRead(f, "bad.qtf")) << GetLastError();
+        DWORD handed = 0, unread = 0;
+        ASSERT_TRUE(f.ForEachWholeRecord(
+            [&](_STRACE* rec) {
+                EXPECT_EQ(rec->dwNr, handed);
+                ++handed;
+                return TRUE;
+            },
+            &unread));
+        EXPECT_LE(handed, c.handedAtMost);
+        EXPECT_LE(UINT64(unread) * STRACE_HEADER_SIZE, UINT64(bytes.size())) << unread;
+    }
 }
 
 TEST_F(TraceFileTest, AutoSaveName) {

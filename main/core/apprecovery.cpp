@@ -124,8 +124,16 @@ void DropValue(CRegStorage& reg, const CString& name) {
     reg.m_key.DeleteValue(name);
 }
 
-// Deletes the file and its value.
+// Deletes the file and its value. Looked at again first: a program that
+// took the file up while the question waited keeps it, and the user is told.
 void Forget(CRegStorage& reg, const CString& name, const CString& path) {
+    if (Examine(path).found == Found::Held) {
+        CString format, text;
+        format.LoadString(IDS_TMPFILE_NOW_HELD);
+        text.Format(format, ShownPath(path).GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     DeleteIfOurs(path);
     DropValue(reg, name);
 }
@@ -133,7 +141,7 @@ void Forget(CRegStorage& reg, const CString& name, const CString& path) {
 // A recording that no longer reads as a trace: deleted with its value when
 // the user says so; else the value goes and the file stays where it is.
 void AskToDeleteDamaged(CRegStorage& reg, const CString& name, const CString& path, DWORD error) {
-    if (TellOpenFailure(IDS_TMPFILE_DAMAGED, path, error, MB_YESNO) == IDYES)
+    if (TellOpenFailure(IDS_TMPFILE_DAMAGED, path, error, MB_YESNO | MB_DEFBUTTON2) == IDYES)
         Forget(reg, name, path);
     else
         DropValue(reg, name);
@@ -324,7 +332,7 @@ void CZodovMDIApp::RecoverTmpFiles() {
             // offered again at the next start.
             format.LoadString(IDS_TMPFILE_DELETE_ASK);
             text.Format(format, ShownPath(path).GetString());
-            if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) Forget(reg, name, path);
+            if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) Forget(reg, name, path);
         } else if (OpenDocumentFile(path)) {
             ++opened;
         } else if (const DWORD now = CTraceMDIDoc::ProbeRecording(path); now == ERROR_INVALID_DATA) {

@@ -166,7 +166,7 @@ int AskReplaceExisting(std::vector<CString> existing) {
     std::sort(existing.begin(), existing.end());
     if (existing.size() == 1)
         return AfxMessageBox(ShownPath(existing.front()) + u" already exists.\nDo you want to replace it?",
-                             MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+                             MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
     constexpr size_t kListed = 10;
     CString text;
     for (size_t i = 0; i < existing.size() && i < kListed; ++i)
@@ -177,7 +177,7 @@ int AskReplaceExisting(std::vector<CString> existing) {
         text += more;
     }
     text += u"already exist.\nDo you want to replace them?";
-    return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
 }
 
 } // namespace

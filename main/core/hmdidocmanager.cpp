@@ -39,7 +39,8 @@ protected:
         const HWND dialog = ::GetParent(GetSafeHwnd());
         WCHAR caption[256] = {};
         if (dialog) ::GetWindowTextW(dialog, caption, 256);
-        return ::MessageBoxW(dialog, question.c_str(), caption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES;
+        return ::MessageBoxW(dialog, question.c_str(), caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) !=
+               IDYES;
     }
 
 private:

@@ -210,6 +210,28 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_FILE_IN_USE_NOT_WRITTEN,
      u"%s\nCe fichier est utilisé par un autre programme ; il n'a pas été enregistré."},
     {IDS_IN_USE_REASON, u"utilisé par un autre programme"},
+    {IDS_REASON_DISK_FULL, u"disque plein"},
+    {IDS_REASON_ACCESS_DENIED, u"accès refusé"},
+    {IDS_REASON_WRITE_PROTECT, u"support protégé en écriture"},
+    {IDS_REASON_FILE_NOT_FOUND, u"fichier introuvable"},
+    {IDS_REASON_PATH_NOT_FOUND, u"dossier introuvable"},
+    {IDS_REASON_FILE_TOO_LARGE, u"taille maximale permise aux fichiers de ce programme atteinte"},
+    {IDS_REASON_FILE_DAMAGED, u"le fichier est endommagé derrière son dernier enregistrement entier"},
+    {IDS_REASON_NO_MEMORY, u"mémoire insuffisante"},
+    {IDS_REASON_DEVICE_GONE, u"le support n'est plus accessible"},
+    {IDS_REASON_TIMEOUT, u"pas de réponse dans le délai prévu"},
+    {IDS_REASON_EXISTS, u"le fichier existe déjà"},
+    {IDS_REASON_TOO_MANY_FILES, u"trop de fichiers ouverts"},
+    {IDS_REASON_IO, u"erreur d'entrée-sortie"},
+    {IDS_REASON_OTHER, u"erreur système %u"},
+    {IDS_NEW_TRACE_NO_FOLDER,
+     u"Aucun dossier ne peut recevoir le fichier de la nouvelle trace :%s\nLes enregistrements de la "
+     u"nouvelle trace sont conservés en mémoire et affichés ; ils sont écrits dans un fichier dès qu'un de "
+     u"ces dossiers peut le recevoir, et avec la trace lorsque vous l'enregistrez."},
+    {IDS_TMPFILE_NOW_HELD,
+     u"The file \"%s\" is now used by another program: it was not deleted, and it is offered again at the "
+     u"next program start."},
+    {IDS_FILE_TOO_LARGE_NOT_WRITTEN, u"\nIl n'a pas été enregistré."},
     {IDS_LOCK_FAILED_REASON, u"le système de fichiers n'a pas pu verrouiller le fichier"},
     {IDS_AUTOSAVE_FOLDER_MISSING,
      u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
@@ -245,7 +267,7 @@ const qx::StringTableEntry kStrings[] = {
      u"L'enregistrement\n%s\nn'a pas été fermé lors de la dernière exécution du programme : %u "
      u"enregistrements conservés en mémoire, que le fichier n'avait pu recevoir, sont perdus.\nLa ligne "
      u"qui le signale n'a pas pu être écrite dans le fichier (%s) : elle termine la trace affichée, et "
-     u"elle est écrite dans le fichier à sa prochaine ouverture s'il y a la place."},
+     u"elle est écrite dans le fichier à une prochaine ouverture, dès qu'il peut la recevoir."},
     {IDS_NEW_TRACE_ELSEWHERE, u"Le fichier de la nouvelle trace\n%s\nn'a pas pu être créé (%s).\nLa "
                               u"nouvelle trace est enregistrée dans\n%s"},
     {IDS_NEW_TRACE_IN_MEMORY,

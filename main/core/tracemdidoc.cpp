@@ -1,6 +1,7 @@
 #include "tracemdidoc.h"
 
 #include "childfrm.h"
+#include "filenotwritten.h"
 #include "mainfrm.h"
 #include "resource.h"
 #include "tracemdiview.h"
@@ -374,6 +375,12 @@ BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     CopyLoss loss;
     if (!SaveCopyWithHeld(lpszPathName, &loss)) {
         const LONG error = (LONG)::GetLastError();
+        // A file another program holds, and the file-size limit, in the
+        // program's own words.
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_FILE_TOO_LARGE) {
+            TellFileNotWritten(nullptr, error, lpszPathName);
+            return FALSE;
+        }
         CFileException e(CFileException::OsErrorToException(error), error, lpszPathName);
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -165,10 +166,6 @@ private:
     void ForgetPathName();
     void RegisterTmpFile(const CString& path);
     void UnregisterTmpFile(const CString& path);
-    // A new temporary trace file name ("qtf*.tmp"); empty when none. The
-    // error of the automatic-save folder when it took none and the name is
-    // in the system's temporary folder.
-    CString MakeTempName(DWORD* pFolderError = nullptr);
     // A new "qtf*.tmp" in the system's temporary folder, where a recording
     // goes whose own folder takes no file; empty when none could be made.
     static CString FallbackTempName();
@@ -230,9 +227,20 @@ private:
     // Tells the records a recording left by a crash lost.
     void TellHeldLoss(const CString& path, DWORD lost, DWORD lineError);
     // Under both locks: the new trace of close and new could not be made
-    // at path (error): it goes on in another new file, or in memory until
-    // path can be made.
-    void StartNewTraceElsewhere(const CString& path, DWORD error);
+    // at path (error; empty: the trace had no file): it goes on in another
+    // new file, or in memory until path (or, without one, a new file in
+    // any of its folders) can be made. *pRefused: the folders that refused.
+    struct Refusal {
+        CString folder;
+        DWORD error;
+    };
+    void StartNewTraceElsewhere(const CString& path, DWORD error, std::vector<Refusal>* pRefused);
+    // Under the file's lock: a new recording file, made and opened in the
+    // automatic-save folder, else in this user's fallback folder; each
+    // folder that refused it is added to *pRefused. Empty when none took it.
+    CString MakeRecordingFile(std::vector<Refusal>* pRefused);
+    // The box's lines for the folders that refused a file: each with why.
+    static CString RefusalLines(const std::vector<Refusal>& refused);
     // The question, with a sentence on records held only in memory.
     CString WithHeldWarning(const CString& question);
 
@@ -258,6 +266,7 @@ private:
         bool lost = false;          // the file's name or disk went away
         bool startedElsewhere = false; // the folder took no file; movedTo took the recording
         DWORD droppedFrom = DWORD(-1); // records are dropped from this one on
+        CString refusals{};            // no folder took the new trace's file: each with why
     };
     // Records the file did not take, each 20 + wLen bytes (under the file's lock).
     std::deque<std::vector<BYTE>> m_held;
@@ -274,5 +283,17 @@ private:
     // (the disk refused it), and why: made again before the held records.
     CString m_strReopen;
     DWORD m_dwReopenError = 0;
+    // The trace has no file yet: no folder took one. The records wait in
+    // memory; a new file is tried for now and then (m_dwMakeTried).
+    bool m_bFileToMake = false;
+    DWORD m_dwMakeTried = 0;
+    // A check of the file's name, made on a thread of its own so that a
+    // name that does not answer holds up no record; read when it is done.
+    struct ReachCheck {
+        std::atomic<bool> done{false};
+        DWORD result = ERROR_SUCCESS;
+        CString path;
+    };
+    std::shared_ptr<ReachCheck> m_reach;
     std::vector<PendingError> m_pendingErrors;
 };

@@ -29,8 +29,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/resource.h>
-
 namespace {
 
 CString WithTrailingBackslash(CString dir) {
@@ -126,15 +124,7 @@ void RetryLater(CTraceMDIDoc* doc) {
 // told as the limit, with the size, every other failure as the system
 // tells it.
 CString FileFailure(DWORD code, const CString& path) {
-    if (code != ERROR_FILE_TOO_LARGE) return FileFailureText(LONG(code), path);
-    struct rlimit limit {};
-    unsigned long long bytes = 0;
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) bytes = limit.rlim_cur;
-    CString format, size, text;
-    size.Format(u"%llu", bytes);
-    format.LoadString(IDS_FILE_SIZE_LIMIT);
-    text.Format(format, ShownPath(path).GetString(), size.GetString());
-    return text;
+    return code == ERROR_FILE_TOO_LARGE ? FileSizeLimitText(path) : FileFailureText(LONG(code), path);
 }
 
 bool OnUiThread() {
@@ -187,23 +177,6 @@ CString CTraceMDIDoc::FallbackTempName() {
     return folder.IsEmpty() ? CString() : TempNameIn(folder);
 }
 
-CString CTraceMDIDoc::MakeTempName(DWORD* pFolderError) {
-    // No folder set: the fallback folder, never the current one.
-    const CString folder = AutoSaveFolder();
-    if (!folder.IsEmpty()) {
-        DWORD error = MakeFolderIfMissing(folder);
-        if (error == ERROR_SUCCESS) {
-            const CString name = TempNameIn(folder);
-            if (!name.IsEmpty()) return name;
-            error = ::GetLastError();
-        }
-        if (pFolderError) *pFolderError = error;
-    } else if (pFolderError) {
-        *pFolderError = ERROR_SUCCESS;
-    }
-    return FallbackTempName();
-}
-
 BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
     KeepForThisUser(path);
     CZodovMDIApp* app = ZodovApp();
@@ -219,48 +192,83 @@ BOOL CTraceMDIDoc::CreateForDevices(CTraceFile& file, const CString& path, BOOL 
     return file.Open(path, ptrs.data(), &n, FALSE, temporary, FALSE);
 }
 
-BOOL CTraceMDIDoc::CreateTempTraceFile() {
-    // A recording without its file is told, with the file or folder and
-    // the reason.
-    DWORD folderError = ERROR_SUCCESS;
-    CString path = MakeTempName(&folderError);
-    if (path.IsEmpty()) {
-        // The fallback folder was the last to refuse.
-        TellFileNotWritten(nullptr, LONG(::GetLastError()), FallbackFolderPath());
-        return FALSE;
-    }
-    CSingleLock lock(&m_file.GetLock(), TRUE);
-    if (!OpenRecordingFile(path)) {
-        const LONG error = LONG(::GetLastError());
-        ::DeleteFileW(path);
-        // A folder that gave a name but whose disk takes no file (full, or
-        // the file-size limit) gives way to the fallback folder, as a
-        // folder that gives no name does.
-        const CString fallback =
-            folderError == ERROR_SUCCESS && !AutoSaveFolder().IsEmpty() ? FallbackTempName() : CString();
-        if (fallback.IsEmpty() || !OpenRecordingFile(fallback)) {
-            if (!fallback.IsEmpty()) ::DeleteFileW(fallback);
-            lock.Unlock();
-            TellFileNotWritten(nullptr, error, path);
-            return FALSE;
+CString CTraceMDIDoc::MakeRecordingFile(std::vector<Refusal>* pRefused) {
+    // A failure that left no error is told as a write that failed.
+    auto refused = [&](const CString& folder, DWORD error) {
+        pRefused->push_back({folder, error ? error : DWORD(ERROR_WRITE_FAULT)});
+    };
+    const CString folder = AutoSaveFolder();
+    if (!folder.IsEmpty()) {
+        DWORD error = MakeFolderIfMissing(folder);
+        if (error == ERROR_SUCCESS) {
+            const CString name = TempNameIn(folder);
+            if (name.IsEmpty()) {
+                error = ::GetLastError();
+            } else if (OpenRecordingFile(name)) {
+                return name;
+            } else {
+                // A folder that gives a name but whose disk takes no file
+                // (full, or the file-size limit) gives way like one that
+                // gives no name.
+                error = ::GetLastError();
+                ::DeleteFileW(name);
+            }
         }
-        folderError = DWORD(error);
-        path = fallback;
+        refused(folder, error);
     }
-    RegisterTmpFile(path);
+    const CString fallback = FallbackTempName();
+    DWORD error = ::GetLastError();
+    if (!fallback.IsEmpty()) {
+        if (OpenRecordingFile(fallback)) return fallback;
+        error = ::GetLastError();
+        ::DeleteFileW(fallback);
+    }
+    refused(FallbackFolderPath(), error);
+    return CString();
+}
+
+CString CTraceMDIDoc::RefusalLines(const std::vector<Refusal>& refused) {
+    CString lines;
+    for (const Refusal& r : refused) {
+        CString line;
+        line.Format(u"\n%s (%s)", ShownPath(r.folder).GetString(), SystemErrorText(r.error).GetString());
+        lines += line;
+    }
+    return lines;
+}
+
+BOOL CTraceMDIDoc::CreateTempTraceFile() {
+    std::vector<Refusal> refused;
+    CSingleLock lock(&m_file.GetLock(), TRUE);
+    const CString path = MakeRecordingFile(&refused);
+    if (!path.IsEmpty()) {
+        RegisterTmpFile(path);
+    } else {
+        // No folder takes a file: the trace records all the same, its
+        // records kept in memory and shown until a folder takes one, and
+        // written with the trace when it is saved. Told once, below.
+        m_bFileToMake = true;
+        m_dwMakeTried = ::GetTickCount();
+        m_bHoldTold = true;
+    }
     lock.Unlock();
-    // The automatic-save folder took no file: the user learns where the
-    // recording goes instead, once the recording runs, so that the box
-    // holds up no tester while it waits for an answer.
-    if (folderError != ERROR_SUCCESS) {
-        PendingError told{{}, folderError, AutoSaveFolder()};
+    // Told once the recording runs, so that the box holds up no tester
+    // while it waits for an answer: where the recording goes instead of the
+    // automatic-save folder, or that it goes nowhere but to memory, with
+    // each folder that refused and why.
+    if (refused.empty()) return TRUE;
+    PendingError told{{}, refused.front().error, refused.front().folder};
+    if (!path.IsEmpty()) {
         told.movedTo = path;
         told.startedElsewhere = true;
+    } else {
+        told.refusals = RefusalLines(refused);
+    }
+    {
         CSingleLock errors(&m_errorLock, TRUE);
         m_pendingErrors.push_back(told);
-        errors.Unlock();
-        if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
     }
+    if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
     return TRUE;
 }
 
@@ -314,6 +322,13 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
     }
     if (HeldRecordCount()) RetryLater(this);
     for (const PendingError& error : errors) {
+        if (!error.refusals.IsEmpty()) {
+            CString format, text;
+            format.LoadString(IDS_NEW_TRACE_NO_FOLDER);
+            text.Format(format, error.refusals.GetString());
+            qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         if (error.startedElsewhere) {
             CString format, text;
             // A folder that is not there (and could not be made again) is
@@ -388,6 +403,7 @@ void CTraceMDIDoc::DropHeldRecords() {
     // A file never made again holds nothing to recover.
     if (!m_strReopen.IsEmpty()) UnregisterTmpFile(m_strReopen);
     m_strReopen.Empty();
+    m_bFileToMake = false;
     m_held.clear();
     m_heldBytes = 0;
     m_dwDropped = 0;
@@ -410,6 +426,13 @@ BOOL CTraceMDIDoc::SaveCopyWithHeld(const CString& path, CopyLoss* pLoss) {
         if (::GetLastError() != ERROR_FILE_INVALID) return FALSE;
         intake.Lock();
         lock.Lock();
+    }
+    // A file only read (a recording recovered after a crash) takes no
+    // record meanwhile, and its held ones change only on this thread: it is
+    // walked without holding up the intake of the traces that record.
+    if (m_file.IsReadOnly()) {
+        lock.Unlock();
+        intake.Unlock();
     }
     // The file as it stands and the held records behind it, completed in a
     // new file beside the target that then takes the target's place.
@@ -524,10 +547,18 @@ BOOL CTraceMDIDoc::AutoSave() {
     } else {
         // The closed recording stays where it is, still registered, for the
         // next start to offer; recording goes on in a new temporary file.
+        // Without any folder to take it, the records wait in memory for one.
         m_strTmpValue.Empty();
-        const CString fresh = MakeTempName();
-        ok = !fresh.IsEmpty() && OpenRecordingFile(fresh);
-        if (ok) RegisterTmpFile(fresh);
+        std::vector<Refusal> refused;
+        const CString fresh = MakeRecordingFile(&refused);
+        ok = !fresh.IsEmpty();
+        if (ok) {
+            RegisterTmpFile(fresh);
+        } else {
+            m_bFileToMake = true;
+            m_dwMakeTried = ::GetTickCount();
+            m_dwReopenError = refused.empty() ? DWORD(ERROR_WRITE_FAULT) : refused.back().error;
+        }
     }
     lock.Unlock();
     intake.Unlock();
@@ -586,9 +617,11 @@ void CTraceMDIDoc::CloseAndNew() {
     CString failedPath;
     LONG failure = 0;
     CopyLoss loss;
-    // The new trace's file that could not be made, and why.
+    // The new trace's file that could not be made, and why; the folders
+    // that refused one in its place.
     CString notMade;
     DWORD notMadeError = 0;
+    std::vector<Refusal> refused;
     {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         CSingleLock lock(&m_file.GetLock(), TRUE);
@@ -604,10 +637,13 @@ void CTraceMDIDoc::CloseAndNew() {
             // not wanted; its file, if it was never made again, is made now.
             m_strReopen.Empty();
             DropHeldRecords();
-            if (!OpenRecordingFile(path)) {
+            // A trace that had no file makes its new one where a new trace does.
+            if (path.IsEmpty()) {
+                StartNewTraceElsewhere(path, 0, &refused);
+            } else if (!OpenRecordingFile(path)) {
                 notMadeError = ::GetLastError();
                 notMade = path;
-                StartNewTraceElsewhere(path, notMadeError);
+                StartNewTraceElsewhere(path, notMadeError, &refused);
             }
             SetModifiedFlag(FALSE);
             for (const auto& rec : saved)
@@ -628,29 +664,33 @@ void CTraceMDIDoc::CloseAndNew() {
         text.Format(format, ShownPath(notMade).GetString(), SystemErrorText(notMadeError).GetString(),
                     ShownPath(now).GetString());
         qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
+    } else if (!m_file.IsOpen() && !refused.empty()) {
+        CString format, text;
+        format.LoadString(IDS_NEW_TRACE_NO_FOLDER);
+        text.Format(format, RefusalLines(refused).GetString());
+        qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
-void CTraceMDIDoc::StartNewTraceElsewhere(const CString& path, DWORD error) {
+void CTraceMDIDoc::StartNewTraceElsewhere(const CString& path, DWORD error, std::vector<Refusal>* pRefused) {
     // The old trace, saved or not wanted, goes in every case.
-    ::DeleteFileW(path);
-    CString fresh = MakeTempName();
-    BOOL made = !fresh.IsEmpty() && OpenRecordingFile(fresh);
-    if (!made) {
-        if (!fresh.IsEmpty()) ::DeleteFileW(fresh);
-        fresh = FallbackTempName();
-        made = !fresh.IsEmpty() && OpenRecordingFile(fresh);
-        if (!made && !fresh.IsEmpty()) ::DeleteFileW(fresh);
-    }
-    if (made) {
-        UnregisterTmpFile(path);
+    if (!path.IsEmpty()) ::DeleteFileW(path);
+    const CString fresh = MakeRecordingFile(pRefused);
+    if (!fresh.IsEmpty()) {
+        if (!path.IsEmpty()) UnregisterTmpFile(path);
         RegisterTmpFile(fresh);
         return;
     }
     // No file at all: the new trace's records are held and shown, and go
-    // into its file, still registered, as soon as it can be made; the
-    // first hold is told with the new trace.
-    m_strReopen = path;
-    m_dwReopenError = error;
+    // into its file, still registered (without one: a new file in any of
+    // its folders), as soon as it can be made; the first hold is told with
+    // the new trace.
     m_bHoldTold = true;
+    m_dwReopenError = error;
+    if (path.IsEmpty()) {
+        m_bFileToMake = true;
+        m_dwMakeTried = ::GetTickCount();
+    } else {
+        m_strReopen = path;
+    }
 }

@@ -19,6 +19,9 @@ namespace {
 
 size_t g_heldLimit = CTraceMDIDoc::kHeldLimit;
 
+// A trace without a file tries to make one no more often than this.
+constexpr DWORD kMakeEveryMs = 500;
+
 // The file is checked after this many records, or this long after the
 // last check, whichever comes first.
 constexpr DWORD kReachEveryRecords = 32;
@@ -73,7 +76,13 @@ void CTraceMDIDoc::HoldRecord(const _STRACE* rec, DWORD error) {
         m_held.push_back(std::move(copy));
         m_heldBytes += HeldRecordCost(size);
         NoteHeldRecords();
-        if (m_bHoldTold) return;
+        if (m_bHoldTold) {
+            // Told already (a trace that began without a file): the first
+            // record held still starts the timer that offers them again.
+            if (m_held.size() == 1)
+                if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(this);
+            return;
+        }
         m_bHoldTold = true;
         if (!m_strReopen.IsEmpty()) {
             told.code = m_dwReopenError ? m_dwReopenError : DWORD(ERROR_WRITE_FAULT);
@@ -94,6 +103,21 @@ void CTraceMDIDoc::NoteHeldRecords() {
 }
 
 BOOL CTraceMDIDoc::AppendHeldRecords() {
+    if (m_bFileToMake) {
+        // Tried now and then, not for every record: each try makes folders
+        // and files that a full disk may take and give back.
+        const DWORD now = ::GetTickCount();
+        if (now - m_dwMakeTried < kMakeEveryMs) return FALSE;
+        m_dwMakeTried = now;
+        std::vector<Refusal> refused;
+        const CString path = MakeRecordingFile(&refused);
+        if (path.IsEmpty()) {
+            m_dwReopenError = refused.empty() ? DWORD(ERROR_WRITE_FAULT) : refused.back().error;
+            return FALSE;
+        }
+        RegisterTmpFile(path);
+        m_bFileToMake = false;
+    }
     if (!m_strReopen.IsEmpty()) {
         if (!OpenRecordingFile(m_strReopen)) {
             m_dwReopenError = ::GetLastError();
@@ -162,19 +186,39 @@ BOOL CTraceMDIDoc::SaveModified() {
 // ---- a file whose name or disk went away ------------------------------------------------------
 
 void CTraceMDIDoc::KeepFileReachable() {
+    // The name is looked up on a thread of its own: one on a share that
+    // does not answer holds up no record. Its answer is taken here once it
+    // came, for the file as it was then.
+    if (m_reach) {
+        if (!m_reach->done) return;
+        const std::shared_ptr<ReachCheck> check = std::move(m_reach);
+        m_reach.reset();
+        if (m_bMoving || !m_strReopen.IsEmpty() || !m_file.IsOpen() || m_file.IsReadOnly() ||
+            check->path != m_file.GetPath() || !IsGone(check->result))
+            return;
+        // The open file still holds every record: they go along into a new
+        // file in the fallback folder, where the recording goes on. The copy
+        // runs beside the intake, which goes on into the open file meanwhile.
+        if (m_mover.joinable()) m_mover.join(); // the last move, ended
+        m_bMoving = true;
+        m_mover = std::thread([this, why = check->result, lost = check->path] { MoveRecording(why, lost); });
+        return;
+    }
     const DWORD now = ::GetTickCount();
     if (++m_nSinceReachCheck < kReachEveryRecords && now - m_dwReachChecked < kReachEveryMs) return;
     m_nSinceReachCheck = 0;
     m_dwReachChecked = now;
     if (m_bMoving || !m_strReopen.IsEmpty() || !m_file.IsOpen() || m_file.IsReadOnly()) return;
-    const DWORD why = m_file.CheckReachable();
-    if (why == ERROR_SUCCESS || !IsGone(why)) return;
-    // The open file still holds every record: they go along into a new file
-    // in the fallback folder, where the recording goes on. The copy runs
-    // beside the intake, which goes on into the open file meanwhile.
-    if (m_mover.joinable()) m_mover.join(); // the last move, ended
-    m_bMoving = true;
-    m_mover = std::thread([this, why, lost = m_file.GetPath()] { MoveRecording(why, lost); });
+    auto check = std::make_shared<ReachCheck>();
+    BY_HANDLE_FILE_INFORMATION mine{};
+    if (!m_file.GetOpenIdentity(&check->path, &mine)) return;
+    // Left to itself: should the name never answer, nothing waits for it,
+    // and no other check starts meanwhile.
+    std::thread([check, mine] {
+        check->result = CTraceFile::CheckNameLeadsTo(check->path, mine);
+        check->done = true;
+    }).detach();
+    m_reach = check;
 }
 
 void CTraceMDIDoc::MoveRecording(DWORD why, CString lost) {

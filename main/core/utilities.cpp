@@ -2,6 +2,7 @@
 
 #include "resource.h"
 
+#include "win/file_too_large.h"
 #include "win/modules.h"
 #include "win/shown_path.h"
 #include "win/version.h"
@@ -84,17 +85,48 @@ void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
 }
 
 CString SystemErrorText(DWORD dwError) {
-    // A file another program holds, and a lock the file system cannot
-    // give, told in the program's language.
-    const UINT reason = dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION ? IDS_IN_USE_REASON
-                        : dwError == ERROR_LOCK_FAILED ? IDS_LOCK_FAILED_REASON
-                                                       : 0;
-    if (CString text; reason && text.LoadString(reason)) return text;
+    // The reasons a file or folder fails most, in the program's language;
+    // any other by its number.
+    static const struct {
+        DWORD error;
+        UINT text;
+    } kReasons[] = {
+        {ERROR_SHARING_VIOLATION, IDS_IN_USE_REASON},
+        {ERROR_LOCK_VIOLATION, IDS_IN_USE_REASON},
+        {ERROR_LOCK_FAILED, IDS_LOCK_FAILED_REASON},
+        {ERROR_DISK_FULL, IDS_REASON_DISK_FULL},
+        {ERROR_HANDLE_DISK_FULL, IDS_REASON_DISK_FULL},
+        {ERROR_ACCESS_DENIED, IDS_REASON_ACCESS_DENIED},
+        {ERROR_WRITE_PROTECT, IDS_REASON_WRITE_PROTECT},
+        {ERROR_FILE_NOT_FOUND, IDS_REASON_FILE_NOT_FOUND},
+        {ERROR_PATH_NOT_FOUND, IDS_REASON_PATH_NOT_FOUND},
+        {ERROR_DIRECTORY, IDS_REASON_PATH_NOT_FOUND},
+        {ERROR_FILE_TOO_LARGE, IDS_REASON_FILE_TOO_LARGE},
+        {ERROR_FILE_INVALID, IDS_REASON_FILE_DAMAGED},
+        {ERROR_NOT_ENOUGH_MEMORY, IDS_REASON_NO_MEMORY},
+        {ERROR_OUTOFMEMORY, IDS_REASON_NO_MEMORY},
+        {ERROR_DEV_NOT_EXIST, IDS_REASON_DEVICE_GONE},
+        {ERROR_TIMEOUT, IDS_REASON_TIMEOUT},
+        {ERROR_FILE_EXISTS, IDS_REASON_EXISTS},
+        {ERROR_ALREADY_EXISTS, IDS_REASON_EXISTS},
+        {ERROR_TOO_MANY_OPEN_FILES, IDS_REASON_TOO_MANY_FILES},
+        {ERROR_WRITE_FAULT, IDS_REASON_IO},
+        {ERROR_READ_FAULT, IDS_REASON_IO},
+        {ERROR_GEN_FAILURE, IDS_REASON_IO},
+    };
+    CString text;
+    for (const auto& reason : kReasons)
+        if (reason.error == dwError && text.LoadString(reason.text)) return text;
+    CString format;
+    if (format.LoadString(IDS_REASON_OTHER)) {
+        text.Format(format, unsigned(dwError));
+        return text;
+    }
     LPWSTR system = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                        FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);
-    CString text(system ? system : u"");
+    text = system ? system : u"";
     if (system) LocalFree(system);
     text.TrimRight(u"\r\n. ");
     return text;

@@ -31,9 +31,10 @@ template <class... A> BOOL DebugOutput(LPCWSTR lpszFormat, const A&... args) {
 // line with the file or folder concerned when one is given.
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError, LPCWSTR lpszPath = nullptr);
 
-// The system's text for an error, without its closing full stop and line end; a
-// file in use by another program, and a lock the file system cannot give, are
-// told so in the program's language.
+// The reason an error gives, in the program's language (the string table):
+// the common failures of files and folders each in words of their own (a
+// file in use by another program, a lock the file system cannot give), any
+// other by its number.
 CString SystemErrorText(DWORD dwError);
 
 // How ShowLastError shows its box; null restores the default: MessageBox

@@ -213,7 +213,9 @@ void NameBoxAgain(HWND dlg) {
 }
 
 bool Complain(HWND dlg, const State& s, OkCheck check, const std::u16string& path) {
-    UINT type = check == OkCheck::AskOverwrite ? MB_YESNO | MB_ICONEXCLAMATION : MB_OK | MB_ICONEXCLAMATION;
+    // Return alone never replaces a file.
+    UINT type = check == OkCheck::AskOverwrite ? MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2
+                                               : MB_OK | MB_ICONEXCLAMATION;
     int r = MessageBoxW(dlg, CheckMessage(check, path).c_str(), Caption(s).c_str(), type);
     return check == OkCheck::AskOverwrite && r == IDYES;
 }

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <map>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -228,19 +231,73 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share) {
 
 namespace {
 
+// How long the look through the open files of this user's processes may
+// take: past it, whether the file is open elsewhere cannot be told.
+constexpr std::chrono::milliseconds kScanBound{1000};
+
+// Reads a small file of /proc whole; empty when it cannot be read.
+std::string ReadProcFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(fd);
+    return text;
+}
+
+// The number a "name:" line of a /proc text gives; false without one.
+bool FieldOf(const std::string& text, const char* name, unsigned long long* value) {
+    const std::string key = std::string("\n") + name + ":";
+    const size_t at = ("\n" + text).find(key);
+    if (at == std::string::npos) return false;
+    char* end = nullptr;
+    *value = std::strtoull(text.c_str() + at + key.size() - 1, &end, 10);
+    return end != text.c_str() + at + key.size() - 1;
+}
+
+// The device of each mount of this process's view, by its id
+// (/proc/self/mountinfo: "id parent major:minor ...").
+std::map<unsigned long long, dev_t> MountDevices() {
+    std::map<unsigned long long, dev_t> devices;
+    const std::string info = ReadProcFile("/proc/self/mountinfo");
+    size_t line = 0;
+    while (line < info.size()) {
+        size_t next = info.find('\n', line);
+        if (next == std::string::npos) next = info.size();
+        unsigned long long id = 0, parent = 0;
+        unsigned major = 0, minor = 0;
+        if (std::sscanf(info.c_str() + line, "%llu %llu %u:%u", &id, &parent, &major, &minor) == 4)
+            devices[id] = makedev(major, minor);
+        line = next + 1;
+    }
+    return devices;
+}
+
 // Whether a process has the file (device, inode) open on a descriptor other
 // than skipFd of this process; processes that cannot be looked at (another
-// user's) are passed over.
-bool OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
+// user's) are passed over. Only the kernel's own notes of each descriptor
+// are read (its mount and inode, /proc/<pid>/fdinfo): nothing of another
+// program's files is looked at, so a file on a disk or share that does not
+// answer holds up nothing. ERROR_SUCCESS, ERROR_SHARING_VIOLATION, or
+// ERROR_TIMEOUT past the bound.
+DWORD OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
     DIR* procs = opendir("/proc");
-    if (!procs) return false;
+    if (!procs) return ERROR_SUCCESS;
+    const std::map<unsigned long long, dev_t> mounts = MountDevices();
+    const auto until = std::chrono::steady_clock::now() + kScanBound;
     const std::string self = std::to_string(getpid());
-    bool found = false;
+    DWORD result = ERROR_SUCCESS;
     while (dirent* p = readdir(procs)) {
-        if (found) break;
+        if (result != ERROR_SUCCESS) break;
         if (p->d_name[0] < '0' || p->d_name[0] > '9') continue;
-        const std::string fds = std::string("/proc/") + p->d_name + "/fd";
-        const int dirFd = open(fds.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (std::chrono::steady_clock::now() > until) {
+            result = ERROR_TIMEOUT;
+            break;
+        }
+        const std::string base = std::string("/proc/") + p->d_name;
+        const int dirFd = open((base + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dirFd < 0) continue;
         DIR* list = fdopendir(dirFd);
         if (!list) {
@@ -251,16 +308,27 @@ bool OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
         while (dirent* f = readdir(list)) {
             if (f->d_name[0] < '0' || f->d_name[0] > '9') continue;
             if (own && std::atoi(f->d_name) == skipFd) continue;
-            struct stat st;
-            if (fstatat(dirFd, f->d_name, &st, 0) == 0 && st.st_dev == dev && st.st_ino == ino) {
-                found = true;
+            const std::string info = ReadProcFile(base + "/fdinfo/" + f->d_name);
+            unsigned long long mount = 0, inode = 0;
+            if (!FieldOf(info, "ino", &inode) || inode != ino || !FieldOf(info, "mnt_id", &mount)) continue;
+            const auto known = mounts.find(mount);
+            if (known != mounts.end() && known->second == dev) {
+                result = ERROR_SHARING_VIOLATION;
                 break;
             }
         }
         closedir(list);
     }
     closedir(procs);
-    return found;
+    return result;
+}
+
+// Overlay file systems refuse a write lease with EAGAIN whether or not the
+// file is open elsewhere.
+bool IsOverlay(int fd) {
+    struct statfs fs;
+    constexpr decltype(fs.f_type) kOverlayMagic = 0x794c7630;
+    return fstatfs(fd, &fs) == 0 && fs.f_type == kOverlayMagic;
 }
 
 } // namespace
@@ -276,11 +344,18 @@ DWORD TestOpenElsewhere(int fd) {
             fcntl(fd, F_SETLEASE, F_UNLCK);
             return ERROR_SUCCESS;
         }
-        if (errno == EAGAIN) return ERROR_SHARING_VIOLATION;
+        if (errno == EAGAIN && !IsOverlay(fd)) return ERROR_SHARING_VIOLATION;
     }
-    // No leases here (a network or user-space file system): what this
-    // user's programs hold open.
-    return OpenInSomeProcess(st.st_dev, st.st_ino, fd) ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
+    // No lease to be had here (a network or user-space file system, or an
+    // overlay, whose refusal says nothing): what this user's programs hold
+    // open, within the bound.
+    return OpenInSomeProcess(st.st_dev, st.st_ino, fd);
+}
+
+DWORD TestOpenElsewhereByProcesses(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Win32ErrorFromErrno(errno);
+    return OpenInSomeProcess(st.st_dev, st.st_ino, fd);
 }
 
 ShareGate::ShareGate(const std::string& linuxPath) {

@@ -53,8 +53,14 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share);
 // not; ERROR_SHARING_VIOLATION when it is; the error when it cannot be told.
 // Asked of the kernel with a write lease, which is taken only while no
 // other open exists and given back at once; where leases are not to be
-// had, the open files of this user's processes are looked through.
+// had (or an overlay refuses them all), the kernel's notes of the open
+// files of this user's processes are looked through, without touching
+// those files, for a second at most: ERROR_TIMEOUT past it.
 DWORD TestOpenElsewhere(int fd);
+// The look through the open files of this user's processes alone, as
+// TestOpenElsewhere makes it where no lease can answer; another user's
+// program is not seen.
+DWORD TestOpenElsewhereByProcesses(int fd);
 
 // Holds the file at a path gated while a delete or rename of it runs, so
 // that no open can slip in between the test and the change.

@@ -244,7 +244,9 @@ TEST_F(ForeignHolders, OpeningOrSavingOverAHeldTraceIsToldAsInUse) {
         EXPECT_FALSE(saved);
         qx::testkit::Pump();
         ASSERT_EQ(BoxesOf(held).size(), 1u);
-        EXPECT_TRUE(Has(BoxesOf(held)[0], u"sharing violation")) << qx::ToUtf8(BoxesOf(held)[0]);
+        EXPECT_TRUE(Has(BoxesOf(held)[0], u"utilisé par un autre programme") &&
+                    !Has(BoxesOf(held)[0], u"sharing violation"))
+            << qx::ToUtf8(BoxesOf(held)[0]);
         EXPECT_EQ(Bytes(held), before);
     }
     // Let go, it opens.

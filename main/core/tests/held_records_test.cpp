@@ -250,6 +250,40 @@ TEST_F(HeldRecordsTest, ARecoveredRecordingSaysHowManyRecordsWereOnlyInMemory) {
     EXPECT_EQ(roomy->TraceFile().GetRecordCount(), inFile + 1) << "the line is in the file";
     EXPECT_EQ(noteOf(later), 0u);
     roomy->SetModifiedFlag(FALSE);
+
+    // The same file written over in its middle by another program: the line
+    // removes nothing (every byte behind the header stays), it ends the
+    // trace shown, and the box says why it is not in the file, in the
+    // program's words.
+    const fs::path damaged = root_ / "qtf1A2D.tmp";
+    fs::copy_file(kept, damaged);
+    const uintmax_t size = fs::file_size(damaged);
+    {
+        std::fstream io(damaged, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(std::streamoff(size / 2));
+        const std::string zeros(4096, '\0');
+        io.write(zeros.data(), std::streamsize(zeros.size()));
+    }
+    auto bytesOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string untouched = bytesOf(damaged);
+    OwnedBoxes().clear();
+    auto* hurt = dynamic_cast<CTraceMDIDoc*>(app_->OpenDocumentFile(WinPath(damaged).c_str()));
+    ASSERT_NE(hurt, nullptr);
+    const std::string after = bytesOf(damaged);
+    ASSERT_GE(after.size(), untouched.size());
+    EXPECT_TRUE(after.compare(72, untouched.size() - 72, untouched, 72, untouched.size() - 72) == 0)
+        << "no byte of the file is removed";
+    ASSERT_EQ(OwnedBoxes().size(), 1u);
+    const std::u16string& box = OwnedBoxes()[0].text;
+    EXPECT_TRUE(Has(box, u"n'a pas pu être écrite") && Has(box, u"endommagé")) << qx::ToUtf8(box);
+    const std::vector<trace_files::Rec> shown = DocRecords(hurt);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, STRACE_INFO_TEXT);
+    EXPECT_EQ(noteOf(damaged), held) << "kept for a later opening";
+    hurt->SetModifiedFlag(FALSE);
 }
 
 // Saved elsewhere while the recording's own file cannot be copied whole: the

@@ -316,7 +316,8 @@ TEST_F(StartElsewhereTest, AFolderThatTakesNoFileGivesWayToTheFallbackFolder) {
         EXPECT_TRUE(Has(told[0], qx::ShownPath(WinPath(folder))) && Has(told[0], qx::ShownPath(file)))
             << qx::ToUtf8(told[0]);
         if (full) {
-            EXPECT_TRUE(Has(told[0], u"not enough space")) << qx::ToUtf8(told[0]);
+            // The reason in the sentence's own language.
+            EXPECT_TRUE(Has(told[0], u"(disque plein)")) << qx::ToUtf8(told[0]);
         }
         doc->SetModifiedFlag(FALSE);
         Stop();

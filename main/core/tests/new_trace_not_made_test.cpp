@@ -6,7 +6,13 @@
 #include "testkit/testkit_filedialog.h"
 #include "win/shown_path.h"
 
+#include "testkit/lock_holder.h"
+
+#include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <sys/resource.h>
 
 using namespace trace_test;
 
@@ -17,6 +23,22 @@ namespace tk = qx::testkit;
 
 class NewTraceNotMadeTest : public NumberedRecordingFixture {
 protected:
+    // While it lives, no folder takes a recording's file: the
+    // automatic-save folder root/recordings and the system's temporary
+    // folder (where the fallback folder lies) are plain files.
+    struct NoFolder {
+        fs::path temp;
+        explicit NoFolder(const fs::path& root) : temp(root / "systemp") {
+            std::ofstream(root / "recordings") << "not a folder";
+            fs::remove_all(temp);
+            std::ofstream(temp) << "not a folder";
+        }
+        ~NoFolder() {
+            fs::remove(temp);
+            fs::create_directories(temp);
+        }
+    };
+
     // A recording in its own folder with the numbered records 0 to 99, its
     // folder then replaced by a plain file, so that neither the recording's
     // file nor the folder can be made again; close and new saves it to
@@ -110,6 +132,115 @@ TEST_F(NewTraceNotMadeTest, WithoutAnyFileTheNewTraceIsKeptInMemoryAndSaves) {
     doc->SetModifiedFlag(FALSE);
 }
 
+// A new trace whose file no folder takes (the automatic-save folder and
+// the fallback folder both plain files): it records all the same, its
+// records kept in memory and shown, one box names each folder with its
+// reason in the program's words, Save As writes every record, and once a
+// folder takes a file the records go into it, in order.
+TEST_F(NewTraceNotMadeTest, ATraceThatStartsWithoutAnyFolderRecordsInMemoryAndSaves) {
+    const fs::path folder = root_ / "recordings";
+    const NoFolder none(root_);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr) << "the trace is there";
+    EXPECT_TRUE(doc->IsRecording());
+    EXPECT_FALSE(doc->TraceFile().IsOpen());
+    Send(0, 300);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 300));
+    ASSERT_EQ(OwnedBoxes().size(), 1u);
+    const std::u16string& told = OwnedBoxes()[0].text;
+    EXPECT_TRUE(Has(told, qx::ShownPath(WinPath(folder))) && Has(told, u"quorix-recordings-") &&
+                Has(told, u"en mémoire") && Has(told, u"le fichier existe déjà") &&
+                Has(told, u"dossier introuvable"))
+        << qx::ToUtf8(told);
+    // Save As writes them.
+    const fs::path saved = root_ / "saved.qtf";
+    tk::AnswerFileDialog(WinPath(saved));
+    ASSERT_TRUE(doc->DoSave(nullptr));
+    EXPECT_EQ(Numbers(trace_files::Read(saved)), Range(0, 300));
+    EXPECT_EQ(OwnedBoxes().size(), 1u) << "nothing more told";
+    // The folder back: a file is made there and takes them.
+    fs::remove(folder);
+    fs::create_directories(folder);
+    Send(300, 301);
+    ASSERT_TRUE(WaitUntil([&] { return doc->HeldRecordCount() == 0; }));
+    const std::u16string now = doc->TraceFile().GetPath().GetString();
+    EXPECT_EQ(now.rfind(WinPath(folder), 0), 0u) << qx::ToUtf8(now);
+    std::vector<int> inFile;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    for (DWORD i = 0; doc->TraceFile().ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE); ++i) {
+        auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
+        if (rec->bType == STRACE_DCH_TN && rec->wLen == 2) inFile.push_back(rec->abData[0] | rec->abData[1] << 8);
+    }
+    EXPECT_EQ(inFile, Range(0, 301));
+    EXPECT_EQ(TmpValue(1), now) << "registered for the next start";
+    doc->SetModifiedFlag(FALSE);
+}
+
+// Close and new of a trace that never had a file, no folder taking one
+// still: the copy holds its records, the new trace records in memory again,
+// and the box names the folders once more.
+TEST_F(NewTraceNotMadeTest, CloseAndNewOfATraceWithoutAFileKeepsBothTraces) {
+    const fs::path folder = root_ / "recordings";
+    const NoFolder none(root_);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr);
+    Send(0, 50);
+    OwnedBoxes().clear();
+    Answers() = {IDYES};
+    tk::AnswerFileDialog(WinPath(root_ / "first.qtf"));
+    doc->CloseAndNew();
+    tk::Pump();
+    EXPECT_EQ(Numbers(trace_files::Read(root_ / "first.qtf")), Range(0, 50));
+    ASSERT_EQ(OwnedBoxes().size(), 2u); // the question, then where the new trace goes
+    EXPECT_TRUE(Has(OwnedBoxes()[1].text, qx::ShownPath(WinPath(folder))) &&
+                Has(OwnedBoxes()[1].text, u"en mémoire"))
+        << qx::ToUtf8(OwnedBoxes()[1].text);
+    EXPECT_TRUE(Numbers(DocRecords(doc)).empty());
+    Send(50, 60);
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(50, 60));
+    doc->SetModifiedFlag(FALSE);
+}
+
+// Save As onto a file another program holds, and past the file-size limit:
+// one box each, with the program's own reason, and the file as it was.
+TEST_F(NewTraceNotMadeTest, SaveAsToldWithItsOwnReason) {
+    CTraceMDIDoc* doc = StartRecordingIn(root_ / "recordings");
+    ASSERT_NE(doc, nullptr);
+    Send(0, 2000);
+    const fs::path target = root_ / "target.qtf";
+    std::ofstream(target) << "the user's file";
+    {
+        qx::testkit::LockHolder holder(target.string(), qx::testkit::ForeignLock::FlockExclusive);
+        ASSERT_TRUE(holder.Held());
+        OwnedBoxes().clear();
+        EXPECT_FALSE(doc->OnSaveDocument(WinPath(target).c_str()));
+        tk::Pump();
+        ASSERT_EQ(OwnedBoxes().size(), 1u);
+        EXPECT_TRUE(Has(OwnedBoxes()[0].text, u"utilisé par un autre programme") &&
+                    !Has(OwnedBoxes()[0].text, u"sharing violation"))
+            << qx::ToUtf8(OwnedBoxes()[0].text);
+    }
+    // The limit below the copy's size.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = 4096;
+    const fs::path big = root_ / "big.qtf";
+    OwnedBoxes().clear();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const BOOL saved = doc->OnSaveDocument(WinPath(big).c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    tk::Pump();
+    ASSERT_EQ(OwnedBoxes().size(), 1u);
+    const std::u16string& told = OwnedBoxes()[0].text;
+    EXPECT_TRUE(Has(told, u"taille maximale") && Has(told, u"4096 octets") && !Has(told, u"Disk full"))
+        << qx::ToUtf8(told);
+    EXPECT_FALSE(fs::exists(big));
+    EXPECT_EQ(fs::file_size(target), std::string("the user's file").size());
+    doc->SetModifiedFlag(FALSE);
+}
+
 // A name that cannot be checked for another reason than "gone" (here a
 // loop of links where the folder was) is checked again later: the
 // recording stays in its file, nothing is told, and every record is there
@@ -135,6 +266,38 @@ TEST_F(NewTraceNotMadeTest, ANameThatCannotBeCheckedForAWhileMovesNothing) {
     Send(500, 600);
     EXPECT_EQ(doc->TraceFile().GetPath().GetString(), file);
     EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 600));
+    doc->SetModifiedFlag(FALSE);
+}
+
+// The recording's name leads to something whose open does not answer (a
+// FIFO put where the file was, as a share that hangs would): the name is
+// looked up off the intake, so every record still comes in at once, and
+// nothing is told while the lookup waits.
+TEST_F(NewTraceNotMadeTest, ANameThatDoesNotAnswerHoldsUpNoRecord) {
+    const fs::path folder = root_ / "hanging";
+    fs::create_directories(folder);
+    CTraceMDIDoc* doc = StartRecordingIn(folder);
+    ASSERT_NE(doc, nullptr);
+    const std::u16string file = doc->TraceFile().GetPath().GetString();
+    const fs::path onDisk = folder / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
+    Send(0, 100);
+    fs::rename(onDisk, root_ / "away.tmp");
+    ASSERT_EQ(::mkfifo(onDisk.c_str(), 0600), 0) << strerror(errno);
+    // Lets a lookup waiting on the FIFO go on (it finds another file there).
+    auto release = [&] {
+        const int writer = ::open(onDisk.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+        return writer >= 0;
+    };
+    auto sent = std::async(std::launch::async, [&] { Send(100, 600); });
+    const bool inTime = sent.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+    // A lookup is waiting on the FIFO now (the records ask for one every 32).
+    const bool waited = WaitUntil(release);
+    sent.wait();
+    EXPECT_TRUE(inTime) << "the records waited for the name";
+    EXPECT_TRUE(waited) << "no lookup of the name was made";
+    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 600));
+    EXPECT_TRUE(OwnedBoxes().empty()) << qx::ToUtf8(OwnedBoxes()[0].text);
     doc->SetModifiedFlag(FALSE);
 }
 

@@ -117,6 +117,63 @@ TEST_F(RecoveryTest, NoToTheOfferDeletesOnlyAtTheUsersWord) {
     EXPECT_EQ(Traces()[0]->GetRecordCount(), 4u);
 }
 
+// Return alone, at every question that would remove a recording, keeps
+// it: the delete question after "not now", and the question over a damaged
+// recording, both have No as their default.
+TEST_F(RecoveryTest, ReturnAloneDeletesNoRecording) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const fs::path notNow = LeaveRecording(dir, "qtfL1.tmp", 4);
+    const fs::path damaged = dir / "qtfX2.tmp";
+    std::ofstream(damaged) << "not a trace file at all, but the user's bytes";
+    PutString(kTmpKey, u"TmpFile1", WinPath(notNow));
+    PutString(kTmpKey, u"TmpFile2", WinPath(damaged));
+    // "Not now" to the offer, then Return: the default button of each box.
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT type) {
+        const std::u16string said = text ? text : u"";
+        startup_test::Boxes().push_back(said);
+        if (Has(said, u"Would you like to open")) return IDNO;
+        const UINT buttons = type & MB_TYPEMASK;
+        const bool secondIsDefault = (type & MB_DEFMASK) == MB_DEFBUTTON2;
+        if (buttons == MB_YESNO) return secondIsDefault ? IDNO : IDYES;
+        return IDOK;
+    });
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(startup_test::Boxes().size(), 3u);
+    EXPECT_TRUE(fs::exists(notNow)) << "the delete question's Return keeps it";
+    EXPECT_EQ(TmpValue(1), WinPath(notNow));
+    EXPECT_TRUE(fs::exists(damaged)) << "the damaged file's question's Return keeps it";
+}
+
+// Yes to the delete question, while another program took the recording up
+// as the question waited: it is looked at again, kept, and that is told.
+TEST_F(RecoveryTest, ARecordingTakenUpWhileTheQuestionWaitedIsNotDeleted) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const fs::path file = LeaveRecording(dir, "qtfT1.tmp", 4);
+    PutString(kTmpKey, u"TmpFile1", WinPath(file));
+    static std::unique_ptr<qx::testkit::LockHolder> holder;
+    static std::string path;
+    path = file.string();
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        const std::u16string said = text ? text : u"";
+        startup_test::Boxes().push_back(said);
+        if (Has(said, u"Would you like to open")) return IDNO;
+        if (Has(said, u"Should Quorix delete it?")) {
+            holder = std::make_unique<qx::testkit::LockHolder>(path, qx::testkit::ForeignLock::None);
+            return IDYES;
+        }
+        return IDOK;
+    });
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(holder && holder->Held());
+    holder.reset();
+    ASSERT_EQ(startup_test::Boxes().size(), 3u);
+    EXPECT_TRUE(Has(startup_test::Boxes()[2], u"now used by another program")) << qx::ToUtf8(startup_test::Boxes()[2]);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(TmpValue(1), WinPath(file)) << "offered again at the next start";
+}
+
 // Message boxes answered by the file they name (IDOK for any other), each
 // text kept in startup_test::Boxes().
 std::map<std::string, int>& AnswersByName() {

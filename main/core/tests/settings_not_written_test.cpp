@@ -45,7 +45,7 @@ protected:
         for (const auto& box : Boxes())
             n += box.find(u"Les réglages n'ont pas pu être enregistrés") != std::u16string::npos &&
                  box.find(qx::FromUtf8(hive_.string())) != std::u16string::npos &&
-                 box.find(u"There is not enough space on the disk") != std::u16string::npos;
+                 box.find(u"(disque plein)") != std::u16string::npos;
         return n;
     }
     fs::path hive_;

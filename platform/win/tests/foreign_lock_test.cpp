@@ -264,32 +264,39 @@ TEST_F(ForeignLockTest, ALockGivenUpWithinTheBoundIsWaitedFor) {
 }
 
 // Another program that has the file open, with no lock at all, or another
-// open of this program, is seen; once it is gone, it is not.
+// open of this program, is seen; once it is gone, it is not. So it is too
+// where no lease can answer, from the kernel's notes of this user's open
+// files (another user's program is not seen there), within the bound.
 TEST_F(ForeignLockTest, AnOpenElsewhereIsSeenWithoutALock) {
     const fs::path file = File("open.bin");
-    auto test = [&] {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-        EXPECT_GE(fd, 0);
-        const DWORD r = qx::TestOpenElsewhere(fd);
-        ::close(fd);
-        return r;
-    };
-    EXPECT_EQ(test(), DWORD(ERROR_SUCCESS));
-    for (const bool otherUser : {false, true}) {
-        if (otherUser && ::geteuid() != 0) continue;
-        SCOPED_TRACE(otherUser ? "another user's program" : "this user's program");
-        {
-            LockHolder holder(file, ForeignLock::None, otherUser ? qx::testkit::NobodyUid() : uid_t(-1));
-            ASSERT_TRUE(holder.Held());
-            EXPECT_EQ(test(), DWORD(ERROR_SHARING_VIOLATION));
+    for (const bool leases : {true, false}) {
+        SCOPED_TRACE(leases ? "asked with a lease" : "from the open files");
+        auto test = [&] {
+            const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+            EXPECT_GE(fd, 0);
+            const auto start = std::chrono::steady_clock::now();
+            const DWORD r = leases ? qx::TestOpenElsewhere(fd) : qx::TestOpenElsewhereByProcesses(fd);
+            EXPECT_LE(std::chrono::steady_clock::now() - start, milliseconds(1000) + kSlack);
+            ::close(fd);
+            return r;
+        };
+        EXPECT_EQ(test(), DWORD(ERROR_SUCCESS));
+        for (const bool otherUser : {false, true}) {
+            if (otherUser && (::geteuid() != 0 || !leases)) continue;
+            SCOPED_TRACE(otherUser ? "another user's program" : "this user's program");
+            {
+                LockHolder holder(file, ForeignLock::None, otherUser ? qx::testkit::NobodyUid() : uid_t(-1));
+                ASSERT_TRUE(holder.Held());
+                EXPECT_EQ(test(), DWORD(ERROR_SHARING_VIOLATION));
+            }
+            EXPECT_EQ(test(), DWORD(ERROR_SUCCESS)) << "gone with the program";
         }
-        EXPECT_EQ(test(), DWORD(ERROR_SUCCESS)) << "gone with the program";
+        const int mine = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(mine, 0);
+        EXPECT_EQ(test(), DWORD(ERROR_SHARING_VIOLATION)) << "another open of this program";
+        ::close(mine);
+        EXPECT_EQ(test(), DWORD(ERROR_SUCCESS));
     }
-    const int mine = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(mine, 0);
-    EXPECT_EQ(test(), DWORD(ERROR_SHARING_VIOLATION)) << "another open of this program";
-    ::close(mine);
-    EXPECT_EQ(test(), DWORD(ERROR_SUCCESS));
 }
 
 } // namespace

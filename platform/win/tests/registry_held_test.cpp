@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "testkit/lock_holder.h"
+#include "win/codepage.h"
 #include "win/lock_wait.h"
 #include "win/registry_failures.h"
 #include "win/registry_store.h"
@@ -16,7 +17,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace registry_held_test {
 namespace {
@@ -74,6 +77,14 @@ protected:
         RegCloseKey(key);
         std::ofstream(Hive().string() + ".lock", std::ios::app).close();
         qx::ResetRegistryStoreForTests(); // the next run of the program
+    }
+    // What a new run of the program reads: these values, each.
+    static void ExpectStored(std::initializer_list<std::pair<const char16_t*, DWORD>> values) {
+        qx::ResetRegistryStoreForTests();
+        HKEY key = Open();
+        for (const auto& [name, value] : values)
+            EXPECT_EQ(Get(key, name), value) << qx::ToUtf8(name);
+        RegCloseKey(key);
     }
     fs::path dir_;
 };
@@ -134,12 +145,7 @@ TEST_F(RegistryHeld, AChangeIsKeptTriedAgainAndToldWhenItCannotBeWritten) {
             EXPECT_EQ(qx::WriteHeldRegistryChanges(), DWORD(ERROR_SUCCESS));
             EXPECT_TRUE(qx::TakeRegistryWriteFailures().empty());
             RegCloseKey(key);
-            qx::ResetRegistryStoreForTests();
-            key = Open();
-            EXPECT_EQ(Get(key, u"a"), 1u);
-            EXPECT_EQ(Get(key, u"b"), 20u);
-            EXPECT_EQ(Get(key, u"c"), 30u);
-            RegCloseKey(key);
+            ExpectStored({{u"a", 1}, {u"b", 20}, {u"c", 30}});
         }
     }
 }
@@ -172,11 +178,8 @@ TEST_F(RegistryHeld, HeldChangesMeetAnotherProgramsWrite) {
     EXPECT_EQ(Set(made, u"after", 9), ERROR_SUCCESS) << "the handle of the key made while held still names it";
     RegCloseKey(made);
     RegCloseKey(key);
-    qx::ResetRegistryStoreForTests();
+    ExpectStored({{u"a", 1}, {u"mine", 7}, {u"theirs", 5}});
     key = Open();
-    EXPECT_EQ(Get(key, u"a"), 1u);
-    EXPECT_EQ(Get(key, u"mine"), 7u);
-    EXPECT_EQ(Get(key, u"theirs"), 5u);
     ASSERT_EQ(RegOpenKeyExW(key, u"Made\\Deeper", 0, KEY_READ, &made), ERROR_SUCCESS);
     EXPECT_EQ(Get(made, u"deep"), 8u);
     EXPECT_EQ(Get(made, u"after"), 9u);
@@ -206,12 +209,7 @@ TEST_F(RegistryHeld, AFileCutWhileItsLockIsHeldIsReadAsItStands) {
     EXPECT_EQ(Get(key, u"b"), 2u);
     EXPECT_EQ(Set(key, u"c", 3), ERROR_SUCCESS);
     RegCloseKey(key);
-    qx::ResetRegistryStoreForTests();
-    key = Open();
-    EXPECT_EQ(Get(key, u"a"), 1u);
-    EXPECT_EQ(Get(key, u"b"), 2u);
-    EXPECT_EQ(Get(key, u"c"), 3u);
-    RegCloseKey(key);
+    ExpectStored({{u"a", 1}, {u"b", 2}, {u"c", 3}});
 }
 
 } // namespace
