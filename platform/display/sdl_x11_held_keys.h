@@ -6,7 +6,10 @@
 // into the next dialog, or left down by a program that sent its press and
 // lost its release, confirms nothing there. Whether the key was let go
 // meanwhile where the program does not see it (in another program's
-// window) X tells with the keys it holds when the focus comes back.
+// window) X tells with the keys it holds when the focus comes back. The
+// repeats X sent before the focus moved, which the program may meet only
+// after the window their press went to is gone, are repeats of that press:
+// the layer gives them to that window alone (InjectHeldKey).
 #pragma once
 #pragma GCC visibility push(default)
 

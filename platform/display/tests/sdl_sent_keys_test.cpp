@@ -91,8 +91,7 @@ struct Peer {
             XSync(d, False);
             // The other program sends Return's release again, to the frame
             // (which has not the keys): X holds Return all the same.
-            qx::testkit::RunProgram({"xdotool", "keyup", "--window", std::to_string(frame), "Return"},
-                                    output);
+            Xdotool({"keyup", "--window", std::to_string(frame), "Return"});
             for (int i = 0; i < 250 && repeats < 3 && XFocusOf(d) == dialog; ++i) {
                 while (XPending(d)) {
                     XEvent e;
