@@ -201,7 +201,8 @@ inline std::optional<POINT> NudgePointer(Display* x) {
 // the bound.
 inline bool ProgramRoundTrip(Display* x) {
     const std::optional<POINT> to = NudgePointer(x);
-    return to && qx::testkit::SoonTrue([&] {
+    if (!to) return false;
+    return qx::testkit::SoonTrue([&] {
         POINT now{};
         GetCursorPos(&now);
         return now.x == to->x && now.y == to->y && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
@@ -214,7 +215,8 @@ inline bool ProgramRoundTrip(Display* x) {
 // handled by the display thread. True within the bound.
 inline bool PointerRoundTripFromUser(Display* x) {
     const std::optional<POINT> to = NudgePointer(x);
-    return to && XSoon([&] {
+    if (!to) return false;
+    return XSoon([&] {
         POINT now{};
         GetCursorPos(&now);
         return now.x == to->x && now.y == to->y;
