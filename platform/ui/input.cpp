@@ -522,7 +522,8 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
                     const HWND pressed = w->handle;
                     UINT activate = g.activateMsg;
                     l.unlock();
-                    if (HWND box = action == MouseAction::Down ? MessageBoxInFrontOf(pressed) : nullptr) forward = box;
+                    if (HWND box = action == MouseAction::Down ? MessageBoxInFrontOf(pressed) : nullptr)
+                        forward = box;
                     if (forward) PostMessageW(forward, activate, WA_CLICKACTIVE, 0);
                     return false;
                 }

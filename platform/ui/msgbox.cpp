@@ -225,7 +225,8 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
         },
         (LPARAM)&windows);
     for (HWND w : windows)
-        if (std::find(lock->Windows().begin(), lock->Windows().end(), w) == lock->Windows().end()) lock->Add(w);
+        if (std::find(lock->Windows().begin(), lock->Windows().end(), w) == lock->Windows().end())
+            lock->Add(w);
 
     struct Prepare {
         Box* box;

@@ -739,8 +739,9 @@ BOOL WINAPI EndMenu() {
         if (IsWindow(l.window)) ShowWindow(l.window, SW_HIDE);
     if (t->req.bar && IsWindow(t->req.owner)) SetOpenBarItem(t->req.owner, -1);
     HWND capture = GetCapture();
-    if (capture && (capture == t->req.owner || std::any_of(t->levels.begin(), t->levels.end(),
-                                                         [&](const Level& l) { return l.window == capture; })))
+    if (capture &&
+        (capture == t->req.owner || std::any_of(t->levels.begin(), t->levels.end(),
+                                                [&](const Level& l) { return l.window == capture; })))
         ReleaseCapture();
     if (t->hold) t->hold->Release();
     PostMessageW(nullptr, WM_NULL, 0, 0);

@@ -177,6 +177,22 @@ inline bool ManagerRoundTrip(Display* x) {
     return answered;
 }
 
+// Moves the pointer a few pixels (back and forth on alternate calls) and
+// gives where X put it; none when X cannot tell where it is.
+inline std::optional<POINT> NudgePointer(Display* x) {
+    static int sign = 1;
+    sign = -sign;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return std::nullopt;
+    const POINT to{rootX + 3 * sign, rootY + 2 * sign};
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, to.x, to.y);
+    XSync(x, False);
+    return to;
+}
+
 // A round trip through the X server and the program's queue: the pointer,
 // over one of the program's windows, moves a few pixels, the program has
 // seen it where X put it and its thread has taken every input message, so
@@ -184,20 +200,12 @@ inline bool ManagerRoundTrip(Display* x) {
 // of a click) has been handled too. Runs the program's loop; true within
 // the bound.
 inline bool ProgramRoundTrip(Display* x) {
-    static int sign = 1;
-    sign = -sign;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
-        return false;
-    const POINT to{rootX + 3 * sign, rootY + 2 * sign};
-    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, to.x, to.y);
-    XSync(x, False);
+    const std::optional<POINT> to = NudgePointer(x);
+    if (!to) return false;
     return qx::testkit::SoonTrue([&] {
         POINT now{};
         GetCursorPos(&now);
-        return now.x == to.x && now.y == to.y && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+        return now.x == to->x && now.y == to->y && HIWORD(GetQueueStatus(QS_INPUT)) == 0;
     });
 }
 
@@ -206,20 +214,12 @@ inline bool ProgramRoundTrip(Display* x) {
 // program has seen it there, so every X event before it (a click) has been
 // handled by the display thread. True within the bound.
 inline bool PointerRoundTripFromUser(Display* x) {
-    static int sign = 1;
-    sign = -sign;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
-        return false;
-    const POINT to{rootX + 3 * sign, rootY + 2 * sign};
-    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, to.x, to.y);
-    XSync(x, False);
+    const std::optional<POINT> to = NudgePointer(x);
+    if (!to) return false;
     return XSoon([&] {
         POINT now{};
         GetCursorPos(&now);
-        return now.x == to.x && now.y == to.y;
+        return now.x == to->x && now.y == to->y;
     });
 }
 

@@ -42,10 +42,10 @@ const qx::DialogItem kItems[] = {
     qx::Control(u"Fenêtre Trace", IDC_RADIO, u"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, 5, 50, 80, 10),
     qx::Control(u"", IDC_LIST, u"ListBox", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 5, 64, 80, 40),
     qx::Control(u"", IDC_DROPLIST, u"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 5, 108, 80, 60),
-    qx::Control(u"", IDC_TREE, WC_TREEVIEW, WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, 95, 5,
-                80, 50),
-    qx::Control(u"", IDC_SELECTED_TREE, WC_TREEVIEW, WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS,
-                95, 60, 80, 50),
+    qx::Control(u"", IDC_TREE, WC_TREEVIEW, WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, 95,
+                5, 80, 50),
+    qx::Control(u"", IDC_SELECTED_TREE, WC_TREEVIEW,
+                WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, 95, 60, 80, 50),
     qx::PushButton(u"...", IDC_FLAT, 95, 115, 16, 14, WS_TABSTOP),
     qx::Control(u"", IDC_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 185, 5, 120, 60),
     qx::PushButton(u"Fermer", IDC_ELSEWHERE, 185, 115, 50, 14, WS_TABSTOP),
@@ -99,14 +99,16 @@ std::vector<uint32_t> Pixels(HWND control) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     std::vector<uint32_t> px((size_t)w * h);
     for (int y = 0; y < h; ++y)
-        std::memcpy(&px[(size_t)y * w], cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s),
+        std::memcpy(&px[(size_t)y * w],
+                    cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s),
                     (size_t)w * 4);
     cairo_surface_destroy(s);
     return px;
 }
 
 TEST(FocusMarks, EveryKindOfControlLooksDifferentWithTheKeys) {
-    qx::DialogTemplate tmpl{.style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .cx = 320, .cy = 140, .items = kItems};
+    qx::DialogTemplate tmpl{
+        .style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .cx = 320, .cy = 140, .items = kItems};
     CMarksDlg dlg;
     ASSERT_TRUE(dlg.CreateIndirect(&tmpl, nullptr));
     tk::Pump();

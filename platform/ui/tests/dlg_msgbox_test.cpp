@@ -132,8 +132,8 @@ TEST_F(DialogTest, MessageBoxModality) {
     // Application modal: owned by the top-level window of a child owner;
     // the other windows of the thread wait too (a box is the program's
     // front), and the keys go back to the window the user was in.
-    HWND child = CreateWindowExW(0, u"DlgTestFrame", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr,
-                                 nullptr);
+    HWND child = CreateWindowExW(0, u"DlgTestFrame", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, nullptr,
+                                 nullptr, nullptr);
     kit::OnNextModal([&](HWND box) {
         aEnabled = IsWindowEnabled(a);
         bEnabled = IsWindowEnabled(b);
@@ -293,8 +293,9 @@ TEST_F(DialogTest, MessageBoxStandsInFrontOfModelessWindows) {
     HWND frame = MakeFrame();
     for (bool owned : {true, false}) {
         SCOPED_TRACE(owned ? "owned by the frame" : "a window of its own");
-        HWND modeless = Own(CreateWindowExW(0, u"DlgTestFrame", u"Chercher", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500,
-                                            60, 200, 120, owned ? frame : nullptr, nullptr, nullptr, nullptr));
+        HWND modeless =
+            Own(CreateWindowExW(0, u"DlgTestFrame", u"Chercher", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 60,
+                                200, 120, owned ? frame : nullptr, nullptr, nullptr, nullptr));
         SetActiveWindow(modeless);
         bool locked = false, boxCameBack = false;
         kit::OnNextModal([&](HWND box) {
@@ -325,8 +326,8 @@ TEST_F(DialogTest, MessageBoxStandsInFrontOfModelessWindows) {
     };
     wc.lpszClassName = u"DlgTestBoxPoster";
     RegisterClassExW(&wc);
-    HWND poster = Own(CreateWindowExW(0, u"DlgTestBoxPoster", u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                                      400, 300, nullptr, nullptr, nullptr, nullptr));
+    HWND poster = Own(CreateWindowExW(0, u"DlgTestBoxPoster", u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                                      50, 400, 300, nullptr, nullptr, nullptr, nullptr));
     SetActiveWindow(poster);
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, 101, u"&Ouvrir");
