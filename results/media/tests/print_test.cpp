@@ -26,6 +26,8 @@ protected:
     }
     std::string Print(const std::vector<std::pair<WORD, Bytes>>& records) {
         if (!Open(records)) return {};
+        // Each printout takes the printer's file name afresh.
+        std::filesystem::remove(printer->Pdf());
         view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
         return printer->Text();
     }

@@ -234,6 +234,9 @@ PdfPrinter::PdfPrinter(const std::filesystem::path& dir)
     : docs(dir / "docs"), oldPath(EnvOr("PATH", "")), oldDocs(EnvOr("XDG_DOCUMENTS_DIR", "")) {
     std::filesystem::create_directories(dir / "bin");
     std::filesystem::create_directories(docs);
+    // A printout left by an earlier printer of the folder would turn the next
+    // one into "print (2).pdf".
+    std::filesystem::remove(Pdf());
     std::ofstream(dir / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
     std::filesystem::permissions(dir / "bin" / "lpstat", std::filesystem::perms::owner_all);
     setenv("PATH", ((dir / "bin").string() + ":" + (oldPath.empty() ? "/usr/bin:/bin" : oldPath)).c_str(), 1);
