@@ -565,7 +565,15 @@ void CMainFrame::NoteDroppedProtocol(const LateDownload& late) {
 }
 
 void CMainFrame::DrainResultBlocks() {
-    for (;;) {
+    // The blocks queued when the message came: each block queued meanwhile
+    // posts a message of its own, and a tester that sends faster than the
+    // window takes them in holds the window's thread in no one message.
+    size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        queued = m_results.size();
+    }
+    for (; queued > 0; --queued) {
         QueuedBlock next;
         {
             std::lock_guard<std::mutex> lock(m_resultLock);

@@ -18,6 +18,17 @@ namespace stress_test {
 
 namespace {
 
+// Handles a bounded number of the window thread's messages, each one a step
+// of progress: under the tester's flood a slow build may never see its
+// queue run empty, and a round of the window thread must end all the same.
+void HandleSome(int most, std::atomic<int>& steps) {
+    MSG m;
+    for (int i = 0; i < most && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++i, ++steps) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
 class StressTest : public SimulatorFixture {
 protected:
     StressTest() : SimulatorFixture(kCom, u"Zodov Stress Port") {}
@@ -31,25 +42,28 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
     ASSERT_TRUE(sim.Connect());
 
     std::atomic<bool> done{false};
-    std::atomic<int> testerRounds{0}, windowRounds{0};
-    // A thread that waits for the other stands still: one that has not
-    // finished a round for a long while ends the program with a message
-    // instead of hanging the run. However slow a round is, it is progress.
+    std::atomic<int> testerRounds{0}, windowSteps{0};
+    constexpr int kLead = 100;
+    // A thread that waits for the other stands still: one that has made no
+    // step for a long while ends the program with a message instead of
+    // hanging the run. However slow a step is, it is progress.
     std::thread watchdog([&] {
         using Clock = std::chrono::steady_clock;
         constexpr auto kStill = std::chrono::seconds(60);
-        int tester = testerRounds, window = windowRounds;
+        int tester = testerRounds, window = windowSteps;
         auto testerMoved = Clock::now(), windowMoved = testerMoved;
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const auto now = Clock::now();
             if (const int t = testerRounds; t != tester) tester = t, testerMoved = now;
-            if (const int w = windowRounds; w != window) window = w, windowMoved = now;
-            const char* still = now - testerMoved > kStill   ? "tester"
-                                : now - windowMoved > kStill ? "window"
+            if (const int w = windowSteps; w != window) window = w, windowMoved = now;
+            // The window thread first: the tester keeps only a bounded lead on it.
+            const char* still = now - windowMoved > kStill   ? "window"
+                                : now - testerMoved > kStill ? "tester"
                                                              : nullptr;
             if (still && !done) {
-                fprintf(stderr, "stress: the %s thread stood still for 60 s (tester %d, window %d rounds)\n",
+                fprintf(stderr,
+                        "stress: the %s thread stood still for 60 s (tester %d rounds, window %d steps)\n",
                         still, tester, window);
                 std::_Exit(3);
             }
@@ -76,29 +90,34 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
                 sim.Connect(300);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // A tester sends no faster than a link carries: it keeps at most
+            // a bounded lead over what the window thread took in, however
+            // slow the build (the flood does not grow with the run's time).
+            while (!done && testerRounds > windowSteps + kLead)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
 
     // The window's thread sends records and reopens the trace while the
     // tester floods the link; how long that takes depends on the build, so
     // the work is counted, not timed.
-    constexpr int kReopenings = 3;
+    constexpr int kReopenings = 3, kMessagesARound = 50;
     int reopened = 0, sent = 0;
     std::vector<BYTE> out(STRACE_HEADER_SIZE + 4);
     auto* rec = reinterpret_cast<_STRACE*>(out.data());
     rec->dwDevId = DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u;
     rec->bType = STRACE_REMOTE_CMD;
     rec->wLen = 4;
-    for (int i = 0; reopened < kReopenings; ++i, ++windowRounds) {
+    for (int i = 0; reopened < kReopenings; ++i, ++windowSteps) {
         if (CDeviceDLL* serial = Frame()->SerialDLL()) {
             serial->m_pfnSndSignal(rec);
             ++sent;
         }
-        qx::testkit::Pump();
+        HandleSome(kMessagesARound, windowSteps);
         if (i % 50 == 49) {
             doc->SetModifiedFlag(FALSE);
             doc->OnCloseDocument();
-            qx::testkit::Pump();
+            HandleSome(kMessagesARound, windowSteps);
             doc = OpenSimulatorTrace();
             if (!doc) break;
             ++reopened;
