@@ -8,6 +8,7 @@
 // the keyboard focus; Tab goes on to the next cell.
 #include "hcfg_family_pages.h"
 #include "hcfg_page_fixture.h"
+#include "gridrows.h"
 
 #include "grid/GridCellCombo.h"
 

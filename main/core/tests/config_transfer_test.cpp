@@ -5,6 +5,7 @@
 // owned by the frame and brought back by its command, and a tester that
 // never answers is reported.
 #include "devicectrl.h"
+#include "resource.h"
 #include "simconfig.h"
 #include "simprocess.h"
 #include "testerdlgs.h"

@@ -9,6 +9,7 @@
 #include "optiondlg_ids.h"
 #include "resource.h"
 #include "termlogdlg.h"
+#include "tracemdiview.h"
 #include "winsetdlgs.h"
 
 #include "testkit/small_disk.h"

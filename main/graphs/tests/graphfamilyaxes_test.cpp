@@ -94,7 +94,7 @@ TEST_F(FamilyAxes, S2mAndIpTvScreenAxesDifferInPenTitleAndLabels) {
             Pixels px(host.m_hWnd);
             // Half way between the ticks of 0 and 20: only the axis is there.
             const int y = s.m_nBottom - (s.m_nPlotHeight - s.m_nPlotHeight / 20) / 10;
-            EXPECT_EQ(px.Count(s.m_nLeft - 3, y, s.m_nLeft + 4, y + 1, kBlack), c.axisColumns);
+            EXPECT_EQ(px.Count(s.m_nLeft - 3, y, s.m_nLeft + 4, y + 1, graphtools::kBlack), c.axisColumns);
         }
         const auto calls = tk::RecordPaint(host.m_hWnd);
         const tk::DrawCall* title = TextCall(calls, c.title, 900);
