@@ -124,7 +124,9 @@ TEST_F(RegistryHeld, AChangeIsKeptTriedAgainAndToldWhenItCannotBeWritten) {
             EXPECT_EQ(Get(key, u"b"), 20u);
             EXPECT_EQ(Get(key, u"c"), 30u);
             EXPECT_TRUE(qx::TakeRegistryWriteFailures().empty()) << "nothing lost yet";
-            if (out) EXPECT_EQ(Bytes(Hive()), before);
+            if (out) {
+                EXPECT_EQ(Bytes(Hive()), before);
+            }
 
             // Quit while it is held: not written, told once with its reason.
             const DWORD end = qx::WriteHeldRegistryChanges();
