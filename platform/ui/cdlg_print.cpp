@@ -385,7 +385,9 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
                 SetExtendedError(PDERR_RETDEFFAILURE);
                 return FALSE;
             }
-            renamed = free != s.target.output;
+            // Told too when CUPS has not answered yet: the printer meant may
+            // be one it would have named, and the print went to a file.
+            renamed = free != s.target.output || !s.printersKnown;
             s.target.output = free;
         }
         return Finish(*pd, s.target, isDefault || s.printers.size() == 1, renamed) ? TRUE : FALSE;

@@ -208,6 +208,36 @@ TEST_F(PrintFixture, DirectPrintingIntoAPdfFileReplacesNone) {
     EXPECT_TRUE(kit::TakeProblems().empty());
 }
 
+// Printing without the dialog while CUPS does not answer: the print goes to
+// the PDF file printer after about a second, and the user is told where it
+// went, even under the printer's own file name.
+TEST_F(PrintFixture, DirectPrintingBeforeCupsAnswersTellsTheFile) {
+    namespace kit = qx::testkit;
+    const fs::path go = dir / "go";
+    Script("lpstat", "while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done\nexit 1\n");
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+    const fs::path pdf = dir / "docs" / "print.pdf";
+    EXPECT_EQ(DevName(pd.hDevNames, false), qx::WinPath(pdf.string()));
+    kit::MessageBoxSeen told;
+    kit::AnswerMessageBox(IDOK, &told);
+    PrintTwoPages(pd.hDC);
+    DeleteDC(pd.hDC);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    // CUPS answers now; the process's query ends before the next test.
+    std::ofstream(go).close();
+    bool fresh = false;
+    qx::cdlg::KnownPrinters(std::chrono::seconds(10), &fresh);
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(PageCount(pdf), 2);
+    EXPECT_TRUE(told.seen) << "the print went to a file without a word";
+    EXPECT_NE(told.text.find(qx::FromUtf8(pdf.string())), std::u16string::npos) << qx::ToUtf8(told.text);
+    EXPECT_TRUE(kit::TakeProblems().empty());
+}
+
 TEST_F(PrintFixture, AFileThatCannotBeWrittenIsToldByNameAndLeftAsItWas) {
     namespace kit = qx::testkit;
     std::ofstream(dir / "kept.pdf") << "old contents";
