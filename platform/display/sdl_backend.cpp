@@ -1003,12 +1003,16 @@ private:
             break;
         case SDL_WINDOWEVENT_MOVED: {
             if (IsIconic(top)) break;
+            // Where X shows the window now, not where the event says it
+            // was: the window is where the user sees it and clicks.
+            int x = w.data1, y = w.data2;
+            if (SDL_Window* win = WindowOf(top)) ScreenPositionNow(win, &x, &y);
             const RECT in = ManagedFrameOf(top);
             RECT r{};
             GetWindowRect(top, &r);
-            if (r.left != w.data1 - in.left || r.top != w.data2 - in.top)
+            if (r.left != x - in.left || r.top != y - in.top)
                 FollowManager(top, [&] {
-                    SetWindowPos(top, nullptr, w.data1 - in.left, w.data2 - in.top, 0, 0,
+                    SetWindowPos(top, nullptr, x - in.left, y - in.top, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 });
             break;
@@ -1050,6 +1054,13 @@ private:
                 const bool fresh = SDL_GetTicks64() - echo->second < kShowEchoMs;
                 showEcho_.erase(echo);
                 if (fresh) break;
+            }
+            // Told late of a focus that has moved on since (the program was
+            // busy, or asked for the focus elsewhere meanwhile): the window
+            // is not activated for it; the event of the focus's move follows.
+            if (SDL_Window* win = WindowOf(top); win && !HasKeyboardFocusNow(win)) {
+                if (top == handedTo_) handedTo_ = nullptr;
+                break;
             }
             if (GetWindowThreadProcessId(top, nullptr) != tid_) break;
             if (top == handedTo_) {

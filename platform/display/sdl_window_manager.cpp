@@ -365,4 +365,27 @@ void CancelManagerMoveResize(SDL_Window* window) {
 #endif
 }
 
+bool ScreenPositionNow(SDL_Window* window, int* left, int* top) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, info)) return false;
+    const LoadedX11 x11;
+    XCalls x;
+    auto translate = x11.Find<decltype(&XTranslateCoordinates)>("XTranslateCoordinates");
+    if (!x.Load(x11) || !translate) return false;
+    Display* display = info.info.x11.display;
+    Window child = 0;
+    x.sync(display, False);
+    auto previous = x.setErrorHandler(CountError);
+    g_errors = 0;
+    const bool same = translate(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, left, top, &child);
+    x.sync(display, False);
+    x.setErrorHandler(previous);
+    return same && g_errors == 0;
+#else
+    (void)window, (void)left, (void)top;
+    return false;
+#endif
+}
+
 } // namespace qx::display

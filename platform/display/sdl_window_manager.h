@@ -75,6 +75,13 @@ bool ReadMouseButton(const SDL_SysWMmsg* msg, unsigned* button, bool* press);
 // next click. Nothing without X.
 void CancelManagerMoveResize(SDL_Window* window);
 
+// Where X shows the window now: the screen position of its top-left
+// corner. A move event's position may be out of date: SDL reads it against
+// the window's parent when it takes the event, and the window manager may
+// have framed the window in between, so that the position counts twice.
+// False without X or when the window is gone.
+bool ScreenPositionNow(SDL_Window* window, int* left, int* top);
+
 } // namespace qx::display
 
 #pragma GCC visibility pop

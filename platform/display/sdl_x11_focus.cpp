@@ -66,6 +66,23 @@ bool MayTakeKeyboardFocus(SDL_Window* window, const std::vector<SDL_Window*>& ow
 #endif
 }
 
+bool HasKeyboardFocusNow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = X11DisplayOf(window);
+    const Window xwin = X11WindowOf(window);
+    const LoadedX11 x11;
+    auto getFocus = x11.Find<decltype(&XGetInputFocus)>("XGetInputFocus");
+    if (!display || !xwin || !getFocus) return true;
+    Window focus = None;
+    int revert = 0;
+    getFocus(display, &focus, &revert);
+    return focus == xwin;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 void ShowWithoutTakingFocus(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = X11DisplayOf(window);

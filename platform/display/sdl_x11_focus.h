@@ -20,6 +20,11 @@ namespace qx::display {
 // another video driver (nothing to ask). Call on the thread that runs SDL.
 bool MayTakeKeyboardFocus(SDL_Window* window, const std::vector<SDL_Window*>& ownWindows);
 
+// True when the window has the X keyboard focus now, as opposed to when SDL
+// took the event that told of it: a focus event read late (the program
+// busy) may tell of a focus that has moved on since. True under another
+// video driver (nothing to ask).
+bool HasKeyboardFocusNow(SDL_Window* window);
 // Shows the window (SDL_ShowWindow) and leaves the X keyboard focus where it
 // is: the window manager is told not to focus it (a user time of 0), and
 // the focus SDL gives a window it shows where no manager runs goes back to

@@ -255,10 +255,17 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     lock.reset();
     // The keys go back to the window the user was in when the box came (a
     // modeless window while the box named the frame), where it still takes
-    // them.
-    if (wasActive != GetActiveWindow() && IsWindow(wasActive) && IsWindowVisible(wasActive) &&
-        IsWindowEnabled(wasActive) && (!GetActiveWindow() || GetActiveWindow() == realOwner))
-        SetActiveWindow(wasActive);
+    // them. While the program is in front the desktop's keys go there too:
+    // the box handed them to its owner as it went, and the desktop may tell
+    // of that only after this.
+    const HWND nowActive = GetActiveWindow();
+    if (wasActive != nowActive && IsWindow(wasActive) && IsWindowVisible(wasActive) &&
+        IsWindowEnabled(wasActive) && (!nowActive || nowActive == realOwner)) {
+        if (nowActive && GetForegroundWindow() == nowActive)
+            SetForegroundWindow(wasActive);
+        else
+            SetActiveWindow(wasActive);
+    }
     return result;
 }
 

@@ -207,26 +207,22 @@ void RunBoxesOverModelessWindows(Source source) {
 } // namespace
 } // namespace sdl_box_over_modeless_test
 
-// Off until a race is mended: beside other display tests, about one run in
-// three, the keys do not come back to the modeless window after the answer
-// (the frame keeps them), or the click's round trip runs past its bound.
-// Run them by hand with --gtest_also_run_disabled_tests.
-TEST(SdlBoxOverModeless, DISABLED_APostedBoxStaysAboveModelessWindowsOnABareDisplay) {
+TEST(SdlBoxOverModeless, APostedBoxStaysAboveModelessWindowsOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("SdlBoxOverModelessChild.*Posted");
 }
 
-TEST(SdlBoxOverModeless, DISABLED_APostedBoxStaysAboveModelessWindowsUnderOpenbox) {
+TEST(SdlBoxOverModeless, APostedBoxStaysAboveModelessWindowsUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("SdlBoxOverModelessChild.*Posted", {.withWindowManager = true});
 }
 
-TEST(SdlBoxOverModeless, DISABLED_AThreadsBoxStaysAboveModelessWindowsOnABareDisplay) {
+TEST(SdlBoxOverModeless, AThreadsBoxStaysAboveModelessWindowsOnABareDisplay) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("SdlBoxOverModelessChild.*Thread");
 }
 
-TEST(SdlBoxOverModeless, DISABLED_AThreadsBoxStaysAboveModelessWindowsUnderOpenbox) {
+TEST(SdlBoxOverModeless, AThreadsBoxStaysAboveModelessWindowsUnderOpenbox) {
     if (!qx::testkit::ProgramInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     qx::testkit::ExpectPassesUnderXvfb("SdlBoxOverModelessChild.*Thread", {.withWindowManager = true});
 }
