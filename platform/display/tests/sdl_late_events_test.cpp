@@ -66,8 +66,8 @@ void RunLateEvents() {
     ASSERT_NE(d, nullptr);
     RegisterWindowClass(u"LateEventsFrame", DefWindowProcW, COLOR_APPWORKSPACE);
     RegisterWindowClass(u"LateEventsTool", ToolProc, COLOR_3DFACE);
-    HWND frame = CreateWindowExW(0, u"LateEventsFrame", u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 600,
-                                 460, nullptr, nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowExW(0, u"LateEventsFrame", u"Quorix", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                                 600, 460, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(kit::SoonTrue([&] { return XFocusOf(d) == XWindowOf(frame); }));
 
@@ -96,7 +96,8 @@ void RunLateEvents() {
         const POINT at = InsideOnX(d, w);
         g_clickedAt.reset();
         ASSERT_TRUE(Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
-        ASSERT_TRUE(kit::SoonTrue([] { return g_clickedAt.has_value(); })) << "the click did not reach the window";
+        ASSERT_TRUE(kit::SoonTrue([] { return g_clickedAt.has_value(); }))
+            << "the click did not reach the window";
         EXPECT_EQ(g_clickedAt->x, at.x) << "the program has the window elsewhere than X shows it";
         EXPECT_EQ(g_clickedAt->y, at.y) << "the program has the window elsewhere than X shows it";
         DestroyWindow(w);
