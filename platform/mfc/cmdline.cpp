@@ -123,6 +123,15 @@ bool ParseDdeCommand(const CString& text, CString& verb, CStringArray& args) {
     return true;
 }
 
+// Whether the main window owns the window, itself or through the windows
+// it owns.
+bool OwnedBy(HWND window, HWND main) {
+    int steps = 0;
+    for (HWND o = ::GetWindow(window, GW_OWNER); o && steps < 64; o = ::GetWindow(o, GW_OWNER), ++steps)
+        if (o == main) return true;
+    return false;
+}
+
 } // namespace
 
 BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
@@ -130,10 +139,17 @@ BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
     CStringArray args;
     if (!lpszCommand || !ParseDdeCommand(lpszCommand, verb, args) || args.GetSize() < 1) return FALSE;
     if (verb.CompareNoCase(u"open") == 0) {
-        // The request brings the program to the front as well.
+        // The request brings the program to the front as well, as the user
+        // left it: a window the main window owns that was active (a search
+        // window, a dialog) keeps the keys, above the main window.
         if (CWnd* pMain = m_pMainWnd) {
             if (pMain->IsIconic()) pMain->ShowWindow(SW_RESTORE);
-            pMain->SetForegroundWindow();
+            const HWND active = ::GetActiveWindow();
+            if (active && active != pMain->GetSafeHwnd() && ::IsWindowVisible(active) &&
+                OwnedBy(active, pMain->GetSafeHwnd()))
+                ::SetForegroundWindow(active);
+            else
+                pMain->SetForegroundWindow();
         }
         return OpenDocumentFile(args[0]) != nullptr;
     }

@@ -1,8 +1,8 @@
 // A box that comes while the user works in one of the program's modeless
-// windows, from every route a box comes by: one the frame opens naming
-// itself (a file a later start handed over), one the framework opens
-// without a window, one another thread opens naming the frame (a link's
-// failure). A click into the modeless window brings the box back with the
+// windows, from every route a box comes by: the one about a file a later
+// start handed over that is no trace, one the frame opens naming itself,
+// one the framework opens without a window, one another thread opens
+// naming the frame (a link's failure). A click into the modeless window brings the box back with the
 // keys and does nothing there, Return and Escape answer the box, and the
 // keys come back to the modeless window, which takes its own Escape again.
 #pragma once
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,11 +70,16 @@ inline void WalkBoxesOver(HWND frame, const ModelessWindow& w) {
     static constexpr const char16_t* kText =
         u"Ce fichier n'est pas un fichier de trace ; il n'a pas été ouvert.";
     static std::atomic<int> answer{0};
-    enum class Route { Posted, Framework, Thread };
+    enum class Route { HandedOver, Posted, Framework, Thread };
     const struct {
         Route route;
         const char* name;
-    } routes[] = {{Route::Posted, "posted"}, {Route::Framework, "framework"}, {Route::Thread, "thread"}};
+    } routes[] = {{Route::HandedOver, "handed-over file"},
+                  {Route::Posted, "posted"},
+                  {Route::Framework, "framework"},
+                  {Route::Thread, "thread"}};
+    const std::filesystem::path notATrace = std::filesystem::temp_directory_path() / "not a trace.txt";
+    std::ofstream(notATrace) << "hello\n";
     kit::SetPreTranslate([](MSG& msg) { return AfxGetApp()->PreTranslateMessage(&msg) != FALSE; });
     kit::SetUnansweredTimeout(20000);
     for (const auto& r : routes)
@@ -113,7 +120,16 @@ inline void WalkBoxesOver(HWND frame, const ModelessWindow& w) {
                     kit::OnNextModal([byReturn](HWND) { kit::PressKey(byReturn ? VK_RETURN : VK_ESCAPE); });
                     ::PostMessageW(box, WM_NULL, 0, 0);
                 });
-                if (r.route == Route::Posted)
+                if (r.route == Route::HandedOver) {
+                    // What a later start hands over; the program tells of
+                    // the file in a box of its own, whose answer stays there.
+                    const qx::MessageBoxHandler noted = qx::SetMessageBoxHandler(nullptr);
+                    CString command = CString(u"[open(\"") + notATrace.u16string().c_str() + u"\")]";
+                    AfxGetApp()->OnDDECommand(command.GetBuffer());
+                    command.ReleaseBuffer();
+                    qx::SetMessageBoxHandler(noted);
+                    answer = byReturn ? IDOK : IDCANCEL;
+                } else if (r.route == Route::Posted)
                     answer = ::MessageBoxW(frame, kText, u"ZodovMDI", MB_OKCANCEL | MB_ICONEXCLAMATION);
                 else {
                     // The fixtures note the framework's boxes; this one is shown.
