@@ -5,8 +5,8 @@
 // once it does, so that a click reaches the window at the point the user
 // sees; and of focus changes made one after another while it was busy, the
 // last one stands (the window the program activated last keeps the
-// activation and the X keyboard focus). Skipped without xvfb-run, openbox, xdotool, Xlib
-// or SDL2.
+// activation and the X keyboard focus). Skipped without xvfb-run, openbox,
+// xdotool, Xlib or SDL2.
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
@@ -31,8 +31,9 @@ namespace {
 namespace kit = qx::testkit;
 using namespace x11_test_support;
 
-// Busy for a while: X's events wait unread, and a window manager frames
-// and places what was shown meanwhile.
+// The program busy for a while, the condition these tests are about: X's
+// events wait unread, and a window manager frames and places what was
+// shown meanwhile.
 void BusyAway() {
     usleep(400 * 1000);
 }
