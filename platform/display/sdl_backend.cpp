@@ -798,14 +798,7 @@ private:
         if (!win || IsManaged(top) || SDL_GetKeyboardFocus() == win) return;
         if (SDL_GetWindowFlags(win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) return;
         if (GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return;
-        if (!IsWindowEnabled(top)) {
-            FocusEnabledPopup(top);
-            return;
-        }
-        if (HWND box = qx::ui::MessageBoxInFrontOf(top)) {
-            BringForward(box);
-            return;
-        }
+        if (ModalTakesOver(top)) return;
         SDL_RaiseWindow(win);
         RaiseOwnedAbove(top);
         SDL_SetWindowInputFocus(win);
@@ -817,11 +810,7 @@ private:
     void RaiseOwnedAbove(HWND owner) {
         const HWND first = GetTopWindow(nullptr);
         for (HWND h = first ? GetWindow(first, GW_HWNDLAST) : nullptr; h; h = GetWindow(h, GW_HWNDPREV)) {
-            if (h == owner || !IsWindowVisible(h)) continue;
-            HWND o = GetWindow(h, GW_OWNER);
-            while (o && o != owner)
-                o = GetWindow(o, GW_OWNER);
-            if (!o) continue;
+            if (h == owner || !IsWindowVisible(h) || !qx::ui::IsOwnedBy(h, owner)) continue;
             if (SDL_Window* w = WindowOf(h)) SDL_RaiseWindow(w);
         }
     }
@@ -1084,17 +1073,7 @@ private:
                     break;
                 }
             }
-            if (!IsWindowEnabled(top)) {
-                FocusEnabledPopup(top);
-                break;
-            }
-            // A message box of the program stands in front of every other
-            // window of it (another thread's box too): the window the user
-            // came to gives the box back its place and the keys.
-            if (HWND box = qx::ui::MessageBoxInFrontOf(top)) {
-                BringForward(box);
-                break;
-            }
+            if (ModalTakesOver(top)) break;
             if (GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) break;
             if (GetForegroundWindow() != top)
                 SetForegroundWindow(top);
@@ -1120,15 +1099,21 @@ private:
         return nullptr;
     }
 
-    // The window manager gave the keys to a window that a modal dialog
-    // disabled (the program restored after the dialog was minimised, the
-    // window chosen in a task bar or with Alt+Tab, a click on it): the
-    // dialog comes back if it was minimised and takes the activation and
-    // the keys, as a click on that window brings it forward.
-    void FocusEnabledPopup(HWND disabled) {
-        HWND popup = qx::ui::MessageBoxInFrontOf(disabled);
-        if (!popup) popup = ModalInFront(disabled);
+    // The user came to a window (a click on it, or the window manager gave
+    // it the keys: the program restored after a dialog was minimised, the
+    // window chosen in a task bar or with Alt+Tab) while a modal window
+    // stands in front of it: a message box of the program (of any thread;
+    // a box is the program's front while it waits for its answer), or the
+    // dialog in front of a window it disabled. That window comes back, if
+    // minimised too, and takes the activation and the keys. True when the
+    // window the user came to is to take nothing (it is disabled, or a
+    // modal window came back in its place).
+    bool ModalTakesOver(HWND top) {
+        const bool disabled = !IsWindowEnabled(top);
+        HWND popup = qx::ui::MessageBoxInFrontOf(top);
+        if (!popup && disabled) popup = ModalInFront(top);
         if (popup) BringForward(popup);
+        return popup || disabled;
     }
 
     // Brings a modal window (a dialog, a message box, of any thread of the

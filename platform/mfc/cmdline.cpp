@@ -5,6 +5,7 @@
 #include "mfc/cmdline.h"
 
 #include "mfc/winapp.h"
+#include "ui/dlg_modal.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/registry.h"
@@ -123,15 +124,6 @@ bool ParseDdeCommand(const CString& text, CString& verb, CStringArray& args) {
     return true;
 }
 
-// Whether the main window owns the window, itself or through the windows
-// it owns.
-bool OwnedBy(HWND window, HWND main) {
-    int steps = 0;
-    for (HWND o = ::GetWindow(window, GW_OWNER); o && steps < 64; o = ::GetWindow(o, GW_OWNER), ++steps)
-        if (o == main) return true;
-    return false;
-}
-
 } // namespace
 
 BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
@@ -146,7 +138,7 @@ BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
             if (pMain->IsIconic()) pMain->ShowWindow(SW_RESTORE);
             const HWND active = ::GetActiveWindow();
             if (active && active != pMain->GetSafeHwnd() && ::IsWindowVisible(active) &&
-                OwnedBy(active, pMain->GetSafeHwnd()))
+                qx::ui::IsOwnedBy(active, pMain->GetSafeHwnd()))
                 ::SetForegroundWindow(active);
             else
                 pMain->SetForegroundWindow();

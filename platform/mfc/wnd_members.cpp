@@ -157,10 +157,7 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 namespace {
 // Whether owner is window or one of the windows up its owner chain.
 bool OwnsOrIs(HWND owner, HWND window) {
-    int steps = 0;
-    for (HWND w = window; w && steps < 64; w = ::GetWindow(w, GW_OWNER), ++steps)
-        if (w == owner) return true;
-    return false;
+    return owner && (window == owner || qx::ui::IsOwnedBy(window, owner));
 }
 } // namespace
 

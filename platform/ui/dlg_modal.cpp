@@ -89,13 +89,17 @@ HWND ModalWindowInFrontOf(HWND top) {
     // The innermost first: a box over a dialog over the window.
     std::sort(loops.begin(), loops.end(),
               [](const ModalLoop& a, const ModalLoop& b) { return a.serial > b.serial; });
-    for (const ModalLoop& l : loops) {
-        if (l.hwnd == top || !IsWindowVisible(l.hwnd)) continue;
-        int steps = 0;
-        for (HWND o = GetWindow(l.hwnd, GW_OWNER); o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
-            if (o == top) return l.hwnd;
-    }
+    for (const ModalLoop& l : loops)
+        if (l.hwnd != top && IsWindowVisible(l.hwnd) && IsOwnedBy(l.hwnd, top)) return l.hwnd;
     return top;
+}
+
+bool IsOwnedBy(HWND window, HWND owner) {
+    if (!window || !owner) return false;
+    int steps = 0;
+    for (HWND o = GetWindow(window, GW_OWNER); o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
+        if (o == owner) return true;
+    return false;
 }
 
 HWND MessageBoxInFrontOf(HWND top) {
@@ -105,11 +109,7 @@ HWND MessageBoxInFrontOf(HWND top) {
     for (const ModalLoop& l : ProcessModalLoops())
         if (l.kind == ModalKind::MessageBox && l.serial > newest && IsWindowVisible(l.hwnd))
             box = l.hwnd, newest = l.serial;
-    if (!box || box == top) return nullptr;
-    int steps = 0;
-    for (HWND o = GetWindow(top, GW_OWNER); o && steps < 64; o = GetWindow(o, GW_OWNER), ++steps)
-        if (o == box) return nullptr;
-    return box;
+    return box && box != top && !IsOwnedBy(top, box) ? box : nullptr;
 }
 
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {

@@ -30,6 +30,10 @@ std::vector<ModalLoop> ProcessModalLoops();
 // or through other windows; the window itself when there is none. A modal
 // window or box that names the window as its owner takes this one.
 HWND ModalWindowInFrontOf(HWND top);
+// Whether the owner stands up the window's chain of owners (the window's
+// owner, its owner's owner, and so on; not the window itself). A chain
+// longer than 64 steps is taken as ending there.
+bool IsOwnedBy(HWND window, HWND owner);
 // The message box of the program (any thread) that stands in front of the
 // top-level window: the newest shown one, unless the window is that box or
 // a window the box owns. A box is the program's front while it waits for

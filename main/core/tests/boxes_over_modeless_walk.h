@@ -30,14 +30,6 @@ struct ModelessWindow {
     std::function<HWND()> open;
 };
 
-// The newest shown message box of the program, or null.
-inline HWND ShownBox() {
-    HWND box = nullptr;
-    for (const qx::ui::ModalLoop& l : qx::ui::ProcessModalLoops())
-        if (l.kind == qx::ui::ModalKind::MessageBox && IsWindowVisible(l.hwnd)) box = l.hwnd;
-    return box;
-}
-
 // The shown top-level window in front at the screen point, enabled or not.
 inline HWND TopWindowAt(POINT screen) {
     for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
@@ -107,7 +99,8 @@ inline void WalkBoxesOver(HWND frame, const ModelessWindow& w) {
                     answer = ::MessageBoxW(frame, kText, u"ZodovMDI", MB_OKCANCEL | MB_ICONEXCLAMATION);
                 });
                 HWND box = nullptr;
-                ASSERT_TRUE(kit::SoonTrue([&] { return (box = ShownBox()) != nullptr; }));
+                ASSERT_TRUE(
+                    kit::SoonTrue([&] { return (box = qx::ui::MessageBoxInFrontOf(frame)) != nullptr; }));
                 atBox(box);
                 // Another thread's box is answered by its button here.
                 ::PostMessageW(box, WM_COMMAND, byReturn ? IDOK : IDCANCEL, 0);

@@ -71,14 +71,6 @@ INT_PTR CALLBACK SearchProc(HWND h, UINT m, WPARAM wp, LPARAM) {
     return m == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-// The newest message box the program shows, or null.
-HWND ShownBox() {
-    HWND box = nullptr;
-    for (const qx::ui::ModalLoop& l : qx::ui::ProcessModalLoops())
-        if (l.kind == qx::ui::ModalKind::MessageBox && IsWindowVisible(l.hwnd)) box = l.hwnd;
-    return box;
-}
-
 // A point of the window's client area that the other does not cover, low
 // in the window where it has no control (screen).
 std::optional<POINT> UncoveredPoint(HWND window, HWND cover) {
@@ -114,7 +106,7 @@ void User(HWND modeless, const char* key, Seen* seen) {
     }
     HWND box = nullptr;
     seen->found = XSoon([&] {
-        box = ShownBox();
+        box = qx::ui::MessageBoxInFrontOf(modeless);
         return box && XWindowOf(box) && Viewable(x, XWindowOf(box));
     });
     const Window modelessX = XWindowOf(modeless);
