@@ -2,6 +2,8 @@
 // main.cpp).
 #include "resource.h"
 
+#include <mfc/settings_told.h>
+
 #include <windows.h>
 
 namespace {
@@ -145,6 +147,19 @@ const qx::StringTableEntry kProgramStrings[] = {
                        u"hier zijn display."},
     {IDS_NO_TESTER_HINT, u"Geen Zodov verbonden.\nCOM%d kan niet geopend worden; start het programma opnieuw "
                          u"en kies de poort van de Zodov."},
+    // The settings at the end of the program (the framework's texts).
+    {AFX_IDP_SETTINGS_NOT_WRITTEN,
+     u"De instellingen konden niet worden opgeslagen in\n%1\n(%2).\nDe wijzigingen zijn niet bewaard."},
+    {AFX_IDP_SETTINGS_SET_ASIDE,
+     u"De instellingen in\n%1\nkonden niet volledig worden gelezen (%2).\nWat gelezen kon worden is bewaard; "
+     u"het bestand zoals het was staat in\n%3"},
+    {AFX_IDP_SETTINGS_NOT_SET_ASIDE,
+     u"De instellingen in\n%1\nkonden niet volledig worden gelezen (%2) en niet apart worden gezet.\nWat "
+     u"gelezen kon worden is bewaard."},
+    {AFX_IDS_SETTINGS_IN_USE, u"een ander programma houdt het bestand vast"},
+    {AFX_IDS_SETTINGS_DISK_FULL, u"de schijf is vol"},
+    {AFX_IDS_SETTINGS_ACCESS_DENIED, u"toegang geweigerd"},
+    {AFX_IDS_SETTINGS_NO_LOCKS, u"het bestandssysteem kent geen vergrendeling"},
 };
 QX_STRING_TABLE(kProgramStrings);
 

@@ -237,11 +237,11 @@ const qx::StringTableEntry kStrings[] = {
      u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
      u"créé (%s).\nL'enregistrement est écrit dans\n%s"},
     {IDS_SETTINGS_SET_ASIDE,
-     u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s).\nIls sont "
-     u"conservés dans\n%s\net le programme démarre avec les réglages par défaut."},
+     u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s).\nCe qui a pu être lu "
+     u"est conservé ; le fichier tel qu'il était est conservé dans\n%s"},
     {IDS_SETTINGS_NOT_SET_ASIDE,
      u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s) et n'ont "
-     u"pas pu être mis de côté.\nLe programme démarre avec les réglages par défaut."},
+     u"pas pu être mis de côté.\nCe qui a pu être lu est conservé."},
     {IDS_SETTINGS_NOT_WRITTEN,
      u"Les réglages n'ont pas pu être enregistrés dans\n%s\n(%s).\nLes changements ne "
      u"sont pas conservés."},

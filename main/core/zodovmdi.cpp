@@ -8,7 +8,7 @@
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
 
-#include "win/registry_failures.h"
+#include "mfc/settings_told.h"
 
 #include <shlobj.h>
 
@@ -231,17 +231,38 @@ void CZodovMDIApp::ShowSplash(BOOL bShow) {
 
 // ---- shut-down ----------------------------------------------------------------------------
 
+namespace {
+
+// The settings not written and the damaged settings files set aside, told
+// in the program's language.
+BOOL TellSettingsNotKept(CZodovMDIApp& app) {
+    const bool noneSetAside = app.ReportSetAsideSettings().empty();
+    return app.TellSettingsNotWritten() && noneSetAside;
+}
+
+CZodovMDIApp* g_endingApp = nullptr;
+
+BOOL TellSettingsAtTheEnd() {
+    return g_endingApp ? TellSettingsNotKept(*g_endingApp) : TRUE;
+}
+
+} // namespace
+
 BOOL CZodovMDIApp::OnIdle(LONG lCount) {
-    TellSettingsNotWritten();
+    TellSettingsNotKept(*this);
     return CWinApp::OnIdle(lCount);
 }
 
 int CZodovMDIApp::ExitInstance() {
-    // Settings another program kept from the store are tried once more;
-    // what still cannot be written is told.
-    qx::WriteHeldRegistryChanges();
-    TellSettingsNotWritten();
     delete m_pMessDll;
     m_pMessDll = nullptr;
-    return CWinApp::ExitInstance();
+    // The recent-file list is written, then the settings another program
+    // kept from the store are tried once more; what is still not kept is
+    // told, in the program's words.
+    g_endingApp = this;
+    const qx::SettingsTeller before = qx::SetSettingsTeller(TellSettingsAtTheEnd);
+    const int code = CWinApp::ExitInstance();
+    qx::SetSettingsTeller(before);
+    g_endingApp = nullptr;
+    return code;
 }

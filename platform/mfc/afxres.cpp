@@ -1,6 +1,7 @@
 // The framework's own strings, in English, as a string table of the
 // platform library.
 #include "mfc/afxres.h"
+#include "mfc/settings_told.h"
 
 #include "win/resources.h"
 
@@ -92,6 +93,17 @@ const qx::StringTableEntry kFrameworkStrings[] = {
     {AFX_IDP_FAILED_ACCESS_WRITE, u"Unable to write to %1, it is read-only or opened by someone else."},
     {AFX_IDP_FAILED_IO_ERROR_READ, u"An unexpected error occurred while reading %1."},
     {AFX_IDP_FAILED_IO_ERROR_WRITE, u"An unexpected error occurred while writing %1."},
+    {AFX_IDP_SETTINGS_NOT_WRITTEN, u"The settings could not be written to\n%1\n(%2).\nThe changes are not kept."},
+    {AFX_IDP_SETTINGS_SET_ASIDE,
+     u"The settings in\n%1\ncould not be read whole (%2).\nWhat could be read is kept; the file as it was is "
+     u"kept in\n%3"},
+    {AFX_IDP_SETTINGS_NOT_SET_ASIDE,
+     u"The settings in\n%1\ncould not be read whole (%2) and could not be kept aside.\nWhat could be read is "
+     u"kept."},
+    {AFX_IDS_SETTINGS_IN_USE, u"another program keeps the file"},
+    {AFX_IDS_SETTINGS_DISK_FULL, u"the disk is full"},
+    {AFX_IDS_SETTINGS_ACCESS_DENIED, u"access is denied"},
+    {AFX_IDS_SETTINGS_NO_LOCKS, u"the file system gives no locks"},
 };
 
 QX_STRING_TABLE(kFrameworkStrings);

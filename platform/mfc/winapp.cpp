@@ -7,6 +7,7 @@
 #include "mfc/wnd_state.h"
 #include "win/codepage.h"
 #include "win/modules.h"
+#include "mfc/settings_told.h"
 
 #include <atomic>
 #include <mutex>
@@ -30,6 +31,9 @@ CStringArray& Arguments() {
 }
 
 std::atomic<qx::MessageBoxHandler> g_messageBoxHandler{nullptr};
+
+// The application whose ExitInstance ended the program's settings.
+std::atomic<const CWinApp*> g_settingsEndedBy{nullptr};
 
 int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (auto handler = g_messageBoxHandler.load()) return handler(owner, text, caption, type);
@@ -113,6 +117,8 @@ CWinApp::~CWinApp() {
     AFX_MODULE_STATE* program = qx::ModuleStateOf(nullptr);
     if (program->m_pCurrentWinApp == this) program->m_pCurrentWinApp = nullptr;
     if (AfxGetThread() == this) qx::SetCurrentWinThread(nullptr);
+    const CWinApp* self = this;
+    g_settingsEndedBy.compare_exchange_strong(self, nullptr);
 }
 
 BOOL CWinApp::InitApplication() {
@@ -141,6 +147,12 @@ int CWinApp::ExitInstance() {
     // Later starts open their files themselves from now on.
     StopShellServer();
     if (m_pRecentFileList) m_pRecentFileList->WriteList();
+    // A library's application ends with its library; the program's ends
+    // the program, once.
+    if (qx::ModuleStateOf(nullptr)->m_pCurrentWinApp == this && g_settingsEndedBy != this) {
+        g_settingsEndedBy = this;
+        qx::EndProgramSettings();
+    }
     return m_nExitCode;
 }
 

@@ -14,8 +14,9 @@ namespace qx {
 // kept. Each failure is noted once: after the first, the same file's
 // failures are not noted again until a write of it succeeds. A change that
 // another program kept from the file past the bound is not lost: it is
-// held and written with a later change, or by WriteHeldRegistryChanges,
-// which notes it when it still cannot be written.
+// held and written as soon as that program lets go (by a thread of the
+// store's own, with a later change, or by WriteHeldRegistryChanges, which
+// notes it when it still cannot be written).
 struct RegistryWriteFailure {
     std::u16string file; // the hive file
     DWORD error;         // ERROR_DISK_FULL, ERROR_SHARING_VIOLATION when another program kept its

@@ -3,19 +3,25 @@
 #include "win/codepage.h"
 #include "win/errors.h"
 #include "win/file_replace.h"
+#include "win/file_share.h"
 #include "win/lock_wait.h"
 #include "win/time_zone.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -183,6 +189,63 @@ bool ReadAll(int fd, std::string& out, uint64_t limit) {
     }
 }
 
+// Writers waiting for the lock file's flock hold a shared open-file-
+// description lock of this byte of it while they wait, so that a writer
+// that comes along (often the one that just let go) does not take the lock
+// before them.
+constexpr off_t kWaitersByte = 0;
+
+bool OthersWait(int lockFd) {
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWaitersByte;
+    fl.l_len = 1;
+    return fcntl(lockFd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+void MarkWaiting(int lockFd, bool waiting) {
+    struct flock fl = {};
+    fl.l_type = waiting ? F_RDLCK : F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWaitersByte;
+    fl.l_len = 1;
+    fcntl(lockFd, F_OFD_SETLK, &fl); // a file system without such locks only loses the turn
+}
+
+int TryFlock(int fd) {
+    int r;
+    while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return r;
+}
+
+// Whether another program keeps the hive file now (its flock, or a byte-
+// range lock over the share spans of file_share.h), asked without waiting:
+// a write would wait the bound for it and then fail.
+bool FileKeptNow(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool kept = false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        kept = errno == EWOULDBLOCK;
+    } else {
+        flock(fd, LOCK_UN);
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(kShareLockBase);
+        fl.l_len = 0;
+        kept = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && fl.l_start < off_t(kShareLockBase);
+    }
+    close(fd);
+    return kept;
+}
+
+// How many bounds at most a change waits while other programs of the suite
+// keep writing the file.
+constexpr int kSuiteWaitBounds = 15;
+
 } // namespace
 
 bool SalvageHiveFile(const std::string& path, HiveData& out) {
@@ -335,19 +398,23 @@ void Hive::Reapply() {
     if (unwritten_.empty()) held_ = false;
 }
 
-// Moves a damaged hive file aside as "<name>.damaged-<time>" and goes on
-// with an empty hive. Done under the file lock, and only when the file is
-// still the one that was read, so a good file that another process has just
-// written is never moved.
+// A damaged hive file: what still reads of it is kept, with the held
+// changes on top, and written whole once the lock is had; the file itself
+// is moved aside as "<name>.damaged-<time>" and noted, so that the user is
+// told where it went. Done under the file lock, and only when the file is
+// still the one that was read, so a good file that another process has
+// just written is never moved.
 void Hive::SetAside(const FileSig& sig, const std::string& text, const std::string& why, bool locked) {
     int lockFd = locked ? -1 : OpenLockFile();
-    const bool lockKept = lockFd >= 0 && FlockWithinBound(lockFd, LOCK_EX) != 0 && errno == EWOULDBLOCK;
-    if (lockKept) {
-        // Another program keeps the lock past the bound: it may be writing
-        // the file in place, so nothing is declared damaged. The copy read
-        // before stands; without one, what reads of the file now. Both are
-        // read again once the lock is had.
-        close(lockFd);
+    const int took = lockFd >= 0 ? FlockWithinBound(lockFd, LOCK_EX) : -1;
+    const bool lockKept = lockFd >= 0 && took != 0 && errno == EWOULDBLOCK;
+    const bool lockHad = locked || took == 0;
+    if (lockKept || FileKeptNow(path_)) {
+        // Another program keeps the lock or the file past the bound: it may
+        // be writing the file in place, so nothing is declared damaged. The
+        // copy read before stands; without one, what reads of the file now.
+        // Both are read again once the lock is had.
+        if (lockFd >= 0) close(lockFd);
         if (!loaded_ || damaged_) {
             data_ = HiveData();
             SalvageHive(text, data_);
@@ -386,21 +453,34 @@ void Hive::SetAside(const FileSig& sig, const std::string& text, const std::stri
             aside = path + ".damaged-" + stamp + "." + std::to_string(n);
         moved = rename(path.c_str(), aside.c_str()) == 0;
         if (moved)
-            fprintf(stderr, "registry: %s is damaged (%s); moved aside to %s, starting with an empty hive\n",
+            fprintf(stderr, "registry: %s is damaged (%s); moved aside to %s, keeping what reads of it\n",
                     path.c_str(), why.c_str(), aside.c_str());
         else
-            fprintf(stderr, "registry: %s is damaged (%s) and cannot be moved aside; using an empty hive\n",
+            fprintf(stderr, "registry: %s is damaged (%s) and cannot be moved aside; keeping what reads of it\n",
                     path.c_str(), why.c_str());
         NoteSetAside(path, moved ? aside : std::string(), why);
     }
-    if (lockFd >= 0) close(lockFd);
     data_ = HiveData();
+    SalvageHive(text, data_);
     Reapply();
     lastWrite_ = FILETIME{};
     loaded_ = same;
     damaged_ = same && !moved;
     partial_ = false;
     sig_ = damaged_ ? sig : FileSig{};
+    if (moved) {
+        // The store is whole again only once the salvaged tree is written.
+        writeWhole_ = true;
+        if (!locked && lockHad) {
+            ++data_.generation;
+            const DWORD err = WriteFile();
+            if (err == ERROR_SUCCESS) writeWhole_ = false;
+            else if (err == ERROR_SHARING_VIOLATION) NoteHeld();
+            else NoteWrite(err);
+        }
+        if (writeWhole_) RetryHeldSoon();
+    }
+    if (lockFd >= 0) close(lockFd);
     // When the file changed meanwhile, loaded_ stays false and the next
     // access reads the new one.
 }
@@ -438,27 +518,88 @@ void Hive::DropLock() {
     lockFd_ = -1;
 }
 
-bool Hive::RecentlyHeld() const {
-    return held_ && std::chrono::steady_clock::now() - heldAt_ < 5 * LockWaitBound();
+Hive::FileSig Hive::StatFile() const {
+    FileSig sig;
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0) return sig;
+    sig.exists = true;
+    sig.dev = st.st_dev;
+    sig.ino = st.st_ino;
+    sig.size = (uint64_t)st.st_size;
+    sig.mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+    sig.ctimeNs = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
+    return sig;
 }
 
-DWORD Hive::BeginWrite(bool wait) {
+void Hive::NoteHeld() {
+    held_ = true;
+    heldSig_ = StatFile();
+    RetryHeldSoon();
+}
+
+int Hive::TakeFileLock(Wait wait) {
+    using Clock = std::chrono::steady_clock;
+    // Nobody waits before us: take it if it is free.
+    if (!OthersWait(lockFd_)) {
+        if (TryFlock(lockFd_) == 0) return 0;
+        if (errno != EWOULDBLOCK) return -1;
+    }
+    FileSig seen = StatFile();
+    if (wait == Wait::None || (wait == Wait::Quick && held_ && seen == heldSig_)) {
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    // Wait in turn. A holder of the suite replaces the file and lets go
+    // within milliseconds: each new file gives the wait another bound.
+    MarkWaiting(lockFd_, true);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point last = start + kSuiteWaitBounds * LockWaitBound();
+    Clock::time_point deadline = start + LockWaitBound();
+    std::chrono::microseconds pause{100};
+    bool moving = false; // the file changed while we waited: writers of the suite at work
+    int result;
+    for (;;) {
+        if (TryFlock(lockFd_) == 0) {
+            result = 0;
+            break;
+        }
+        if (errno != EWOULDBLOCK) {
+            result = -1;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (const FileSig sig = StatFile(); !(sig == seen)) {
+            seen = sig;
+            deadline = std::min(last, now + LockWaitBound());
+            pause = std::chrono::microseconds(100);
+            moving = true;
+        }
+        if (now >= deadline) {
+            errno = EWOULDBLOCK;
+            result = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::microseconds(moving ? 1000 : 20000));
+    }
+    const int e = errno;
+    MarkWaiting(lockFd_, false);
+    errno = e;
+    return result;
+}
+
+DWORD Hive::BeginWrite(Wait wait) {
     if (pending_) return ERROR_SUCCESS;
     if (int err = MakeDirs(dir_); err != 0) return WriteError(err);
     lockFd_ = OpenLockFile();
     if (lockFd_ < 0) return WriteError(errno);
-    int taken;
-    if (wait) {
-        taken = FlockWithinBound(lockFd_, LOCK_EX);
-    } else {
-        while ((taken = flock(lockFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-    }
-    if (taken != 0) {
+    if (TakeFileLock(wait) != 0) {
         const int e = errno;
         DropLock();
-        // Another program that keeps the lock past the bound.
-        return e == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : WriteError(e);
+        if (e != EWOULDBLOCK) return WriteError(e);
+        // Another program keeps the lock past the bound.
+        NoteHeld();
+        return ERROR_SHARING_VIOLATION;
     }
     // Writers before the safe-save helper named their temporary files
     // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
@@ -471,29 +612,30 @@ DWORD Hive::BeginWrite(bool wait) {
         DropLock();
         return ERROR_ACCESS_DENIED;
     }
+    // A holder of the file itself is asked without waiting the bound again.
+    if (wait != Wait::Bound && FileKeptNow(path_)) {
+        DropLock();
+        NoteHeld();
+        return ERROR_SHARING_VIOLATION;
+    }
     return ERROR_SUCCESS;
 }
 
 DWORD Hive::Hold(Change change) {
-    if (!held_) heldAt_ = std::chrono::steady_clock::now();
-    held_ = true;
     if (!pending_) Refresh(false);
     const DWORD r = change(data_);
     if (r == kUnchanged) return ERROR_SUCCESS;
     if (r != ERROR_SUCCESS) return r;
     unwritten_.push_back(std::move(change));
+    RetryHeldSoon();
     return ERROR_SUCCESS;
 }
 
 DWORD Hive::Modify(Change change) {
-    // Soon after another program kept the file, a change is held without
-    // waiting for it again: a run of changes waits the bound once.
-    if (!pending_ && RecentlyHeld()) return Hold(std::move(change));
-    DWORD err = BeginWrite(true);
-    if (err == ERROR_SHARING_VIOLATION) {
-        held_ = false; // waited the whole bound: the next holds count from now
-        return Hold(std::move(change));
-    }
+    // Once another program was found keeping the file, a change waits for
+    // it only when it let go meanwhile or the file moved on.
+    DWORD err = BeginWrite(held_ ? Wait::Quick : Wait::Bound);
+    if (err == ERROR_SHARING_VIOLATION) return Hold(std::move(change));
     if (err != ERROR_SUCCESS) {
         NoteWrite(err);
         return err;
@@ -506,7 +648,7 @@ DWORD Hive::Modify(Change change) {
 DWORD Hive::EndWrite(DWORD changeResult) {
     DWORD err = changeResult == kUnchanged ? ERROR_SUCCESS : changeResult;
     // Changes held back before are written with this one, or alone.
-    if (!unwritten_.empty()) {
+    if (Holds()) {
         ++data_.generation;
         if (BatchOpen()) pending_ = true;
         else if (DWORD w = WriteOut(); w != ERROR_SUCCESS && err == ERROR_SUCCESS) err = w;
@@ -529,12 +671,16 @@ DWORD Hive::WriteOut() {
     if (err == ERROR_SUCCESS) {
         unwritten_.clear();
         held_ = false;
+        writeWhole_ = false;
     } else if (err == ERROR_SHARING_VIOLATION) {
         // Another program holds the file past the bound: the tree keeps
         // the changes, and they are written later.
-        if (!held_) heldAt_ = std::chrono::steady_clock::now();
-        held_ = true;
+        NoteHeld();
         return ERROR_SUCCESS;
+    } else if (writeWhole_) {
+        // The damaged file is set aside: the tree is all there is of the
+        // store, and stays to be written.
+        RetryHeldSoon();
     } else {
         // The tree holds what could not be written: read the file again.
         unwritten_.clear();
@@ -545,23 +691,27 @@ DWORD Hive::WriteOut() {
     return err;
 }
 
-DWORD Hive::WriteHeld() {
-    if (unwritten_.empty() || pending_) return ERROR_SUCCESS;
-    DWORD err = BeginWrite(true);
+DWORD Hive::WriteHeld(Wait wait) {
+    if (!Holds() || pending_) return ERROR_SUCCESS;
+    DWORD err = BeginWrite(wait);
     if (err == ERROR_SUCCESS) {
-        ++data_.generation;
-        if (!unwritten_.empty()) err = WriteFile();
+        if (Holds()) {
+            ++data_.generation;
+            err = WriteFile();
+        }
         DropLock();
         if (err == ERROR_SUCCESS) {
             unwritten_.clear();
             held_ = false;
+            writeWhole_ = false;
             failing_ = false;
+        } else if (err == ERROR_SHARING_VIOLATION) {
+            NoteHeld();
         }
     }
-    if (err != ERROR_SUCCESS) {
-        if (!held_) heldAt_ = std::chrono::steady_clock::now();
-        held_ = true;
-    }
+    // The store's thread notes a failure of another kind as a change would;
+    // the end notes what is still held itself.
+    if (wait == Wait::None && err != ERROR_SUCCESS && err != ERROR_SHARING_VIOLATION) NoteWrite(err);
     return err;
 }
 
@@ -607,6 +757,8 @@ struct StoreState {
     int batchDepth = 0;
     std::vector<RegistrySetAside> setAside; // not yet taken
     std::vector<RegistryWriteFailure> writeFailures; // not yet taken
+    bool retrying = false;            // the thread of RetryHeldSoon runs
+    std::condition_variable retryWake; // wakes it early (ResetHives)
 };
 
 StoreState& State() {
@@ -614,11 +766,64 @@ StoreState& State() {
     return *s;
 }
 
+std::mutex& StoreMutex() {
+    static std::mutex* m = new std::mutex; // used until exit, also from atexit paths
+    return *m;
+}
+
+// A fork while the thread holds the store lock would leave the child's
+// store locked for good: the fork waits for the lock, and the child, which
+// has no such thread, starts its own when it needs one.
+void BeforeFork() {
+    StoreMutex().lock();
+}
+void AfterForkInParent() {
+    StoreMutex().unlock();
+}
+void AfterForkInChild() {
+    State().retrying = false;
+    StoreMutex().unlock();
+}
+
+// How often the thread tries the held changes again.
+std::chrono::milliseconds RetryPeriod() {
+    return std::clamp(LockWaitBound() / 8, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
+}
+
+void RetryHeld() {
+    auto lock = LockStore();
+    StoreState& s = State();
+    for (;;) {
+        s.retryWake.wait_for(lock, RetryPeriod());
+        bool holds = false;
+        for (auto& h : s.hives) {
+            if (!h || !h->Holds()) continue;
+            h->WriteHeld(Hive::Wait::None);
+            holds = holds || h->Holds();
+        }
+        if (!holds) break;
+    }
+    s.retrying = false;
+}
+
 } // namespace
 
 std::unique_lock<std::mutex> LockStore() {
-    static std::mutex* m = new std::mutex;
-    return std::unique_lock<std::mutex>(*m);
+    return std::unique_lock<std::mutex>(StoreMutex());
+}
+
+void RetryHeldSoon() {
+    StoreState& s = State();
+    if (s.retrying) return;
+    static std::once_flag forkHandlers;
+    std::call_once(forkHandlers, [] { pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild); });
+    try {
+        std::thread(RetryHeld).detach();
+        s.retrying = true;
+    } catch (const std::system_error&) {
+        // No thread to be had: the held changes go with the next change or
+        // at the end.
+    }
 }
 
 Hive& GetHive(HiveId id) {
@@ -637,6 +842,7 @@ Hive& GetHive(HiveId id) {
 
 void ResetHives() {
     StoreState& s = State();
+    s.retryWake.notify_all();
     s.dir.clear();
     s.batchDepth = 0;
     s.setAside.clear();

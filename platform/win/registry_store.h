@@ -7,9 +7,12 @@
 // Sharing between processes: a change takes an exclusive flock on
 // "<hive>.lock", re-reads the hive when another process changed it, applies
 // the change, writes a temporary file beside the hive, syncs it, renames it
-// over the hive and syncs the folder. Readers take no lock; they compare the
-// file's identity (inode, size, times) and the generation number in its
-// first lines with what they last read, and re-read when either changed.
+// over the hive and syncs the folder. Writers that wait for the flock say so
+// with a shared lock of a byte of the lock file, so that one coming along
+// waits its turn behind them. Readers take no lock; they compare the file's
+// identity (inode, size, times) and the generation number in its first
+// lines with what they last read, and re-read when either changed. Changes
+// another program keeps out are tried again by a thread of the store's own.
 //
 // Everything here runs with the store lock held (LockStore), which also
 // guards the handle table of registry.cpp.
@@ -20,7 +23,6 @@
 #include "win/registry_failures.h"
 #include "win/types.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -127,17 +129,26 @@ public:
     // ERROR_ACCESS_DENIED (ERROR_DISK_FULL when the disk is full), and the
     // change is not kept. While a write batch is open the change is kept,
     // with the file lock, until the batch ends (Flush).
-    // Another program that keeps the file lock, or the file itself, past the
-    // bound does not lose the change: it is held in the tree, shown to
-    // readers, applied again to what the file holds whenever it is read
-    // anew, and written with the next change that has the file, or by
-    // WriteHeld. For a few bounds after such a failure changes are held
-    // without waiting.
+    // Other programs of the suite keep the lock for milliseconds at a time
+    // and replace the file each time: the change waits for them. Another
+    // program that keeps the lock, or the file itself, a whole bound without
+    // the file changing does not lose the change: it is held in the tree,
+    // shown to readers, applied again to what the file holds whenever it is
+    // read anew, and written as soon as that program lets go (by the store's
+    // own thread, with the next change, or by WriteHeld). While the same
+    // holder still keeps the file, a later change is held without waiting
+    // the bound again.
     DWORD Modify(Change change);
-    // Writes what is held back, waiting the whole bound: ERROR_SUCCESS when
-    // nothing is held any more; else the error, and the changes stay held.
-    DWORD WriteHeld();
-    bool Holds() const { return !unwritten_.empty(); }
+    // How a write waits for the file lock: the whole bound (extended while
+    // other programs of the suite keep writing); not again for a holder
+    // already found keeping it; not at all.
+    enum class Wait { Bound, Quick, None };
+    // Writes what is held back: ERROR_SUCCESS when nothing is held any more;
+    // else the error, and the changes stay held.
+    DWORD WriteHeld(Wait wait = Wait::Bound);
+    // Changes held back, or a tree salvaged from a damaged file that still
+    // has to be written whole.
+    bool Holds() const { return !unwritten_.empty() || writeWhole_; }
     // Writes the changes kept for a batch and drops the file lock; the
     // error of that write (the tree then holds what the file holds).
     DWORD Flush();
@@ -161,8 +172,14 @@ private:
     // applied to it again; one whose key is gone meanwhile is dropped.
     void Reapply();
     DWORD Hold(Change change);
-    bool RecentlyHeld() const;
-    DWORD BeginWrite(bool wait);
+    DWORD BeginWrite(Wait wait);
+    // Takes the file lock on lockFd_ as `wait` says: 0, or -1 with errno
+    // (EWOULDBLOCK: another program keeps it).
+    int TakeFileLock(Wait wait);
+    // The hive file as stat sees it now.
+    FileSig StatFile() const;
+    // Notes that another program keeps the lock or the file past the bound.
+    void NoteHeld();
     DWORD EndWrite(DWORD changeResult);
     // Writes the tree; a file another program holds keeps the changes held.
     DWORD WriteOut();
@@ -198,9 +215,13 @@ private:
     // The changes the tree holds and the file lacks (a batch's, or those
     // held back while another program held the file), in their order.
     std::vector<Change> unwritten_;
-    // When another program last kept the lock or the file past the bound.
-    std::chrono::steady_clock::time_point heldAt_{};
+    // Another program kept the lock or the file past the bound, and the
+    // file as it was then: while it stays so, that program still keeps it.
     bool held_ = false;
+    FileSig heldSig_;
+    // The tree was salvaged from a damaged file that was set aside: it is
+    // written whole once the lock is had.
+    bool writeWhole_ = false;
 };
 
 // Notes a hive file set aside, for TakeRegistrySetAsides; forgotten by
@@ -221,6 +242,10 @@ void ResetHives();
 // cannot be written is noted for TakeWriteFailures, whatever was noted
 // before. The first error.
 DWORD WriteHeldChanges();
+// Starts the store's own thread, which tries the held changes of every
+// hive again every little while, without waiting for the lock, until none
+// is held. Called with the store lock held.
+void RetryHeldSoon();
 // Opens and closes a write batch (nested ones count). The close of the
 // outermost writes what each hive kept and returns the first error.
 void BeginBatch();

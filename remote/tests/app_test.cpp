@@ -4,11 +4,19 @@
 #include "remote_fixture.h"
 #include "resource.h"
 
+#include "testkit/lock_holder.h"
 #include "testkit/test_windows.h"
+#include "win/codepage.h"
 #include "win/comm_map.h"
+#include "win/lock_wait.h"
+#include "win/registry_store.h"
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -146,6 +154,62 @@ TEST_F(AppStart, AStoredValueOfAnotherTypeCountsAsCom1) {
     TestApp app;
     EXPECT_TRUE(app.LoadSavePort(FALSE));
     EXPECT_EQ(app.m_nComPort, 1);
+}
+
+std::vector<std::u16string>& Boxes() {
+    static std::vector<std::u16string> boxes;
+    return boxes;
+}
+
+// The port chosen while another program keeps the settings store: let go
+// while the program runs, it is stored without the program doing more;
+// kept past the end, the program says so, in its language, once.
+TEST_F(AppStart, APortChosenWhileTheStoreIsKeptIsStoredOnceItIsFreeOrTold) {
+    qx::SetLockWaitBoundForTests(std::chrono::milliseconds(100));
+    const std::string hive = qx::reg::RegistryDir() + "/local-machine.hive";
+    const auto previous = qx::SetMessageBoxHandler([](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        Boxes().push_back(text);
+        return IDOK;
+    });
+    auto inFile = [&] {
+        std::ifstream in(hive, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {}).find("ComPort") != std::string::npos;
+    };
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go while the program runs" : "kept past the end");
+        Boxes().clear();
+        ForgetStoredPort();
+        std::ofstream(hive + ".lock", std::ios::app).close();
+        auto holder =
+            std::make_unique<qx::testkit::LockHolder>(hive + ".lock", qx::testkit::ForeignLock::FlockExclusive);
+        ASSERT_TRUE(holder->Held());
+        TestApp app;
+        PortBoxSeen seen;
+        AnswerPortDialog(&seen, (OtherName() + u" ").c_str(), IDOK);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_FALSE(inFile()) << "kept out";
+        if (letGo) {
+            holder.reset();
+            const auto start = std::chrono::steady_clock::now();
+            while (!inFile() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_TRUE(inFile()) << "written once the other program let go";
+        }
+        app.ExitInstance();
+        if (letGo) {
+            EXPECT_TRUE(Boxes().empty());
+        } else {
+            ASSERT_EQ(Boxes().size(), 1u) << "told once";
+            EXPECT_NE(Boxes()[0].find(u"De instellingen konden niet worden opgeslagen in\n" + qx::FromUtf8(hive)),
+                      std::u16string::npos)
+                << qx::ToUtf8(Boxes()[0]);
+            holder.reset();
+        }
+        qx::ResetRegistryStoreForTests();
+        EXPECT_EQ(StoredPort().has_value(), letGo);
+    }
+    qx::SetMessageBoxHandler(previous);
+    qx::SetLockWaitBoundForTests(std::chrono::milliseconds(0));
 }
 
 } // namespace

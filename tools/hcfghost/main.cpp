@@ -7,6 +7,7 @@
 #include "structfile_io.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "mfc/settings_told.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -78,7 +79,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::u16string path = qx::WinPath(argv[1]);
-    if (host.Edit(reinterpret_cast<LPCWSTR>(path.c_str())) < 0) {
+    const int edited = host.Edit(reinterpret_cast<LPCWSTR>(path.c_str()));
+    // The editor's settings another program kept from the store are tried
+    // once more; what is still not kept is told, as every program of the
+    // suite does at its end.
+    qx::EndProgramSettings();
+    if (edited < 0) {
         Tell(std::string(argv[1]) + " is no configuration file", onDisplay);
         return 1;
     }

@@ -623,7 +623,8 @@ TEST_P(StoreStateTest, NoStateOfTheStoreHidesARecording) {
     ::CloseHandle(holder);
     ASSERT_GE(startup_test::Boxes().size(), 1u);
     if (c.store == Store::Cut || c.store == Store::Garbled)
-        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"réglages par défaut")) << qx::ToUtf8(startup_test::Boxes()[0]);
+        EXPECT_TRUE(Has(startup_test::Boxes()[0], u"Ce qui a pu être lu est conservé"))
+            << qx::ToUtf8(startup_test::Boxes()[0]);
     const auto asked = BoxesOf(temp);
     ASSERT_EQ(asked.size(), 1u) << "offered once";
     EXPECT_TRUE(Has(asked[0], u"Would you like to open")) << qx::ToUtf8(asked[0]);

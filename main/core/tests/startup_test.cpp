@@ -172,8 +172,8 @@ TEST_F(StartupFixture, OnlyOneInstanceAsksForTheInstallerAddress) {
 }
 
 // A settings store that cannot be read whole, cut at several places: it is
-// kept aside under a name the user is told, and the start goes on with the
-// defaults (the installer address asked for as after an installation).
+// kept aside under a name the user is told, and the start goes on with what
+// still reads of it (the installer address asked for only when it is lost).
 TEST_F(StartupFixture, ASettingsStoreCutShortIsKeptAsideAndTold) {
     ASSERT_TRUE(Start());
     Stop();
@@ -189,12 +189,13 @@ TEST_F(StartupFixture, ASettingsStoreCutShortIsKeptAsideAndTold) {
     struct Cut {
         const char* what;
         size_t at;
+        bool installerLost;
     };
     const Cut cuts[] = {
-        {"after the header", whole.find("\n[") + 1},
-        {"at the end of a line", whole.rfind('\n', installer) + 1},
-        {"inside a string", installer + 4},
-        {"before the end mark", whole.find("; end of hive")},
+        {"after the header", whole.find("\n[") + 1, true},
+        {"at the end of a line", whole.rfind('\n', installer) + 1, true},
+        {"inside a string", installer + 4, true},
+        {"before the end mark", whole.find("; end of hive"), false},
     };
     const std::u16string base = WinPath(docs_) + u"\\Quorix(Plovex)\\";
     qx::testkit::SetUnansweredTimeout(20000);
@@ -210,7 +211,7 @@ TEST_F(StartupFixture, ASettingsStoreCutShortIsKeptAsideAndTold) {
             askedInstaller = true;
             qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
         };
-        qx::testkit::OnNextModal(answer);
+        if (c.installerLost) qx::testkit::OnNextModal(answer);
         ASSERT_TRUE(Start());
         std::vector<fs::path> aside;
         for (const auto& e : fs::directory_iterator(reg))
@@ -221,9 +222,9 @@ TEST_F(StartupFixture, ASettingsStoreCutShortIsKeptAsideAndTold) {
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_NE(Boxes()[0].find(qx::FromUtf8(aside[0].string())), std::u16string::npos)
             << qx::ToUtf8(Boxes()[0]);
-        EXPECT_NE(Boxes()[0].find(u"réglages par défaut"), std::u16string::npos);
-        EXPECT_TRUE(askedInstaller);
-        EXPECT_EQ(String(kVersionKey + u"\\Directory", u"QtfDir"), base + u"Qtf") << "the defaults";
+        EXPECT_NE(Boxes()[0].find(u"Ce qui a pu être lu est conservé"), std::u16string::npos);
+        EXPECT_EQ(askedInstaller, c.installerLost);
+        EXPECT_EQ(String(kVersionKey + u"\\Directory", u"QtfDir"), base + u"Qtf");
         Stop();
         fs::remove(aside[0]);
     }

@@ -573,8 +573,9 @@ TEST_F(RegistryStore, DamagedHiveIsMovedAsideAndAnEmptyOneUsed) {
     EXPECT_TRUE(ParseHive(ReadText(HivePath()), h, nullptr));
 }
 
-// A hive cut short where it still parses is set aside like any damaged one,
-// and the process can learn where it went, once.
+// A hive cut short is set aside like any damaged one, what still reads of
+// it is kept and written whole, and the process can learn where the file
+// went, once.
 TEST_F(RegistryStore, AHiveCutShortIsSetAsideAndReported) {
     HKEY k;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -589,15 +590,21 @@ TEST_F(RegistryStore, AHiveCutShortIsSetAsideAndReported) {
     WriteText(HivePath(), cut);
     qx::ResetRegistryStoreForTests();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, KEY_READ, &k), ERROR_SUCCESS);
     testing::internal::GetCapturedStderr();
+    DWORD v = 0;
+    EXPECT_EQ(GetDword(k, u"v", v), ERROR_SUCCESS) << "what reads is kept";
+    EXPECT_EQ(v, 7u);
+    EXPECT_EQ(GetDword(k, u"w", v), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
     auto reports = qx::TakeRegistrySetAsides();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, qx::FromUtf8(HivePath().string()));
     EXPECT_NE(reports[0].reason.find(u"cut short"), std::u16string::npos);
     ASSERT_FALSE(reports[0].aside.empty());
     EXPECT_EQ(ReadText(qx::ToUtf8(reports[0].aside)), cut) << "kept as it was";
-    EXPECT_FALSE(fs::exists(HivePath()));
+    HiveData h;
+    EXPECT_TRUE(ParseHive(ReadText(HivePath()), h, nullptr)) << "written whole";
     EXPECT_TRUE(qx::TakeRegistrySetAsides().empty()) << "told once";
 }
 
