@@ -230,7 +230,8 @@ TEST_F(EditorFixture, AFailedSaveKeepsTheEditorOpen) {
 // Ctrl+S onto a file that cannot take the save: a read-only file, a full
 // disk, a folder that went away. The failure is told with the file and the
 // reason, the file keeps what it held, the tree keeps its marks, the edit
-// can still be saved elsewhere, and closing asks before the edit goes.
+// can still be saved elsewhere, and closing asks before the edit goes (its
+// Yes still means the file in the tree).
 TEST_F(EditorFixture, ASaveThatFailsLeavesTheConfigurationChangedAndClosingAsks) {
     constexpr UINT kSaveAsButton = 33048;
     tk::SmallDisk disk(64 * 1024);
@@ -271,7 +272,7 @@ TEST_F(EditorFixture, ASaveThatFailsLeavesTheConfigurationChangedAndClosingAsks)
         const fs::path elsewhere = dir / (std::string("elsewhere-") + std::to_string(&c - cases) + ".hcn");
         bool spoiled = false;
         std::u16string marked, markedAfterSaveAs;
-        tk::MessageBoxSeen told, asked;
+        tk::MessageBoxSeen told, asked, toldAgain;
         tk::AnswerMessageBox(IDOK); // unknown blocks are reported once
         RunSteps(Then(EditUnknownBlock(),
                       {[&](HWND) {
@@ -288,7 +289,13 @@ TEST_F(EditorFixture, ASaveThatFailsLeavesTheConfigurationChangedAndClosingAsks)
                        [&](HWND dlg) {
                            HWND tree = tk::FindControl(dlg, kTree);
                            markedAfterSaveAs = ItemText(tree, RootItem(tree));
-                           tk::AnswerMessageBox(IDNO, &asked);
+                           // Yes still means the file in the tree, not the copy.
+                           tk::AnswerMessageBox(IDYES, &asked);
+                           tk::AnswerMessageBox(IDOK, &toldAgain);
+                           Close(dlg);
+                       },
+                       [&](HWND dlg) {
+                           tk::AnswerMessageBox(IDNO);
                            Close(dlg);
                        }}));
         EXPECT_EQ(Edit(), IDOK);
@@ -296,6 +303,7 @@ TEST_F(EditorFixture, ASaveThatFailsLeavesTheConfigurationChangedAndClosingAsks)
         std::u16string reason = c.reason;
         reason.replace(reason.find(u"%s"), 2, file.u16string());
         EXPECT_EQ(told.text, reason);
+        EXPECT_EQ(toldAgain.text, reason);
         EXPECT_NE(marked.find(u" *"), std::u16string::npos) << qx::ToUtf8(marked);
         EXPECT_NE(markedAfterSaveAs.find(u" *"), std::u16string::npos);
         EXPECT_TRUE(asked.seen) << "closing asks";
