@@ -7,6 +7,7 @@
 #include "mfc/message_box_for.h"
 #include "mfc/file_failure.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -132,23 +133,33 @@ void CHcfgTreeCtrl::Rescan() {
         m_hLiveRoot = nullptr;
         DeleteRoot(old, TRUE);
     }
+    // Files whose edits could not be saved stay in the tree with them.
+    std::vector<CString> kept;
     for (HTREEITEM root = GetRootItem(); root;) {
         HTREEITEM next = GetNextSiblingItem(root);
         if (root != m_hLiveRoot) {
-            // A file's edits would be lost with its root: offer to save them.
-            CHcfgConfigNode* node = dynamic_cast<CHcfgConfigNode*>(NodeOf(root));
-            if (node && node->IsModified() &&
-                qx::MessageBoxFor(this, Loaded(IDS_HCFG_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) == IDYES)
-                SaveRoot(node);
-            DeleteRoot(root);
+            if (KeepUnsavedFile(root))
+                kept.push_back(RootNodeOf(root)->m_WorkConfig.GetPathW());
+            else
+                DeleteRoot(root);
         }
         root = next;
     }
     if (m_nTreeOption != 1 && !m_hLiveRoot) ReloadLive();
-    if (m_nTreeOption != 2) ScanConfigDir();
+    if (m_nTreeOption != 2) ScanConfigDir(nullptr, kept);
 }
 
-BOOL CHcfgTreeCtrl::ScanConfigDir(LPCWSTR pszDir) {
+BOOL CHcfgTreeCtrl::KeepUnsavedFile(HTREEITEM hRoot) {
+    // A file's edits would be lost with its root: offer to save them. A
+    // save that fails keeps the root, modified.
+    CHcfgConfigNode* node = dynamic_cast<CHcfgConfigNode*>(NodeOf(hRoot));
+    if (!node || !node->IsModified() ||
+        qx::MessageBoxFor(this, Loaded(IDS_HCFG_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    return !SaveRoot(node);
+}
+
+BOOL CHcfgTreeCtrl::ScanConfigDir(LPCWSTR pszDir, const std::vector<CString>& skip) {
     if (pszDir) m_strConfigDir = pszDir;
     std::vector<CString> paths;
     WIN32_FIND_DATAW found;
@@ -162,6 +173,7 @@ BOOL CHcfgTreeCtrl::ScanConfigDir(LPCWSTR pszDir) {
         FindClose(find);
     }
     for (const CString& path : paths) {
+        if (std::find(skip.begin(), skip.end(), path) != skip.end()) continue;
         CHxcfgConfigWrap file;
         if (!file.LoadFile(static_cast<LPCWSTR>(path))) continue;
         CString name = file.GetPathW();
@@ -308,17 +320,17 @@ void CHcfgTreeCtrl::OnSave() {
     root->UpdatePage(TRUE);
     if (m_pCurNode && RootNodeOf(m_hCurItem) == root) m_pCurNode->UpdatePage(TRUE);
     RenameProfileGroups(root, TRUE);
-    if (auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot)); live && live->IsModified()) {
-        live->Apply();
-        RefreshLabels(GetRootItem());
-    }
+    // A save that fails applies nothing: every mark stays, and closing
+    // asks again.
     if (!SaveRoot(root)) {
-        RefreshLabels(item);
+        RefreshLabels(GetRootItem());
         return;
     }
+    if (auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot)); live && live->IsModified())
+        live->Apply();
     // What is on disk now is no edit to offer for saving again.
     root->Apply();
-    RefreshLabels(item);
+    RefreshLabels(GetRootItem());
     // The file's directory becomes the configuration directory.
     CString path = root->m_WorkConfig.GetPathW();
     const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));

@@ -76,10 +76,12 @@ public:
     void ReloadLive();
     // Deletes the roots (the live one only with tree option 1) and shows
     // them again: the live root unless option 1, the files unless option 2.
-    // A modified file root is first offered for saving.
+    // A modified file root is first offered for saving; one whose save
+    // fails stays, modified.
     void Rescan();
-    // Builds a root for every "*.hcf" file (any case) of the directory.
-    BOOL ScanConfigDir(LPCWSTR pszDir = nullptr);
+    // Builds a root for every "*.hcf" file (any case) of the directory but
+    // the paths in skip.
+    BOOL ScanConfigDir(LPCWSTR pszDir = nullptr, const std::vector<CString>& skip = {});
 
     // Apply on m_hCmdItem, then write (live root) or save (file root).
     void OnApply();
@@ -87,7 +89,8 @@ public:
     // the host, expanded, with the selection at the same place.
     void OnDiscard();
     // Saves the configuration of m_hCmdItem (or the first root) to its
-    // recorded path, applying the live configuration too.
+    // recorded path, applying the live configuration too once the file is
+    // written; a save that fails applies nothing.
     void OnSave();
     // Names the root's profile groups again from the blocks that made them:
     // the access and VoIP profiles, and with bAllKinds the virtual lines and
@@ -205,6 +208,9 @@ protected:
     // Saves a root's working copy to the path it was loaded from or last
     // saved to; FALSE when that fails, which the user is told.
     BOOL SaveRoot(CHcfgConfigNode* pRoot);
+    // Before a rescan drops a modified file root: asks whether to save it;
+    // TRUE when it was to be saved and could not be, so it stays.
+    BOOL KeepUnsavedFile(HTREEITEM hRoot);
     // Writes a configuration to path; FALSE when that fails, told with the
     // path and the system's reason. A file that was there stays as it was.
     BOOL SaveConfigAs(CHxcfgConfigWrap& config, const CString& path);

@@ -281,8 +281,11 @@ void CHcfgTreeCtrl::OnSaveAs() {
     RenameProfileGroups(root, FALSE);
     RefreshLabels(GetRootOf(item));
     const CString path = dialog.GetPathName();
-    if (!SaveConfigAs(root->m_WorkConfig, path)) return;
-    // The root keeps its name; what is on disk is the new file.
+    // The chosen file gets a copy: the root keeps its name and its own file,
+    // which Save and the question at closing still mean.
+    CHxcfgConfigWrap copy;
+    copy = root->m_WorkConfig;
+    if (!SaveConfigAs(copy, path)) return;
     m_strConfigDir = DirectoryOf(path);
     Rescan();
 }

@@ -12,6 +12,7 @@
 #include "testkit/modal_audit.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
+#include "testkit/small_disk.h"
 #include "ui/commdlg.h"
 #include "ui/dlg_modal.h"
 #include "win/codepage.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <tuple>
@@ -223,6 +225,101 @@ TEST_F(EditorFixture, AFailedSaveKeepsTheEditorOpen) {
     EXPECT_TRUE(openAfterFailure);
     EXPECT_EQ(told.text, u"Access to " + file.u16string() + u" was denied.");
     EXPECT_TRUE(ChangedOffsets().empty());
+}
+
+// Ctrl+S onto a file that cannot take the save: a read-only file, a full
+// disk, a folder that went away. The failure is told with the file and the
+// reason, the file keeps what it held, the tree keeps its marks, the edit
+// can still be saved elsewhere, and closing asks before the edit goes (its
+// Yes still means the file in the tree).
+TEST_F(EditorFixture, ASaveThatFailsLeavesTheConfigurationChangedAndClosingAsks) {
+    constexpr UINT kSaveAsButton = 33048;
+    tk::SmallDisk disk(64 * 1024);
+    const fs::path home = file;
+    const struct {
+        const char* what;
+        fs::path place;
+        std::function<bool()> spoil;
+        std::u16string reason;
+    } cases[] = {
+        {"read-only file", dir / "ro" / "tester.hcn",
+         [&] {
+             fs::permissions(dir / "ro" / "tester.hcn",
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             return true;
+         },
+         u"Access to %s was denied."},
+        {"full disk", fs::path(disk.Path()) / "tester.hcn", [&] { return disk.Mounted() && disk.Fill(); },
+         u"Disk full while accessing %s."},
+        {"folder gone", dir / "gone" / "tester.hcn",
+         [&] {
+             fs::remove_all(dir / "gone");
+             return true;
+         },
+         u"%s contains an incorrect path."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "full disk" && !disk.Mounted()) {
+            ADD_FAILURE() << "no full disk: " << disk.Why();
+            continue;
+        }
+        tk::Reset();
+        file = c.place;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary).write((const char*)original.data(), (std::streamsize)original.size());
+        const fs::path elsewhere = dir / (std::string("elsewhere-") + std::to_string(&c - cases) + ".hcn");
+        bool spoiled = false;
+        std::u16string marked, markedAfterSaveAs;
+        tk::MessageBoxSeen told, asked, toldAgain;
+        tk::AnswerMessageBox(IDOK); // unknown blocks are reported once
+        RunSteps(Then(EditUnknownBlock(),
+                      {[&](HWND) {
+                           spoiled = c.spoil();
+                           tk::AnswerMessageBox(IDOK, &told);
+                           tk::PressKey('S', tk::kCtrl);
+                       },
+                       [&](HWND dlg) {
+                           HWND tree = tk::FindControl(dlg, kTree);
+                           marked = ItemText(tree, RootItem(tree));
+                           tk::AnswerFileDialog(elsewhere.u16string());
+                           ::PostMessageW(dlg, WM_COMMAND, kSaveAsButton, 0);
+                       },
+                       [&](HWND dlg) {
+                           HWND tree = tk::FindControl(dlg, kTree);
+                           markedAfterSaveAs = ItemText(tree, RootItem(tree));
+                           // Yes still means the file in the tree, not the copy.
+                           tk::AnswerMessageBox(IDYES, &asked);
+                           tk::AnswerMessageBox(IDOK, &toldAgain);
+                           Close(dlg);
+                       },
+                       [&](HWND dlg) {
+                           tk::AnswerMessageBox(IDNO);
+                           Close(dlg);
+                       }}));
+        EXPECT_EQ(Edit(), IDOK);
+        ASSERT_TRUE(spoiled);
+        std::u16string reason = c.reason;
+        reason.replace(reason.find(u"%s"), 2, file.u16string());
+        EXPECT_EQ(told.text, reason);
+        EXPECT_EQ(toldAgain.text, reason);
+        EXPECT_NE(marked.find(u" *"), std::u16string::npos) << qx::ToUtf8(marked);
+        EXPECT_NE(markedAfterSaveAs.find(u" *"), std::u16string::npos);
+        EXPECT_TRUE(asked.seen) << "closing asks";
+        EXPECT_EQ(asked.text, u"Would you like to save the changes?");
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+        if (fs::exists(file.parent_path())) EXPECT_EQ(ReadAll(file), original);
+        if (fs::exists(file.parent_path()))
+            for (const auto& entry : fs::directory_iterator(file.parent_path()))
+                EXPECT_TRUE(entry.path().filename() == "tester.hcn" || entry.path().filename() == "filler")
+                    << "left beside it: " << entry.path();
+        // Saved elsewhere: the edit (two bytes typed) is in that file.
+        EXPECT_EQ(hcfg_editor_steps::ChangedOffsets(original, ReadAll(elsewhere)).size(), 2u);
+        if (disk.Mounted()) disk.Unfill();
+        if (fs::exists(file)) fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        file = home;
+    }
 }
 
 TEST_F(EditorFixture, ToolbarButtonsAct) {

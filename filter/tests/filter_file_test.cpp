@@ -131,7 +131,7 @@ TEST_F(FilterFiles, SaveReplacesTheOldFileOnlyWhenComplete) {
     EXPECT_EQ(folder.Names().size(), 2u);
 }
 
-// A save the disk refuses is told with the path and the system's reason;
+// A save the disk or the file refuses is told with the path and the system's reason;
 // the file there keeps its old bytes and no other file is left.
 TEST_F(FilterFiles, AFailedSaveIsToldWithThePathAndTheReason) {
     qx::testkit::SmallDisk disk(64 * 1024);
@@ -140,11 +140,15 @@ TEST_F(FilterFiles, AFailedSaveIsToldWithThePathAndTheReason) {
     std::vector<BYTE> old(10, 0x77);
     WriteBytes(target, old.data(), old.size());
     ASSERT_TRUE(disk.Fill());
+    const std::string readOnly = folder.File("ro.flt");
+    WriteBytes(readOnly, old.data(), old.size());
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
     const struct {
         std::string path;
         const char16_t* reason;
     } cases[] = {
         {target, u"There is not enough space on the disk."},
+        {readOnly, u"Access is denied."},
         {disk.Path() + "/new.flt", u"There is not enough space on the disk."},
         {folder.File("no/such/x.flt"), u"The system cannot find the path specified."},
     };
@@ -162,6 +166,7 @@ TEST_F(FilterFiles, AFailedSaveIsToldWithThePathAndTheReason) {
                   u"The filter could not be saved as \"" + Wide(c.path) + u"\":\n" + c.reason);
     }
     EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(ReadBytes(readOnly), old);
     disk.Unfill();
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(disk.Path()))

@@ -171,6 +171,37 @@ TEST_F(CommandFixture, ARescanAsksBeforeDroppingAModifiedFile) {
     }
 }
 
+// A rescan offers to save a modified file; one whose save fails stays in
+// the tree, once, with its edits and its mark, and is offered again.
+TEST_F(CommandFixture, ARescanKeepsAFileWhoseSaveFailed) {
+    SaveFile(u"five.hcf", 5);
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+    FirstBlock(RootNamed("five.hcf"))[5] = 55;
+    tree.RefreshLabels(tree.GetRootItem());
+    fs::permissions(dir / "five.hcf", fs::perms::owner_read, fs::perm_options::replace);
+    tk::MessageBoxSeen asked, told;
+    tk::AnswerMessageBox(IDYES, &asked);
+    tk::AnswerMessageBox(IDOK, &told);
+    tree.m_nTreeOption = 1;
+    tree.Rescan();
+    EXPECT_EQ(asked.text, u"Would you like to save the changes?");
+    EXPECT_EQ(told.text, u"Access to " + (dir / "five.hcf").u16string() + u" was denied.");
+    EXPECT_EQ(RootTexts(), std::vector<std::string>{"five.hcf *"});
+    EXPECT_TRUE(tree.IsAnyModified());
+    ASSERT_NE(RootNamed("five.hcf *"), nullptr);
+    EXPECT_EQ(FirstBlock(RootNamed("five.hcf *"))[5], 55);
+    EXPECT_EQ(OnDisk(u"five.hcf"), 5);
+    // Asked again at the next rescan; No lets the edits go.
+    tk::MessageBoxSeen again;
+    tk::AnswerMessageBox(IDNO, &again);
+    tree.Rescan();
+    EXPECT_TRUE(again.seen);
+    EXPECT_EQ(RootTexts(), std::vector<std::string>{"five.hcf"});
+    EXPECT_FALSE(tree.IsAnyModified());
+    EXPECT_EQ(tk::PendingAnswers(), 0u);
+}
+
 TEST_F(CommandFixture, SaveWritesTheRecordedPathAndAppliesTheLiveConfiguration) {
     SaveFile(u"two.hcf", 5);
     tree.m_nTreeOption = 0;

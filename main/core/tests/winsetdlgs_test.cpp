@@ -6,6 +6,11 @@
 #include "optiondlg_ids.h"
 #include "resource.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace frame_test;
 
 namespace winsetdlgs_test {
@@ -150,6 +155,47 @@ TEST_F(WinSetDialogTest, ExportAndImportNeedAFile) {
         Frame()->SendMessage(WM_COMMAND, c.command);
         EXPECT_TRUE(stayed);
         EXPECT_EQ(startup_test::Boxes(), std::vector<std::u16string>{c.message});
+    }
+}
+
+// An export onto a read-only file or into a folder that went away is told
+// with the file; the file there keeps its bytes and the set stays as it was
+// (a full disk: full_disk_test).
+TEST_F(WinSetDialogTest, AnExportThatFailsIsToldAndKeepsTheFile) {
+    StartFrame();
+    const struct {
+        const char* what;
+        fs::path file;
+        void (*spoil)(const fs::path& file);
+    } cases[] = {
+        {"read-only file", root_ / "ro" / "set.reg",
+         [](const fs::path& file) {
+             fs::permissions(file, fs::perms::owner_read, fs::perm_options::replace);
+         }},
+        {"folder gone", root_ / "gone" / "set.reg", [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.file.parent_path());
+        std::ofstream(c.file, std::ios::binary) << "the file that was there";
+        c.spoil(c.file);
+        startup_test::Boxes().clear();
+        tk::OnNextModal([&](HWND dlg) {
+            ::SetDlgItemTextW(dlg, IDC_WINSET_FILE, WinPath(c.file).c_str());
+            tk::Click(tk::FindControl(dlg, IDOK));
+        });
+        Frame()->SendMessage(WM_COMMAND, ID_EXPORT_WINDOW_SET);
+        tk::Pump();
+        ASSERT_EQ(startup_test::Boxes().size(), 1u);
+        EXPECT_NE(startup_test::Boxes()[0].find(qx::FromUtf8(c.file.filename().string())), std::u16string::npos)
+            << qx::ToUtf8(startup_test::Boxes()[0]);
+        if (fs::exists(c.file.parent_path())) {
+            std::ifstream in(c.file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the file that was there");
+            EXPECT_EQ(std::distance(fs::directory_iterator(c.file.parent_path()), fs::directory_iterator()), 1);
+        }
+        EXPECT_EQ(String(SetKey(2), u"SetName"), u"Atelier");
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
     }
 }
 

@@ -3,11 +3,13 @@
 // prompt, the recent-file list, the save prompt on close, command routing
 // and menu item states.
 #include "docview_sample.h"
+#include "testkit/small_disk.h"
 #include "testkit/testkit.h"
 #include "ui/commdlg.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <fstream>
 
@@ -138,6 +140,11 @@ std::vector<CMDIChildWnd*> SampleFixture::Children() const {
 }
 
 namespace {
+
+std::string FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 CString MenuText(HMENU m, int pos) {
     WCHAR buf[128] = {};
@@ -467,6 +474,81 @@ TEST_F(SampleFixture, ClosingAModifiedDocumentAsksFirst) {
         EXPECT_EQ(Prompts().size(), c.prompts) << c.answer;
     }
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+}
+
+// A save onto a file that cannot take it (read-only, on a full disk, in a
+// folder that went away) leaves the document modified and its file as it
+// was; closing the document and closing the program ask again.
+TEST_F(SampleFixture, ASaveThatFailsLeavesTheDocumentModifiedAndClosingAsks) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    const std::filesystem::path base = TempDir();
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        std::function<bool()> spoil;
+        const char16_t* told; // the box, or null where Save asks for another name
+    } cases[] = {
+        {"read-only file", base / "ro" / "kept.trc",
+         [&] {
+             std::filesystem::permissions(base / "ro" / "kept.trc", std::filesystem::perms::owner_read,
+                                          std::filesystem::perm_options::replace);
+             return true;
+         },
+         nullptr},
+        {"full disk", std::filesystem::path(disk.Path()) / "kept.trc", [&] { return disk.Fill(); },
+         u"Disk full"},
+        {"folder gone", base / "gone" / "kept.trc",
+         [&] { return std::filesystem::remove_all(base / "gone") > 0; }, u"kept.trc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file.parent_path() == disk.Path() && !disk.Mounted()) {
+            ADD_FAILURE() << "no full disk: " << disk.Why();
+            continue;
+        }
+        std::filesystem::create_directories(c.file.parent_path());
+        const CString path(c.file.u16string().c_str());
+        Command(ID_FILE_NEW);
+        Command(ID_EDIT_MARK);
+        CMDIChildWnd* child = main->MDIGetActive();
+        auto* doc = dynamic_cast<CTraceDoc*>(child->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->DoSave(path));
+        const std::string saved = FileBytes(c.file);
+        Command(ID_EDIT_MARK);
+        ASSERT_TRUE(c.spoil());
+        Boxes().clear();
+        Prompts().clear();
+        if (!c.told) AnswerFileDialog(CString()); // Save As offered, cancelled
+        Command(ID_FILE_SAVE);
+        if (c.told) {
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_GE(Boxes()[0].text.Find(c.told), 0) << qx::ToUtf8(Boxes()[0].text.GetString());
+        } else {
+            EXPECT_EQ(Prompts().size(), 1u);
+        }
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->m_text, u"xx");
+        if (std::filesystem::exists(c.file.parent_path())) {
+            EXPECT_EQ(FileBytes(c.file), saved);
+            for (auto& e : std::filesystem::directory_iterator(c.file.parent_path()))
+                EXPECT_TRUE(e.path().filename() == "kept.trc" || e.path().filename() == "filler") << e.path();
+        }
+        // Closing the document asks; so does closing the program.
+        for (CWnd* closed : {static_cast<CWnd*>(child), static_cast<CWnd*>(main)}) {
+            Boxes().clear();
+            BoxAnswer() = IDCANCEL;
+            closed->SendMessage(WM_CLOSE);
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, u"Save changes to kept.trc?");
+            EXPECT_EQ(Children().size(), 1u);
+        }
+        BoxAnswer() = IDNO;
+        child->SendMessage(WM_CLOSE);
+        EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+        BoxAnswer() = IDOK;
+        if (disk.Mounted()) disk.Unfill();
+    }
 }
 
 TEST_F(SampleFixture, ClosingTheMainWindowClosesEveryDocument) {

@@ -7,7 +7,13 @@
 #include "mptest_util.h"
 #include "mptonetable.h"
 
+#include "testkit/small_disk.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -220,6 +226,47 @@ TEST_F(CsvExport, FailuresAndPaths) {
     EXPECT_EQ(MpCsvDefaultName(u"/p/run 1.hmp"), u"/p/run 1");
     EXPECT_EQ(MpCsvDefaultName(u"/p/run 1.HMP"), u"/p/run 1.HMP");
     EXPECT_EQ(MpCsvDefaultName(u"hmp"), u"hmp");
+}
+
+// An export onto a read-only file, a full disk or into a folder that went
+// away fails; the file there keeps its bytes and nothing is left beside it.
+TEST_F(CsvExport, AnExportThatFailsKeepsTheFileThere) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    Bytes file = HmpFile(MP_FILE_TYPE_V6, {RecV6(43, 0, Ping(1, 1))});
+    CHmp5 container;
+    ASSERT_TRUE(container.LoadFromMemory(file.data(), file.size()));
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        fs::path path;
+        std::function<bool()> spoil;
+    } cases[] = {
+        {"read-only file", fs::path(dir.File("ro")) / "run.csv",
+         [&] {
+             fs::permissions(fs::path(dir.File("ro")) / "run.csv", fs::perms::owner_read,
+                             fs::perm_options::replace);
+             return true;
+         }},
+        {"full disk", fs::path(disk.Path()) / "run.csv", [&] { return disk.Fill(); }},
+        {"folder gone", fs::path(dir.File("gone")) / "run.csv",
+         [&] { return fs::remove_all(dir.File("gone")) > 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path.parent_path() == disk.Path() && !disk.Mounted()) {
+            ADD_FAILURE() << "no full disk: " << disk.Why();
+            continue;
+        }
+        fs::create_directories(c.path.parent_path());
+        std::ofstream(c.path, std::ios::binary) << "the export that was there";
+        ASSERT_TRUE(c.spoil());
+        EXPECT_FALSE(MpExportProtocolCsvFile(CString(c.path.u16string().c_str()), &container, Header(), {}));
+        if (!fs::exists(c.path.parent_path())) continue;
+        const std::string before = "the export that was there";
+        EXPECT_EQ(ReadBytes(c.path.string()), Bytes(before.begin(), before.end()));
+        for (const auto& e : fs::directory_iterator(c.path.parent_path()))
+            EXPECT_TRUE(e.path().filename() == "run.csv" || e.path().filename() == "filler") << e.path();
+    }
 }
 
 TEST(MpToneTable, ColumnsStayWithinTheTextLimit) {
