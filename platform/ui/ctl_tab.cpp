@@ -1,6 +1,7 @@
 // The "SysTabControl32" class: tabs with text and item data in one or more
 // rows over a display area, chosen by mouse or arrow keys with
-// TCN_SELCHANGING (which may refuse) and TCN_SELCHANGE; hot tracking,
+// TCN_SELCHANGING (which may refuse) and TCN_SELCHANGE (Ctrl+Page Down and
+// Up turn round from the last tab to the first); hot tracking,
 // buttons, tabs at the bottom and owner-drawn tabs. The pages are the
 // application's windows placed over the display area (TCM_ADJUSTRECT).
 // A single-line strip wider than the control shows two scroll arrows at
@@ -423,6 +424,17 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         kd.wVKey = (WORD)wp;
         kd.flags = (UINT)HIWORD(lp);
         NotifyParent(h, &kd.hdr, TCN_KEYDOWN);
+        if (!IsWindow(h)) return 0;
+        // Ctrl+Page Down and Up turn the pages round (the dialog sends them
+        // for Ctrl+Tab too).
+        if ((wp == VK_NEXT || wp == VK_PRIOR) && GetKeyState(VK_CONTROL) < 0) {
+            const int n = (int)t->items.size();
+            if (n > 0) {
+                const int step = wp == VK_NEXT ? 1 : -1;
+                UserSelect(h, *t, t->cur < 0 ? (step > 0 ? 0 : n - 1) : (t->cur + step + n) % n);
+            }
+            return 0;
+        }
         if (wp == VK_LEFT || wp == VK_UP) {
             UserSelect(h, *t, t->cur - 1);
             return 0;

@@ -71,12 +71,19 @@ inline std::u16string ControlText(HWND ctl) {
 }
 
 // A control navigation can stop at: WS_VISIBLE set and WS_DISABLED not,
-// whether or not the dialog is shown yet.
+// and some of it inside the client areas of the windows around it (one
+// that scrolls excepted), whether or not the dialog is shown yet.
 bool ControlUsable(HWND ctl);
+// Whether a window is a tab control.
+bool IsTabStrip(HWND w);
+// The dialog that handles the keys of a dialog: the outermost of a chain
+// of child dialogs (WS_EX_CONTROLPARENT) inside dialogs, else itself.
+HWND NavigationRoot(HWND dlg);
 // WM_GETDLGCODE of a control.
 UINT DlgCode(HWND ctl, WPARAM vk = 0, const MSG* msg = nullptr);
 // The controls of a dialog in navigation order: children in z-order, with
-// the children of WS_EX_CONTROLPARENT windows in place of them.
+// the children of WS_EX_CONTROLPARENT windows in place of them, and a page
+// laid over a tab strip right after the strip.
 std::vector<HWND> DialogControls(HWND dlg);
 // Moves the focus to a control as the dialog manager does: the default
 // push button follows a focused push button and returns to the dialog's

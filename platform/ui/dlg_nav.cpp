@@ -1,6 +1,9 @@
 // Keyboard navigation in dialogs: IsDialogMessage (Tab, arrows in groups,
-// Enter, Esc, mnemonics) and the tab and group order.
+// Enter, Esc, mnemonics, Ctrl+Tab and Ctrl+Page Up/Down over tab strips)
+// and the tab and group order. A dialog with child dialogs inside it (its
+// pages) is one: the keys of a page are handled by the outermost dialog.
 #include "ui/dlg_internal.h"
+#include "win/rect.h"
 #include "win/system.h"
 
 #include <algorithm>
@@ -86,14 +89,54 @@ void SendButtonCommand(HWND dlg, int id, HWND button) {
     SendMessageW(target, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
 }
 
+bool Inside(HWND dlg, HWND w) {
+    return w && (w == dlg || IsChild(dlg, w));
+}
+
+// The tab strip whose pages Ctrl+Tab turns: the nearest one the focus lies
+// on or in a page of, else the dialog's first.
+HWND StripFor(HWND dlg, HWND focus) {
+    for (HWND w = focus; Inside(dlg, w); w = GetParent(w)) {
+        if (IsTabStrip(w) && Usable(w)) return w;
+        if (w == dlg) break;
+        HWND parent = GetParent(w);
+        RECT wr, sr, common;
+        GetWindowRect(w, &wr);
+        for (HWND s = GetWindow(parent, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT))
+            if (s != w && IsTabStrip(s) && Usable(s) && GetWindowRect(s, &sr) && IntersectRect(&common, &wr, &sr))
+                return s;
+    }
+    for (HWND c : DialogControls(dlg))
+        if (IsTabStrip(c) && Usable(c)) return c;
+    return nullptr;
+}
+
+// Ctrl+Tab, Ctrl+Page Down (next) and Ctrl+Shift+Tab, Ctrl+Page Up
+// (previous): the strip turns its page as at a click; when the page that
+// held the focus has gone, the strip takes it. False without a strip.
+bool TurnPage(HWND dlg, HWND focus, bool next) {
+    HWND strip = StripFor(dlg, focus);
+    if (!strip) return false;
+    SendMessageW(strip, WM_KEYDOWN, next ? VK_NEXT : VK_PRIOR, 0);
+    if (!IsWindow(dlg)) return true;
+    HWND now = GetFocus();
+    if (IsWindow(strip) && (!Inside(dlg, now) || !Usable(now))) DlgSetFocus(dlg, strip);
+    return true;
+}
+
 bool HandleKey(HWND dlg, const MSG* m) {
     HWND focus = m->hwnd;
     UINT vk = (UINT)m->wParam;
     UINT code = DlgCode(focus, vk, m);
     if (code & DLGC_WANTALLKEYS) return false;
     bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (vk) {
+    case VK_PRIOR:
+    case VK_NEXT:
+        return ctrl && !IsTabStrip(focus) && TurnPage(dlg, focus, vk == VK_NEXT);
     case VK_TAB: {
+        if (ctrl && TurnPage(dlg, focus, !shift)) return true;
         if (code & DLGC_WANTTAB) return false;
         HWND next = GetNextDlgTabItem(dlg, focus, shift);
         if (next) DlgSetFocus(dlg, next);
@@ -212,6 +255,7 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
     using namespace qx::ui;
     if (!lpMsg || !hDlg || !IsWindow(hDlg)) return FALSE;
     if (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)) return FALSE;
+    hDlg = NavigationRoot(hDlg);
     bool handled = false;
     switch (lpMsg->message) {
     case WM_KEYDOWN:

@@ -3,10 +3,14 @@
 #include "gdi/gdi.h"
 #include "ui/dlg_internal.h"
 #include "ui/wm.h"
+#include "win/rect.h"
 #include "win/system.h"
 #include "win/work_area.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 namespace qx::ui {
 
@@ -171,9 +175,91 @@ void EnsureDialogClass() {
     });
 }
 
+namespace {
+
+DWORD WindowStyle(HWND w) {
+    return (DWORD)GetWindowLongW(w, GWL_STYLE);
+}
+
+bool ControlParent(HWND w) {
+    return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
+}
+
+// Whether nothing of a control lies inside the client areas of the windows
+// around it (a dialog shrunk over its lower part): the user cannot see it.
+// A window that scrolls does not clip: the user scrolls to what it hides.
+bool ClippedOut(HWND ctl) {
+    RECT r;
+    if (!GetWindowRect(ctl, &r)) return true;
+    for (HWND w = ctl; WindowStyle(w) & WS_CHILD;) {
+        HWND parent = GetParent(w);
+        if (!parent) break;
+        if (!(WindowStyle(parent) & (WS_HSCROLL | WS_VSCROLL))) {
+            RECT client;
+            GetClientRect(parent, &client);
+            MapWindowPoints(parent, nullptr, (POINT*)&client, 2);
+            if (!IntersectRect(&r, &r, &client)) return true;
+        }
+        w = parent;
+    }
+    return false;
+}
+
+// The tab strip a page lies over: a sibling tab control that its window
+// overlaps, or null.
+HWND StripUnder(HWND page, const std::vector<HWND>& siblings) {
+    RECT pr, tr, common;
+    if (!GetWindowRect(page, &pr)) return nullptr;
+    for (HWND s : siblings)
+        if (s != page && IsTabStrip(s) && ControlUsable(s) && GetWindowRect(s, &tr) &&
+            IntersectRect(&common, &pr, &tr))
+            return s;
+    return nullptr;
+}
+
+void AddControls(HWND parent, std::vector<HWND>& out) {
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    // A page laid over a tab strip comes right after the strip, whatever
+    // its place in the z-order: the strip, its page, then the rest.
+    std::vector<std::pair<HWND, HWND>> pages; // (page, its strip)
+    for (HWND c : children)
+        if (ControlParent(c) && ControlUsable(c))
+            if (HWND strip = StripUnder(c, children)) pages.emplace_back(c, strip);
+    auto isPage = [&](HWND c) {
+        return std::any_of(pages.begin(), pages.end(), [c](const auto& p) { return p.first == c; });
+    };
+    auto add = [&](HWND c) {
+        if (ControlParent(c) && ControlUsable(c))
+            AddControls(c, out);
+        else
+            out.push_back(c);
+    };
+    for (HWND c : children) {
+        if (isPage(c)) continue;
+        add(c);
+        for (const auto& [page, strip] : pages)
+            if (strip == c) add(page);
+    }
+}
+
+} // namespace
+
+bool IsTabStrip(HWND w) {
+    WCHAR name[32] = {};
+    GetClassNameW(w, name, 32);
+    const std::u16string_view n = name;
+    const std::u16string_view tab = u"SysTabControl32";
+    return n.size() == tab.size() &&
+           std::equal(n.begin(), n.end(), tab.begin(), [](char16_t a, char16_t b) {
+               return (a >= u'A' && a <= u'Z' ? a + 32 : a) == (b >= u'A' && b <= u'Z' ? b + 32 : b);
+           });
+}
+
 bool ControlUsable(HWND ctl) {
-    DWORD style = (DWORD)GetWindowLongW(ctl, GWL_STYLE);
-    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+    DWORD style = WindowStyle(ctl);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED) && !ClippedOut(ctl);
 }
 
 UINT DlgCode(HWND ctl, WPARAM vk, const MSG* msg) {
@@ -182,15 +268,20 @@ UINT DlgCode(HWND ctl, WPARAM vk, const MSG* msg) {
 
 std::vector<HWND> DialogControls(HWND dlg) {
     std::vector<HWND> out;
-    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if ((GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && ControlUsable(c)) {
-            auto inner = DialogControls(c);
-            out.insert(out.end(), inner.begin(), inner.end());
-        } else {
-            out.push_back(c);
-        }
-    }
+    AddControls(dlg, out);
     return out;
+}
+
+HWND NavigationRoot(HWND dlg) {
+    HWND w = dlg;
+    // A child dialog (DS_CONTROL) inside another dialog is part of it: the
+    // outermost dialog of the chain handles the keys.
+    for (int depth = 0; depth < 64 && (WindowStyle(w) & WS_CHILD) && ControlParent(w); ++depth) {
+        HWND parent = GetParent(w);
+        if (!parent || !(ControlParent(parent) || DialogStateOf(parent))) break;
+        w = parent;
+    }
+    return w;
 }
 
 UINT DefaultId(HWND dlg) {

@@ -4,6 +4,8 @@
 
 #include "graphseldlg.h"
 
+#include "testkit/testkit_keywalk.h"
+
 #include <functional>
 
 namespace graphtest {
@@ -156,6 +158,73 @@ TEST_F(SelectionDialog, TabsAreRememberedAndASubTabThePageLacksShowsNothing) {
          }},
         IDOK);
     EXPECT_EQ(state & 0xFF, 1);
+}
+
+// By keyboard alone: every page is on the round of Tab and Shift+Tab, the
+// tab strips turn with Ctrl+Tab, and Escape closes the dialog from a page.
+TEST_F(SelectionDialog, TheKeysGoRoundEveryPageAndEscapeCloses) {
+    for (const int start : {0x0000, 0x0101, 0x0200}) {
+        SCOPED_TRACE(start);
+        state = start;
+        std::vector<std::string> faults{"the walk did not run"};
+        tk::OnNextModal([&](HWND dlg) {
+            tk::KeyWalkInModal(dlg, {}, [&](std::vector<std::string> f) { faults = std::move(f); });
+        });
+        CGraphSelDlg dlg;
+        EXPECT_EQ(dlg.DoModal(selection.nFlag, &state), IDCANCEL);
+        for (const std::string& f : faults)
+            ADD_FAILURE() << f;
+        EXPECT_EQ(state, start) << "Escape changed the remembered tabs";
+    }
+}
+
+// Where a user was trapped: four Tabs lead into the ADSL page; from a check
+// box there Ctrl+Page Down turns ADSL to VDSL, Space ticks the box Tab
+// reached, and Return takes the selection as OK does.
+TEST_F(SelectionDialog, FromInsideAPageTheKeysReachTheDialog) {
+    std::vector<int> met;
+    HWND vdsl = nullptr;
+    auto focusId = [] { return ::GetDlgCtrlID(::GetFocus()); };
+    std::vector<Step> steps;
+    for (int i = 0; i < 4; ++i)
+        steps.push_back([](HWND) { tk::PressKey(VK_TAB); });
+    steps.push_back([&](HWND) {
+        HWND adsl = Page(IDD_GRAPH_SEL_ADSL);
+        ASSERT_NE(adsl, nullptr);
+        EXPECT_TRUE(::IsChild(adsl, ::GetFocus())) << "four Tabs from the strip lead into the ADSL page";
+        tk::PressKey(VK_NEXT, tk::kCtrl);
+    });
+    steps.push_back([&](HWND) {
+        vdsl = Page(IDD_GRAPH_SEL_VDSL);
+        EXPECT_NE(vdsl, nullptr) << "Ctrl+Page Down from a check box did not turn to VDSL";
+        EXPECT_EQ(Page(IDD_GRAPH_SEL_ADSL), nullptr);
+        // Into the VDSL page: Tab from its strip.
+        tk::PressKey(VK_TAB);
+    });
+    steps.push_back([&](HWND) {
+        ASSERT_NE(vdsl, nullptr);
+        EXPECT_TRUE(::IsChild(vdsl, ::GetFocus()));
+        met.push_back(focusId());
+        tk::PressKey(VK_SPACE);
+    });
+    steps.push_back([&](HWND) { tk::PressKey(VK_RETURN); });
+    for (const Step& step : steps)
+        tk::OnNextModal([step](HWND dlg) {
+            step(dlg);
+            ::PostMessageW(dlg, WM_NULL, 0, 0);
+        });
+    // Not reached when Return works.
+    tk::OnNextModal([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    CGraphSelDlg dlg;
+    EXPECT_EQ(dlg.DoModal(selection.nFlag, &state), IDOK);
+    ASSERT_FALSE(met.empty());
+    // The box Space ticked carries its flag out.
+    std::vector<int> set;
+    for (int i = 0; i < GRAPH_SIGNAL_COUNT; ++i)
+        if (selection.nFlag[i]) set.push_back(i);
+    EXPECT_EQ(set.size(), 1u) << "box " << met.back();
+    EXPECT_EQ(state & 0xFFFF, 0x0100) << "access tab (0), its VDSL sub tab (1)";
+    tk::Reset();
 }
 
 TEST(GraphSignalNames, TableByRule) {

@@ -3,6 +3,10 @@
 // default push button following the focus, and mnemonics.
 #include "dlg_test_support.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 using namespace dlgtest;
 namespace kit = qx::testkit;
 
@@ -226,4 +230,139 @@ TEST_F(DialogTest, TabGoesRoundFromAComboBoxsEditPart) {
                  : std::vector<HWND>{controls[0], controls[1], controls[2], controls[0]};
         EXPECT_EQ(kit::TabCycle(controls, back, 8), expected);
     }
+}
+
+// A dialog with a tab strip and a page (a DS_CONTROL child dialog) laid over
+// it, the page's keys handed first to the page, as a class layer does for
+// the window the keys are in: the dialog and its page are one round of Tab,
+// Ctrl+Tab turns the strip, Escape and Enter reach the dialog from the page,
+// and a control the shrunk dialog hides below its edge is passed over.
+namespace {
+constexpr int kPagedId = 322, kPageId = 323;
+enum { kStripId = 150, kFirstBox = 151, kSecondBox = 152, kHiddenBox = 153, kLowBox = 154 };
+const qx::DialogItem kPagedItems[] = {
+    qx::Control(u"", kStripId, u"SysTabControl32", WS_TABSTOP, 5, 5, 150, 70),
+    qx::Control(u"OK", IDOK, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 80, 40, 14),
+    qx::Control(u"Cancel", IDCANCEL, kButton, BS_PUSHBUTTON | WS_TABSTOP, 50, 80, 40, 14),
+    qx::Control(u"Low", kLowBox, kButton, 3 | WS_TABSTOP, 5, 110, 40, 10),
+};
+const qx::DialogTemplate kPaged{
+    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE,
+    .cx = 160,
+    .cy = 125,
+    .caption = u"Pages",
+    .items = kPagedItems,
+};
+QX_DIALOG(kPagedId, kPaged);
+const qx::DialogItem kPageItems[] = {
+    qx::Control(u"First", kFirstBox, kButton, 3 | WS_TABSTOP, 5, 5, 50, 10),
+    qx::Control(u"Second", kSecondBox, kButton, 3 | WS_TABSTOP, 5, 20, 50, 10),
+    {.className = kButton, .text = u"Hidden", .id = kHiddenBox, .style = WS_CHILD | WS_TABSTOP | 3, .cx = 10,
+     .cy = 10},
+};
+const qx::DialogTemplate kPage{.style = WS_CHILD | DS_CONTROL, .cx = 140, .cy = 40, .items = kPageItems};
+QX_DIALOG(kPageId, kPage);
+
+INT_PTR CALLBACK PageProc(HWND, UINT m, WPARAM, LPARAM) {
+    return m == WM_INITDIALOG;
+}
+
+struct PagedTest : DialogTest {
+    HWND dlg = nullptr, page = nullptr, strip = nullptr;
+    void SetUp() override {
+        DialogTest::SetUp();
+        dlg = Own(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kPagedId), nullptr, RecordingDlgProc, 0));
+        ASSERT_NE(dlg, nullptr);
+        strip = GetDlgItem(dlg, kStripId);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        for (const char16_t* text : {u"One", u"Two", u"Three"}) {
+            item.pszText = const_cast<LPWSTR>(text);
+            SendMessageW(strip, TCM_INSERTITEMW, 3, (LPARAM)&item);
+        }
+        page = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kPageId), dlg, PageProc, 0);
+        ASSERT_NE(page, nullptr);
+        RECT r;
+        GetWindowRect(strip, &r);
+        SendMessageW(strip, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
+        MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+        // Above the strip in the z-order, as the programs place their pages.
+        SetWindowPos(page, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
+        // The keys go first to the innermost dialog of the window they are for.
+        kit::SetPreTranslate([](MSG& m) {
+            for (HWND w = m.hwnd; w; w = GetParent(w))
+                if (qx::ui::IsTemplateDialog(w)) return IsDialogMessageW(w, &m) != FALSE;
+            return false;
+        });
+        SetFocus(strip);
+        kit::Pump();
+    }
+    void TearDown() override {
+        kit::SetPreTranslate(nullptr);
+        DialogTest::TearDown();
+    }
+    int FocusId() { return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0; }
+};
+} // namespace
+
+TEST_F(PagedTest, TheDialogAndItsPageAreOneRound) {
+    // The strip, its page, then the rest, though the page lies above the
+    // strip in the z-order.
+    const int forward[] = {kFirstBox, kSecondBox, IDOK, IDCANCEL, kLowBox, kStripId};
+    for (int id : forward) {
+        kit::PressKey(VK_TAB);
+        EXPECT_EQ(FocusId(), id);
+    }
+    const int backward[] = {kLowBox, IDCANCEL, IDOK, kSecondBox, kFirstBox, kStripId};
+    for (int id : backward) {
+        kit::PressKey(VK_TAB, kit::kShift);
+        EXPECT_EQ(FocusId(), id);
+    }
+    // Shrunk over its lower part, the dialog hides a box: Tab passes it.
+    RECT r;
+    GetWindowRect(dlg, &r);
+    RECT low;
+    GetWindowRect(GetDlgItem(dlg, kLowBox), &low);
+    SetWindowPos(dlg, nullptr, 0, 0, r.right - r.left, low.top - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    SetFocus(GetDlgItem(dlg, IDCANCEL));
+    kit::PressKey(VK_TAB);
+    EXPECT_EQ(FocusId(), kStripId);
+    kit::PressKey(VK_TAB, kit::kShift);
+    EXPECT_EQ(FocusId(), IDCANCEL);
+}
+
+TEST_F(PagedTest, EscapeAndEnterFromThePageReachTheDialog) {
+    for (const UINT key : {VK_ESCAPE, VK_RETURN}) {
+        SetFocus(GetDlgItem(page, kSecondBox));
+        Rec().commands.clear();
+        kit::PressKey(key);
+        ASSERT_EQ(Rec().commands.size(), 1u);
+        EXPECT_EQ(Rec().commands[0].first, key == VK_ESCAPE ? IDCANCEL : IDOK);
+    }
+}
+
+TEST_F(PagedTest, CtrlTabAndCtrlPageKeysTurnTheStripRound) {
+    struct Step {
+        UINT vk, modifiers;
+        int selected;
+    } steps[] = {
+        {VK_TAB, kit::kCtrl, 1},  {VK_TAB, kit::kCtrl, 2},  {VK_TAB, kit::kCtrl, 0}, // round from the last
+        {VK_TAB, kit::kCtrl | kit::kShift, 2}, {VK_PRIOR, kit::kCtrl, 1}, {VK_NEXT, kit::kCtrl, 2},
+    };
+    for (const bool fromPage : {true, false}) {
+        SCOPED_TRACE(fromPage ? "from a box of the page" : "from the strip");
+        SendMessageW(strip, TCM_SETCURSEL, 0, 0);
+        for (const Step& s : steps) {
+            SetFocus(fromPage ? GetDlgItem(page, kFirstBox) : strip);
+            Rec().messages.clear();
+            kit::PressKey(s.vk, s.modifiers);
+            EXPECT_EQ(SendMessageW(strip, TCM_GETCURSEL, 0, 0), s.selected);
+            EXPECT_NE(std::find(Rec().messages.begin(), Rec().messages.end(), (UINT)WM_NOTIFY), Rec().messages.end())
+                << "the dialog was not told";
+        }
+    }
+    // Without the keys in a page or on the strip, the dialog's strip turns.
+    SetFocus(GetDlgItem(dlg, IDOK));
+    kit::PressKey(VK_NEXT, kit::kCtrl);
+    EXPECT_EQ(SendMessageW(strip, TCM_GETCURSEL, 0, 0), 0);
 }
