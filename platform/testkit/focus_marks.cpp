@@ -157,10 +157,27 @@ void Descendants(HWND parent, std::vector<HWND>& out) {
     }
 }
 
-bool IsEditClass(HWND h) {
+std::u16string LowerClassOf(HWND h) {
     std::u16string c = ClassOf(h);
-    std::transform(c.begin(), c.end(), c.begin(), [](char16_t ch) { return ch < 0x80 ? (char16_t)std::tolower(ch) : ch; });
-    return c == u"edit";
+    std::transform(c.begin(), c.end(), c.begin(),
+                   [](char16_t ch) { return ch < 0x80 ? (char16_t)std::tolower(ch) : ch; });
+    return c;
+}
+
+bool IsEditClass(HWND h) {
+    return LowerClassOf(h) == u"edit";
+}
+
+// The hexadecimal field of the kits marks the digit the keys reach with a
+// bar under it.
+bool IsHexEdit(HWND h) {
+    return LowerClassOf(h) == u"chexeditbase_wndclass";
+}
+
+// A tool bar never takes the keys; its button pictures may hold dotted
+// lines of their own.
+bool IsToolBar(HWND h) {
+    return LowerClassOf(h) == u"toolbarwindow32";
 }
 
 int LineHeightOf(HWND edit) {
@@ -206,20 +223,55 @@ std::vector<RECT> Carets(const Image& img, HWND edit, POINT origin) {
     return out;
 }
 
-// The innermost visible window of top's tree that holds the screen point.
-HWND InnermostAt(HWND top, POINT screen) {
-    HWND at = top;
-    for (;;) {
-        HWND inner = nullptr;
-        for (HWND c = GetWindow(at, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT r{};
-            if (!IsWindowVisible(c) || !GetWindowRect(c, &r) || !PtInRect(&r, screen)) continue;
-            inner = c; // first in z-order: the one on top
-            break;
+// Bars two pixels high and a character wide, of one colour, with no pixel
+// of that colour right under them: the hexadecimal field's caret (image
+// coordinates).
+std::vector<RECT> HexCarets(const Image& img, HWND hex, POINT origin) {
+    std::vector<RECT> out;
+    RECT c{};
+    GetClientRect(hex, &c);
+    MapWindowPoints(hex, nullptr, (POINT*)&c, 2);
+    OffsetRect(&c, -origin.x, -origin.y);
+    c.left = std::max<LONG>(c.left, 1);
+    c.top = std::max<LONG>(c.top, 0);
+    c.right = std::min<LONG>(c.right, img.w - 1);
+    c.bottom = std::min<LONG>(c.bottom, img.h - 2);
+    for (int y = c.top; y < c.bottom; ++y) {
+        int x = c.left;
+        while (x < c.right) {
+            const uint32_t colour = img.At(x, y);
+            int end = x;
+            while (end + 1 < c.right && img.At(end + 1, y) == colour && img.At(end + 1, y + 1) == colour)
+                ++end;
+            const int w = end - x + 1;
+            bool bar = w >= 4 && w <= 16 && img.At(x, y + 1) == colour && img.At(x - 1, y) != colour &&
+                       img.At(end + 1, y) != colour;
+            for (int i = x; bar && i <= end; ++i)
+                if (img.At(i, y + 2) == colour || (y > c.top && img.At(i, y - 1) == colour)) bar = false;
+            if (bar) out.push_back(RECT{x, y, end + 1, y + 2});
+            x = end + 1;
         }
-        if (!inner) return at;
-        at = inner;
     }
+    return out;
+}
+
+// The smallest visible window of top's tree that holds the screen point: a
+// control, not the group box or frame drawn around it.
+HWND InnermostAt(HWND top, POINT screen) {
+    std::vector<HWND> all;
+    Descendants(top, all);
+    HWND best = top;
+    long long bestArea = -1;
+    for (HWND h : all) {
+        RECT r{};
+        if (!GetWindowRect(h, &r) || !PtInRect(&r, screen)) continue;
+        const long long area = (long long)(r.right - r.left) * (long long)(r.bottom - r.top);
+        if (bestArea < 0 || area <= bestArea) {
+            best = h;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
@@ -241,16 +293,21 @@ std::vector<FocusMark> ShownFocusMarks(HWND hwnd) {
     auto add = [&](RECT r, bool caret) {
         OffsetRect(&r, origin.x, origin.y);
         const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        marks.push_back(FocusMark{r, InnermostAt(top, middle), caret});
+        const HWND on = InnermostAt(top, middle);
+        if (!IsToolBar(on)) marks.push_back(FocusMark{r, on, caret});
     };
     for (const RECT& r : DottedFrames(img))
         add(r, false);
     std::vector<HWND> all;
     Descendants(top, all);
-    for (HWND h : all)
+    for (HWND h : all) {
         if (IsEditClass(h))
             for (const RECT& r : Carets(img, h, origin))
                 add(r, true);
+        if (IsHexEdit(h))
+            for (const RECT& r : HexCarets(img, h, origin))
+                add(r, true);
+    }
     return marks;
 }
 

@@ -21,7 +21,7 @@ namespace qx::testkit {
 
 struct FocusMark {
     RECT rect{};          // screen coordinates
-    HWND window{};        // the innermost visible window that holds the mark's middle
+    HWND window{};        // the smallest visible window that holds the mark's middle
     bool caret = false;   // an edit field's caret, not a dotted frame
 };
 
