@@ -135,12 +135,6 @@ void CButtonST2::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         Corner(dc, COLOR_BTNSHADOW, CPoint(r.left + 1, r.bottom - 2), CPoint(r.right - 2, r.bottom - 2),
                CPoint(r.right - 2, r.top));
     }
-    if (!m_bIsFlat && focused) {
-        CRect focus = r;
-        focus.DeflateRect(3, 3);
-        dc->DrawFocusRect(&focus);
-    }
-
     // The icon is placed before the text is read, as for a button without
     // text, so the caption rectangle stays the whole item.
     CRect caption = item;
@@ -148,7 +142,18 @@ void CButtonST2::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 
     CString text;
     GetWindowText(text);
-    if (text.IsEmpty()) return;
+    if (!text.IsEmpty()) DrawCaption(dc, text, caption, pressed, disabled, active);
+    // The focus mark goes over icon and text, flat or raised, so a key the
+    // keyboard reaches shows it has the keys.
+    if (focused) {
+        CRect focus = r;
+        focus.DeflateRect(3, 3);
+        dc->DrawFocusRect(&focus);
+    }
+}
+
+void CButtonST2::DrawCaption(CDC* dc, const CString& text, CRect caption, BOOL pressed, BOOL disabled,
+                             BOOL active) {
     if (pressed) caption.OffsetRect(1, 1);
     CFont* font = CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     CFont* oldFont = font ? dc->SelectObject(font) : nullptr;

@@ -1,7 +1,8 @@
 // The remote program's owner-drawn push button: flat, with a raised border
 // while the mouse is over it and a sunken one while it is pressed, an
-// optional icon (a second one while the mouse is outside) and its text
-// centred. Drawn off-screen and copied to the button in one step.
+// optional icon (a second one while the mouse is outside), its text
+// centred and a dotted focus frame while it has the keys. Drawn off-screen
+// and copied to the button in one step.
 #pragma once
 
 #include <afxwin.h>
@@ -42,6 +43,7 @@ protected:
 
     void DrawTheIcon(CDC* pDC, const CString& text, const CRect& item, CRect* caption, BOOL pressed,
                      BOOL disabled);
+    void DrawCaption(CDC* dc, const CString& text, CRect caption, BOOL pressed, BOOL disabled, BOOL active);
 
     COLORREF m_crInactiveBg, m_crInactiveFg, m_crActiveBg, m_crActiveFg;
 

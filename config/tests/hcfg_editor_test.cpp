@@ -10,6 +10,7 @@
 
 #include "testkit/test_environment.h"
 #include "testkit/modal_audit.h"
+#include "testkit/focus_marks.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
 #include "testkit/small_disk.h"
@@ -1042,6 +1043,39 @@ TEST_F(EditorFixture, TabAndShiftTabGoRoundTheTreeAndEveryInputOfThePage) {
     const Step config = GoRoundThen(2, {Choose({u"0x06"}), unknown});
     tk::AnswerMessageBox(IDOK);
     RunSteps({GoRoundThen(3, {Choose({}), config})});
+    EXPECT_EQ(Edit(), IDOK);
+}
+
+// Tab and Shift+Tab round the tree and the options page (the tree option,
+// the folder box, the folder button), then round the tree and an unknown
+// block's page (its hexadecimal field): after every key the editor shows
+// exactly one focus mark, on the control that has the keys; the folder
+// button's frame goes with the keys, the folder box's caret is in view.
+TEST_F(EditorFixture, EveryTabShowsOneFocusMarkWhereTheKeysAre) {
+    std::vector<Step> steps;
+    auto check = [](std::string where) {
+        return [where](HWND) { EXPECT_EQ(tk::FocusMarkProblem(), "") << where; };
+    };
+    auto keys = [&](const char* page) {
+        for (UINT modifiers : {0u, (UINT)tk::kShift})
+            for (int i = 0; i < 6; ++i) {
+                const std::string where = std::string(page) + (modifiers ? ", Shift+Tab " : ", Tab ") +
+                                          std::to_string(i + 1);
+                steps.push_back([modifiers](HWND) { tk::PressKey(VK_TAB, modifiers); });
+                steps.push_back(check(where));
+            }
+    };
+    steps.push_back(check("options page at the start"));
+    keys("options page");
+    steps.push_back([](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        ::SetFocus(tree);
+        ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06"}), nullptr);
+    });
+    keys("an unknown block's page");
+    steps.push_back(Close);
+    tk::AnswerMessageBox(IDOK);
+    RunSteps(steps);
     EXPECT_EQ(Edit(), IDOK);
 }
 

@@ -298,7 +298,9 @@ void PaintOwnerDrawn(HWND h, HDC dc, const ButtonState& s) {
 
 // Owner-drawn buttons draw a change of the pressed state or the focus at
 // once (ODA_SELECT, ODA_FOCUS), as it happens.
-void DrawOwnerNow(HWND h, UINT action) {
+// focused: whether the button has the keys; while it handles WM_KILLFOCUS
+// GetFocus() still names it, so the caller says.
+void DrawOwnerNow(HWND h, UINT action, bool focused) {
     ButtonState* s = S(h);
     if (!s || TypeOf(StyleOf(h)) != BS_OWNERDRAW || !IsWindowVisible(h)) return;
     HDC dc = GetDC(h);
@@ -307,7 +309,7 @@ void DrawOwnerNow(HWND h, UINT action) {
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = (UINT)GetDlgCtrlID(h);
     dis.itemAction = action;
-    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (HasFocus(h) ? ODS_FOCUS : 0) |
+    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) |
                     (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
     dis.hwndItem = h;
     dis.hDC = dc;
@@ -483,7 +485,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(h, msg, wp, lp);
     case WM_SETFOCUS:
         if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
-            DrawOwnerNow(h, ODA_FOCUS);
+            DrawOwnerNow(h, ODA_FOCUS, true);
         else
             Redraw(h);
         if (Notifies(h)) NotifyCommand(h, BN_SETFOCUS);
@@ -496,7 +498,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SendMessageW(h, BM_SETSTATE, FALSE, 0);
         }
         if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
-            DrawOwnerNow(h, ODA_FOCUS);
+            DrawOwnerNow(h, ODA_FOCUS, false);
         else
             Redraw(h);
         if (Notifies(h)) NotifyCommand(h, BN_KILLFOCUS);
@@ -526,7 +528,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (v != s->pushed) {
             s->pushed = v;
             if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
-                DrawOwnerNow(h, ODA_SELECT);
+                DrawOwnerNow(h, ODA_SELECT, HasFocus(h));
             else
                 Redraw(h);
             if (Notifies(h)) NotifyCommand(h, v ? BN_HILITE : BN_UNHILITE);

@@ -49,6 +49,8 @@ void Edit::SetSel(int a, int c) {
     anchor = a;
     caret = c;
     InvalidateRect(h, nullptr, TRUE);
+    // The caret is the field's focus mark: while it shows, it is in view.
+    if (GetFocus() == h) ScrollCaret();
 }
 
 void Edit::Changed() {
@@ -351,6 +353,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return GetDlgCode(*e, lp);
     case WM_SETFOCUS:
         InvalidateRect(h, nullptr, TRUE);
+        e->ScrollCaret();
         if (e->inCombo) SendMessageW(GetParent(h), ComboChildFocusMessage(), wp, 1);
         e->Notify(EN_SETFOCUS);
         return 0;

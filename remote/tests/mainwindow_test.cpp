@@ -10,6 +10,7 @@
 #include "simdisplay.h"
 
 #include "mfc/file_failure.h"
+#include "testkit/focus_marks.h"
 #include "testkit/small_disk.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
@@ -722,5 +723,25 @@ TEST_F(MainWindowTest, WithoutALinkTheWindowMakesNoPanelForEvents) {
     });
     EXPECT_EQ(IDCANCEL, window.DoModal());
 }
+
+// Tab by Tab round the main window and the tester's panel in it, for each
+// family: every step shows exactly one focus mark, on the window that has
+// the keys (the panel's keys, the buttons below it, the screenshot fields).
+class MainWindowFocusMarks : public MainWindowTest, public ::testing::WithParamInterface<uint16_t> {};
+
+TEST_P(MainWindowFocusMarks, EveryTabShowsOneMarkWhereTheKeysAre) {
+    CMenuDlg window;
+    const int kTabs = 40; // more than the window and a panel hold
+    std::vector<std::function<void(CMenuWindow&)>> steps;
+    for (int i = 0; i < kTabs; ++i)
+        steps.push_back([i](CMenuWindow&) {
+            if (i > 0) EXPECT_EQ(tk::FocusMarkProblem(), "") << "after " << i << " Tabs";
+            tk::PressKey(VK_TAB);
+        });
+    Run(window, GetParam(), steps);
+}
+
+// A LED tester, a text tester (type 0) and a colour tester.
+INSTANTIATE_TEST_SUITE_P(Families, MainWindowFocusMarks, ::testing::Values(0x24, 0x00, 0x3B));
 
 } // namespace

@@ -1,18 +1,18 @@
-// Every control that can take the keys shows that it has them: each kind,
-// rendered with the keys and again after they went to another control,
-// looks different (buttons, a flat kit button with only "...", check boxes
-// and radio buttons with and without text, list and combo items, tree items
-// with and without a selection, a grid's focus cell).
+// Every control that can take the keys shows that it has them with a real
+// focus mark (a dotted frame, or an edit field's caret), and shows none once
+// the keys went to another control: each kind on the screen as last painted
+// (buttons, flat kit buttons with only "..." or an icon, a raised kit
+// button, check boxes and radio buttons with and without text, list and
+// combo items, tree items with and without a selection, a grid's focus
+// cell, an edit field, an editable combo box, a tab strip).
 #include "kits_test_support.h"
 
 #include "GridCtrl.h"
 #include "kits/btnst.h"
+#include "testkit/focus_marks.h"
 #include "mfc/ddx.h"
 #include "ui/commctrl_views.h"
 
-#include <cairo.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,11 @@ enum {
     IDC_SELECTED_TREE,
     IDC_FLAT,
     IDC_GRID,
+    IDC_FLAT_ICON,
+    IDC_RAISED,
+    IDC_EDIT,
+    IDC_EDIT_COMBO,
+    IDC_TABS,
     IDC_ELSEWHERE,
 };
 
@@ -48,18 +53,25 @@ const qx::DialogItem kItems[] = {
                 WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, 95, 60, 80, 50),
     qx::PushButton(u"...", IDC_FLAT, 95, 115, 16, 14, WS_TABSTOP),
     qx::Control(u"", IDC_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 185, 5, 120, 60),
+    qx::PushButton(u"", IDC_FLAT_ICON, 115, 115, 19, 16, WS_TABSTOP),
+    qx::PushButton(u"Info", IDC_RAISED, 140, 115, 40, 16, WS_TABSTOP),
+    qx::Control(u"Marie", IDC_EDIT, u"Edit", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 185, 70, 80, 12),
+    qx::Control(u"", IDC_EDIT_COMBO, u"ComboBox", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 185, 88, 80, 60),
+    qx::Control(u"", IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 5, 135, 120, 20),
     qx::PushButton(u"Fermer", IDC_ELSEWHERE, 185, 115, 50, 14, WS_TABSTOP),
 };
 
 class CMarksDlg : public CDialog {
 public:
-    CButtonST m_flat;
+    CButtonST m_flat, m_flatIcon, m_raised;
     CGridCtrl m_grid;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
         CDialog::DoDataExchange(pDX);
         DDX_Control(pDX, IDC_FLAT, m_flat);
+        DDX_Control(pDX, IDC_FLAT_ICON, m_flatIcon);
+        DDX_Control(pDX, IDC_RAISED, m_raised);
         DDX_Control(pDX, IDC_GRID, m_grid);
     }
     BOOL OnInitDialog() override {
@@ -74,6 +86,16 @@ protected:
             ::SendDlgItemMessageW(m_hWnd, IDC_DROPLIST, CB_ADDSTRING, 0, (LPARAM)s);
         }
         ::SendDlgItemMessageW(m_hWnd, IDC_DROPLIST, CB_SETCURSEL, 1, 0);
+        ::SendDlgItemMessageW(m_hWnd, IDC_EDIT_COMBO, CB_ADDSTRING, 0, (LPARAM)u"/home/marie/");
+        ::SendDlgItemMessageW(m_hWnd, IDC_EDIT_COMBO, CB_SETCURSEL, 0, 0);
+        m_flatIcon.SetIcon(::LoadIconW(nullptr, IDI_INFORMATION));
+        m_raised.SetFlat(FALSE);
+        for (const char16_t* s : {u"ADSL", u"VDSL"}) {
+            TCITEMW tab{};
+            tab.mask = TCIF_TEXT;
+            tab.pszText = (LPWSTR)s;
+            ::SendDlgItemMessageW(m_hWnd, IDC_TABS, TCM_INSERTITEMW, 9, (LPARAM)&tab);
+        }
         for (int id : {IDC_TREE, IDC_SELECTED_TREE}) {
             TVINSERTSTRUCTW ins{};
             ins.hParent = TVI_ROOT;
@@ -90,25 +112,15 @@ protected:
     }
 };
 
-// The control's rendering, pixel by pixel.
-std::vector<uint32_t> Pixels(HWND control) {
+// The marks the screen shows on the control now, as last painted.
+size_t MarksOn(HWND control) {
     tk::Pump();
-    cairo_surface_t* s = qx::ui::RenderWindowToSurface(control);
-    if (!s) return {};
-    cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    std::vector<uint32_t> px((size_t)w * h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&px[(size_t)y * w],
-                    cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s),
-                    (size_t)w * 4);
-    cairo_surface_destroy(s);
-    return px;
+    return tk::ShownFocusMarksOn(control).size();
 }
 
-TEST(FocusMarks, EveryKindOfControlLooksDifferentWithTheKeys) {
+TEST(FocusMarks, EveryKindOfControlShowsOneMarkWithTheKeysAndNoneAfter) {
     qx::DialogTemplate tmpl{
-        .style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .cx = 320, .cy = 140, .items = kItems};
+        .style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .cx = 320, .cy = 160, .items = kItems};
     CMarksDlg dlg;
     ASSERT_TRUE(dlg.CreateIndirect(&tmpl, nullptr));
     tk::Pump();
@@ -125,20 +137,67 @@ TEST(FocusMarks, EveryKindOfControlLooksDifferentWithTheKeys) {
         {IDC_TREE, "tree without a selection"},
         {IDC_SELECTED_TREE, "tree item"},
         {IDC_FLAT, "flat kit button"},
+        {IDC_FLAT_ICON, "flat kit button with an icon alone"},
+        {IDC_RAISED, "raised kit button"},
         {IDC_GRID, "grid focus cell"},
+        {IDC_EDIT, "edit field's caret"},
+        {IDC_EDIT_COMBO, "editable combo box's caret"},
+        {IDC_TABS, "tab strip"},
     };
     HWND elsewhere = GetDlgItem(dlg.m_hWnd, IDC_ELSEWHERE);
+    SetFocus(elsewhere);
     for (const auto& c : controls) {
         HWND control = GetDlgItem(dlg.m_hWnd, c.id);
         ASSERT_NE(control, nullptr) << c.kind;
+        EXPECT_EQ(MarksOn(control), 0u) << "a " << c.kind << " shows a focus mark before it has the keys";
         SetFocus(control);
-        ASSERT_EQ(GetFocus(), control) << c.kind;
-        const std::vector<uint32_t> withKeys = Pixels(control);
+        ASSERT_TRUE(GetFocus() == control || IsChild(control, GetFocus())) << c.kind;
+        EXPECT_EQ(MarksOn(control), 1u) << "a " << c.kind << " with the keys";
+        EXPECT_EQ(tk::FocusMarkProblem(), "") << c.kind << " with the keys";
         SetFocus(elsewhere);
-        const std::vector<uint32_t> without = Pixels(control);
-        ASSERT_FALSE(withKeys.empty()) << c.kind;
-        EXPECT_NE(withKeys, without) << "a " << c.kind << " looks the same with and without the keys";
+        EXPECT_EQ(MarksOn(control), 0u) << "a " << c.kind << " keeps its focus mark after the keys left";
+        EXPECT_EQ(tk::FocusMarkProblem(), "") << c.kind << " after the keys left";
     }
+    dlg.DestroyWindow();
+}
+
+// The check itself: a colour change is no mark, a dotted frame is one, and
+// two of them on the screen are a fault.
+TEST(FocusMarks, OnlyADottedFrameOrACaretCountsAsAMark) {
+    qx::DialogTemplate tmpl{
+        .style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .cx = 320, .cy = 160, .items = kItems};
+    CMarksDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&tmpl, nullptr));
+    HWND list = GetDlgItem(dlg.m_hWnd, IDC_LIST), push = GetDlgItem(dlg.m_hWnd, IDC_PUSH);
+    SetFocus(GetDlgItem(dlg.m_hWnd, IDC_ELSEWHERE));
+    ::SendMessageW(list, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(MarksOn(list), 0u) << "a selected item without the keys";
+    // A selection colour painted over the list: still no mark.
+    HDC dc = GetDC(list);
+    RECT band{2, 2, 60, 14};
+    FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+    EXPECT_EQ(MarksOn(list), 0u) << "a selection colour";
+    // A dotted frame drawn on the list is a mark, and a second one beside
+    // the focus button's makes two.
+    SetFocus(push);
+    DrawFocusRect(dc, &band);
+    ReleaseDC(list, dc);
+    EXPECT_EQ(MarksOn(list), 1u);
+    EXPECT_NE(tk::FocusMarkProblem(), "");
+    InvalidateRect(list, nullptr, TRUE);
+    EXPECT_EQ(MarksOn(list), 0u);
+    EXPECT_EQ(tk::FocusMarkProblem(), "");
+    // A mark only on a window without the keys is a fault too.
+    RECT pr{0, 0, 0, 0};
+    GetClientRect(push, &pr);
+    InflateRect(&pr, -3, -3);
+    SetFocus(nullptr);
+    tk::Pump();
+    EXPECT_EQ(tk::ShownFocusMarks().size(), 0u);
+    dc = GetDC(push);
+    DrawFocusRect(dc, &pr);
+    ReleaseDC(push, dc);
+    EXPECT_NE(tk::FocusMarkProblem(), "") << "a mark on a window without the keys";
     dlg.DestroyWindow();
 }
 
