@@ -33,7 +33,7 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
     m_nPlotBottom = rc.bottom - rc.top - 28;
     UINT span = yMax - yMin;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);
-    m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * span);
+    m_nPlotTop = PlotTopOf(m_nPlotBottom, m_dYScale, span);
     m_fKHzPerTone = kHzPerTone;
     m_nPrevCursor = m_nCursor = tones + 1;
     m_pOwner = owner;

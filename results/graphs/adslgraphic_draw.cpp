@@ -263,9 +263,12 @@ void CADSLGraphic::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
+    // The grid ends with the last tone's bar; "kHz/" and "Tone" stand right
+    // of it, outside the plot.
+    const int gridEnd = PlotClipRight(sc.X(n), m_nBarWidth, 0);
     for (long long i = 0; i <= values.count; ++i) {
         const int y = sc.Y(values.At(i));
-        DrawLine(dc, L - 4, y, sc.X(n + 1), y);
+        DrawLine(dc, L - 4, y, gridEnd, y);
         labels.In(L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, values.At(i)));
     }
     dc->SelectObject(&font6);
@@ -274,7 +277,7 @@ void CADSLGraphic::OnPaint() {
 
     DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
                  ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, m_nToneNumbering});
-    const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
+    const int xEnd = std::max(L + TruncCoord((double)((float)n * m_fXStep)) + 5, gridEnd + 3);
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 

@@ -127,6 +127,14 @@ struct ValuePlotLayout {
 // nor the axis.
 inline constexpr int kPlotUnitRoom = 18;
 
+// The plot's top row: its bottom less the span's height; a span of 0 keeps
+// the plot's height (its one value on the bottom line), so that its axis
+// and label stand as on any other.
+inline int PlotTopOf(int bottom, double yScale, double span) {
+    if (span > 0.0) return bottom - TruncCoord(yScale * span);
+    return std::min(bottom, kPlotUnitRoom);
+}
+
 // The labels of a value axis, lowest first: label i (0 to count) shows
 // first + i x step; a count of -1 labels nothing.
 struct ValueLabels {
@@ -153,6 +161,44 @@ inline ValueLabels AxisValueLabels(long long min, long long max, long long step,
     return v;
 }
 
+// The least "nice" step at or above `least`: 1, 2, 2.5 or 5 times a power
+// of ten (2.5 from 25 up, so that the step stays whole).
+inline long long NiceStep(long long least) {
+    if (least <= 1) return 1;
+    for (long long p = 1;; p *= 10) {
+        const long long candidates[] = {p, 2 * p, p >= 10 ? p / 2 * 5 : 5 * p, 5 * p};
+        for (long long c : candidates)
+            if (c >= least) return c;
+    }
+}
+
+// The most label steps an axis `height` rows high takes with labels
+// `labelHeight` rows high: a label and half a label's room between two.
+inline long long ReadableSteps(int height, int labelHeight) {
+    if (height <= 0) return 0;
+    return std::max(1, height * 2 / std::max(1, 3 * labelHeight));
+}
+
+// The labels of an axis from `bottom` (the value at its lowest row) to
+// `top` (at its highest row; below `bottom` on an axis that runs down), at
+// most maxSteps steps apart: the given step where it is wide enough for
+// them and leaves at least two steps, else the least nice step that is.
+// The labels stand at the multiples of the step; on an axis that runs down
+// the step is negative.
+inline ValueLabels ReadableValueLabels(long long bottom, long long top, long long preferred, long long maxSteps) {
+    if (top < bottom) {
+        ValueLabels down = ReadableValueLabels(-bottom, -top, preferred, maxSteps);
+        down.first = -down.first;
+        down.step = -down.step;
+        return down;
+    }
+    maxSteps = std::max(1LL, maxSteps);
+    const long long range = top - bottom;
+    const long long least = (range + maxSteps - 1) / maxSteps;
+    const bool given = preferred > 0 && preferred >= least && preferred * std::min(2LL, maxSteps) <= range;
+    return AxisValueLabels(bottom, top, given ? preferred : NiceStep(least), maxSteps);
+}
+
 // The value labels of the per-tone, zoom, bar and point-line graphs: 0 to
 // span in fifths of the span (whole units; each whole value for a span
 // under five).
@@ -169,7 +215,7 @@ inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRi
     p.step = SafeRatioF(width > 0 ? (float)width : 0.0f, (float)count);
     p.height = areaBottom - areaTop - 28;
     p.yScale = SafeRatio(p.height > kPlotUnitRoom ? (double)(p.height - kPlotUnitRoom) : 0.0, span);
-    p.top = p.height - TruncCoord(span * p.yScale);
+    p.top = PlotTopOf(p.height, p.yScale, span);
     return p;
 }
 

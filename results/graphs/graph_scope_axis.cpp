@@ -16,7 +16,7 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
     if (st.baseline && st.labels.count >= 0)
         DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
     for (long long i = 0; i <= st.labels.count; ++i) {
-        const long long value = std::min(st.labels.At(i), st.top);
+        const long long value = ScopeLabelValue(st.labels, i, st.top);
         const long long offset = value - st.min;
         const int y = geo.bottom - TruncCoord((double)offset * geo.pixelsPerUnit);
         // A label below the plot (on an axis whose maximum lies under its
@@ -28,7 +28,7 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
         } else {
             DrawLine(dc, geo.tickLeft, y, geo.tickRight, y);
         }
-        const CString label = FormatAxisValue(value, st.divisor, st.labels.step);
+        const CString label = FormatAxisValue(value, st.divisor, std::abs(st.labels.step));
         const int lineHeight = dc->GetTextExtent(label).cy;
         if (labelled && std::abs(y - lastLabelY) < lineHeight) continue;
         labelled = true;
@@ -39,4 +39,11 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
             DrawTextIn(dc, geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf, label);
     }
     return across;
+}
+
+ValueLabels ScopeYLabels(long long min, long long max, long long step, int height, int labelHeight,
+                         long long maxSteps) {
+    // A plot without rows (never laid out) keeps the steps it may draw.
+    const long long fit = height > 0 ? ReadableSteps(height, labelHeight) : maxSteps;
+    return ReadableValueLabels(min, max, step, std::min(fit, maxSteps));
 }

@@ -7,12 +7,21 @@
 
 #include <afxwin.h>
 
+#include <algorithm>
 #include <climits>
 
 class ScreenLabels;
 
 // The most label steps a scope axis shows on screen.
 inline constexpr long long kScopeScreenMaxSteps = 20;
+
+// The labels of a labelled scope y axis from the block's minimum (at the
+// plot's bottom) to its maximum (at its top, below the minimum on an axis
+// that runs down), in the block's step where that is readable, else in a
+// nice step: as many as fit `height` rows with labels `labelHeight` high,
+// at most maxSteps steps.
+ValueLabels ScopeYLabels(long long min, long long max, long long step, int height, int labelHeight,
+                         long long maxSteps);
 
 struct ScopeYGeometry {
     int bottom;                           // y of the axis minimum
@@ -30,9 +39,17 @@ struct ScopeYSteps {
     BOOL barsFirstLine; // element 0 of the bar-style flags
     WORD divisor;       // labels show value / divisor
     // A label past this value stands for it: the axis's top, where the
-    // last step lies above it.
+    // last step lies beyond it.
     long long top = LLONG_MAX;
 };
+
+// The value label i of an axis names: past the axis's top (up to an eighth
+// of a step beyond it, either way) the top.
+inline long long ScopeLabelValue(const ValueLabels& labels, long long i, long long top) {
+    const long long v = labels.At(i);
+    if (top == LLONG_MAX) return v; // no top given
+    return labels.step < 0 ? std::max(v, top) : std::min(v, top);
+}
 
 // Draws the labels, ticks and lines; returns the y of the line across, or
 // the bottom when none is drawn.

@@ -44,7 +44,7 @@ void CGraphicLine::SetScale(int bottom, int top, int labelMin, int labelMax, UIN
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     const UINT span = (UINT)top - (UINT)bottom;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);
-    m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * span);
+    m_nPlotTop = PlotTopOf(m_nPlotBottom, m_dYScale, span);
     m_pOwner = page;
     m_nLineCount = lineCount;
 }

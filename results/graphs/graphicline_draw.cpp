@@ -149,16 +149,20 @@ void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rig
     dc->SetBkColor(oldBk);
 }
 
-// The labels of the labelled y axis: the multiples of the label step.
-ValueLabels LineScopeLabels(const CGraphicLine& g, long long maxSteps) {
-    return AxisValueLabels(g.m_axisY.nMin, g.m_axisY.nMax, g.m_nYLabelStep, maxSteps);
+// The labels of the labelled y axis over a plot `height` rows high, in the
+// DC's font: the multiples of the label step where it is readable, else of
+// a nice step.
+ValueLabels LineScopeLabels(CDC* dc, const CGraphicLine& g, int height) {
+    return ScopeYLabels(g.m_axisY.nMin, g.m_axisY.nMax, g.m_nYLabelStep, height,
+                        (int)dc->GetTextExtent(_T("0")).cy, kScopeScreenMaxSteps);
 }
 
-int DrawLineScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const ScopeYGeometry& geo,
-                       long long maxSteps) {
+// From the block's minimum at the bottom to its maximum at the top.
+int DrawLineScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const ScopeYGeometry& geo) {
     const long long ymin = g.m_axisY.nMin, ymax = g.m_axisY.nMax;
-    const ValueLabels labels = LineScopeLabels(g, maxSteps);
-    const bool baseline = (labels.first != ymin && (ymin >= 0 || ymax <= 0)) || f.kind == 10;
+    const ValueLabels labels = LineScopeLabels(dc, g, f.B - f.T);
+    const bool baseline =
+        (labels.first != ymin && (std::min(ymin, ymax) >= 0 || std::max(ymin, ymax) <= 0)) || f.kind == 10;
     return DrawScopeYAxis(dc, ScopeYSteps{ymin, labels, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor}, geo);
 }
 
@@ -168,9 +172,9 @@ CString ToneKindLabel(const CGraphicLine& g, long long v) {
     return FormatAxisValue((long long)g.m_nLabelMin + v, 1);
 }
 
-// The widest y label the graph draws, in the DC's font: the plot leaves
-// room for it left of the axis.
-int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind) {
+// The widest y label the graph draws on a plot `height` rows high, in the
+// DC's font: the plot leaves room for it left of the axis.
+int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind, int height) {
     int widest = 0;
     auto take = [&](const CString& text) { widest = std::max(widest, (int)dc->GetTextExtent(text).cx); };
     if (kind < 5) {
@@ -180,9 +184,9 @@ int WidestYLabel(CDC* dc, const CGraphicLine& g, int kind) {
     } else if (!g.m_bScopeYLabels) {
         take(_T("0"));
     } else {
-        const ValueLabels labels = LineScopeLabels(g, kScopeScreenMaxSteps);
+        const ValueLabels labels = LineScopeLabels(dc, g, height);
         for (long long i = 0; i <= labels.count; ++i)
-            take(FormatAxisValue(labels.At(i), g.m_axisY.nDivisor, labels.step));
+            take(FormatAxisValue(labels.At(i), g.m_axisY.nDivisor, std::abs(labels.step)));
     }
     return widest;
 }
@@ -242,7 +246,7 @@ void CGraphicLine::OnPaint() {
         // The y labels end 5 pixels left of the axis and start inside the
         // window: a label wider than the room laid out moves the axis.
         CFont* before = dc->SelectObject(&font7);
-        m_nPlotLeft = std::max(m_nLaidLeft, WidestYLabel(dc, *this, f.kind) + 5);
+        m_nPlotLeft = std::max(m_nLaidLeft, WidestYLabel(dc, *this, f.kind, m_nPlotBottom - m_nPlotTop) + 5);
         dc->SelectObject(before);
     }
     f.L = m_nPlotLeft;
@@ -292,12 +296,15 @@ void CGraphicLine::OnPaint() {
     DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 4, L, T);
 
     int y0 = B;
+    // The tone grid ends with the last point's bar; "kHz/" and "Tone" stand
+    // right of it, outside the plot.
+    const int gridEnd = PlotClipRight(PointX(L, f.sx, (long long)n - 1), barPen, 0);
     if (f.kind < 5) {
         const ValueLabels values = FifthsValueLabels(span);
         for (long long i = 0; i <= values.count; ++i) {
             const long long v = values.At(i);
             const int y = B - TruncCoord((double)v * m_dYScale);
-            DrawLine(dc, L - 4, y, f.Xp((double)n + 1), y);
+            DrawLine(dc, L - 4, y, gridEnd, y);
             labels.In(L - 25, y - 6, L - 5, y + 6, ToneKindLabel(*this, v));
         }
     } else if (!m_bScopeYLabels) {
@@ -307,8 +314,7 @@ void CGraphicLine::OnPaint() {
     } else {
         const double py = SafeRatio((double)(B - T), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         y0 = DrawLineScopeYAxis(dc, *this, f,
-                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels},
-                                kScopeScreenMaxSteps);
+                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels});
     }
     const float factor = ValueFactor(*this, f.kind);
 
@@ -317,7 +323,7 @@ void CGraphicLine::OnPaint() {
     dc->SelectObject(&font7);
     dc->SetTextAlign(TA_CENTER);
 
-    const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
+    const int xe = std::max(L + 5 + TruncCoord((double)((float)n * f.sx)), gridEnd + 3);
     if (f.kind < 5) {
         DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
                      ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, m_nToneNumbering});
@@ -402,11 +408,11 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         CFont labelFont;
         MakeGraphFont(labelFont, 70, dc);
         CFont* before = dc->SelectObject(&labelFont);
-        f.L = rect->left + std::max(100, WidestYLabel(dc, *this, f.kind) + t(5) + t(2));
         // The y unit stands over the top label: the plot starts low enough.
         if (m_axisY.nUnit != kGraphNoUnit && (f.kind < 5 || m_bScopeYLabels))
             f.T = std::max(f.T, static_cast<int>(rect->top) +
                                     (int)dc->GetTextExtent(GraphUnitText(m_axisY.nUnit)).cy + t(4) + t(2));
+        f.L = rect->left + std::max(100, WidestYLabel(dc, *this, f.kind, f.B - f.T) + t(5) + t(2));
         dc->SelectObject(before);
     }
     const int L = f.L, R = f.dataR, B = f.B, T = f.T, H = B - T;
@@ -452,7 +458,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     dc->SelectObject(&black2);
     DrawTextIn(dc, R - 550, T - 75, R, T, m_strCaption);
-    DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 25, L, B - TruncCoord(span * f.sy));
+    // A span of 0 keeps the plot's height, as on screen.
+    const int plotHeight = span ? TruncCoord(span * f.sy) : H;
+    DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 25, L, B - plotHeight);
     dc->SelectObject(&black1);
     ScreenLabels labels(dc, *rect);
     int y0 = B;
@@ -469,11 +477,10 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawLine(dc, L - 25, y0, R, y0);
         DrawTextAt(dc, L - 40, y0 - 20, _T("0"));
     } else {
-        const double py = SafeRatio(span * f.sy, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        const double py = SafeRatio(plotHeight, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         const int half = t(4);
         y0 = DrawLineScopeYAxis(
-            dc, *this, f, ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py, &labels},
-            kScopeScreenMaxSteps);
+            dc, *this, f, ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py, &labels});
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         // Over the top label, clear of it however low the plot is.

@@ -12,7 +12,7 @@
 namespace gp = graph_palette;
 
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
-                                  double scale, int labelWidth) {
+                                  double scale, int labelWidth, int topRoom) {
     ZoomPrintFrame f;
     const int cy = MeasureWgHeight(dc);
     f.y0 = rect.top + TruncCoord(cy / scale + 0.5) / 2;
@@ -21,7 +21,7 @@ ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, U
     f.X0 = rect.left + std::max(100, labelWidth + PrintLen(scale, 5) + PrintLen(scale, 2));
     f.XR = rect.right - 200;
     f.YB = rect.bottom - 200;
-    f.YT = f.y0 + 50;
+    f.YT = std::max(f.y0 + 50, static_cast<int>(rect.top) + topRoom);
     f.H = f.YB - f.YT;
     f.step = SafeRatioF((float)std::max(0, f.XR - f.X0), (float)windowWidth);
     f.xs = f.step <= 1.0f ? f.step : (float)TruncCoord(f.step);
@@ -76,4 +76,9 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
 
 int ZoomPointX(int left, float step, UINT i, UINT first) {
     return PointX(left, step, (long long)i - (long long)first);
+}
+
+int ZoomGridEnd(int left, float step, UINT windowWidth, UINT first, UINT last, int barWidth) {
+    const UINT shown = std::max<UINT>(windowWidth, last >= first ? last - first + 1 : 0);
+    return PlotClipRight(ZoomPointX(left, step, shown ? shown - 1 : 0, 0), barWidth, 0);
 }

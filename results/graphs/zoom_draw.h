@@ -19,9 +19,10 @@ struct ZoomPrintFrame {
     int plotL = 0;
 };
 // The printout of points first .. last of a window windowWidth points wide,
-// with room left of the plot for value labels labelWidth units wide.
+// with room left of the plot for value labels labelWidth units wide and,
+// above the plot, topRoom units below the rectangle's top.
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
-                                  double scale, int labelWidth = 0);
+                                  double scale, int labelWidth = 0, int topRoom = 0);
 
 // The two legend swatches, green and blue, at the anchors the page gave.
 void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]);
@@ -31,3 +32,8 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
 // (position 0 is the axis origin): left + trunc((i - first + 1) x step).
 // The printout's step is whole units once a point is wider than one.
 int ZoomPointX(int left, float step, UINT i, UINT first);
+
+// Where the grid lines of a zoom graph's tone axis end on screen: with the
+// bar of the window's last point (the end window holds one point more
+// than the width), barWidth pixels wide.
+int ZoomGridEnd(int left, float step, UINT windowWidth, UINT first, UINT last, int barWidth);

@@ -37,7 +37,7 @@ void CZoomGraph::SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const R
     m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)yMax);
-    m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * yMax);
+    m_nPlotTop = PlotTopOf(m_nPlotBottom, m_dYScale, yMax);
 }
 
 void CZoomGraph::PlaceAxis(int left) {

@@ -182,10 +182,13 @@ void CZoomGraph::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(Ri - 150, To - 14, Ri - 50, m_strCaption, To - 1);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
+    // The grid ends with the window's last bar; "kHz/" and "Tone" stand
+    // right of it, outside the plot.
+    const int gridEnd = ZoomGridEnd(P, X, m_nWindowWidth, m_nZoomFirst, m_nZoomLast, m_nBarWidth);
     for (long long i = 0; i <= values.count; ++i) {
         const long long v = values.At(i);
         const int y = Bo - TruncCoord((double)v * m_dYScale);
-        DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(m_nWindowWidth + 1ull) * X)), y);
+        DrawLine(dc, P - 4, y, gridEnd, y);
         labels.In(P - 25, y - 6, P - 5, y + 6, FormatAxisValue(v, 1));
     }
     dc->SelectObject(&font6);
@@ -194,7 +197,7 @@ void CZoomGraph::OnPaint() {
 
     DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
                  ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_nToneNumbering});
-    const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
+    const int xe = std::max(P + 5 + TruncCoord((double)((float)m_nWindowWidth * X)), gridEnd + 3);
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
 

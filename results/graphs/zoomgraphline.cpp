@@ -39,7 +39,7 @@ void CZoomGraphLine::SetScale(UINT origin, UINT span, int labelMin, int labelMax
     m_nRight = rc.right;
     m_nPlotBottom = (rc.bottom - rc.top) - 28;
     m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom - kPlotUnitRoom), (double)span);
-    m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * span);
+    m_nPlotTop = PlotTopOf(m_nPlotBottom, m_dYScale, span);
 }
 
 void CZoomGraphLine::SetXAxis(UINT points, UINT width, UINT kind, float kHzPerPoint) {

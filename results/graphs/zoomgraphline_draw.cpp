@@ -92,16 +92,19 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable (&kinds)[2], 
     }
 }
 
-ValueLabels ZoomScopeLabels(const CZoomGraphLine& g, long long maxSteps) {
-    return AxisValueLabels(g.m_axisY.nMin, g.m_axisY.nMax, g.m_axisY.nStep, maxSteps);
+// The labels of the labelled y axis over a plot `height` rows high, in
+// the DC's font: the block's step where readable, else a nice one.
+ValueLabels ZoomScopeLabels(CDC* dc, const CZoomGraphLine& g, int height) {
+    return ScopeYLabels(g.m_axisY.nMin, g.m_axisY.nMax, g.m_axisY.nStep, height,
+                        (int)dc->GetTextExtent(_T("0")).cy, kScopeScreenMaxSteps);
 }
 
-// The labelled y axis: the multiples of the block's label step; one past
-// the axis's top names the top.
-int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo, long long maxSteps) {
+// The labelled y axis from the block's minimum at the bottom to its
+// maximum at the top; one past the axis's top names the top.
+int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo, int height) {
     const long long mn = g.m_axisY.nMin, mx = g.m_axisY.nMax;
-    const ValueLabels labels = ZoomScopeLabels(g, maxSteps);
-    const bool baseline = labels.first != mn && !(mn < 0 && mx > 0);
+    const ValueLabels labels = ZoomScopeLabels(dc, g, height);
+    const bool baseline = labels.first != mn && !(std::min(mn, mx) < 0 && std::max(mn, mx) > 0);
     ScopeYSteps steps{mn, labels, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor};
     steps.top = mx;
     return DrawScopeYAxis(dc, steps, geo);
@@ -117,9 +120,9 @@ CString ToneKindLabel(const CZoomGraphLine& g, long long v) {
     return FormatAxisValue((long long)g.m_nLabelMin + scaled, 1);
 }
 
-// The widest value label drawn with up to maxSteps scope steps, in the
-// DC's font.
-int WidestZoomLineLabel(CDC* dc, const CZoomGraphLine& g, long long maxSteps) {
+// The widest value label drawn on a plot `height` rows high, in the DC's
+// font.
+int WidestZoomLineLabel(CDC* dc, const CZoomGraphLine& g, int height) {
     int widest = 0;
     auto take = [&](const CString& text) { widest = std::max(widest, (int)dc->GetTextExtent(text).cx); };
     if (g.m_nGraphKind <= 2) {
@@ -129,10 +132,10 @@ int WidestZoomLineLabel(CDC* dc, const CZoomGraphLine& g, long long maxSteps) {
     } else if (!g.m_bScopeYLabels) {
         take(_T("0"));
     } else {
-        const ValueLabels labels = ZoomScopeLabels(g, maxSteps);
+        const ValueLabels labels = ZoomScopeLabels(dc, g, height);
         for (long long i = 0; i <= labels.count; ++i)
-            take(FormatAxisValue(std::min<long long>(labels.At(i), g.m_axisY.nMax), g.m_axisY.nDivisor,
-                                 labels.step));
+            take(FormatAxisValue(ScopeLabelValue(labels, i, g.m_axisY.nMax), g.m_axisY.nDivisor,
+                                 std::abs(labels.step)));
     }
     return widest;
 }
@@ -202,7 +205,7 @@ void CZoomGraphLine::OnPaint() {
         // window: one wider than the room laid out moves the axis right and
         // narrows the points.
         CFont* before = dc->SelectObject(&font7);
-        PlaceAxis(WidestZoomLineLabel(dc, *this, kScopeScreenMaxSteps) + 5);
+        PlaceAxis(WidestZoomLineLabel(dc, *this, m_nPlotBottom - m_nPlotTop) + 5);
         dc->SelectObject(before);
     }
     const int barPen = ScreenLinePenWidth(m_fXStep, true);
@@ -228,11 +231,14 @@ void CZoomGraphLine::OnPaint() {
     DrawLine(dc, P - 1, Bo + (m_axisY.nMin < 0 ? 0 : 4), P - 1, To);
 
     int Z = Bo;
+    // The tone grid ends with the window's last bar; "kHz/" and "Tone"
+    // stand right of it, outside the plot.
+    const int gridEnd = ZoomGridEnd(P, X, W, m_nZoomFirst, m_nZoomLast, barPen);
     if (kind <= 2) {
         const ValueLabels values = FifthsValueLabels(span);
         for (long long i = 0; i <= values.count; ++i) {
             const int y = Bo - TruncCoord((double)values.At(i) * m_dYScale);
-            DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(W + 1ull) * X)), y);
+            DrawLine(dc, P - 4, y, gridEnd, y);
             labels.In(P - 25, y - 6, P - 5, y + 6, ToneKindLabel(*this, values.At(i)));
         }
     } else if (!m_bScopeYLabels) {
@@ -243,8 +249,7 @@ void CZoomGraphLine::OnPaint() {
         // The axis spans the plot, as the curves do: its maximum at the top.
         const double px = SafeRatio((double)(Bo - To), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(
-            dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
-            kScopeScreenMaxSteps);
+            dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels}, Bo - To);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
@@ -252,7 +257,7 @@ void CZoomGraphLine::OnPaint() {
         dc->SelectObject(&font7);
     }
     dc->SetTextAlign(TA_CENTER);
-    const int xe = P + 5 + TruncCoord((double)((float)W * X));
+    const int xe = std::max(P + 5 + TruncCoord((double)((float)W * X)), gridEnd + 3);
     if (kind <= 2) {
         DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
                      ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_nToneNumbering});
@@ -289,17 +294,24 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     auto t = [s](double k) { return PrintLen(s, k); };
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    // The plot's height, which sets the scope labels' steps, does not
-    // depend on the room its labels take.
-    const long long printSteps =
-        std::max(1, MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s).H / kPrintUnitsPerLabel);
-    int labelWidth = 0;
+    // The y unit stands over the top label, clear of the plot: the plot
+    // starts low enough for it. The plot's height, which sets the scope
+    // labels' steps, does not depend on the room its labels take.
+    int labelWidth = 0, unitHeight = 0;
+    const bool unit = m_axisY.nUnit != kGraphNoUnit;
     {
         CFont* before = dc->SelectObject(&font7);
-        labelWidth = WidestZoomLineLabel(dc, *this, printSteps);
+        if (unit) unitHeight = dc->GetTextExtent(GraphUnitText(m_axisY.nUnit)).cy;
         dc->SelectObject(before);
     }
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth);
+    const int topRoom = unit ? unitHeight + t(4) + t(2) : 0;
+    const int printHeight = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, 0, topRoom).H;
+    {
+        CFont* before = dc->SelectObject(&font7);
+        labelWidth = WidestZoomLineLabel(dc, *this, printHeight);
+        dc->SelectObject(before);
+    }
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth, topRoom);
     const UINT span = m_nYMax, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
 
@@ -335,7 +347,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     }
     dc->SelectObject(&black2);
     DrawTextIn(dc, f.XR - 450, f.YT - 75, f.XR, f.YT, m_strCaption);
-    DrawLine(dc, f.X0, f.YB + (m_axisY.nMin < 0 ? 0 : 25), f.X0, f.YB - TruncCoord(span * ys));
+    // A span of 0 keeps the plot's height, as on screen.
+    DrawLine(dc, f.X0, f.YB + (m_axisY.nMin < 0 ? 0 : 25), f.X0, span ? f.YB - TruncCoord(span * ys) : f.YT);
 
     dc->SelectObject(&black1);
     ScreenLabels labels(dc, *rect);
@@ -355,11 +368,12 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         const double px = SafeRatio((double)f.H, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(
             dc, *this,
-            ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4), px},
-            printSteps);
+            ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4), px, &labels},
+            f.H);
     }
-    if (m_axisY.nUnit != kGraphNoUnit)
-        labels.At(f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));
+    if (unit)
+        labels.At(f.X0 - t(25), std::min(TruncCoord(f.YB - 1.14 * f.H), f.YT - t(4) - unitHeight - t(1)),
+                  GraphUnitText(m_axisY.nUnit));
 
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);

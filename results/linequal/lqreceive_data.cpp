@@ -7,6 +7,7 @@
 #include "mpstrings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -34,7 +35,11 @@ ToneCurve Curve(const std::vector<float>& values, const tagScopeAxis& y, BYTE se
     for (float v : values) {
         UINT p = kGraphNoValue;
         if (v != kLqNoValue) {
-            const double scaled = std::max(double(v) * divisor, double(y.nMin)) - double(y.nMin);
+            // On an axis that runs down (maximum below minimum) a value
+            // stands the higher the further it lies below the minimum.
+            const double units = double(v) * divisor;
+            const double scaled = y.nMax < y.nMin ? std::max(double(y.nMin) - units, 0.0)
+                                                  : std::max(units, double(y.nMin)) - double(y.nMin);
             p = UINT(std::max(TruncCoord(scaled), 0));
         }
         c.points.push_back({p, series});
@@ -68,7 +73,7 @@ LqReceive DecodeLqReceive(const CMpRecordReader& r, WORD storedType) {
     g.bars = false;
     g.tones = kLqReceiveTones;
     g.kHzPerTone = 1.0f;
-    g.span = y.nMax < y.nMin ? 0 : UINT(LONGLONG(y.nMax) - y.nMin);
+    g.span = UINT(std::llabs(LONGLONG(y.nMax) - y.nMin));
     g.labelMin = y.nMin;
     g.labelMax = y.nMax;
     g.lineCount = 3;

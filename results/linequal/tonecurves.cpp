@@ -100,7 +100,8 @@ ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, 
     case ToneEncoding::LqLine: {
         if (raw == 0x8004) return {kGraphNoValue, kLqNoValue, true};
         const float v = float(SHORT(raw)) / divisor;
-        return {v < scaling.bottom ? 0u : PlotTrunc(v - scaling.bottom), v, false};
+        const float above = scaling.down ? scaling.bottom - v : v - scaling.bottom;
+        return {above < 0.0f ? 0u : PlotTrunc(above), v, false};
     }
     }
     return {0, 0.0f, false};

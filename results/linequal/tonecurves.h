@@ -91,6 +91,9 @@ inline size_t ToneValueHalfBytes(ToneEncoding encoding) {
 struct ToneScaling {
     float divisor = 100.0f; // value = raw / divisor
     float bottom = 0.0f;    // LqSnr: values below it plot at 0; LqLine: plotted = value - bottom
+    // LqLine on an axis that runs down (its maximum below its minimum):
+    // plotted = bottom - value, values above the bottom at 0.
+    bool down = false;
 };
 
 struct ToneValue {

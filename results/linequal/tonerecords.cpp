@@ -3,6 +3,7 @@
 #include "graph_resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -128,7 +129,10 @@ ToneScaling LqAxes(ToneGraphData& d, const CMpRecordReader& r, TonePage page) {
         scaling.bottom = float(yMin);
         return scaling;
     }
-    const UINT span = y.nMax < y.nMin ? 0 : UINT(LONGLONG(y.nMax) - y.nMin) / yDivisor;
+    // An axis whose maximum lies below its minimum runs down: the minimum
+    // at the bottom, the maximum at the top.
+    const bool down = y.nMax < y.nMin;
+    const UINT span = UINT(std::llabs(LONGLONG(y.nMax) - y.nMin)) / yDivisor;
     int kinds[2] = {8, 6};
     const UINT caption = page == P::LqQln ? 893 : page == P::LqHlog ? 5337 : 5115;
     SetLineScale(d, span, y.nMin, y.nMax, kinds, caption);
@@ -145,6 +149,7 @@ ToneScaling LqAxes(ToneGraphData& d, const CMpRecordReader& r, TonePage page) {
     }
     scaling.divisor = page == P::LqLcl ? float(yDivisor) : 100.0f;
     scaling.bottom = float(y.nMin / int(yDivisor));
+    scaling.down = down;
     return scaling;
 }
 

@@ -152,14 +152,17 @@ TEST_F(LineGraphTest, ScopeLabelFormatsAndBadBlocks) {
         ScopeY(c.mn, c.mx, c.step, c.div);
         EXPECT_EQ(RightAlignedTexts(Paint()), c.labels);
     }
-    // A step of 0 draws at most 21 steps, their labels no closer than a
-    // line (here all within one: the first only); x maximum not above
-    // minimum: no ticks.
+    // A step of 0 (the pages that give none) labels the axis at a nice
+    // step from its bottom to its top; x maximum not above minimum: no
+    // ticks.
     Layout(0, 1000, 0, 8, 256, 1.0f);
     ScopeY(0, 1000, 0, 1);
     g().m_axisX = tagScopeAxis{50, 50, 0, 0, 2};
     auto calls = Paint();
-    EXPECT_EQ(RightAlignedTexts(calls), (std::vector<std::u16string>{u"0"}));
+    const std::vector<std::u16string> nice = RightAlignedTexts(calls);
+    ASSERT_GE(nice.size(), 3u);
+    EXPECT_EQ(nice.front(), u"0");
+    EXPECT_EQ(nice.back(), u"1000");
     int ticks = 0;
     for (const DrawCall& c : tk::CallsOf(calls, DrawOp::LineTo))
         ticks += c.points[0].x == c.points[1].x ? 1 : 0;

@@ -225,12 +225,13 @@ TEST(LqCurves, LineValuesAboveTheAxisMinimumAndTheFrequencyFromTheXAxis) {
     EXPECT_EQ(ToneValueText(d.data, 1), CString(u"--- dBm/Hz"));
 
     // x divisor 0 keeps the default spacing; a y maximum below the minimum
-    // gives an empty span.
+    // is an axis that runs down: -140.5 lies 150 units above its bottom 10.
     lqtest::PutAxis(b, 0, 0, 17664, 1000, 0, 8);
     lqtest::PutAxis(b, 13, 10, -20, 10, 1, 13);
     const Decoded odd = Decode(TonePage::LqHlog, 189, b);
     EXPECT_FLOAT_EQ(odd.data.kHzPerTone, 4.3125f);
-    EXPECT_EQ(odd.data.span, 0u);
+    EXPECT_EQ(odd.data.span, 30u);
+    EXPECT_EQ(odd.data.curves[0].points[0].nValue, 150u);
     EXPECT_EQ(odd.data.frequencyLabel, CString(u"kHz:"));
 }
 
