@@ -58,7 +58,9 @@ trap 'rm -rf "$work"' EXIT
 # of its unity file; a source outside the batches has its own entry.
 awk -v root="$root/" '
   /"directory":/ { dir = $0; sub(/.*"directory": *"/, "", dir); sub(/",?$/, "", dir) }
-  /"command":/ { cmd = $0; sub(/.*"command": *"/, "", cmd); sub(/",?$/, "", cmd); gsub(/\\"/, "\"", cmd) }
+  /"command":/ { cmd = $0; sub(/.*"command": *"/, "", cmd); sub(/",?$/, "", cmd)
+    # JSON escapes: \\ is a backslash, \" a quote.
+    gsub(/\\\\/, "\001", cmd); gsub(/\\"/, "\"", cmd); gsub(/\001/, "\\", cmd) }
   /"file":/ {
     file = $0; sub(/.*"file": *"/, "", file); sub(/",?$/, "", file)
     sub(/ -o [^ ]+/, "", cmd); sub(/ -c [^ ]+/, "", cmd)
