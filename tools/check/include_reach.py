@@ -54,7 +54,7 @@ MENTIONS = [
     re.compile(r'^\s*(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(?:QX_\w+\s+)*(\w+)\s*;', re.M),
     re.compile(r'^\s*\}\s*(\w+)\s*[,;]', re.M),
     re.compile(r'\b([A-Z][A-Z0-9_]{2,})\s*=[^=]'),
-    re.compile(r'\b(?:constexpr|const)\b[^;(]*?\b(\w+)\s*(?:\[[^\]]*\]\s*)?(?:=|\{)'),
+    re.compile(r'\b(?:constexpr|const)\b[^;(=\n]*?\b(\w+)\s*(?:\[[^\]\n]*\]\s*)?(?:=|\{)'),
     re.compile(r'^\s*[A-Z][A-Z0-9_]*\(\s*(\w+)', re.M),
 ]
 DEFINED = re.compile(r'^[ \t]*(?:[\w:<>,\*&"]+[ \t\*&]+)+(?:\w+::)*(\w+)[ \t]*\(', re.M)
@@ -67,22 +67,17 @@ KEYWORDS = set('''if for while switch return sizeof alignof decltype static_asse
 def global_lines(code):
     """For each line, whether it begins at global scope: outside every brace
     but those of extern "C" blocks."""
-    flags, stack, pending = [], [], ""
-    for line in code.split("\n"):
-        flags.append(all(stack))
-        for ch in line:
-            if ch == "{":
-                stack.append(bool(re.search(r'extern\s*""\s*$', pending)))
-                pending = ""
-            elif ch == "}":
-                if stack:
-                    stack.pop()
-                pending = ""
-            elif ch == ";":
-                pending = ""
-            else:
-                pending += ch
-        pending += " "
+    flags, stack, last = [True], [], 0
+    for m in re.finditer(r'[{};\n]', code):
+        ch = m.group(0)
+        if ch == "\n":
+            flags.append(all(stack))
+            continue
+        if ch == "{":
+            stack.append(bool(re.search(r'extern\s*""\s*$', code[last:m.start()])))
+        elif ch == "}" and stack:
+            stack.pop()
+        last = m.end()
     return flags
 
 
@@ -93,7 +88,7 @@ def declared(code, everywhere=False):
         for rx in MENTIONS + [DEFINED]:
             names.update(m.group(1) for m in rx.finditer(code))
     flags = None if everywhere else global_lines(code)
-    ends = [i for i, ch in enumerate(code) if ch == "\n"]
+    ends = [m.start() for m in re.finditer("\n", code)] if flags is not None else []
     for rx in DECLARATIONS:
         for m in rx.finditer(code):
             name = m.group(1)
