@@ -5,6 +5,7 @@
 // its graphs repainted (16 ms). Last, the CSV export of a protocol with ten
 // 512-tone per-tone records against plain writes of the same bytes (at
 // least half the rate).
+#include "bench_args.h"
 #include "adslresource.h"
 #include "bench_timing.h"
 #include "page_bench_records.h"
@@ -208,7 +209,12 @@ void BenchCsv() {
 } // namespace
 } // namespace bench
 
-int main() {
+const char kUsage[] = "usage: adsl_pages_bench\n"
+                      "The ADSL per-tone pages created, filled, painted, zoomed and stepped, and their CSV\n"
+                      "export against plain writes, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     using namespace bench;
     HostWindow parent;
     const Bytes stream = Record(159, Dmt159());

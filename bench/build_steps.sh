@@ -6,13 +6,34 @@
 # With --cold the compiler cache is left out (a first build on a fresh
 # machine); without it, the cache serves what an earlier build compiled.
 set -euo pipefail
+usage() { sed -n '2,/^\([^#]\|$\)/s/^#\( \|$\)//p' "$0"; }
+cold=
+for arg in "$@"; do
+  case $arg in
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    --cold) cold=1 ;;
+    -*)
+      echo "build_steps.sh: unknown option $arg" >&2
+      usage >&2
+      exit 2
+      ;;
+    *)
+      echo "build_steps.sh: unexpected argument $arg" >&2
+      usage >&2
+      exit 2
+      ;;
+  esac
+done
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/qx-build-steps-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git clone -q "$src" "$work/clone"
 cd "$work/clone"
 source tools/setup/deps.sh
-[ "${1:-}" = "--cold" ] && export CCACHE_DISABLE=1
+[ -n "$cold" ] && export CCACHE_DISABLE=1
 now() { date +%s.%N; }
 cache=on; [ -n "${CCACHE_DISABLE:-}" ] && cache=off
 echo "cores: $(nproc), load at start: $(cut -d' ' -f1-3 /proc/loadavg), compiler cache: $cache"

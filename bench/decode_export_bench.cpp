@@ -11,6 +11,7 @@
 //     user interface would wait).
 //
 //   build/bin/decode_export_bench [records] [--rounds n]
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "decodeexport.h"
 #include "recordsearchtarget.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using bench::Clock;
 using Bytes = std::vector<BYTE>;
 
 constexpr DEVICE_ID kDevice = 0x01000100;
@@ -71,7 +70,7 @@ Bytes MakeRecord(std::mt19937& rnd, BYTE& type) {
     return d;
 }
 
-bool WriteTrace(const fs::path& path, DWORD count) {
+bool WriteTrace(const std::filesystem::path& path, DWORD count) {
     CTraceFile file;
     _STraceDevice dev{};
     dev.dwDevId = kDevice;
@@ -97,7 +96,7 @@ bool WriteTrace(const fs::path& path, DWORD count) {
 
 class Source : public CDecodeRecordSource {
 public:
-    explicit Source(const fs::path& path) {
+    explicit Source(const std::filesystem::path& path) {
         _STraceDevice* p[TRACEFILE_MAX_DEVICES];
         for (int i = 0; i < TRACEFILE_MAX_DEVICES; ++i)
             p[i] = &m_devices[i];
@@ -130,25 +129,24 @@ double ThreadCpuMs() {
 }
 
 template <class F> double Seconds(F f) {
-    const auto t0 = Clock::now();
+    const auto t0 = bench::Clock::now();
     f();
-    return bench::Ms(Clock::now() - t0) / 1000.0;
+    return bench::Ms(bench::Clock::now() - t0) / 1000.0;
 }
 
 } // namespace
 
+const char kUsage[] = "usage: decode_export_bench [records] [--rounds N]\n"
+                      "The decode pane's text export and the trace search on a trace of RECORDS mixed\n"
+                      "records (1,000,000; at least 1,000), medians of N rounds (3).\n";
+
 int main(int argc, char** argv) {
-    DWORD records = 1000000;
-    int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--rounds") && i + 1 < argc)
-            rounds = std::max(1, atoi(argv[++i]));
-        else
-            records = DWORD(std::max(1000L, atol(argv[i])));
-    }
+    const bench::Args args(argc, argv, kUsage, {{"--rounds", true}}, 1);
+    const DWORD records = DWORD(args.PositionalNumber(0, 1000000, 1000, "records"));
+    const int rounds = int(args.Number("--rounds", 3, 1));
     const DWORD exported = std::min<DWORD>(records, 100000);
     if (!getenv("QX_DLL_PATH")) {
-        const fs::path self = fs::canonical("/proc/self/exe").parent_path();
+        const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe").parent_path();
         setenv("QX_DLL_PATH", self.c_str(), 1);
     }
     CDecodeDLL decoder;
@@ -156,9 +154,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "QXDecode cannot be loaded\n");
         return 1;
     }
-    const fs::path dir = fs::temp_directory_path() / ("decode_export_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path trace = dir / "bench.qtf";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("decode_export_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path trace = dir / "bench.qtf";
     printf("writing %u records... ", records);
     fflush(stdout);
     printf("%.1f s\n", Seconds([&] { WriteTrace(trace, records); }));
@@ -217,12 +216,12 @@ int main(int argc, char** argv) {
         // thread's CPU time (on a loaded machine the clock also counts the
         // time other programs had the processor).
         double longest = 0, longestCpu = 0;
-        auto last = Clock::now();
+        auto last = bench::Clock::now();
         double lastCpu = ThreadCpuMs();
         auto yield = [&](int) {
-            longest = std::max(longest, bench::Ms(Clock::now() - last));
+            longest = std::max(longest, bench::Ms(bench::Clock::now() - last));
             longestCpu = std::max(longestCpu, ThreadCpuMs() - lastCpu);
-            last = Clock::now();
+            last = bench::Clock::now();
             lastCpu = ThreadCpuMs();
             return true;
         };
@@ -230,7 +229,7 @@ int main(int argc, char** argv) {
         cells.pattern = &absent;
         cells.decoded = false;
         TraceSearchPosition pos;
-        last = Clock::now();
+        last = bench::Clock::now();
         lastCpu = ThreadCpuMs();
         cellRate.push_back((rows - 1) / Seconds([&] { FindTextInTable(target, cells, pos, yield); }));
         cellStall.push_back(longest);
@@ -242,7 +241,7 @@ int main(int argc, char** argv) {
         decoded.cells = false;
         decoded.to = int(exported);
         TraceSearchPosition pos2;
-        last = Clock::now();
+        last = bench::Clock::now();
         lastCpu = ThreadCpuMs();
         decodedRate.push_back(exported / Seconds([&] { FindTextInTable(target, decoded, pos2, yield); }));
         decodedStall.push_back(longest);
@@ -261,6 +260,6 @@ int main(int argc, char** argv) {
     printf("%-34s %9.1f ms by clock, %.1f ms of CPU  (need < 16 ms)\n", "longest stretch, decoded search",
            bench::Median(decodedStall), bench::Median(decodedStallCpu));
     DestroyWindow(window);
-    fs::remove_all(dir);
+    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -16,6 +16,7 @@
 //
 // --digest prints a digest of every cell and decode output, to show that two
 // builds of the library write the same bytes.
+#include "bench_args.h"
 #include "qxdecode.h"
 
 #include "win/modules.h"
@@ -293,21 +294,18 @@ void Report(const char* name, size_t count, const Timing& t, const Timing* reade
 
 } // namespace
 
+const char kUsage[] = "usage: decoder_bench [records] [--repeat N] [--digest] [--pcap FILE]\n"
+                      "Throughput of the decoder library on RECORDS mixed D-channel records (200,000),\n"
+                      "against tshark when it is on the PATH; every pass runs N times (3) and the best\n"
+                      "is kept. --pcap FILE keeps the pcap of the frames in FILE; --digest prints a\n"
+                      "digest of every cell and decode output, to compare two builds of the library.\n";
+
 int main(int argc, char** argv) {
-    size_t count = 200000;
-    int repeat = 3;
-    std::string pcap;
-    bool digest = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
-            repeat = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--digest") == 0)
-            digest = true;
-        else if (std::strcmp(argv[i], "--pcap") == 0 && i + 1 < argc)
-            pcap = argv[++i];
-        else
-            count = std::strtoul(argv[i], nullptr, 10);
-    }
+    const bench::Args args(argc, argv, kUsage, {{"--repeat", true}, {"--digest"}, {"--pcap", true}}, 1);
+    const size_t count = size_t(args.PositionalNumber(0, 200000, 1, "records"));
+    const int repeat = int(args.Number("--repeat", 3, 1));
+    std::string pcap = args.Value("--pcap", "");
+    const bool digest = args.Has("--digest");
     HMODULE lib = LoadLibraryW(u"QXDecode.dll");
     if (!lib) {
         std::fprintf(stderr, "QXDecode.dll not found (error %u)\n", GetLastError());

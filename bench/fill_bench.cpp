@@ -2,6 +2,7 @@
 // PatBlt), 10,000 one-pixel horizontal and vertical lines and whole-surface
 // fills into a 1900 x 1000 memory DC, first through the general engine,
 // then with direct-pixel drawing, side by side.
+#include "bench_args.h"
 #include "gdi/gdi_qx.h"
 
 #include <windows.h>
@@ -107,7 +108,13 @@ void Line(const char* what, double before, double after, int count) {
 
 } // namespace
 
-int main() {
+const char kUsage[] =
+    "usage: fill_bench\n"
+    "Rectangles, lines and whole-surface fills drawn into a 1900 x 1000 memory DC, through\n"
+    "the general engine and with direct-pixel drawing, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     setenv("QX_DISPLAY", "headless", 0);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);

@@ -9,6 +9,7 @@
 // for host and protocol criteria, and for the text criterion.
 //
 //   filter_pass_bench [records] [--repeat N] [--only host|text]
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "decodetext.h"
 #include "filterall.h"
@@ -93,8 +94,6 @@ Bytes MakeRecord(std::mt19937& rnd, DWORD n) {
     return r;
 }
 
-using bench::Median;
-
 double Seconds(const std::function<void()>& f) {
     const auto t0 = bench::Clock::now();
     f();
@@ -162,18 +161,18 @@ void SetTextCriterion(FILTER_SETTINGS& s) {
 
 } // namespace
 
+const char kUsage[] = "usage: filter_pass_bench [records] [--repeat N] [--only host|text]\n"
+                      "Refiltering a whole trace of RECORDS mixed records (1,000,000) with the real\n"
+                      "decoder and filter libraries, medians of N runs (5).\n";
+
 int main(int argc, char** argv) {
-    DWORD count = 1000000;
-    int repeat = 5;
-    const char* only = "";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
-            repeat = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
-            only = argv[++i];
-        else
-            count = DWORD(std::strtoul(argv[i], nullptr, 10));
-    }
+    const bench::Args args(argc, argv, kUsage, {{"--repeat", true}, {"--only", true}}, 1);
+    const DWORD count = DWORD(args.PositionalNumber(0, 1000000, 1, "records"));
+    const int repeat = int(args.Number("--repeat", 5, 1));
+    const std::string onlyText = args.Value("--only", "");
+    if (!onlyText.empty() && onlyText != "host" && onlyText != "text")
+        args.Refuse("--only takes host or text, not " + onlyText);
+    const char* only = onlyText.c_str();
     setenv("QX_DISPLAY", "headless", 0);
 
     // The trace, in memory and in a file.
@@ -236,7 +235,7 @@ int main(int argc, char** argv) {
                                        kSearchDecodeMask, buffer, nullptr, 0, FALSE, &settings);
         }));
     }
-    const double fillRate = count / Median(fill), decodeRate = count / Median(decode);
+    const double fillRate = count / bench::Median(fill), decodeRate = count / bench::Median(decode);
     std::printf("%u records, median of %d runs\n", count, repeat);
     std::printf("%-44s %10.0f records/s\n", "FillTraceTable (in memory)", fillRate);
     std::printf("%-44s %10.0f records/s\n", "decode, search mask (in memory)", decodeRate);
@@ -299,9 +298,9 @@ int main(int argc, char** argv) {
         const struct {
             const char* name;
             double seconds;
-        } rows[] = {{"ReadRecord + Pass per record", Median(perRecord)},
-                    {"JudgeAllRecords (synchronous)", Median(sync)},
-                    {"CFilterPass (worker, posted chunks)", Median(pass)}};
+        } rows[] = {{"ReadRecord + Pass per record", bench::Median(perRecord)},
+                    {"JudgeAllRecords (synchronous)", bench::Median(sync)},
+                    {"CFilterPass (worker, posted chunks)", bench::Median(pass)}};
         for (const auto& row : rows)
             std::printf("  %-42s %10.0f records/s  %5.2fx %s\n", row.name, count / row.seconds,
                         count / row.seconds / kind.base, kind.baseName);

@@ -5,6 +5,7 @@
 //    each merge replaces the other's popup), aim under 1 ms.
 //
 //   build/bin/frame_bench
+#include "bench_args.h"
 #include "framemessages.h"
 #include "headless_program.h"
 #include "mainfrm.h"
@@ -20,16 +21,12 @@
 #include <memory>
 #include <vector>
 
-using bench::Clock;
-using bench::Median;
-using bench::Ms;
-
 namespace {
 
 const int kRuns = 20;
 
 double CreateOnce() {
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         std::fprintf(stderr, "frame creation failed\n");
@@ -37,7 +34,7 @@ double CreateOnce() {
     }
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
-    double ms = Ms(Clock::now() - t0);
+    double ms = bench::Ms(bench::Clock::now() - t0);
     frame->DestroyWindow();
     qx::testkit::Pump();
     return ms;
@@ -53,7 +50,12 @@ HMENU ViewMenu(const char16_t* caption) {
 
 } // namespace
 
-int main(int, char** argv) {
+const char kUsage[] = "usage: frame_bench\n"
+                      "The main frame created and painted, a window set loaded and saved, and view menus\n"
+                      "merged, headless (medians of 20).\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HeadlessProgram program("qx_frame_bench", argv[0]);
 
     auto app = std::make_unique<CZodovMDIApp>(u"ZodovMDIFrameBench");
@@ -72,21 +74,21 @@ int main(int, char** argv) {
     for (int i = 0; i < kRuns; ++i)
         creates.push_back(CreateOnce());
     for (int i = 0; i < kRuns; ++i) {
-        auto t0 = Clock::now();
+        auto t0 = bench::Clock::now();
         main->LoadFrameLayout(2);
         main->SaveFrameLayout(2);
-        layouts.push_back(Ms(Clock::now() - t0));
+        layouts.push_back(bench::Ms(bench::Clock::now() - t0));
     }
     app->GetTraceTemplate()->OpenDocumentFile(nullptr);
     qx::testkit::Pump();
     HMENU views[2] = {ViewMenu(u"&Résultat"), ViewMenu(u"&Graphique")};
     for (int i = 0; i < kRuns; ++i) {
-        auto t0 = Clock::now();
+        auto t0 = bench::Clock::now();
         main->SendMessage(WM_VIEW_MENU, (WPARAM)views[i % 2]);
-        merges.push_back(Ms(Clock::now() - t0));
+        merges.push_back(bench::Ms(bench::Clock::now() - t0));
     }
 
-    double create = Median(creates), layout = Median(layouts), merge = Median(merges);
+    double create = bench::Median(creates), layout = bench::Median(layouts), merge = bench::Median(merges);
     std::printf("frame created and painted: %.2f ms (aim: under 100 ms)%s\n", create,
                 create < 100 ? "" : "  TOO SLOW");
     std::printf("LoadFrameLayout + SaveFrameLayout: %.2f ms (aim: under 20 ms)%s\n", layout,

@@ -8,6 +8,7 @@
 // (pair results and the tone table) against plain writes of as many bytes
 // (at least half their rate), besides the export through the view, which
 // also shows "Line Result" again.
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "headless_viewer.h"
 #include "hmp5.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace tk = qx::testkit;
-using bench::Bytes;
-
 constexpr int kPairs = 8;
 constexpr int kRounds = 31;
 
@@ -46,10 +43,10 @@ const char* Verdict(bool ok) {
 
 // Per pair: the pair result (587), then bits, SNR, QLN and HLOG up and
 // down. Record byte 6 holds the pair, byte 7 the direction (1 up).
-std::vector<Bytes> Records() {
-    std::vector<Bytes> records;
+std::vector<bench::Bytes> Records() {
+    std::vector<bench::Bytes> records;
     for (int pair = 0; pair < kPairs; ++pair) {
-        Bytes result(514, 0);
+        bench::Bytes result(514, 0);
         result[0] = BYTE(pair);
         records.push_back(bench::Record(587, result));
         for (BYTE up = 0; up < 2; ++up)
@@ -98,8 +95,8 @@ int LineResultTab(CMeasProtView* view) {
 void ClickTab(CTabCtrl& tabs, int index) {
     CRect item;
     if (!tabs.GetItemRect(index, &item)) return;
-    tk::ClickAt(tabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
-    tk::Pump();
+    qx::testkit::ClickAt(tabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
+    qx::testkit::Pump();
 }
 
 // Selects the view's tab as its tab control's notification does.
@@ -108,7 +105,7 @@ void SelectViewTab(CMeasProtView* view, int index) {
     NMHDR notify{view->m_wndTabs.GetSafeHwnd(), UINT_PTR(view->m_wndTabs.GetDlgCtrlID()),
                  UINT(TCN_SELCHANGE)};
     view->SendMessage(WM_NOTIFY, view->m_wndTabs.GetDlgCtrlID(), reinterpret_cast<LPARAM>(&notify));
-    tk::Pump();
+    qx::testkit::Pump();
 }
 
 struct Opened {
@@ -117,19 +114,19 @@ struct Opened {
     int lineResultTab = -1;
 };
 
-Opened Open(CDocTemplate* pTemplate, const fs::path& path) {
+Opened Open(CDocTemplate* pTemplate, const std::filesystem::path& path) {
     Opened o;
     o.doc = dynamic_cast<CMeasProtDoc*>(pTemplate->OpenDocumentFile(CString(path.u16string().c_str())));
     POSITION pos = o.doc ? o.doc->GetFirstViewPosition() : nullptr;
     o.view = pos ? dynamic_cast<CMeasProtView*>(o.doc->GetNextView(pos)) : nullptr;
     if (o.view) o.lineResultTab = LineResultTab(o.view);
-    tk::Pump();
+    qx::testkit::Pump();
     return o;
 }
 
 // "Line Result" opened on a freshly opened document, every container and
 // page window created and painted (median of 5 documents).
-double OpenLineResult(CDocTemplate* pTemplate, const fs::path& path) {
+double OpenLineResult(CDocTemplate* pTemplate, const std::filesystem::path& path) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         Opened o = Open(pTemplate, path);
@@ -143,7 +140,7 @@ double OpenLineResult(CDocTemplate* pTemplate, const fs::path& path) {
         o.view->UpdateWindow();
         times.push_back(bench::Ms(bench::Clock::now() - t0));
         o.doc->OnCloseDocument();
-        tk::Pump();
+        qx::testkit::Pump();
     }
     return bench::Median(times);
 }
@@ -152,7 +149,8 @@ void Report(const char* what, double ms, double target) {
     std::printf("%-52s %8.2f ms  (target < %g ms)  %s\n", what, ms, target, Verdict(ms >= 0 && ms < target));
 }
 
-void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const fs::path& path) {
+void Measure(CWinApp& app, CDocTemplate* pTemplate, const std::filesystem::path& dir,
+             const std::filesystem::path& path) {
     Report("open \"Line Result\" (8 containers, 72 pages)", OpenLineResult(pTemplate, path), 1000);
 
     Opened o = Open(pTemplate, path);
@@ -219,9 +217,9 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
         int button = 0;
         const double zoom = bench::MedianMs(
             [&] {
-                tk::Click(page->GetDlgItem((button++ % 2) ? IDC_TONE_ZOOM_LEFT : IDC_TONE_ZOOM_RIGHT)
-                              ->GetSafeHwnd());
-                tk::Pump();
+                qx::testkit::Click(page->GetDlgItem((button++ % 2) ? IDC_TONE_ZOOM_LEFT : IDC_TONE_ZOOM_RIGHT)
+                                       ->GetSafeHwnd());
+                qx::testkit::Pump();
                 page->Overview().UpdateWindow();
                 page->Zoom().UpdateWindow();
             },
@@ -230,18 +228,18 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
 
         // Ctrl+Right with the container's tabs focused, through the
         // application's message filter as the main program takes keys.
-        tk::SetPreTranslate([&app](MSG& m) { return app.PreTranslateMessage(&m) != FALSE; });
+        qx::testkit::SetPreTranslate([&app](MSG& m) { return app.PreTranslateMessage(&m) != FALSE; });
         pair->m_wndTabs.SetFocus();
         const UINT before = page->GetCursorTone();
         const double step = bench::MedianMs(
             [&] {
-                tk::PressKey(VK_RIGHT, tk::kCtrl);
-                tk::Pump();
+                qx::testkit::PressKey(VK_RIGHT, qx::testkit::kCtrl);
+                qx::testkit::Pump();
                 page->Overview().UpdateWindow();
                 page->Zoom().UpdateWindow();
             },
             kRounds);
-        tk::SetPreTranslate(nullptr);
+        qx::testkit::SetPreTranslate(nullptr);
         std::printf("  cursor tone %u -> %u\n", before, page->GetCursorTone());
         Report("Ctrl+Right cursor step (both graphs painted)", step, 16);
     }
@@ -249,11 +247,11 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
     // The protocol's CSV file: pair results, then the tone table. Through
     // the view, which shows the selected tab's page again (all of "Line
     // Result") once the file exists; then the file's export alone.
-    const fs::path csv = dir / "line_result.csv";
+    const std::filesystem::path csv = dir / "line_result.csv";
     const double viewExport = bench::MedianMs(
         [&] {
             o.view->ExportMPinCSV(3, CString(csv.u16string().c_str()));
-            tk::Pump();
+            qx::testkit::Pump();
         },
         5);
     // The export alone, each run beside plain writes of as many bytes made
@@ -264,7 +262,7 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
         const auto t0 = bench::Clock::now();
         MpExportProtocolCsvFile(CString(csv.u16string().c_str()), o.doc->m_pContainer, {}, {});
         exports.push_back(bench::Ms(bench::Clock::now() - t0));
-        bytes = fs::exists(csv) ? size_t(fs::file_size(csv)) : 0;
+        bytes = std::filesystem::exists(csv) ? size_t(std::filesystem::file_size(csv)) : 0;
         plains.push_back(bench::PlainWritesMs(dir / "plain.bin", bytes));
         rates.push_back(exports.back() > 0 ? plains.back() / exports.back() : 0);
     }
@@ -274,20 +272,25 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
         "CSV export: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate (target >= 0.5)  %s\n",
         bytes, bench::Median(exports), bench::Median(plains), rate, Verdict(bytes > 0 && rate >= 0.5));
     o.doc->OnCloseDocument();
-    tk::Pump();
+    qx::testkit::Pump();
 }
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: gfast_line_result_bench\n"
+                      "A G.fast protocol of eight line pairs opened, its tabs switched, zoomed and stepped,\n"
+                      "and its CSV export against plain writes, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HeadlessViewer viewer(u"GfastLineResultBench", "gfast_line_result_bench");
     if (!viewer.Template()) return 1;
     // Shown, so that clicks reach the tabs and pages paint.
     viewer.Frame()->ShowWindow(SW_SHOW);
-    const fs::path path = viewer.Dir() / "gfast8.hmp";
+    const std::filesystem::path path = viewer.Dir() / "gfast8.hmp";
     protocol_files::WriteFile(path, protocol_files::Image(6, Records()));
     std::printf("G.fast protocol of %d pairs x (pair result + 8 per-tone records of 4096 tones): %ju bytes\n",
-                kPairs, uintmax_t(fs::file_size(path)));
+                kPairs, uintmax_t(std::filesystem::file_size(path)));
     Measure(viewer.App(), viewer.Template(), viewer.Dir(), path);
     return 0;
 }

@@ -11,6 +11,7 @@
 // Medians of repeated runs. Targets: every repaint under 16 ms, the burst
 // repaint at most 1.5 × the one with 100,000, intake under 20 µs, the print
 // under 3 s and its file under 10 MB.
+#include "bench_args.h"
 #include "graphctrl.h"
 #include "graphviewiptv.h"
 #include "graphviewl1.h"
@@ -136,7 +137,12 @@ void PrintPdf(CGraphCtrl& ctrl, const char* what) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: graph_bench\n"
+                      "The main program's graph engine repainting, taking samples and printing to PDF,\n"
+                      "headless in a 1900 x 1000 window.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     setenv("QX_DISPLAY", "headless", 1);
     std::printf("graph engine, 1900 x 1000, medians\n");
     {

@@ -21,6 +21,7 @@
 //   more against 8 to 12 MB).
 // Medians of repeated runs; the exit code is 1 when a bound is missed.
 // Options: [records] (default 1,000,000), [family name] to run one family.
+#include "bench_args.h"
 #include "graph_family_records.h"
 #include "graphtbdlg.h"
 #include "graphviewadsl.h"
@@ -47,13 +48,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace rec = graphrecords;
-namespace tk = qx::testkit;
-using bench::Clock;
-
-double MsSince(Clock::time_point t0) {
-    return bench::Ms(Clock::now() - t0);
+double MsSince(bench::Clock::time_point t0) {
+    return bench::Ms(bench::Clock::now() - t0);
 }
 
 std::u16string Wide(const std::string& s) {
@@ -63,9 +59,9 @@ std::u16string Wide(const std::string& s) {
 // A trace document over a trace file being written.
 class Trace : public CGraphTraceSource {
 public:
-    explicit Trace(const fs::path& path) : path_(path) {
+    explicit Trace(const std::filesystem::path& path) : path_(path) {
         _STraceDevice dev{};
-        dev.dwDevId = rec::kDevice;
+        dev.dwDevId = graphrecords::kDevice;
         _STraceDevice* devs[] = {&dev};
         int n = 1;
         file_.SetParams(-1, 0, -1); // never synced while written: the bench writes fast
@@ -74,7 +70,7 @@ public:
     ~Trace() override {
         file_.Close();
         std::error_code ec;
-        fs::remove(path_, ec);
+        std::filesystem::remove(path_, ec);
     }
     bool Opened() const { return opened_; }
     bool Append(_STRACE r) { return file_.AppendRecord(&r) != FALSE; }
@@ -88,7 +84,7 @@ public:
     BOOL live = FALSE;
 
 private:
-    fs::path path_;
+    std::filesystem::path path_;
     CTraceFile file_;
     bool opened_ = false;
 };
@@ -117,28 +113,30 @@ const Family kFamilies[] = {
      CGraphWnd::kSarnic,
      {0, 1, 2, 3, 4, 231, 232, 233, 234, 235, 236},
      [](int s, int e) {
-         return e == 0 ? rec::Sarnic(sarnic::kStartInfo, s, 0)
-                       : rec::Sarnic(sarnic::kResultInfo, s, e, (DWORD)(e % 97));
+         return e == 0 ? graphrecords::Sarnic(sarnic::kStartInfo, s, 0)
+                       : graphrecords::Sarnic(sarnic::kResultInfo, s, e, (DWORD)(e % 97));
      },
      true},
     {"S2M",
      CGraphWnd::kL1,
      {5, 6, 7, 8, 237, 238, 239, 240, 241, 242},
-     [](int s, int e) { return rec::L1(s, e, (DWORD)(e * 3 + e % 7)); },
+     [](int s, int e) { return graphrecords::L1(s, e, (DWORD)(e * 3 + e % 7)); },
      false},
     {"xDSL",
      CGraphWnd::kXdsl,
      // Six series of the three bar kinds and the state row: all twelve
      // would not fit the bar's height and leave only the "too many" text.
      {19, 21, 23, 25, 28, 31, 244},
-     [](int s, int e) { return rec::Xdsl(e == 0 ? xdsl::kStart : xdsl::kResult, s, (DWORD)(e % 1000)); },
+     [](int s, int e) {
+         return graphrecords::Xdsl(e == 0 ? xdsl::kStart : xdsl::kResult, s, (DWORD)(e % 1000));
+     },
      true},
     {"IPTV",
      CGraphWnd::kIpTv,
      {10, 12, 243},
      [](int s, int e) {
-         return rec::IpTv(e == 0 ? iptv::kStart : iptv::kResult, s, e, WORD(e == 0 ? 50 : e % 80),
-                          WORD(e == 0 ? 20 : e % 30));
+         return graphrecords::IpTv(e == 0 ? iptv::kStart : iptv::kResult, s, e, WORD(e == 0 ? 50 : e % 80),
+                                   WORD(e == 0 ? 20 : e % 30));
      },
      false},
 };
@@ -160,7 +158,7 @@ public:
         bar.Create(CGraphTbDlg::IDD, &host);
         bar.ShowWindow(SW_SHOW);
         bar.MoveWindow(0, 0, 1400, 520);
-        tk::Pump();
+        qx::testkit::Pump();
     }
     ~Bar() {
         bar.DestroyWindow();
@@ -198,7 +196,7 @@ public:
 // family record's number.
 int Write(Trace& t, const Family& f, int records, bool dayOnly) {
     const int count = dayOnly ? std::min(86400, records - 1) : records - 1;
-    t.Append(rec::Dch(0));
+    t.Append(graphrecords::Dch(0));
     int last = 0;
     int k = 0; // family records written
     int second = 0;
@@ -210,7 +208,7 @@ int Write(Trace& t, const Family& f, int records, bool dayOnly) {
             last = n;
             ++k;
         } else {
-            t.Append(rec::Dch(second));
+            t.Append(graphrecords::Dch(second));
         }
     }
     return last;
@@ -244,15 +242,16 @@ Plot PlotOf(CGraphCtrl& ctrl) {
 }
 
 void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
-    const fs::path path = fs::temp_directory_path() /
-                          ("graph_family_bench_" + std::to_string(::getpid()) + "_" + f.name + ".qtf");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("graph_family_bench_" + std::to_string(::getpid()) + "_" + f.name + ".qtf");
     Trace t(path);
     if (!t.Opened()) {
         std::printf("  cannot write %s\n", path.c_str());
         g_ok = false;
         return;
     }
-    auto w0 = Clock::now();
+    auto w0 = bench::Clock::now();
     const int last = Write(t, f, records, dayOnly);
     const double written = MsSince(w0);
     const double pass = ForwardPassMs(t.File());
@@ -294,9 +293,9 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
     if (!wnd.m_bZoomMode) wnd.ToggleZoomMode();
     wnd.UpdateWindow();
     const Plot plot = PlotOf(b.Ctrl(f));
-    auto z0 = Clock::now();
-    tk::Drag(wnd.m_hWnd, {plot.left + plot.width * 45 / 100, plot.y - 20},
-             {plot.left + plot.width * 55 / 100, plot.y + 20});
+    auto z0 = bench::Clock::now();
+    qx::testkit::Drag(wnd.m_hWnd, {plot.left + plot.width * 45 / 100, plot.y - 20},
+                      {plot.left + plot.width * 55 / 100, plot.y + 20});
     wnd.UpdateWindow();
     const double zoomIn = MsSince(z0);
     const double shift = bench::MedianMs(
@@ -305,7 +304,7 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
             wnd.UpdateWindow();
         },
         9);
-    z0 = Clock::now();
+    z0 = bench::Clock::now();
     wnd.ZoomReset();
     wnd.UpdateWindow();
     const double reset = MsSince(z0);
@@ -315,20 +314,20 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
 
     // The sample export against plain writes of the same bytes.
     if (f.exports) {
-        const fs::path csv = path.string() + ".csv";
+        const std::filesystem::path csv = path.string() + ".csv";
         int exported = 0;
         const double exportMs = bench::MedianMs(
             [&] {
-                tk::OnNextModal([&](HWND dlg) {
+                qx::testkit::OnNextModal([&](HWND dlg) {
                     ::SetDlgItemTextW(dlg, edt1, Wide(csv.string()).c_str());
-                    tk::Click(::GetDlgItem(dlg, IDOK));
+                    qx::testkit::Click(::GetDlgItem(dlg, IDOK));
                 });
                 exported = b.bar.ExportSamples();
             },
             3);
         std::ifstream in(csv, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        const fs::path plain = path.string() + ".plain";
+        const std::filesystem::path plain = path.string() + ".plain";
         const double plainMs = bench::MedianMs(
             [&] {
                 HANDLE h = ::CreateFileW(Wide(plain.string()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -343,8 +342,8 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
             },
             3);
         std::error_code ec;
-        fs::remove(csv, ec);
-        fs::remove(plain, ec);
+        std::filesystem::remove(csv, ec);
+        std::filesystem::remove(plain, ec);
         std::printf("    export of %zu samples (%.1f MB): %.0f ms, plain writes %.0f ms: %.2f x their rate%s\n",
                     samples, bytes.size() / 1e6, exportMs, plainMs, plainMs / std::max(exportMs, 1e-9),
                     exported == 1 ? "" : " (NOT WRITTEN)");
@@ -358,11 +357,11 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
         const UINT first = t.GetRecordCount();
         for (int i = 0; i < 600; ++i)
             t.Append(f.make(second, second));
-        auto i0 = Clock::now();
+        auto i0 = bench::Clock::now();
         for (UINT n = first; n < first + 600; ++n)
             b.bar.OnTraceRecord((int)n, &t);
         intake.push_back(MsSince(i0) * 1000 / 600);
-        auto p0 = Clock::now();
+        auto p0 = bench::Clock::now();
         wnd.UpdateWindow();
         repaint.push_back(MsSince(p0));
     }
@@ -376,11 +375,16 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
 
 } // namespace
 
+const char kUsage[] = "usage: graph_family_bench [records [family]]\n"
+                      "The graph families (Sarnic BERT, S2M layer 1, xDSL, IPTV) on traces of RECORDS\n"
+                      "records (1,000,000; at least 1,000), or only the family named, headless.\n";
+
 int main(int argc, char** argv) {
+    const bench::Args args(argc, argv, kUsage, {}, 2);
+    const int records = int(args.PositionalNumber(0, 1000000, 1000, "records"));
+    const std::string only = args.Positional(1, "");
     setenv("QX_DISPLAY", "headless", 1);
     qx::SetMessageBoxHandler([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
-    const int records = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 1000000;
-    const std::string only = argc > 2 ? argv[2] : "";
     std::printf("graph families, %d-record traces, headless, medians\n", records);
     {
         Bar b;

@@ -5,6 +5,7 @@
 // page's six time graphs of 960 samples repainted together and zoomed
 // together, and the PoE widget with its 80-point texts. Medians of repeated
 // runs; the screen targets are 16 ms each, the prints 250 ms.
+#include "bench_args.h"
 #include "adslgraphic.h"
 #include "graphicline.h"
 #include "poetestgraph.h"
@@ -106,7 +107,12 @@ struct TracePage {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: graph_widgets_bench\n"
+                      "The result pages' graph widgets painted, zoomed, stepped and printed to PDF,\n"
+                      "headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     Host parent;
     parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 620, 500), nullptr, 0);
     auto child = [&](CWnd& w, int id, int top) {

@@ -2,6 +2,7 @@
 // and back and sorted; a virtual grid of 1,000,000 rows painted and jumped
 // to its last row; the heights of 100,000 and 1,000,000 rows set one by one
 // with drawing on. Prints the time of each step.
+#include "bench_args.h"
 #include "GridCtrl.h"
 
 #include <chrono>
@@ -62,7 +63,12 @@ double SetRowHeights(CWnd& host, int nRows) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: grid_bench\n"
+                      "A 100,000 x 10 grid filled, painted, scrolled and sorted, and a virtual grid of\n"
+                      "1,000,000 rows painted, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     setenv("QX_DISPLAY", "headless", 0);
     CHost host;
     host.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,

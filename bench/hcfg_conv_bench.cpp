@@ -6,6 +6,7 @@
 // passes against 10 ms.
 //
 //   build/bin/hcfg_conv_bench [passes]
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "hcfgconvapi.h"
 #include "hxcfgconfigwrap.h"
@@ -59,12 +60,14 @@ Bytes Configuration(int seed, bool changeLengths, bool reversed) {
     return Bytes(config.GetBody(), config.GetBody() + config.GetBodyLength() + 4);
 }
 
-using bench::Median;
-
 } // namespace
 
+const char kUsage[] = "usage: hcfg_conv_bench [passes]\n"
+                      "The configuration converter on a 2,500-block configuration, median of PASSES\n"
+                      "passes (200) against 10 ms.\n";
+
 int main(int argc, char** argv) {
-    const int passes = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int passes = int(bench::Args(argc, argv, kUsage, {}, 1).PositionalNumber(0, 200, 1, "passes"));
     HMODULE module = ::LoadLibraryW(u"hcfg_conv.dll");
     auto convert =
         module ? reinterpret_cast<PFN_ConvertCfg>(::GetProcAddress(module, "ConvertCfg")) : nullptr;
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
         copyMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         convertMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
     }
-    const double convertMedian = Median(convertMs), copyMedian = Median(copyMs);
+    const double convertMedian = bench::Median(convertMs), copyMedian = bench::Median(copyMs);
     printf("ConvertCfg 2,500 into 2,500 blocks (%zu / %zu body bytes): result %d, median %.3f ms (target 10 "
            "ms) %s\n",
            source.size(), target.size(), result, convertMedian, convertMedian < 10.0 ? "ok" : "TOO SLOW");

@@ -11,6 +11,7 @@
 // rewrites its 250 port cells and stores the block, and the 0xdb scan
 // profile over a 250-channel list (250 selection rows of 251 options),
 // whose edit of a selection row runs the ranked-list steps.
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "hcfg_config_builder.h"
 #include "hcfg_large_config.h"
@@ -29,15 +30,10 @@
 
 namespace {
 
-using bench::Clock;
-using bench::Median;
-namespace tk = qx::testkit;
-namespace fs = std::filesystem;
-
 constexpr int kRuns = 20;
 constexpr int kTree = 1000, kPlaceHolder = 1009;
 
-double Ms(Clock::time_point from, Clock::time_point to) {
+double Ms(bench::Clock::time_point from, bench::Clock::time_point to) {
     return bench::Ms(to - from);
 }
 
@@ -116,11 +112,16 @@ void MeasureIptvPages() {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: hcfg_editor_bench\n"
+                      "The configuration editor run on a 2,500-block configuration, a split-bar drag, and\n"
+                      "the largest IPTV pages, headless (medians of 20).\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     char registry[] = "/tmp/hcfg-editor-bench-XXXXXX";
     if (!mkdtemp(registry)) return 1;
     setenv("QX_REGISTRY_DIR", registry, 1);
-    const fs::path file = fs::path(registry) / "large.hcn";
+    const std::filesystem::path file = std::filesystem::path(registry) / "large.hcn";
     if (!hcfg_bench::LargeConfiguration().SaveAs(CString(file.u16string().c_str()))) return 1;
 
     CHcfgHost host;
@@ -131,25 +132,25 @@ int main() {
     std::vector<double> toIdle, drag;
     int roots = 0, moved = 0;
     for (int run = 0; run < kRuns; ++run) {
-        Clock::time_point start;
-        tk::OnNextModal([&](HWND dlg) {
-            toIdle.push_back(Ms(start, Clock::now()));
+        bench::Clock::time_point start;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            toIdle.push_back(Ms(start, bench::Clock::now()));
             roots = (int)::SendMessageW(::GetDlgItem(dlg, kTree), TVM_GETCOUNT, 0, 0);
             const POINT bar = BarPoint(dlg);
-            const auto t0 = Clock::now();
+            const auto t0 = bench::Clock::now();
             DragStep(dlg, bar, bar.x + (run % 2 ? -40 : 40));
-            drag.push_back(Ms(t0, Clock::now()));
+            drag.push_back(Ms(t0, bench::Clock::now()));
             moved += BarPoint(dlg).x != bar.x;
             ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
         });
-        start = Clock::now();
+        start = bench::Clock::now();
         if (host.Edit(CString(file.u16string().c_str())) < 0) return 1;
     }
     std::printf("configuration: 2,500 blocks, %d tree items\n", roots);
-    std::printf("HcfgDoModal to first idle:  %8.3f ms (target 300 ms)\n", Median(toIdle));
+    std::printf("HcfgDoModal to first idle:  %8.3f ms (target 300 ms)\n", bench::Median(toIdle));
     std::printf("split-bar drag step:        %8.3f ms (target 16 ms; the bar moved in %d of %d)\n",
-                Median(drag), moved, kRuns);
+                bench::Median(drag), moved, kRuns);
     MeasureIptvPages();
-    fs::remove_all(registry);
+    std::filesystem::remove_all(registry);
     return 0;
 }

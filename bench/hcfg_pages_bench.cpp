@@ -10,6 +10,7 @@
 //   IP table 0xd5: 256 entries (1,025 rows), every entry saved;
 //   server profile table 0x108 filling a 64 KB block: 212 profiles
 //     (2,121 rows), every profile limited and saved.
+#include "bench_args.h"
 #include "copperpages.h"
 #include "hcfg_page_timing.h"
 #include "iptables.h"
@@ -21,11 +22,8 @@
 
 namespace {
 
-using hcfg_page_timing::Block;
-using hcfg_page_timing::Measure;
-
 std::vector<BYTE> LongestProfile() {
-    return Block(0x139, 0x569, [](std::vector<BYTE>& b) {
+    return hcfg_page_timing::Block(0x139, 0x569, [](std::vector<BYTE>& b) {
         for (int e = 0; e < 15; ++e) {
             b[size_t(6 + 2 * e)] = BYTE(e);
             b[size_t(7 + 2 * e)] = 1;
@@ -43,7 +41,7 @@ std::vector<BYTE> LongestProfile() {
 }
 
 std::vector<BYTE> LargestWireTable() {
-    return Block(0x14f, 4 + 30 * 33, [](std::vector<BYTE>& b) {
+    return hcfg_page_timing::Block(0x14f, 4 + 30 * 33, [](std::vector<BYTE>& b) {
         for (size_t e = 0; e < 30; ++e) {
             b[4 + 33 * e] = BYTE(6700 & 0xff);
             b[5 + 33 * e] = BYTE(6700 >> 8);
@@ -54,7 +52,7 @@ std::vector<BYTE> LargestWireTable() {
 }
 
 std::vector<BYTE> LargestIpTable() {
-    return Block(0xd5, 5 + 256 * 71, [](std::vector<BYTE>& b) {
+    return hcfg_page_timing::Block(0xd5, 5 + 256 * 71, [](std::vector<BYTE>& b) {
         b[4] = 255;
         for (size_t e = 0; e < 256; ++e) {
             const size_t at = 5 + 71 * e;
@@ -68,7 +66,7 @@ std::vector<BYTE> LargestIpTable() {
 
 std::vector<BYTE> LargestServerProfileTable() {
     constexpr int kProfiles = 212;
-    return Block(0x108, 5 + kProfiles * 308, [](std::vector<BYTE>& b) {
+    return hcfg_page_timing::Block(0x108, 5 + kProfiles * 308, [](std::vector<BYTE>& b) {
         b[4] = kProfiles;
         for (size_t p = 0; p < kProfiles; ++p) {
             const size_t at = 5 + 308 * p;
@@ -82,18 +80,26 @@ std::vector<BYTE> LargestServerProfileTable() {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: hcfg_pages_bench\n"
+                      "The largest configuration grid pages filled and edited, beside plain grid fills\n"
+                      "of the same rows, headless (medians of 20).\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     CWnd frame;
     frame.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
                    nullptr);
     // A threshold OK value of the last step: every edit saves and refills.
-    Measure<CKelvaneAutoTest09>(frame, "auto-test profile 09", LongestProfile(), 380, u"123");
+    hcfg_page_timing::Measure<CKelvaneAutoTest09>(frame, "auto-test profile 09", LongestProfile(), 380,
+                                                  u"123");
     // A velocity of the last entry: clamped, every entry saved, redrawn.
-    Measure<CCopperWireType05>(frame, "wire type table 0x14f", LargestWireTable(), 175, u"70");
+    hcfg_page_timing::Measure<CCopperWireType05>(frame, "wire type table 0x14f", LargestWireTable(), 175,
+                                                 u"70");
     // The last entry's IPv4 address: every entry saved.
-    Measure<CAdslIPv6Table>(frame, "IP table 0xd5", LargestIpTable(), 1022, u"10.1.2.3");
+    hcfg_page_timing::Measure<CAdslIPv6Table>(frame, "IP table 0xd5", LargestIpTable(), 1022, u"10.1.2.3");
     // The last profile's passes: every profile limited, saved, repainted.
-    Measure<CServerProfiles6>(frame, "server profile table 0x108", LargestServerProfileTable(), 2118, u"5");
+    hcfg_page_timing::Measure<CServerProfiles6>(frame, "server profile table 0x108",
+                                                LargestServerProfileTable(), 2118, u"5");
     frame.DestroyWindow();
     return 0;
 }

@@ -4,6 +4,7 @@
 // its records; selecting another block (the shown page saved, labels
 // refreshed, the next page made); IsAnyModified over ten such roots. Prints
 // the median of 20 runs of each.
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "hcfg_large_config.h"
 #include "hcfgtreectrl.h"
@@ -24,7 +25,12 @@ template <class F> double MedianMs(int runs, F&& f) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: hcfg_tree_bench\n"
+                      "A 2,500-block configuration built into the editor's tree, a block selected, and\n"
+                      "IsAnyModified over ten roots, headless (medians of 20).\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     CWnd frame, pane;
     CHcfgTreeCtrl tree;
     frame.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,

@@ -3,6 +3,7 @@
 // to a trace file alone; and the longest time one record waits in the
 // intake while a 1,000,000-record recording is saved and saved
 // automatically.
+#include "bench_args.h"
 #include "headless_program.h"
 #include "mainfrm.h"
 #include "tracemdidoc.h"
@@ -15,9 +16,6 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
-
-using bench::Clock;
-using bench::Ms;
 
 namespace {
 
@@ -50,12 +48,12 @@ CTraceMDIDoc* NewRecording(CZodovMDIApp* app, CMainFrame* frame) {
 
 // Records per second through the trace callback.
 double CallbackRate(CMainFrame* frame, int n) {
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     for (int i = 0; i < n; ++i) {
         _STRACE rec = MakeRecord(DWORD(i));
         CMainFrame::TraceSignalProc((DWORD_PTR)frame, kDevice, &rec);
     }
-    return n / (Ms(Clock::now() - t0) / 1000.0);
+    return n / (bench::Ms(bench::Clock::now() - t0) / 1000.0);
 }
 
 double AppendRate(const std::u16string& path, int n) {
@@ -65,13 +63,13 @@ double AppendRate(const std::u16string& path, int n) {
     _STraceDevice* p = &desc;
     int count = 1;
     if (!file.Open(path.c_str(), &p, &count, FALSE, TRUE, FALSE)) return 0;
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     for (int i = 0; i < n; ++i) {
         _STRACE rec = MakeRecord(DWORD(i));
         rec.bFlag = 255;
         file.AppendRecord(&rec);
     }
-    const double rate = n / (Ms(Clock::now() - t0) / 1000.0);
+    const double rate = n / (bench::Ms(bench::Clock::now() - t0) / 1000.0);
     file.Close();
     ::DeleteFileW(path.c_str());
     return rate;
@@ -90,7 +88,12 @@ void CloseAll(CZodovMDIApp* app) {
 
 } // namespace
 
-int main(int, char** argv) {
+const char kUsage[] = "usage: intake_bench\n"
+                      "The main program's record intake into one and four recording documents, and the\n"
+                      "longest wait of a record while a recording is saved, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HeadlessProgram program("qx_intake_bench", argv[0]);
     auto app = std::make_unique<CZodovMDIApp>(u"ZodovMDIIntakeBench");
     char name[] = "ZodovMDI";
@@ -134,22 +137,22 @@ int main(int, char** argv) {
         for (DWORD i = 0; phase < 3; ++i) {
             _STRACE rec = MakeRecord(i);
             const int at = phase;
-            auto t0 = Clock::now();
+            auto t0 = bench::Clock::now();
             CMainFrame::TraceSignalProc((DWORD_PTR)frame, kDevice, &rec);
-            const double ms = Ms(Clock::now() - t0);
+            const double ms = bench::Ms(bench::Clock::now() - t0);
             if (at < 3 && ms > worst[at]) worst[at] = ms;
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::u16string savedPath = std::u16string(temp) + u"intake_bench_saved.qtf";
     phase = 1;
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     doc->OnSaveDocument(savedPath.c_str());
-    const double save = Ms(Clock::now() - t0);
+    const double save = bench::Ms(bench::Clock::now() - t0);
     phase = 2;
-    t0 = Clock::now();
+    t0 = bench::Clock::now();
     doc->AutoSave();
-    const double autoSave = Ms(Clock::now() - t0);
+    const double autoSave = bench::Ms(bench::Clock::now() - t0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     phase = 3;
     feeder.join();

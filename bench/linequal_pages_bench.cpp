@@ -6,6 +6,7 @@
 // 4096 tones against plain writes of the same bytes (at least half the
 // rate). The G.fast and noise pages the same way, and the tone table of
 // eight pairs of eight G.fast and noise records.
+#include "bench_args.h"
 #include "../results/vdsl/gfasttonepages.h"
 #include "bench_timing.h"
 #include "csvline.h"
@@ -29,48 +30,44 @@
 namespace {
 
 constexpr int kRounds = 15;
-using bench::Bytes;
-using bench::GfastRecords;
-using bench::PutW;
-using bench::Record;
-using bench::ToneBody;
 
 // A type-215 scope: four traces of 4096 level samples.
-Bytes Scope215() {
-    Bytes b = ToneBody(10 + 39 + 4 * 8192, 13, 9);
+bench::Bytes Scope215() {
+    bench::Bytes b = bench::ToneBody(10 + 39 + 4 * 8192, 13, 9);
     b[2] = 1;
     b[10 + 38] = 7;
-    PutW(b, 10 + 25 + 10, 10); // y divisor
+    bench::PutW(b, 10 + 25 + 10, 10); // y divisor
     return b;
 }
 
 // A type-216 TDR: Cur and Ref of 4096 16-bit samples.
-Bytes Tdr216() {
-    Bytes b = ToneBody(56 + 8224 + 8192, 59, 11);
+bench::Bytes Tdr216() {
+    bench::Bytes b = bench::ToneBody(56 + 8224 + 8192, 59, 11);
     b[56 + 31] = 4;
     return b;
 }
 
-std::vector<Bytes> Records() {
-    Bytes snr = ToneBody(24634, 2, 3);
+std::vector<bench::Bytes> Records() {
+    bench::Bytes snr = bench::ToneBody(24634, 2, 3);
     snr[56] = 3; // minimum and maximum
     snr[57] = 1;
     snr[4] = 2;
-    Bytes lqSnr = ToneBody(8253, 8250, 5);
+    bench::Bytes lqSnr = bench::ToneBody(8253, 8250, 5);
     lqSnr[26] = 0;
-    PutW(lqSnr, 13, 0);
-    PutW(lqSnr, 17, 6000);
-    PutW(lqSnr, 23, 100);
-    Bytes bits = ToneBody(2082, 0, 1);
+    bench::PutW(lqSnr, 13, 0);
+    bench::PutW(lqSnr, 17, 6000);
+    bench::PutW(lqSnr, 23, 100);
+    bench::Bytes bits = bench::ToneBody(2082, 0, 1);
     bits[2081] = 0;
-    Bytes qln = ToneBody(4130, 0, 2);
+    bench::Bytes qln = bench::ToneBody(4130, 0, 2);
     qln[4129] = 0;
-    Bytes hlog = ToneBody(8226, 0, 4);
+    bench::Bytes hlog = bench::ToneBody(8226, 0, 4);
     hlog[8225] = 0;
-    Bytes lqBits = ToneBody(2109, 2106, 6);
+    bench::Bytes lqBits = bench::ToneBody(2109, 2106, 6);
     lqBits[26] = 0;
-    return {Record(101, bits),   Record(431, snr),   Record(148, qln),        Record(149, hlog),
-            Record(182, lqBits), Record(181, lqSnr), Record(215, Scope215()), Record(216, Tdr216())};
+    return {bench::Record(101, bits),       bench::Record(431, snr),     bench::Record(148, qln),
+            bench::Record(149, hlog),       bench::Record(182, lqBits),  bench::Record(181, lqSnr),
+            bench::Record(215, Scope215()), bench::Record(216, Tdr216())};
 }
 
 template <class Page> CToneGraphPage* Make(CWnd& parent, CHmp5& container, WORD type) {
@@ -135,7 +132,7 @@ template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& cont
 
 // The tone table's columns made and written to a file as an export writes
 // them, against plain writes of as many bytes.
-void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePage>>& records) {
+void BenchToneTable(const char* what, const std::vector<std::pair<bench::Bytes, TonePage>>& records) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
     const double export_ = bench::MedianMs(
         [&] {
@@ -160,9 +157,9 @@ void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePag
 // The CSV export of a protocol of eight scope and TDR records against plain
 // writes of as many bytes.
 void BenchTraceExport() {
-    Bytes stream;
+    bench::Bytes stream;
     for (int i = 0; i < 4; ++i)
-        for (const Bytes& r : {Record(215, Scope215()), Record(216, Tdr216())})
+        for (const bench::Bytes& r : {bench::Record(215, Scope215()), bench::Record(216, Tdr216())})
             stream.insert(stream.end(), r.begin(), r.end());
     CHmp5 container;
     container.AddReceivedV6(stream.data(), int(stream.size()));
@@ -179,12 +176,17 @@ void BenchTraceExport() {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: linequal_pages_bench\n"
+                      "The per-tone pages of VDSL, line qualification, G.fast and noise created, filled,\n"
+                      "painted, zoomed and stepped, and their tone tables against plain writes, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HostWindow parent;
-    Bytes stream;
-    for (const Bytes& r : Records())
+    bench::Bytes stream;
+    for (const bench::Bytes& r : Records())
         stream.insert(stream.end(), r.begin(), r.end());
-    for (const auto& r : GfastRecords(0))
+    for (const auto& r : bench::GfastRecords(0))
         stream.insert(stream.end(), r.first.begin(), r.first.end());
     CHmp5 container;
     container.AddReceivedV6(stream.data(), int(stream.size()));
@@ -201,16 +203,16 @@ int main() {
     BenchPage<CGfastQlnGraph>("G.fast QLN", parent, container, 496);
     BenchPage<CGfastHlogGraph>("G.fast HLOG", parent, container, 497);
     BenchPage<CVdslNoiseGraph>("noise x3", parent, container, 479);
-    std::vector<std::pair<Bytes, TonePage>> vdsl;
+    std::vector<std::pair<bench::Bytes, TonePage>> vdsl;
     for (int i = 0; i < 32; ++i) {
-        Bytes snr = ToneBody(24634, 2, UINT(i));
+        bench::Bytes snr = bench::ToneBody(24634, 2, UINT(i));
         snr[57] = 1;
-        vdsl.emplace_back(Record(i % 2 ? 431 : 132, snr), TonePage::VdslSnr);
+        vdsl.emplace_back(bench::Record(i % 2 ? 431 : 132, snr), TonePage::VdslSnr);
     }
     BenchToneTable("32 x 4096 tones", vdsl);
-    std::vector<std::pair<Bytes, TonePage>> gfast;
+    std::vector<std::pair<bench::Bytes, TonePage>> gfast;
     for (UINT pair = 0; pair < 8; ++pair)
-        for (auto& r : GfastRecords(pair * 10))
+        for (auto& r : bench::GfastRecords(pair * 10))
             gfast.push_back(std::move(r));
     BenchToneTable("8 pairs of G.fast/noise records, 4096 tones", gfast);
     BenchTraceExport();

@@ -13,6 +13,7 @@
 // default: an append then waits for the disk too, with or without a move.
 //
 //   recording_move_bench [folder] [megabytes] [sync]   (default: the temporary folder, 500)
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "tracefile.h"
 
@@ -45,15 +46,22 @@ std::vector<BYTE> Record(DWORD n) {
 
 } // namespace
 
+const char kUsage[] =
+    "usage: recording_move_bench [folder [megabytes [sync]]]\n"
+    "A recording of MEGABYTES (500) in FOLDER (the temporary folder) moved while\n"
+    "records keep coming; \"sync\" syncs every 25 records. Status 1 when a goal is missed.\n";
+
 int main(int argc, char** argv) {
-    const std::string folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
-    const double megabytes = argc > 2 ? std::atof(argv[2]) : 500;
+    const bench::Args args(argc, argv, kUsage, {}, 3);
+    const std::string folder = args.Positional(0, std::filesystem::temp_directory_path().string());
+    const double megabytes = args.PositionalReal(1, 500, "megabytes");
+    if (args.Positional(2, "sync") != "sync") args.Refuse("unexpected argument " + args.Positional(2, ""));
     const std::string from = folder + "/qx_move_bench_from.tmp", to = folder + "/qx_move_bench_to.tmp";
     _STraceDevice dev{};
     dev.dwDevId = 0x01000301u;
     _STraceDevice* devs[] = {&dev};
     int count = 1;
-    const bool sync = argc > 3 && std::string(argv[3]) == "sync";
+    const bool sync = args.Positional(2, "") == "sync";
     CTraceFile file;
     file.SetParams(-1, sync ? -1 : 0, -1);
     if (!file.Open(qx::WinPath(from).c_str(), devs, &count, FALSE, TRUE, FALSE)) {

@@ -5,6 +5,7 @@
 // StretchBlt of a prepared bitmap of the same size. Medians of repeated
 // runs; the target is under 16 ms per repaint and within twice the plain
 // stretch.
+#include "bench_args.h"
 #include "displaycontrols.h"
 #include "remoteinfo.h"
 
@@ -64,7 +65,12 @@ void Report(const char* what, double ms, double plain) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: remote_display_bench\n"
+                      "The remote program's display repaint for the LED family and the colour display,\n"
+                      "against a plain StretchBlt, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     HWND parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 600, nullptr, nullptr,
                                   nullptr, nullptr);
     CWnd* host = CWnd::FromHandle(parent);

@@ -2,6 +2,7 @@
 // printed to a PDF file, side by side with the same page holding 500 rows.
 // Targets: linear in rows (ten times the rows at most 11 times the time,
 // that is 2.2 times per doubling) and at most 200 ms per printed page.
+#include "bench_args.h"
 #include "print/printcapture.h"
 #include "print/printrender.h"
 #include "spreadsheet.h"
@@ -73,7 +74,12 @@ Run PrintGridPage(int rows) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: result_print_bench\n"
+                      "A result page with a 5,000-row grid printed to a PDF file, beside the same page with\n"
+                      "500 rows; status 1 when a target is missed.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     const Run small = PrintGridPage(500);
     const Run large = PrintGridPage(5000);
     const double ratio = small.ms > 0 ? large.ms / small.ms : 0;

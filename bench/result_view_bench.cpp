@@ -12,6 +12,7 @@
 // the download page of a record whose rate graph holds as many samples as a
 // record can (its count says 65,535), with the graph's repaint, under the
 // same 16 ms each.
+#include "bench_args.h"
 #include "../results/ipservice/updownpage.h"
 #include "../results/media/wlan/wlanscanpage.h"
 #include "headless_viewer.h"
@@ -416,7 +417,12 @@ void MeasureRateGraph(CDocTemplate* pTemplate, const std::filesystem::path& dir)
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: result_view_bench\n"
+                      "Measurement protocols of 10,000 and 100,000 records opened and their pages stepped\n"
+                      "through, headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HeadlessViewer viewer(u"ResultViewBench", "result_view_bench");
     CDocTemplate* pTemplate = viewer.Template();
     if (!pTemplate) return 1;

@@ -13,6 +13,7 @@
 // PC's acknowledgement delay are what hold the rate down.
 //
 //   serial_link_bench [records] [latency-samples] [data-bytes]
+#include "bench_args.h"
 #include "devlink.h"
 #include "testersim.h"
 
@@ -125,10 +126,16 @@ void WINAPI OnMeasProt(DWORD_PTR, DWORD, const _STRACE*) {}
 
 } // namespace
 
+const char kUsage[] = "usage: serial_link_bench [records [samples [size]]]\n"
+                      "RECORDS trace records (20,000) of SIZE data bytes (64) from a tester simulator\n"
+                      "over a pseudo-terminal to the serial link library; SAMPLES (500) of them time\n"
+                      "the latency.\n";
+
 int main(int argc, char** argv) {
-    int records = argc > 1 ? atoi(argv[1]) : 20000;
-    int samples = argc > 2 ? atoi(argv[2]) : 500;
-    size_t size = argc > 3 ? size_t(atoi(argv[3])) : 64;
+    const bench::Args args(argc, argv, kUsage, {}, 3);
+    int records = int(args.PositionalNumber(0, 20000, 1, "records"));
+    int samples = int(args.PositionalNumber(1, 500, 1, "samples"));
+    size_t size = size_t(args.PositionalNumber(2, 64, 1, "size"));
     g.total = records;
 
     char tmpl[] = "/tmp/qxserial_bench_XXXXXX";

@@ -5,6 +5,7 @@
 //    ratio, aim under 2 ms.
 //
 //   build/bin/startup_bench
+#include "bench_args.h"
 #include "headless_program.h"
 #include "mainfrm.h"
 #include "regstorage.h"
@@ -16,10 +17,6 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-using bench::Clock;
-using bench::Median;
-using bench::Ms;
 
 namespace {
 
@@ -34,10 +31,10 @@ double StartOnce() {
     char* argv[] = {name};
     qx::SetCommandLineArguments(1, argv);
     app->InitApplication();
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     BOOL ok = app->InitInstance();
     qx::testkit::Pump();
-    double ms = Ms(Clock::now() - t0);
+    double ms = bench::Ms(bench::Clock::now() - t0);
     if (!ok) {
         std::fprintf(stderr, "start-up failed\n");
         std::exit(1);
@@ -49,17 +46,17 @@ double StartOnce() {
 }
 
 double StoreOnce() {
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     CRegStorage reg;
     reg.Open(FALSE);
     DWORD v = 0;
     for (const char16_t* n : kNames)
         reg.ReadDword(n, v);
-    return Ms(Clock::now() - t0);
+    return bench::Ms(bench::Clock::now() - t0);
 }
 
 double PlainOnce() {
-    auto t0 = Clock::now();
+    auto t0 = bench::Clock::now();
     HKEY k = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, QX_REG_VERSION_KEY, 0, KEY_READ, &k) == ERROR_SUCCESS) {
         for (const char16_t* n : kNames) {
@@ -68,12 +65,16 @@ double PlainOnce() {
         }
         RegCloseKey(k);
     }
-    return Ms(Clock::now() - t0);
+    return bench::Ms(bench::Clock::now() - t0);
 }
 
 } // namespace
 
-int main(int, char** argv) {
+const char kUsage[] = "usage: startup_bench\n"
+                      "The main program's start-up and its settings store, headless (medians of 20).\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HeadlessProgram program("qx_startup_bench", argv[0]);
 
     StartOnce(); // the first start writes the defaults
@@ -84,7 +85,7 @@ int main(int, char** argv) {
         stores.push_back(StoreOnce());
         plains.push_back(PlainOnce());
     }
-    double start = Median(starts), store = Median(stores), plain = Median(plains);
+    double start = bench::Median(starts), store = bench::Median(stores), plain = bench::Median(plains);
     std::printf("InitInstance to first idle: %.2f ms (aim: under 300 ms)%s\n", start,
                 start < 300 ? "" : "  TOO SLOW");
     std::printf("CRegStorage::Open + 10 reads: %.3f ms, plain open + 10 reads: %.3f ms, ratio %.1f (aim: "

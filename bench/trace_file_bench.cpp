@@ -8,6 +8,7 @@
 // records (bound by name from build/bin), side by side.
 //
 //   trace_file_bench [folder]      (default: the temporary folder)
+#include "bench_args.h"
 #include "qxdecode.h"
 #include "tracefile.h"
 #include "tracereader.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -87,8 +89,17 @@ bool BulkPass(CTraceFile& file, CTraceBlockReader::Direction dir, const std::vec
 
 } // namespace
 
+const char kUsage[] = "usage: trace_file_bench [folder]\n"
+                      "Trace file throughput: 1,000,000 mixed records appended and read back in FOLDER\n"
+                      "(the temporary folder), against plain writes.\n";
+
 int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : qx::TempFolder();
+    std::string folder = bench::Args(argc, argv, kUsage, {}, 1).Positional(0, qx::TempFolder());
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "trace_file_bench: %s is not a folder\n", folder.c_str());
+        return 1;
+    }
     std::string base = folder + "/qx_trace_bench_" + std::to_string(getpid());
     std::u16string qtf = qx::WinPath(base + ".qtf");
 

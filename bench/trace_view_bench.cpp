@@ -5,6 +5,7 @@
 // table is filtered on the worker, and that pass's rate against the
 // decoder's FillTraceTable on the same records; memory per record. Medians
 // of several runs.
+#include "bench_args.h"
 #include "childfrm.h"
 #include "filterall.h"
 #include "headless_program.h"
@@ -20,10 +21,6 @@
 #include <fstream>
 #include <memory>
 #include <vector>
-
-using bench::Clock;
-using bench::Median;
-using bench::Ms;
 
 namespace {
 
@@ -97,35 +94,35 @@ CTraceMDIView* TableOf(CMainFrame* frame) {
 
 // Paints what is invalid now; the time of the paint.
 double PaintNow(HWND hwnd) {
-    const auto t0 = Clock::now();
+    const auto t0 = bench::Clock::now();
     ::UpdateWindow(hwnd);
-    return Ms(Clock::now() - t0);
+    return bench::Ms(bench::Clock::now() - t0);
 }
 
 double TimeScroll(CTraceMDIView* view, WPARAM code) {
     HWND grid = view->GetGrid()->m_hWnd;
-    const auto t0 = Clock::now();
+    const auto t0 = bench::Clock::now();
     ::SendMessageW(grid, WM_VSCROLL, code, 0);
     ::UpdateWindow(grid);
-    return Ms(Clock::now() - t0);
+    return bench::Ms(bench::Clock::now() - t0);
 }
 
 // Handles one message at a time while the pass runs; the longest.
 double LongestStall(CTraceMDIView* view, double* total) {
     double longest = 0;
-    const auto start = Clock::now();
+    const auto start = bench::Clock::now();
     MSG msg;
-    while (view->IsFiltering() && Ms(Clock::now() - start) < 120000) {
+    while (view->IsFiltering() && bench::Ms(bench::Clock::now() - start) < 120000) {
         if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::Sleep(1);
             continue;
         }
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Clock::now();
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
-        longest = std::max(longest, Ms(Clock::now() - t0));
+        longest = std::max(longest, bench::Ms(bench::Clock::now() - t0));
     }
-    *total = Ms(Clock::now() - start);
+    *total = bench::Ms(bench::Clock::now() - start);
     return longest;
 }
 
@@ -133,7 +130,13 @@ void NoCells(void*, DWORD, DWORD, DWORD, const char*) {}
 
 } // namespace
 
-int main(int, char** argv) {
+const char kUsage[] =
+    "usage: trace_view_bench\n"
+    "The trace table view with a 1,000,000-record trace opened, scrolled, fed and filtered,\n"
+    "headless.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     bench::HeadlessProgram program("qx_trace_view_bench", argv[0]);
     WCHAR temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
@@ -162,7 +165,7 @@ int main(int, char** argv) {
     long before = 0, after = 0;
     for (int run = 0; run < kRuns; ++run) {
         if (run == 0) before = ResidentKiB();
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Clock::now();
         CDocument* doc = app->GetTraceTemplate()->OpenDocumentFile(path.c_str());
         CTraceMDIView* view = doc ? TableOf(frame) : nullptr;
         if (!view) {
@@ -172,7 +175,7 @@ int main(int, char** argv) {
         if (CWnd* child = frame->MDIGetActive()) child->ShowWindow(SW_MAXIMIZE);
         ::UpdateWindow(frame->m_hWnd);
         PaintNow(view->GetGrid()->m_hWnd);
-        opens.push_back(Ms(Clock::now() - t0));
+        opens.push_back(bench::Ms(bench::Clock::now() - t0));
         if (run == 0) after = ResidentKiB();
         if (run + 1 < kRuns) {
             doc->OnCloseDocument();
@@ -183,7 +186,7 @@ int main(int, char** argv) {
     auto* doc = view->GetDocument();
     std::printf("rows: %d, grid %dx%d\n", view->GetRowCount(), view->GetGrid()->GetColumnCount(),
                 view->GetGrid()->GetRowCount());
-    std::printf("open to first screen: %.1f ms median (aim: under 100 ms)\n", Median(opens));
+    std::printf("open to first screen: %.1f ms median (aim: under 100 ms)\n", bench::Median(opens));
     std::printf("memory with the table open: %.1f bytes per record (resident growth of the first open)\n",
                 double(after - before) * 1024.0 / kRecords);
 
@@ -203,7 +206,7 @@ int main(int, char** argv) {
     }
     std::printf(
         "one-line scroll: %.2f ms, page down: %.2f ms, jump to end: %.2f ms (medians; aim: under 16 ms)\n",
-        Median(line), Median(page), Median(end));
+        bench::Median(line), bench::Median(page), bench::Median(end));
 
     // ---- a live burst of 100 records on the full table ----
     std::vector<double> bursts;
@@ -214,13 +217,13 @@ int main(int, char** argv) {
             doc->TraceFile().AppendRecord(&rec);
             view->OnNewRecord(&rec);
         }
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Clock::now();
         view->Repaint(TRUE);
         ::UpdateWindow(view->GetGrid()->m_hWnd);
-        bursts.push_back(Ms(Clock::now() - t0));
+        bursts.push_back(bench::Ms(bench::Clock::now() - t0));
         view->KillTimer(CTraceMDIView::kRepaintTimer);
     }
-    std::printf("100-record live burst: %.2f ms median (aim: under 16 ms)\n", Median(bursts));
+    std::printf("100-record live burst: %.2f ms median (aim: under 16 ms)\n", bench::Median(bursts));
 
     // ---- the whole table filtered on the worker ----
     std::vector<double> stalls, passes;
@@ -237,11 +240,11 @@ int main(int, char** argv) {
         stalls.push_back(LongestStall(view, &total));
         passes.push_back(total);
     }
-    const double passRate = rows / (Median(passes) / 1000.0);
+    const double passRate = rows / (bench::Median(passes) / 1000.0);
     std::printf(
         "refilter (types): %.0f ms median for %u rows, %.0f records/s; longest stall %.2f ms median (aim: "
         "under 16 ms)\n",
-        Median(passes), rows, passRate, Median(stalls));
+        bench::Median(passes), rows, passRate, bench::Median(stalls));
 
     // FillTraceTable on the same records, for the ratio.
     CDecodeDLL* decoder = app->GetDecoder();
@@ -249,12 +252,12 @@ int main(int, char** argv) {
     std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
     DWORD segment = 0;
     const tDecodeSettings settings{0, 0, &segment};
-    const auto f0 = Clock::now();
+    const auto f0 = bench::Clock::now();
     for (DWORD i = 0; i < sample; ++i) {
         _STRACE rec = Mixed(i);
         decoder->m_pfnFillTraceTable(nullptr, &rec, nullptr, NoCells, &settings);
     }
-    const double fillRate = sample / (Ms(Clock::now() - f0) / 1000.0);
+    const double fillRate = sample / (bench::Ms(bench::Clock::now() - f0) / 1000.0);
     std::printf("FillTraceTable: %.0f records/s; refilter at %.2fx of it (aim: 1.0x or better)\n", fillRate,
                 passRate / fillRate);
 

@@ -4,6 +4,7 @@
 // selection tree of a 3,000-block configuration built and marked from a
 // 300-record map (bound: 200 ms). Prints the figures and whether they keep
 // their bounds; the exit code is 1 when one does not.
+#include "bench_args.h"
 #include "bench_timing.h"
 #include "filestogrid.h"
 #include "selectiontree.h"
@@ -22,10 +23,8 @@
 
 namespace {
 
-using bench::Clock;
-
-double Ms(Clock::time_point t0) {
-    return bench::Ms(Clock::now() - t0);
+double Ms(bench::Clock::time_point t0) {
+    return bench::Ms(bench::Clock::now() - t0);
 }
 
 std::vector<BYTE> Block(WORD id, BYTE instance, size_t size, WORD sub = 0) {
@@ -42,7 +41,7 @@ std::vector<BYTE> Block(WORD id, BYTE instance, size_t size, WORD sub = 0) {
 
 // The folder's files listed with stat, as the least any listing does.
 double PlainScan(const std::string& folder, size_t& files) {
-    const auto t0 = Clock::now();
+    const auto t0 = bench::Clock::now();
     files = 0;
     DIR* dir = opendir(folder.c_str());
     while (dirent* entry = dir ? readdir(dir) : nullptr) {
@@ -81,7 +80,7 @@ bool FileGrid(CWnd& host) {
     const CString wide = std::filesystem::path(folder + "/").u16string().c_str();
     double list = 1e9;
     for (int round = 0; round < 2; ++round) {
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Clock::now();
         grid.ListFiles(wide, u"*.hcn", CString());
         const double listed = Ms(t0);
         grid.Invalidate();
@@ -92,7 +91,7 @@ bool FileGrid(CWnd& host) {
     {
         std::vector<CString> paths, names;
         std::vector<FILETIME> times;
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Clock::now();
         grid.ScanFiles(wide, u"*.hcn", paths, names, &times);
         const double scanned = Ms(t0);
         for (const FILETIME& time : times)
@@ -151,7 +150,7 @@ bool SelectionTree(CWnd& host) {
     CSelectionTree builder(tree);
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Clock::now();
         builder.Build(config, map);
         const double built = Ms(t0);
         builder.MarkFromMap(config, map);
@@ -168,7 +167,12 @@ bool SelectionTree(CWnd& host) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: transfer_ui_bench\n"
+                      "A folder of 10,000 configuration files listed in the transfer window's grid, and a\n"
+                      "selection tree of 3,000 blocks built; status 1 when a bound is missed.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     setenv("QX_DISPLAY", "headless", 0);
     CWnd host;
     host.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr,

@@ -3,6 +3,7 @@
 // its first paint, and a zoom click with its repaint, each the median of
 // repeated runs. Aims: the page under 50 ms, a zoom click under 16 ms; the
 // exit code is 1 when one is missed.
+#include "bench_args.h"
 #include "graphtracepage.h"
 #include "hmp5.h"
 #include "mprecord.h"
@@ -49,7 +50,12 @@ void Paint(CXDSLGraphTrace& page) {
 
 } // namespace
 
-int main() {
+const char kUsage[] = "usage: xdsl_graph_trace_bench\n"
+                      "The xDSL graph trace page created, painted and zoomed, headless; status 1 when an\n"
+                      "aim is missed.\n";
+
+int main(int argc, char** argv) {
+    bench::Args(argc, argv, kUsage);
     CBenchApp app;
     app.InitApplication();
     Host parent;

@@ -21,8 +21,6 @@
 #include <memory>
 #include <string>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const std::string& TempFolder() {
@@ -87,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // only after an input that may have written there.
     if (!intake) return 0;
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(TempFolder(), ec))
-        fs::remove_all(e.path(), ec);
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(TempFolder(), ec))
+        std::filesystem::remove_all(e.path(), ec);
     return 0;
 }

@@ -17,8 +17,35 @@
 # <build>/fuzz/artifacts, named after the target.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: fuzz/run.sh build|all|<target> [seconds] [build folder]"
-what=${1:?$usage}
+usage() { sed -n '2,/^\([^#]\|$\)/s/^#\( \|$\)//p' "$0"; }
+refuse() {
+  echo "fuzz/run.sh: $1" >&2
+  usage >&2
+  exit 2
+}
+for arg in "$@"; do
+  case $arg in
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    -*) refuse "unknown option $arg" ;;
+  esac
+done
+[ $# -ge 1 ] || refuse "build, all or a target is needed"
+what=$1
+case $what in
+  build) [ $# -le 2 ] || refuse "unexpected argument $3" ;;
+  *)
+    [ $# -le 3 ] || refuse "unexpected argument $4"
+    case ${2:-60} in
+      '' | *[!0-9]*) refuse "the seconds must be a whole number, not ${2:-}" ;;
+    esac
+    if [ "$what" != all ] && [ ! -d "$root/fuzz/seeds/$what" ]; then
+      refuse "no fuzz target $what (the targets: $(cd "$root/fuzz/seeds" && ls -d *_fuzz | tr '\n' ' '))"
+    fi
+    ;;
+esac
 
 configure_and_build() {
   build=$1
@@ -90,6 +117,10 @@ case "$what" in
   *)
     seconds=${2:-60}
     build=${3:-$root/build-fuzz}
+    if [ ! -x "$build/fuzz/$what" ]; then
+      echo "fuzz/run.sh: $build/fuzz/$what is not built; fuzz/run.sh build makes it" >&2
+      exit 1
+    fi
     corpus=$build/fuzz/corpus/$what
     mkdir -p "$corpus"
     exec "$build/fuzz/$what" -max_total_time="$seconds" -timeout="${QX_FUZZ_TIMEOUT:-30}" -print_final_stats=1 "$corpus" "$root/fuzz/seeds/$what"

@@ -2,7 +2,10 @@
 // version block.
 #include "zodovmdi.h"
 
+#include "zodovmdi_usage.h"
+
 #include "display/display.h"
+#include "mfc/program_options.h"
 
 #include <windows.h>
 
@@ -21,6 +24,9 @@ QX_VERSION_INFO({
 });
 
 int main(int argc, char** argv) {
+    // --help and an unknown option are answered before anything is touched.
+    if (const int status = qx::AnswerProgramOptions(argc, argv, kZodovMDIUsage, true); status >= 0)
+        return status;
     // The windows show through SDL2; without a display the program says so
     // and ends (QX_DISPLAY=headless runs it without windows, as tests do).
     qx::display::ChooseBackend();

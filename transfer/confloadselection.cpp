@@ -1,6 +1,7 @@
 #include "confloadselection.h"
 
 #include "blocknames.h"
+#include "hxctrlconfigs.h"
 
 #include "mfc/commdlg_file.h"
 #include "mfc/file_failure.h"
@@ -117,6 +118,7 @@ INT_PTR CConfLoadSelection::DoModal(CStructFile* config, CHxcfgSelection* map, c
 
 BOOL CConfLoadSelection::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     m_tree.SubclassDlgItem(IDC_SEL_TREE, this);
     m_records.SubclassDlgItem(IDC_SEL_MAP_RECORDS, this);
     m_mapFiles.SubclassDlgItem(IDC_SEL_MAP_FILES, this);

@@ -1,6 +1,7 @@
 #include "confnotok.h"
 
 #include "blocknames.h"
+#include "hxctrlconfigs.h"
 #include "xfertexts.h"
 
 #include "win/resources.h"
@@ -157,6 +158,7 @@ INT_PTR CConfNotOk::DoModal(const BYTE* refusalReport, const BYTE* conversionRep
 
 BOOL CConfNotOk::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     std::vector<CString> lines;
     if (m_report.mode == 1) {
         const BYTE* report = m_report.refusal.data();

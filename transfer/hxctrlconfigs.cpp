@@ -4,6 +4,7 @@
 #include "xfertexts.h"
 
 #include "regstorage.h"
+#include "strace.h"
 #include "win/file_replace.h"
 
 #include <cstring>
@@ -91,6 +92,12 @@ BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DE
 
 BOOL CHxctrlConfigs::OnInitDialog() {
     CScrollDialog::OnInitDialog();
+    // One window per tester: its title names the tester's port.
+    if (!PortSuffix().IsEmpty()) {
+        CString title;
+        GetWindowText(title);
+        SetWindowText(title + PortSuffix());
+    }
     CRegStorage reg;
     if (reg.Open(TRUE) && reg.OpenSubKey(u"HxCtrl")) {
         reg.ReadDword(u"AllowDownConverting", m_dwAllowDownConverting);
@@ -129,7 +136,27 @@ void CHxctrlConfigs::LoadBindings() {
 }
 
 int CHxctrlConfigs::Message(UINT textId, UINT captionId, UINT style) {
-    return XferMessage(GetSafeHwnd(), textId, captionId, style);
+    return MessageText(XferString(textId), captionId, style);
+}
+
+int CHxctrlConfigs::MessageText(const CString& text, UINT captionId, UINT style) {
+    return ::MessageBoxW(GetSafeHwnd(), text, XferString(captionId) + PortSuffix(), style);
+}
+
+CString CHxctrlConfigs::PortSuffix() const {
+    CString suffix;
+    if (m_dwDevId) suffix.Format(u" - COM%d", int(DeviceIdByte(m_dwDevId, 1)));
+    return suffix;
+}
+
+void ShowTesterPort(CWnd* window, CWnd* owner) {
+    auto* configs = dynamic_cast<CHxctrlConfigs*>(owner);
+    if (!window || !window->GetSafeHwnd() || !configs) return;
+    const CString suffix = configs->PortSuffix();
+    if (suffix.IsEmpty()) return;
+    CString title;
+    window->GetWindowText(title);
+    window->SetWindowText(title + suffix);
 }
 
 BOOL CHxctrlConfigs::OnTraceRecord(const _STRACE* rec) {

@@ -96,6 +96,8 @@ public:
     bool RequestWaits() const { return m_bRequestWaits; }
     CZodovCommXfer* GetLink() const { return m_pLink; }
     DEVICE_ID GetDeviceId() const { return m_dwDevId; }
+    // " - COM<n>" of the tester this window serves; empty without a tester.
+    CString PortSuffix() const;
     const BYTE* GetDeviceInfo() const { return m_abDeviceInfo; }
     const CString& GetFolder() const { return m_strFolder; }
     CHxCfgDLL* GetEditor() const { return m_pEditor.get(); }
@@ -143,6 +145,8 @@ protected:
     virtual int AskSaveConverted(CString& file);
     // A message box of the library's texts.
     virtual int Message(UINT textId, UINT captionId, UINT style);
+    // The same with a text made here; the caption names the tester's port.
+    int MessageText(const CString& text, UINT captionId, UINT style);
     // Tells that the file was not saved, with its path and the system's
     // reason for the last error, under the caption.
     void TellNotSaved(const CString& path, UINT captionId);
@@ -249,3 +253,8 @@ private:
     std::unique_ptr<CConfUpload> m_pUploadWnd;
     std::unique_ptr<CConfWait> m_pWaitWnd;
 };
+
+// The windows a tester's configuration window opens name the tester's port
+// after their own title, as that window does: " - COM<n>" is added to the
+// title of window when owner is the configuration window of a tester.
+void ShowTesterPort(CWnd* window, CWnd* owner);

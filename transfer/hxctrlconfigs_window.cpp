@@ -228,8 +228,7 @@ void CHxctrlConfigs::OnWriteCommand(int kind, BOOL replaceBackup) {
     } else {
         CString text;
         text.Format(XferString(IDS_XFER_OVERWRITE_TESTER), Shown(path).GetString());
-        if (XferMessageText(GetSafeHwnd(), text, IDS_XFER_SEND_CAPTION, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-            return;
+        if (MessageText(text, IDS_XFER_SEND_CAPTION, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
     }
     WriteFile(path, kind, replaceBackup);
 }
@@ -328,7 +327,7 @@ void CHxctrlConfigs::OnRenameCommand() {
         const CString reason = XferLastErrorReason();
         text.Format(XferString(IDS_XFER_RENAME_FAILED), Shown(path).GetString(), Shown(renamed).GetString(),
                     reason.GetString());
-        XferMessageText(GetSafeHwnd(), text, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);
+        MessageText(text, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);
         RefreshFiles(ListedName(path));
         return;
     }
@@ -403,7 +402,7 @@ void CHxctrlConfigs::TellNotSaved(const CString& path, UINT captionId) {
     CString text;
     const CString reason = XferLastErrorReason();
     text.Format(XferString(IDS_XFER_SAVE_AS_FAILED), Shown(path).GetString(), reason.GetString());
-    XferMessageText(GetSafeHwnd(), text, captionId, MB_OK | MB_ICONERROR);
+    MessageText(text, captionId, MB_OK | MB_ICONERROR);
 }
 
 CString CHxctrlConfigs::ListedName(const CString& path) const {

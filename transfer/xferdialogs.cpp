@@ -194,6 +194,12 @@ CString XferNameRefusal(const CString& name) {
 
 // ---- the question before a write
 
+BOOL CConfDownQuestion::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
+    return TRUE;
+}
+
 BOOL CConfDownQuestion::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDOK:
@@ -247,6 +253,7 @@ INT_PTR CConfFileName::DoModal(CString& path, int typeCode, int major, int minor
 
 BOOL CConfFileName::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     CheckDlgButton(IDC_XFER_CONNECTED_ONLY, BST_UNCHECKED);
     Propose();
     return TRUE;
@@ -299,6 +306,7 @@ INT_PTR CConfRename::DoModal(CString& path) {
 
 BOOL CConfRename::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     SetDlgItemText(IDC_XFER_NAME, m_strName);
     return TRUE;
 }
@@ -329,6 +337,7 @@ int CConfSaveConverted::DoModal(CString& path) {
 
 BOOL CConfSaveConverted::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     if (m_strName.GetLength() < 4)
         m_strName = u"_conv" + m_strName;
     else
@@ -372,6 +381,7 @@ BOOL CConfSaveConverted::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CConfDownWarningDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     SetDlgItemText(IDC_XFER_WARNING, XferString(IDS_XFER_WARNING));
     SetDlgItemText(IDC_XFER_WARNING_TEXT, XferString(IDS_XFER_REPLACE_BACKUP));
     if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetFocus();
@@ -382,6 +392,7 @@ BOOL CConfDownWarningDlg::OnInitDialog() {
 
 BOOL CConfUpload::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     SetDlgItemText(IDC_XFER_STATUS, XferString(IDS_XFER_RECEIVING));
     return TRUE;
 }
@@ -402,6 +413,7 @@ void CConfUpload::OnCancel() {
 
 BOOL CConfWait::OnInitDialog() {
     CDialog::OnInitDialog();
+    ShowTesterPort(this, m_pParentWnd);
     SetDlgItemText(IDC_XFER_STATUS, XferString(IDS_XFER_SENDING));
     if (HWND bar = ::GetDlgItem(GetSafeHwnd(), IDC_XFER_PROGRESS)) ::SendMessageW(bar, PBM_SETSTEP, 1, 0);
     return TRUE;

@@ -49,6 +49,7 @@ public:
     explicit CConfDownQuestion(CWnd* parent = nullptr) : CDialog(IDD_CONF_DOWN_QUESTION, parent) {}
 
 protected:
+    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 

@@ -76,10 +76,6 @@ CString XferString(UINT id) {
     return length > 0 && text ? CString(text, length) : CString();
 }
 
-int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style) {
-    return MessageBoxW(owner, text, XferString(captionId), style);
-}
-
 CString XferLastErrorReason() {
     return CString(qx::Win32ErrorReason(GetLastError()).c_str());
 }

@@ -54,7 +54,5 @@ enum : UINT {
 CString XferString(UINT id);
 // A message box with a text and a caption of the table.
 int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style);
-// The same with a text made by the caller.
-int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style);
 // The system's reason for the thread's last error, as a sentence.
 CString XferLastErrorReason();

@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdio>
 
-using qx::filter::ProtTables;
-
 namespace {
 
 // The pass flags at `offset` in a codeset block, read by bytes: the block
@@ -61,7 +59,7 @@ BOOL CFiltCodesetPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* c
     m_extraCode[0] = UINT(block->singleOctetExtraCode);
     m_extraOn[1] = block->variableExtraOn ? 1 : 0;
     m_extraCode[1] = UINT(block->variableExtraCode);
-    const ProtTables* tables = m_protocol.Tables(info);
+    const qx::filter::ProtTables* tables = m_protocol.Tables(info);
     const RecordWords single = CodesetFlags(block, offsetof(FILTER_CODESET, singleOctet)),
                       variable = CodesetFlags(block, offsetof(FILTER_CODESET, variable));
     FillCodeList(m_single, tables && tables->singleOctetNames ? tables->singleOctetNames[m_codeset] : nullptr,

@@ -3,12 +3,10 @@
 
 #include "../resource.h"
 
-using qx::filter::CodeText;
-
 namespace {
 
-const CodeText* List(const void* const* info, int index) {
-    return info ? static_cast<const CodeText*>(info[index]) : nullptr;
+const qx::filter::CodeText* List(const void* const* info, int index) {
+    return info ? static_cast<const qx::filter::CodeText*>(info[index]) : nullptr;
 }
 
 // The SAPI page's extra rows: check box and value.

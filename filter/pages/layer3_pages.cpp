@@ -4,8 +4,6 @@
 #include "../resource.h"
 #include "switch_pages.h"
 
-using qx::filter::CodeText;
-
 namespace {
 
 constexpr unsigned kDiscriminators = 256;
@@ -54,7 +52,7 @@ BOOL CFilt_PD::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const* in
     m_extraOn = s->pdExtraOn ? 1 : 0;
     m_extraValue = int(s->pdExtraValue);
     const BOOL hide = m_nMode != 0;
-    const auto* codes = info ? static_cast<const CodeText*>(info[qx::filter::kInfoPd]) : nullptr;
+    const auto* codes = info ? static_cast<const qx::filter::CodeText*>(info[qx::filter::kInfoPd]) : nullptr;
     FillCodeList(m_list, codes, TRUE, int(kDiscriminators), [&](unsigned code) {
         const BOOL pass = code < kDiscriminators && s->pdPass[code] != 0;
         return hide ? !pass : pass;

@@ -3,9 +3,6 @@
 
 #include "../resource.h"
 
-using qx::filter::CodeText;
-using qx::filter::ProtTables;
-
 namespace {
 
 RecordWords MessageFlags(FILTER_MESSAGES* block, size_t offset) {
@@ -27,8 +24,8 @@ DWORD IsdnProtocol::DiscriminatorsPass(const FILTER_SETTINGS* s) const {
     return s->pdPass[discriminators[0]] != 0 && s->pdPass[discriminators[1]] != 0 ? 1 : 0;
 }
 
-const ProtTables* IsdnProtocol::Tables(const void* const* info) const {
-    return info ? static_cast<const ProtTables*>(info[infoElement]) : nullptr;
+const qx::filter::ProtTables* IsdnProtocol::Tables(const void* const* info) const {
+    return info ? static_cast<const qx::filter::ProtTables*>(info[infoElement]) : nullptr;
 }
 
 // ---- the family ----------------------------------------------------------------------------
@@ -84,7 +81,7 @@ BOOL CFiltMessagePage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* c
     m_extraOn[1] = block->nationalExtraOn ? 1 : 0;
     m_extraType[1] = UINT(block->nationalExtraType);
     const BOOL hide = m_nMode != 0;
-    const ProtTables* tables = m_protocol.Tables(info);
+    const qx::filter::ProtTables* tables = m_protocol.Tables(info);
     const RecordWords standard = MessageFlags(block, offsetof(FILTER_MESSAGES, standard));
     const RecordWords national = MessageFlags(block, offsetof(FILTER_MESSAGES, national));
     FillCodeList(m_standard, tables ? tables->messages : nullptr, TRUE, int(kFilterMessageTypes),

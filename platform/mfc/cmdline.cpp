@@ -79,7 +79,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
         const CString& arg = args[i];
         BOOL bFlag = FALSE;
         const WCHAR* param = arg.GetString();
-        if (param[0] == u'-' || (param[0] == u'/' && IsSlashFlag(arg))) {
+        // An existing file whose name begins with '-' stays a file.
+        if ((param[0] == u'-' && ::GetFileAttributesW(arg) == INVALID_FILE_ATTRIBUTES) ||
+            (param[0] == u'/' && IsSlashFlag(arg))) {
             bFlag = TRUE;
             ++param;
         }

@@ -10,8 +10,6 @@ namespace qx::ui {
 
 namespace {
 
-using cc::StateOf;
-
 struct Column {
     std::u16string text;
     int width = 60;
@@ -213,7 +211,7 @@ void Clicked(HWND h, ListView& lv, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListView* lv = StateOf<ListView>(h);
+    ListView* lv = cc::StateOf<ListView>(h);
     switch (msg) {
     case WM_NCCREATE:
         SetWindowLongPtrW(h, 0, (LONG_PTR) new ListView);

@@ -12,8 +12,6 @@ namespace qx::ui::rich {
 
 namespace {
 
-using cc::StateOf;
-
 constexpr int kMargin = 1;
 constexpr int kHScrollStep = 8; // pixels a scroll bar arrow moves the text
 
@@ -536,7 +534,7 @@ void Char(HWND h, Edit& e, WCHAR ch) {
 }
 
 LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Edit* e = StateOf<Edit>(h);
+    Edit* e = cc::StateOf<Edit>(h);
     switch (msg) {
     case WM_NCCREATE: {
         auto* n = new Edit;

@@ -11,8 +11,6 @@ namespace qx::ui {
 
 namespace {
 
-using cc::StateOf;
-
 constexpr int kHBorder = 0, kVBorder = 2, kGap = 2, kGrip = 16;
 
 struct Part {
@@ -151,7 +149,7 @@ Part* PartAt(StatusBar& sb, int i) {
 }
 
 LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    StatusBar* sb = StateOf<StatusBar>(h);
+    StatusBar* sb = cc::StateOf<StatusBar>(h);
     switch (msg) {
     case WM_NCCREATE: {
         auto* s = new StatusBar;

@@ -10,8 +10,6 @@ namespace qx::ui {
 
 namespace {
 
-using cc::StateOf;
-
 constexpr UINT_PTR kHotTimer = 1;
 constexpr int kDefaultSeparator = 8;
 
@@ -305,7 +303,7 @@ LRESULT ButtonState(HWND h, Toolbar& tb, int id, BYTE bit, bool on) {
 }
 
 LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Toolbar* tb = StateOf<Toolbar>(h);
+    Toolbar* tb = cc::StateOf<Toolbar>(h);
     switch (msg) {
     case WM_NCCREATE:
         SetWindowLongPtrW(h, 0, (LONG_PTR) new Toolbar);

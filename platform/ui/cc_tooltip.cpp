@@ -12,8 +12,6 @@ namespace qx::ui {
 
 namespace {
 
-using cc::StateOf;
-
 constexpr UINT_PTR kShowTimer = 1, kPopTimer = 2, kLeaveTimer = 3;
 // How often a shown tip looks whether the cursor is still over its tool: a
 // cursor that jumps into another window sends its tool's window no move.
@@ -266,7 +264,7 @@ bool ValidInfo(LPARAM lp) {
 }
 
 LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Tip* t = StateOf<Tip>(h);
+    Tip* t = cc::StateOf<Tip>(h);
     switch (msg) {
     case WM_NCCREATE:
         SetWindowLongPtrW(h, 0, (LONG_PTR) new Tip);

@@ -8,8 +8,6 @@ namespace qx::ui::tree {
 
 namespace {
 
-using cc::StateOf;
-
 bool IsSpecial(HTREEITEM h) {
     return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT;
 }
@@ -471,7 +469,7 @@ void Mouse(HWND h, Tree& t, UINT msg, LPARAM lp) {
 }
 
 LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Tree* t = StateOf<Tree>(h);
+    Tree* t = cc::StateOf<Tree>(h);
     switch (msg) {
     case WM_NCCREATE:
         SetWindowLongPtrW(h, 0, (LONG_PTR) new Tree);

@@ -8,6 +8,7 @@
 #include "gdi/printer_file.h"
 #include "win/codepage.h"
 #include "win/errors.h"
+#include "win/files.h"
 #include "win/paths.h"
 #include "win/random_bits.h"
 #include "win/system.h"

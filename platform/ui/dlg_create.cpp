@@ -92,7 +92,7 @@ bool MeasureBaseUnits(HFONT font, SIZE* units) {
 // The base units of a template's font (made from the template). A face,
 // size and style resolve to the same font for the whole run, so each is
 // measured once: pages made again and again skip the measuring.
-SIZE TemplateFontUnits(const DialogTemplate& t, int height, int weight, HFONT font) {
+SIZE TemplateFontUnits(const qx::DialogTemplate& t, int height, int weight, HFONT font) {
     SIZE units{8, 16};
     if (!font) {
         MeasureBaseUnits(nullptr, &units);
@@ -120,7 +120,7 @@ SIZE FontBaseUnits(HFONT font) {
     return units;
 }
 
-HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits) {
+HFONT CreateTemplateFont(const qx::DialogTemplate& t, SIZE* baseUnits) {
     if (!t.typeface || !t.typeface[0]) {
         *baseUnits = SIZE{LOWORD(GetDialogBaseUnits()), HIWORD(GetDialogBaseUnits())};
         return nullptr;
@@ -134,7 +134,7 @@ HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits) {
 
 HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     *showAfterInit = false;
-    const DialogTemplate* t = p.tmpl;
+    const qx::DialogTemplate* t = p.tmpl;
     if (!t || t->dlgVer != 1 || t->signature != 0xFFFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -318,12 +318,10 @@ INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
 
 } // namespace qx::ui
 
-using qx::DialogTemplate;
-
 namespace {
 
-const DialogTemplate* FindTemplate(HINSTANCE instance, LPCWSTR name) {
-    auto* t = static_cast<const DialogTemplate*>(
+const qx::DialogTemplate* FindTemplate(HINSTANCE instance, LPCWSTR name) {
+    auto* t = static_cast<const qx::DialogTemplate*>(
         qx::FindResourceData(instance ? instance : GetModuleHandleW(nullptr), RT_DIALOG, name));
     if (!t) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return t;
@@ -333,7 +331,8 @@ int TemplateIdOf(LPCWSTR name) {
     return IS_INTRESOURCE(name) ? (int)(WORD)(ULONG_PTR)name : -1;
 }
 
-HWND Modeless(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
+HWND Modeless(HINSTANCE instance, const qx::DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param,
+              int id) {
     using namespace qx::ui;
     if (!t) return nullptr;
     DialogParams p;
@@ -352,7 +351,8 @@ HWND Modeless(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC 
     return dlg;
 }
 
-INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
+INT_PTR Modal(HINSTANCE instance, const qx::DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param,
+              int id) {
     using namespace qx::ui;
     if (parent && !IsWindow(parent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -398,7 +398,7 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTe
 
 INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    const DialogTemplate* t = FindTemplate(hInstance, lpTemplateName);
+    const qx::DialogTemplate* t = FindTemplate(hInstance, lpTemplateName);
     return Modal(hInstance, t, hWndParent, lpDialogFunc, dwInitParam, TemplateIdOf(lpTemplateName));
 }
 

@@ -30,7 +30,6 @@ BOOL Refuse() {
 }
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 constexpr DWORD kDefaultInQueue = 4096;
 constexpr DWORD kMaxQueue = 16u << 20;
@@ -71,7 +70,7 @@ struct Op {
 using OpPtr = std::shared_ptr<Op>;
 
 Clock::time_point After(Clock::time_point now, uint64_t ms) {
-    return now + milliseconds(int64_t(ms));
+    return now + std::chrono::milliseconds(int64_t(ms));
 }
 
 } // namespace
@@ -255,10 +254,11 @@ struct CommPort::State {
                 op->lastByte = now;
                 progress = true;
             }
-            bool finished = op->moved == op->count || op->mode == ReadMode::Immediate ||
-                            (op->mode == ReadMode::FirstByte && op->moved > 0) ||
-                            (op->hasDeadline && now >= op->deadline) ||
-                            (op->interval && op->moved && now - op->lastByte >= milliseconds(op->interval));
+            bool finished =
+                op->moved == op->count || op->mode == ReadMode::Immediate ||
+                (op->mode == ReadMode::FirstByte && op->moved > 0) ||
+                (op->hasDeadline && now >= op->deadline) ||
+                (op->interval && op->moved && now - op->lastByte >= std::chrono::milliseconds(op->interval));
             DWORD error = ERROR_SUCCESS;
             if (!finished && gone) {
                 finished = true;
@@ -348,14 +348,14 @@ struct CommPort::State {
         if (!reads.empty() && reads.front()->started) {
             const Op& op = *reads.front();
             if (op.hasDeadline) consider(op.deadline);
-            if (op.interval && op.moved) consider(op.lastByte + milliseconds(op.interval));
+            if (op.interval && op.moved) consider(op.lastByte + std::chrono::milliseconds(op.interval));
         }
         if (!writes.empty() && writes.front()->started && writes.front()->hasDeadline)
             consider(writes.front()->deadline);
         if (txPending && writes.empty() && !gone && (mask & EV_TXEMPTY))
-            consider(now + milliseconds(kTxEmptyPollMs));
+            consider(now + std::chrono::milliseconds(kTxEmptyPollMs));
         if (!any) return -1;
-        auto ms = std::chrono::ceil<milliseconds>(next - now).count();
+        auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
         return int(std::clamp<int64_t>(ms, 0, INT_MAX));
     }
 

@@ -13,8 +13,6 @@ namespace qx {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr size_t kMaxAttribute = 4096; // sysfs attributes and udev records are small
 constexpr size_t kMaxText = 200;       // longest name taken from a device
 
@@ -24,7 +22,7 @@ std::string Folder(const char* variable, const char* fallback) {
 }
 
 // A small text file without its trailing white space; empty when unreadable.
-std::string ReadAttribute(const fs::path& p) {
+std::string ReadAttribute(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return {};
     std::string s(kMaxAttribute, '\0');
@@ -71,7 +69,7 @@ struct UdevRecord {
 UdevRecord ReadUdev(const std::string& udevRoot, const std::string& devNumbers) {
     UdevRecord r;
     if (devNumbers.empty() || devNumbers.find('/') != std::string::npos) return r;
-    std::string text = ReadAttribute(fs::path(udevRoot) / ("c" + devNumbers));
+    std::string text = ReadAttribute(std::filesystem::path(udevRoot) / ("c" + devNumbers));
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -97,7 +95,7 @@ std::string Property(const UdevRecord& r, const char* name) {
     return it == r.properties.end() ? std::string() : it->second;
 }
 
-bool Within(const fs::path& p, const fs::path& root) {
+bool Within(const std::filesystem::path& p, const std::filesystem::path& root) {
     auto rel = p.lexically_relative(root);
     return !rel.empty() && rel != "." && *rel.begin() != "..";
 }
@@ -137,12 +135,13 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     return x != y ? x < y : a < b;
 }
 
-bool Describe(const fs::path& sysRoot, const fs::path& rootCanon, const std::string& udevRoot,
-              const std::string& devRoot, const std::string& name, TtyDevice& d) {
-    fs::path ttyDir = sysRoot / "class" / "tty" / name;
+bool Describe(const std::filesystem::path& sysRoot, const std::filesystem::path& rootCanon,
+              const std::string& udevRoot, const std::string& devRoot, const std::string& name,
+              TtyDevice& d) {
+    std::filesystem::path ttyDir = sysRoot / "class" / "tty" / name;
     std::error_code ec;
-    fs::path device = fs::canonical(ttyDir / "device", ec);
-    if (ec || !fs::is_directory(device, ec)) return false; // a virtual tty
+    std::filesystem::path device = std::filesystem::canonical(ttyDir / "device", ec);
+    if (ec || !std::filesystem::is_directory(device, ec)) return false; // a virtual tty
     d.uartIndex = NumberAfter(name, "ttyS");
     if (d.uartIndex >= 0) {
         // The 8250 driver makes ttyS0..31 whether or not a UART is there;
@@ -155,9 +154,9 @@ bool Describe(const fs::path& sysRoot, const fs::path& rootCanon, const std::str
     UdevRecord udev = ReadUdev(udevRoot, ReadAttribute(ttyDir / "dev"));
 
     // The USB device above the tty, and the interface it hangs on.
-    fs::path usbDevice, usbInterface, p = device;
+    std::filesystem::path usbDevice, usbInterface, p = device;
     while (Within(p, rootCanon)) {
-        if (fs::exists(p / "idVendor", ec)) {
+        if (std::filesystem::exists(p / "idVendor", ec)) {
             usbDevice = p;
             break;
         }
@@ -197,7 +196,7 @@ bool Describe(const fs::path& sysRoot, const fs::path& rootCanon, const std::str
         d.manufacturer = u"(Standard port types)";
         // A UART described by firmware carries its PnP id a few levels up.
         std::string pnp;
-        fs::path q = device;
+        std::filesystem::path q = device;
         for (int level = 0; level < 3 && pnp.empty() && Within(q, rootCanon); ++level, q = q.parent_path())
             pnp = ReadAttribute(q / "id");
         if (!pnp.empty() && pnp.size() < 32) {
@@ -219,14 +218,14 @@ bool Describe(const fs::path& sysRoot, const fs::path& rootCanon, const std::str
 } // namespace
 
 std::vector<TtyDevice> ScanTtyDevices() {
-    fs::path sysRoot = Folder("QX_SYSFS_ROOT", "/sys");
+    std::filesystem::path sysRoot = Folder("QX_SYSFS_ROOT", "/sys");
     std::string udevRoot = Folder("QX_UDEV_DATA", "/run/udev/data");
     std::string devRoot = Folder("QX_DEV_ROOT", "/dev");
     std::vector<TtyDevice> out;
     std::error_code ec;
-    fs::path rootCanon = fs::canonical(sysRoot, ec);
+    std::filesystem::path rootCanon = std::filesystem::canonical(sysRoot, ec);
     if (ec) return out;
-    fs::directory_iterator it(sysRoot / "class" / "tty", ec), end;
+    std::filesystem::directory_iterator it(sysRoot / "class" / "tty", ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         TtyDevice d;

@@ -262,8 +262,8 @@ public:
     }
 };
 
-std::shared_ptr<FileObject> LookupFile(HANDLE h) {
-    return LookupHandleAs<FileObject>(h);
+std::shared_ptr<qx::FileObject> LookupFile(HANDLE h) {
+    return LookupHandleAs<qx::FileObject>(h);
 }
 
 ShareAccess AccessOf(DWORD desired, DWORD flags) {
@@ -286,8 +286,9 @@ int ReopenForReading(int fd) {
 }
 
 // The object of a descriptor opened with that access and those flags.
-std::shared_ptr<FileObject> NewFileObject(int fd, ShareAccess access, DWORD flags, const std::string& path) {
-    auto file = std::make_shared<FileObject>();
+std::shared_ptr<qx::FileObject> NewFileObject(int fd, ShareAccess access, DWORD flags,
+                                              const std::string& path) {
+    auto file = std::make_shared<qx::FileObject>();
     file->fd = fd;
     file->canRead = access.read;
     file->canWrite = access.write;
@@ -298,7 +299,7 @@ std::shared_ptr<FileObject> NewFileObject(int fd, ShareAccess access, DWORD flag
 
 // Records an open's access and share mode on its file. A file that may be
 // written but not read keeps its share mode on a second, reading descriptor.
-DWORD TakeShareOf(FileObject& file, ShareAccess access, DWORD share) {
+DWORD TakeShareOf(qx::FileObject& file, ShareAccess access, DWORD share) {
     int lockFd = access.read ? file.fd : ReopenForReading(file.fd);
     if (lockFd >= 0 && lockFd != file.fd) file.lockFd = lockFd;
     return TakeShareLocks(lockFd >= 0 ? lockFd : file.fd, access, share);
@@ -322,7 +323,7 @@ HANDLE FailHandle(DWORD code) {
 // The file behind a handle and its status, for a call that fills `out`;
 // null, with the error set, when the handle is no file, out is null or the
 // status cannot be read.
-std::shared_ptr<FileObject> StatFile(HANDLE h, const void* out, struct stat& st) {
+std::shared_ptr<qx::FileObject> StatFile(HANDLE h, const void* out, struct stat& st) {
     auto file = LookupFile(h);
     if (!file) return nullptr;
     if (!out) {
@@ -338,8 +339,6 @@ std::shared_ptr<FileObject> StatFile(HANDLE h, const void* out, struct stat& st)
 
 } // namespace
 } // namespace qx
-
-using qx::FileObject;
 
 extern "C" {
 

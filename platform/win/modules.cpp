@@ -20,9 +20,6 @@
 #include <optional>
 #include <vector>
 
-using qx::FromUtf8;
-using qx::ToUtf8;
-
 namespace qx::modpath {
 
 std::string ProgramPath() {
@@ -33,7 +30,7 @@ std::string ProgramPath() {
 }
 
 std::string ProgramDirectory() {
-    std::string p = ProgramPath();
+    std::string p = qx::modpath::ProgramPath();
     size_t slash = p.rfind('/');
     return slash == std::string::npos ? std::string(".") : p.substr(0, slash == 0 ? 1 : slash);
 }
@@ -81,7 +78,7 @@ std::string FindInDirectory(const std::string& dir, const std::string& file) {
 // Splits a Windows library name into its folder (empty when none) and the
 // Linux file name it stands for.
 static void MapLibraryName(std::u16string_view name, std::string& dir, std::string& file) {
-    std::string n = ToUtf8(name);
+    std::string n = qx::ToUtf8(name);
     std::replace(n.begin(), n.end(), '\\', '/');
     size_t slash = n.rfind('/');
     dir = slash == std::string::npos ? std::string() : n.substr(0, slash == 0 ? 1 : slash);
@@ -126,8 +123,6 @@ std::string ResolveLibraryFile(std::u16string_view name) {
 
 namespace {
 
-using qx::modpath::ProgramPath;
-
 // One ELF object mapped in the process.
 struct MappedObject {
     HMODULE base;
@@ -156,7 +151,7 @@ int CollectObject(dl_phdr_info* info, size_t, void* data) {
 std::vector<MappedObject> MappedObjects() {
     std::vector<MappedObject> objects;
     dl_iterate_phdr(CollectObject, &objects);
-    if (!objects.empty() && objects[0].isProgram) objects[0].path = ProgramPath();
+    if (!objects.empty() && objects[0].isProgram) objects[0].path = qx::modpath::ProgramPath();
     return objects;
 }
 
@@ -293,7 +288,7 @@ template <class Ch> DWORD CopyName(const std::basic_string<Ch>& name, Ch* buf, D
 // The real path of a module's file; empty with ERROR_MOD_NOT_FOUND when the
 // handle names no module.
 std::string ModulePath(HMODULE h) {
-    if (!h) return ProgramPath();
+    if (!h) return qx::modpath::ProgramPath();
     auto o = FindMapped(h);
     if (!o) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -495,7 +490,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
     }
     std::string path = ModulePath(hModule);
     if (path.empty()) return 0;
-    return CopyName(FromUtf8(path), lpFilename, nSize);
+    return CopyName(qx::FromUtf8(path), lpFilename, nSize);
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
@@ -505,7 +500,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
     }
     std::string path = ModulePath(hModule);
     if (path.empty()) return 0;
-    return CopyName(qx::ToAnsi(FromUtf8(path)), lpFilename, nSize);
+    return CopyName(qx::ToAnsi(qx::FromUtf8(path)), lpFilename, nSize);
 }
 
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {
@@ -544,7 +539,7 @@ DWORD WINAPI GetModuleFileNameExW(HANDLE hProcess, HMODULE hModule, LPWSTR lpFil
     }
     std::string path = ModulePath(hModule);
     if (path.empty()) return 0;
-    std::u16string wide = FromUtf8(path);
+    std::u16string wide = qx::FromUtf8(path);
     DWORD copied = DWORD(std::min<size_t>(wide.size(), nSize - 1));
     std::copy_n(wide.data(), copied, lpFilename);
     lpFilename[copied] = 0;

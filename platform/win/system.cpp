@@ -15,12 +15,6 @@
 #include <string>
 #include <unordered_map>
 
-using qx::FromAnsi;
-using qx::FromUtf8;
-using qx::ToAnsi;
-using qx::ToUtf8;
-using qx::modtext::View;
-
 // ---- debug output and beeps -------------------------------------------------
 
 namespace qx::modtext {
@@ -46,11 +40,11 @@ void Record(const qx::RecordedBeep& beep) {
 } // namespace
 
 extern "C" void WINAPI OutputDebugStringW(LPCWSTR lpOutputString) {
-    if (lpOutputString) qx::modtext::DebugOutputUtf8(ToUtf8(lpOutputString));
+    if (lpOutputString) qx::modtext::DebugOutputUtf8(qx::ToUtf8(lpOutputString));
 }
 
 extern "C" void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
-    if (lpOutputString) qx::modtext::DebugOutputUtf8(ToUtf8(FromAnsi(lpOutputString)));
+    if (lpOutputString) qx::modtext::DebugOutputUtf8(qx::ToUtf8(qx::FromAnsi(lpOutputString)));
 }
 
 extern "C" BOOL WINAPI MessageBeep(UINT uType) {
@@ -387,8 +381,8 @@ __attribute__((constructor)) void InitCommandLine() {
     __wargv = new WCHAR*[args.size() + 1];
     std::u16string line;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::u16string wide = FromUtf8(args[i]);
-        std::string ansi = ToAnsi(wide);
+        std::u16string wide = qx::FromUtf8(args[i]);
+        std::string ansi = qx::ToAnsi(wide);
         __argv[i] = new char[ansi.size() + 1];
         memcpy(__argv[i], ansi.c_str(), ansi.size() + 1);
         __wargv[i] = new WCHAR[wide.size() + 1];
@@ -405,8 +399,8 @@ __attribute__((constructor)) void InitCommandLine() {
 
 void qx::SetCommandLine(LPCWSTR commandLine) {
     CommandLine& c = TheCommandLine();
-    auto* wide = new std::u16string(View(commandLine));
-    auto* ansi = new std::string(ToAnsi(*wide));
+    auto* wide = new std::u16string(qx::modtext::View(commandLine));
+    auto* ansi = new std::string(qx::ToAnsi(*wide));
     std::lock_guard<std::mutex> lock(c.lock);
     c.wide = wide;
     c.ansi = ansi;
@@ -440,7 +434,8 @@ std::string FindVariableName(const std::string& name) {
         const char* eq = strchr(*e, '=');
         if (!eq) continue;
         std::string_view candidate(*e, size_t(eq - *e));
-        if (qx::modtext::EqualsNoCase(FromUtf8(candidate), FromUtf8(name))) return std::string(candidate);
+        if (qx::modtext::EqualsNoCase(qx::FromUtf8(candidate), qx::FromUtf8(name)))
+            return std::string(candidate);
     }
     return {};
 }
@@ -448,9 +443,9 @@ std::string FindVariableName(const std::string& name) {
 // The value of a variable; false when it is not set.
 bool ReadVariable(std::u16string_view name, std::u16string& value) {
     std::lock_guard<std::mutex> lock(g_envLock);
-    std::string found = FindVariableName(ToUtf8(name));
+    std::string found = FindVariableName(qx::ToUtf8(name));
     if (found.empty()) return false;
-    value = FromUtf8(getenv(found.c_str()));
+    value = qx::FromUtf8(getenv(found.c_str()));
     return true;
 }
 
@@ -479,12 +474,12 @@ extern "C" DWORD WINAPI GetEnvironmentVariableW(LPCWSTR lpName, LPWSTR lpBuffer,
 
 extern "C" DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
     std::u16string value;
-    if (!lpName || !ReadVariable(FromAnsi(lpName), value)) {
+    if (!lpName || !ReadVariable(qx::FromAnsi(lpName), value)) {
         SetLastError(ERROR_ENVVAR_NOT_FOUND);
         return 0;
     }
     if (value.empty()) SetLastError(ERROR_SUCCESS);
-    return CopyValue(ToAnsi(value), lpBuffer, nSize);
+    return CopyValue(qx::ToAnsi(value), lpBuffer, nSize);
 }
 
 extern "C" BOOL WINAPI SetEnvironmentVariableW(LPCWSTR lpName, LPCWSTR lpValue) {
@@ -493,10 +488,10 @@ extern "C" BOOL WINAPI SetEnvironmentVariableW(LPCWSTR lpName, LPCWSTR lpValue) 
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(g_envLock);
-    std::string name = ToUtf8(lpName);
+    std::string name = qx::ToUtf8(lpName);
     std::string existing = FindVariableName(name);
     if (!existing.empty()) name = existing;
-    int rc = lpValue ? setenv(name.c_str(), ToUtf8(lpValue).c_str(), 1) : unsetenv(name.c_str());
+    int rc = lpValue ? setenv(name.c_str(), qx::ToUtf8(lpValue).c_str(), 1) : unsetenv(name.c_str());
     if (rc != 0) {
         qx::SetLastErrorFromErrno();
         return FALSE;
@@ -509,9 +504,9 @@ extern "C" BOOL WINAPI SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::u16string name = FromAnsi(lpName);
+    std::u16string name = qx::FromAnsi(lpName);
     if (!lpValue) return SetEnvironmentVariableW(name.c_str(), nullptr);
-    std::u16string value = FromAnsi(lpValue);
+    std::u16string value = qx::FromAnsi(lpValue);
     return SetEnvironmentVariableW(name.c_str(), value.c_str());
 }
 

@@ -343,10 +343,6 @@ CString IpModeText(int mode) {
     return IpCodeText(mode, {u"Static IP", u"DHCP client", u"DHCP server", u"Automatic"});
 }
 
-CString EncapsulationText(int code) {
-    return IpCodeText(code, {u"LLC", u"VC MUX"});
-}
-
 // The rows of one group; each row only for a field the body holds.
 class RowWriter {
 public:
@@ -407,10 +403,10 @@ void RowWriter::Atm() {
     Byte(u"VPI:", at);
     if (m_layout.vci8) {
         Byte(u"VCI:", at + 1);
-        Coded(u"Encapsulation:", at + 2, EncapsulationText);
+        Coded(u"Encapsulation:", at + 2, IpEncapsulationText);
     } else {
         Word(u"VCI:", at + 1);
-        Coded(u"Encapsulation:", at + 3, EncapsulationText);
+        Coded(u"Encapsulation:", at + 3, IpEncapsulationText);
     }
 }
 
@@ -467,7 +463,7 @@ void RowWriter::List() {
                       encapsulation = UnsignedText(n, u"%u. Encapsulation:");
         m_items.Add(vpi, UnsignedText(m_b.data[at + 1]));
         m_items.Add(vci, UnsignedText(m_b.Word(at + 2)));
-        m_items.Add(encapsulation, EncapsulationText(m_b.data[at + 4]));
+        m_items.Add(encapsulation, IpEncapsulationText(m_b.data[at + 4]));
     }
 }
 

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gp = graph_palette;
-
 namespace {
 
 struct ToneScale {
@@ -37,21 +35,21 @@ struct SeriesPens {
 
 // w: the width of the attribute pens, extra: of the further series colours.
 void MakeTonePens(SeriesPens& p, int w, int extra, bool print, CPen& black1) {
-    MakeSeriesPen(p.green, gp::kGreen, w);
-    MakeSeriesPen(p.blue, gp::kBlue, w);
-    MakeSeriesPen(p.red, gp::kRed, w);
-    MakeSeriesPen(p.grey, gp::kGrey, w);
-    MakeSolidPen(p.lightBlue, gp::kLightBlue, extra);
-    MakeSolidPen(p.darkBlue, gp::kDarkBlue, extra);
-    MakeSolidPen(p.lightGreen, gp::kLightGreen, extra);
-    MakeSolidPen(p.darkGreen, gp::kDarkGreen, extra);
-    MakeSolidPen(p.magenta, gp::kMagenta, extra);
+    MakeSeriesPen(p.green, graph_palette::kGreen, w);
+    MakeSeriesPen(p.blue, graph_palette::kBlue, w);
+    MakeSeriesPen(p.red, graph_palette::kRed, w);
+    MakeSeriesPen(p.grey, graph_palette::kGrey, w);
+    MakeSolidPen(p.lightBlue, graph_palette::kLightBlue, extra);
+    MakeSolidPen(p.darkBlue, graph_palette::kDarkBlue, extra);
+    MakeSolidPen(p.lightGreen, graph_palette::kLightGreen, extra);
+    MakeSolidPen(p.darkGreen, graph_palette::kDarkGreen, extra);
+    MakeSolidPen(p.magenta, graph_palette::kMagenta, extra);
     if (print) {
         p.cursor = &black1;
         p.cursorZero = &p.red;
     } else {
-        MakeSeriesPen(p.yellow, gp::kYellow, w);
-        MakeSeriesPen(p.light, gp::kLight, w);
+        MakeSeriesPen(p.yellow, graph_palette::kYellow, w);
+        MakeSeriesPen(p.light, graph_palette::kLight, w);
         p.cursor = &p.yellow;
         p.cursorZero = &p.light;
     }
@@ -234,11 +232,11 @@ void CADSLGraphic::OnPaint() {
     const int L = m_nPlotLeft, R = m_nRight, B = m_nPlotBottom, T = m_nPlotTop;
     const UINT n = m_nTones;
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    CBrush background(face), redBrush(gp::kRed), zoomBrush(gp::kZoomShade);
+    CBrush background(face), redBrush(graph_palette::kRed), zoomBrush(graph_palette::kZoomShade);
     CPen black, green1, blue1;
-    MakeSolidPen(black, gp::kBlack, 1);
-    MakeSolidPen(green1, gp::kGreen, 1);
-    MakeSolidPen(blue1, gp::kBlue, 1);
+    MakeSolidPen(black, graph_palette::kBlack, 1);
+    MakeSolidPen(green1, graph_palette::kGreen, 1);
+    MakeSolidPen(blue1, graph_palette::kBlue, 1);
     SeriesPens pens[2]; // curves, bars
     m_nBarWidth = SeriesPenWidth(m_fXStep, true, 1.0);
     MakeTonePens(pens[0], SeriesPenWidth(m_fXStep, false, 1.0), 2, false, black);
@@ -336,10 +334,10 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     CFont font7;
     MakeGraphFont(font7, 70, dc);
     CPen black2, black1, green1, blue1;
-    MakeSolidPen(black2, gp::kBlack, 2);
-    MakeSolidPen(black1, gp::kBlack, 1);
-    MakeSolidPen(green1, gp::kGreen, 1);
-    MakeSolidPen(blue1, gp::kBlue, 1);
+    MakeSolidPen(black2, graph_palette::kBlack, 2);
+    MakeSolidPen(black1, graph_palette::kBlack, 1);
+    MakeSolidPen(green1, graph_palette::kGreen, 1);
+    MakeSolidPen(blue1, graph_palette::kBlue, 1);
     const int column = PrintColumnWidth(sx, S);
     // Bars as wide as the step overlap each neighbour by a unit or more on
     // paper (the step rounded up, and a unit): no hairline between two is
@@ -351,7 +349,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     SeriesPens pens[2]; // curves, bars
     MakeTonePens(pens[0], std::max(column, SeriesPenWidth(sx, false, S)), 5, true, black1);
     MakeTonePens(pens[1], barWidth, 5, true, black1);
-    CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
+    CBrush redBrush(graph_palette::kRed), greenBrush(graph_palette::kGreen), blueBrush(graph_palette::kBlue);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, xs, ys};
@@ -365,7 +363,8 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         const int top0 = m_rcLegend[0].top;
         for (int j = 0; j < 4; ++j) {
             const int y = TruncCoord(top0 * S) + H + 125 * j;
-            DrawAdslBandKey(dc, j, TruncCoord((m_rcLegend[j].left + 35.0) * S), y, y + 96, S, gp::kWhite);
+            DrawAdslBandKey(dc, j, TruncCoord((m_rcLegend[j].left + 35.0) * S), y, y + 96, S,
+                            graph_palette::kWhite);
         }
     }
     if (m_nUnitMode == 2 || m_nUnitMode == 3) {
@@ -434,10 +433,10 @@ void DrawAdslBandKey(CDC* dc, int key, int x, int top, int bottom, double k, COL
     auto o = [k](int v) { return PrintLen(k, v); };
     const int h = bottom - top;
     CPen green1, blue1, red;
-    MakeSolidPen(green1, gp::kGreen, 1);
-    MakeSolidPen(blue1, gp::kBlue, 1);
-    MakeSolidPen(red, gp::kRed, std::max(1, o(1)));
-    CBrush background(ground), redBrush(gp::kRed);
+    MakeSolidPen(green1, graph_palette::kGreen, 1);
+    MakeSolidPen(blue1, graph_palette::kBlue, 1);
+    MakeSolidPen(red, graph_palette::kRed, std::max(1, o(1)));
+    CBrush background(ground), redBrush(graph_palette::kRed);
     DcObjectsRestorer restore(dc);
     if (key == 1 || key == 2) {
         dc->SelectObject(key == 1 ? &green1 : &blue1);

@@ -8,20 +8,19 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 namespace {
 
 struct BarObjects {
-    CBrush blue{gp::kBlue}, green{gp::kGreen}, red{gp::kRed}, grey{gp::kGrey};
+    CBrush blue{graph_palette::kBlue}, green{graph_palette::kGreen}, red{graph_palette::kRed},
+        grey{graph_palette::kGrey};
     CPen black, bluePen, redPen, greenPen, greyPen, orange;
     BarObjects(int orangeWidth) {
-        MakeSolidPen(black, gp::kBlack, 1);
-        MakeSolidPen(bluePen, gp::kBlue, 1);
-        MakeSolidPen(redPen, gp::kRed, 1);
-        MakeSolidPen(greenPen, gp::kGreen, 1);
-        MakeSolidPen(greyPen, gp::kGrey, 1);
-        MakeSolidPen(orange, gp::kOrange, orangeWidth);
+        MakeSolidPen(black, graph_palette::kBlack, 1);
+        MakeSolidPen(bluePen, graph_palette::kBlue, 1);
+        MakeSolidPen(redPen, graph_palette::kRed, 1);
+        MakeSolidPen(greenPen, graph_palette::kGreen, 1);
+        MakeSolidPen(greyPen, graph_palette::kGrey, 1);
+        MakeSolidPen(orange, graph_palette::kOrange, orangeWidth);
     }
     // Colour codes without a colour of their own draw grey.
     void SelectColour(CDC* dc, BYTE code) {

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace gp = graph_palette;
-
 namespace {
 
 struct CableFrame {
@@ -31,9 +29,11 @@ struct PinStyle {
 };
 
 constexpr PinStyle kPinStyles[9] = {
-    {true, gp::kGreen, _T("1")}, {false, gp::kGreen, _T("2")}, {true, gp::kOrange, _T("3")},
-    {false, gp::kBlue, _T("4")}, {true, gp::kBlue, _T("5")},   {false, gp::kOrange, _T("6")},
-    {true, gp::kBrown, _T("7")}, {false, gp::kBrown, _T("8")}, {false, gp::kDarkGrey, _T("S")},
+    {true, graph_palette::kGreen, _T("1")},     {false, graph_palette::kGreen, _T("2")},
+    {true, graph_palette::kOrange, _T("3")},    {false, graph_palette::kBlue, _T("4")},
+    {true, graph_palette::kBlue, _T("5")},      {false, graph_palette::kOrange, _T("6")},
+    {true, graph_palette::kBrown, _T("7")},     {false, graph_palette::kBrown, _T("8")},
+    {false, graph_palette::kDarkGrey, _T("S")},
 };
 
 // Row k (1-based, any value) at y0 + (k - 1) p + trunc(fraction x p).
@@ -51,15 +51,16 @@ void DrawCable(CDC* dc, const CCableTestGraph& g, const CableFrame& f) {
     MakeGraphFont(pinFont, 120, dc);
     MakeGraphFont(captionFont, 140, dc);
     CPen outline, wire, stripe;
-    MakeSolidPen(outline, gp::kBlack, f.outlineWidth);
-    MakeSolidPen(wire, gp::kBlack, f.wireWidth);
-    MakeSolidPen(stripe, gp::kWhite, f.stripeWidth);
-    CBrush green(gp::kGreen), orange(gp::kOrange), blue(gp::kBlue), brown(gp::kBrown), shield(gp::kDarkGrey);
+    MakeSolidPen(outline, graph_palette::kBlack, f.outlineWidth);
+    MakeSolidPen(wire, graph_palette::kBlack, f.wireWidth);
+    MakeSolidPen(stripe, graph_palette::kWhite, f.stripeWidth);
+    CBrush green(graph_palette::kGreen), orange(graph_palette::kOrange), blue(graph_palette::kBlue),
+        brown(graph_palette::kBrown), shield(graph_palette::kDarkGrey);
     auto brushOf = [&](COLORREF c) -> CBrush& {
-        if (c == gp::kGreen) return green;
-        if (c == gp::kOrange) return orange;
-        if (c == gp::kBlue) return blue;
-        if (c == gp::kBrown) return brown;
+        if (c == graph_palette::kGreen) return green;
+        if (c == graph_palette::kOrange) return orange;
+        if (c == graph_palette::kBlue) return blue;
+        if (c == graph_palette::kBrown) return brown;
         return shield;
     };
     DcObjectsRestorer restore(dc);
@@ -145,9 +146,9 @@ void DrawCable(CDC* dc, const CCableTestGraph& g, const CableFrame& f) {
     const int band = B - f.D(30);
     DrawTextIn(dc, L, band, L + W / 5, B, _T("TIA-568A"), DT_LEFT);
     if (g.m_bError) {
-        dc->SetTextColor(gp::kRed);
+        dc->SetTextColor(graph_palette::kRed);
         DrawTextIn(dc, L + W / 5, band, R, B, g.m_strError, DT_RIGHT);
-        if (f.print) dc->SetTextColor(gp::kBlack);
+        if (f.print) dc->SetTextColor(graph_palette::kBlack);
     }
 }
 

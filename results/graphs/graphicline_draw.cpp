@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 namespace {
 
 // Kinds above 10 draw as kind 8, negative kinds as the tone kinds.
@@ -54,14 +52,16 @@ struct LineFrame {
 
 // Series pens by attribute; any other attribute keeps the pen.
 GraphPenTable ScreenLinePens(int w) {
-    return GraphPenTable{{0, gp::kGreen, w},     {1, gp::kBlue, w},    {2, gp::kRed, w},
-                         {3, gp::kBlack, 1},     {5, gp::kOrange, 1},  {7, gp::kDarkBlue, w},
-                         {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
+    return GraphPenTable{{0, graph_palette::kGreen, w},     {1, graph_palette::kBlue, w},
+                         {2, graph_palette::kRed, w},       {3, graph_palette::kBlack, 1},
+                         {5, graph_palette::kOrange, 1},    {7, graph_palette::kDarkBlue, w},
+                         {8, graph_palette::kLightBlue, w}, {11, graph_palette::kMagenta, w}};
 }
 GraphPenTable PrintLinePens(int w) {
-    return GraphPenTable{{0, gp::kGreen, w},     {1, gp::kBlue, w},    {2, gp::kRed, w},
-                         {4, gp::kGrey, w},      {5, gp::kOrange, w},  {7, gp::kDarkBlue, w},
-                         {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
+    return GraphPenTable{{0, graph_palette::kGreen, w},     {1, graph_palette::kBlue, w},
+                         {2, graph_palette::kRed, w},       {4, graph_palette::kGrey, w},
+                         {5, graph_palette::kOrange, w},    {7, graph_palette::kDarkBlue, w},
+                         {8, graph_palette::kLightBlue, w}, {11, graph_palette::kMagenta, w}};
 }
 
 struct SeriesStyle {
@@ -131,8 +131,8 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
 void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rightEdge) {
     const long long xmin = g.m_axisX.nMin, xmax = g.m_axisX.nMax;
     const float ratio = SafeRatioF((float)g.m_nTones, (float)(xmax - xmin));
-    CBrush yellow(gp::kLightYellow);
-    const COLORREF oldBk = dc->SetBkColor(gp::kLightYellow);
+    CBrush yellow(graph_palette::kLightYellow);
+    const COLORREF oldBk = dc->SetBkColor(graph_palette::kLightYellow);
     for (INT_PTR i = 0; i < g.m_aRangeLabels.GetSize(); ++i) {
         const tagRangeLabel& r = g.m_aRangeLabels[i];
         if (!(r.nTo > xmin && r.nFrom < xmax)) continue;
@@ -260,7 +260,7 @@ void CGraphicLine::OnPaint() {
     const UINT span = m_nYMax - m_nYMin;
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
-    CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
+    CBrush background(face), redBrush(graph_palette::kRed), shade(graph_palette::kZoomShade);
     f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScopeScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
     const int barPen = ScreenLinePenWidth(f.sx, true);
@@ -268,10 +268,10 @@ void CGraphicLine::OnPaint() {
     m_nBarWidth = LineHitWidth(f.sx, ShowsBars(m_aLines, m_bShowLine, m_bLineBars, 4));
     GraphPenTable pens[2] = {ScreenLinePens(ScreenLinePenWidth(f.sx, false)), ScreenLinePens(barPen)};
     CPen black, white, red2, gap;
-    MakeSolidPen(black, gp::kBlack, 1);
-    MakeSolidPen(gap, gp::kGrey, 1);
-    MakeSolidPen(white, gp::kWhite, 1);
-    MakeSolidPen(red2, gp::kRed, 2);
+    MakeSolidPen(black, graph_palette::kBlack, 1);
+    MakeSolidPen(gap, graph_palette::kGrey, 1);
+    MakeSolidPen(white, graph_palette::kWhite, 1);
+    MakeSolidPen(red2, graph_palette::kRed, 2);
     DcObjectsRestorer restore(dc);
 
     dc->SelectObject(&font7);
@@ -352,7 +352,8 @@ void CGraphicLine::OnPaint() {
         dc->SelectObject(&redBrush);
         dc->SelectObject(&red2);
         dc->Rectangle(R - 60, T - 5, R - 48, T + 9);
-        const COLORREF oldText = dc->SetTextColor(gp::kWhite), oldBk = dc->SetBkColor(gp::kRed);
+        const COLORREF oldText = dc->SetTextColor(graph_palette::kWhite),
+                       oldBk = dc->SetBkColor(graph_palette::kRed);
         DrawTextAt(dc, R - 59, T - 3, _T("Ri"));
         dc->SetTextColor(oldText);
         dc->SetBkColor(oldBk);
@@ -435,11 +436,11 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     const int widest = std::max(column, SeriesPenWidth(f.sx, true, S));
     const int plotR = std::max(R, PlotClipRight(PointX(L, f.sx, (long long)n - 1), widest, 0));
     CPen black2, black1, white10, black10;
-    MakeSolidPen(black2, gp::kBlack, 2);
-    MakeSolidPen(black1, gp::kBlack, 1);
-    MakeSolidPen(white10, gp::kWhite, 10);
-    MakeSolidPen(black10, gp::kBlack, 10);
-    CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
+    MakeSolidPen(black2, graph_palette::kBlack, 2);
+    MakeSolidPen(black1, graph_palette::kBlack, 1);
+    MakeSolidPen(white10, graph_palette::kWhite, 10);
+    MakeSolidPen(black10, graph_palette::kBlack, 10);
+    CBrush redBrush(graph_palette::kRed), greenBrush(graph_palette::kGreen), blueBrush(graph_palette::kBlue);
     DcObjectsRestorer restore(dc);
     dc->SelectObject(&font7);
 
@@ -524,11 +525,11 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         dc->SelectObject(&redBrush);
         dc->SelectObject(legendPens.For(kGraphAttrHandshake));
         dc->Rectangle(R - 140, T, R - 40, T + 100);
-        dc->SetTextColor(gp::kWhite);
-        dc->SetBkColor(gp::kRed);
+        dc->SetTextColor(graph_palette::kWhite);
+        dc->SetBkColor(graph_palette::kRed);
         DrawTextAt(dc, R - 120, T + 20, _T("Ri"));
-        dc->SetTextColor(gp::kBlack);
-        dc->SetBkColor(gp::kWhite);
+        dc->SetTextColor(graph_palette::kBlack);
+        dc->SetBkColor(graph_palette::kWhite);
     }
 
     SeriesStyle st{true,
@@ -552,7 +553,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawLine(dc, R + 30, T + 25, R + 30, T + 68);
         DrawLine(dc, R + 30, T + 87, R + 30, T + 92);
         const int mode = dc->SetBkMode(OPAQUE);
-        const COLORREF bk = dc->SetBkColor(gp::kWhite);
+        const COLORREF bk = dc->SetBkColor(graph_palette::kWhite);
         DrawTextAt(dc, R - 20, T + 110, _T("Clip"));
         dc->SetBkColor(bk);
         dc->SetBkMode(mode);

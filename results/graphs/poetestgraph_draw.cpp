@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 namespace {
 
 struct PoeFrame {
@@ -20,8 +18,9 @@ struct PoeFrame {
     int D(double k) const { return print ? PrintLen(s, k) : (int)k; }
 };
 
-constexpr COLORREF kRowColours[8] = {gp::kGreen, gp::kGreen,  gp::kOrange, gp::kBlue,
-                                     gp::kBlue,  gp::kOrange, gp::kBrown,  gp::kBrown};
+constexpr COLORREF kRowColours[8] = {graph_palette::kGreen, graph_palette::kGreen, graph_palette::kOrange,
+                                     graph_palette::kBlue,  graph_palette::kBlue,  graph_palette::kOrange,
+                                     graph_palette::kBrown, graph_palette::kBrown};
 constexpr UINT kNoDot = 3;
 
 void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {
@@ -33,15 +32,16 @@ void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {
     MakeGraphFont(values, 800, dc);
     MakeGraphFont(units, 240, dc);
     CPen outline, sign;
-    MakeSolidPen(outline, gp::kBlack, f.print ? 5 : 2);
-    MakeSolidPen(sign, gp::kWhite, f.print ? 8 : 2);
-    CBrush green(gp::kGreen), blue(gp::kBlue), orange(gp::kOrange), brown(gp::kBrown), grey(gp::kGrey);
-    CBrush hatch, red(gp::kRed), black(gp::kBlack);
-    hatch.CreateHatchBrush(HS_BDIAGONAL, gp::kWhite);
+    MakeSolidPen(outline, graph_palette::kBlack, f.print ? 5 : 2);
+    MakeSolidPen(sign, graph_palette::kWhite, f.print ? 8 : 2);
+    CBrush green(graph_palette::kGreen), blue(graph_palette::kBlue), orange(graph_palette::kOrange),
+        brown(graph_palette::kBrown), grey(graph_palette::kGrey);
+    CBrush hatch, red(graph_palette::kRed), black(graph_palette::kBlack);
+    hatch.CreateHatchBrush(HS_BDIAGONAL, graph_palette::kWhite);
     auto solidOf = [&](COLORREF c) -> CBrush& {
-        if (c == gp::kGreen) return green;
-        if (c == gp::kBlue) return blue;
-        if (c == gp::kOrange) return orange;
+        if (c == graph_palette::kGreen) return green;
+        if (c == graph_palette::kBlue) return blue;
+        if (c == graph_palette::kOrange) return orange;
         return brown;
     };
     DcObjectsRestorer restore(dc);
@@ -72,7 +72,7 @@ void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {
             dc->SetBkColor(kRowColours[k - 1]);
             dc->SelectObject(striped ? &hatch : &solidOf(kRowColours[k - 1]));
         } else {
-            dc->SetBkColor(gp::kGrey);
+            dc->SetBkColor(graph_palette::kGrey);
             dc->SelectObject(striped ? &hatch : &grey);
         }
         dc->Rectangle(L, top, L + wa, bottom);
@@ -121,9 +121,9 @@ void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {
                topAligned);
     if (g.m_bError) {
         dc->SelectObject(&units);
-        dc->SetTextColor(gp::kRed);
+        dc->SetTextColor(graph_palette::kRed);
         DrawTextIn(dc, L, rowsEnd, R, B, g.m_strError, DT_LEFT);
-        if (f.print) dc->SetTextColor(gp::kBlack);
+        if (f.print) dc->SetTextColor(graph_palette::kBlack);
     }
 }
 

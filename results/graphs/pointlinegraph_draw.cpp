@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 namespace {
 
 CString XTickLabel(UINT value, UINT divisor) {
@@ -45,8 +43,8 @@ void CPointLineGraph::OnPaint() {
     MakeGraphFont(font6, 60, dc);
     CBrush background(::GetSysColor(COLOR_BTNFACE));
     CPen black, blue;
-    MakeSolidPen(black, gp::kBlack, 1);
-    MakeSolidPen(blue, gp::kBlue, 1);
+    MakeSolidPen(black, graph_palette::kBlack, 1);
+    MakeSolidPen(blue, graph_palette::kBlue, 1);
     DcObjectsRestorer restore(dc);
 
     BeginScreenText(dc, font7, background);
@@ -95,8 +93,8 @@ int CPointLineGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measur
     CFont font7;
     MakeGraphFont(font7, 70, dc);
     CPen black, blue;
-    MakeSolidPen(black, gp::kBlack, 1);
-    MakeSolidPen(blue, gp::kBlue, 4);
+    MakeSolidPen(black, graph_palette::kBlack, 1);
+    MakeSolidPen(blue, graph_palette::kBlue, 4);
     DcObjectsRestorer restore(dc);
 
     dc->SelectObject(&font7);

@@ -3,12 +3,11 @@
 #include "graph_dc.h"
 #include "graph_palette.h"
 
-namespace gp = graph_palette;
-
 COLORREF XdslColour(UINT index) {
-    static constexpr COLORREF kColours[kXdslColourCount] = {gp::kGreen,  gp::kLightBlue, gp::kRed,
-                                                            gp::kYellow, gp::kGrey,      gp::kOrange};
-    return index < kXdslColourCount ? kColours[index] : gp::kGrey;
+    static constexpr COLORREF kColours[kXdslColourCount] = {graph_palette::kGreen, graph_palette::kLightBlue,
+                                                            graph_palette::kRed,   graph_palette::kYellow,
+                                                            graph_palette::kGrey,  graph_palette::kOrange};
+    return index < kXdslColourCount ? kColours[index] : graph_palette::kGrey;
 }
 
 XdslColourObjects::XdslColourObjects(int penWidth) {
@@ -16,7 +15,7 @@ XdslColourObjects::XdslColourObjects(int penWidth) {
         MakeSolidPen(pens[i], XdslColour(i), penWidth);
         brushes[i].CreateSolidBrush(XdslColour(i));
     }
-    MakeSolidPen(black, gp::kBlack, penWidth);
+    MakeSolidPen(black, graph_palette::kBlack, penWidth);
 }
 
 void XdslColourObjects::Select(CDC* dc, UINT index) {

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <climits>
 
-namespace gp = graph_palette;
-
 namespace {
 
 constexpr int64_t kOneDay = 86400;

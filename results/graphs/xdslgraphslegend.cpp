@@ -5,8 +5,6 @@
 #include "graph_scaling.h"
 #include "xdsl_colours.h"
 
-namespace gp = graph_palette;
-
 IMPLEMENT_DYNCREATE(CXdslGraphsLegend, CWnd)
 
 BEGIN_MESSAGE_MAP(CXdslGraphsLegend, CWnd)

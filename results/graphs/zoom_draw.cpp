@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
                                   double scale, int labelWidth, int topRoom) {
     ZoomPrintFrame f;
@@ -51,7 +49,8 @@ void Swatch(CDC* dc, COLORREF colour, int left, int top, int right, int bottom) 
 
 void DrawZoomLegendSwatch(CDC* dc, int key, const RECT& label) {
     if (!dc || !dc->GetSafeHdc() || key < 0 || key > 1) return;
-    Swatch(dc, key == 0 ? gp::kGreen : gp::kBlue, label.left - 18, label.top, label.left - 5, label.bottom);
+    Swatch(dc, key == 0 ? graph_palette::kGreen : graph_palette::kBlue, label.left - 18, label.top,
+           label.left - 5, label.bottom);
 }
 
 bool ZoomGraphShowsLegend(const CZoomGraph& graph) {
@@ -65,7 +64,7 @@ void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]) {
 }
 
 void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFrame& f, double scale) {
-    const COLORREF colours[2] = {gp::kGreen, gp::kBlue};
+    const COLORREF colours[2] = {graph_palette::kGreen, graph_palette::kBlue};
     for (int i = 0; i < 2; ++i) {
         // As wide as on screen (13 pixels), as high as the anchor.
         const int x = PrintLen(scale, legend[i].left) + 100;

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 namespace {
 
 struct ZoomPens {
@@ -19,17 +17,17 @@ struct ZoomPens {
 };
 
 void MakeZoomPens(ZoomPens& p, int w, int extraWidth) {
-    MakeSeriesPen(p.green, gp::kGreen, w);
-    MakeSeriesPen(p.blue, gp::kBlue, w);
-    MakeSeriesPen(p.red, gp::kRed, w);
-    MakeSeriesPen(p.grey, gp::kGrey, w);
-    MakeSolidPen(p.darkBlue, gp::kDarkBlue, extraWidth);
-    MakeSolidPen(p.lightBlue, gp::kLightBlue, extraWidth);
-    MakeSolidPen(p.darkGreen, gp::kDarkGreen, extraWidth);
-    MakeSolidPen(p.lightGreen, gp::kLightGreen, extraWidth);
-    MakeSolidPen(p.magenta, gp::kMagenta, extraWidth);
-    MakeSeriesPen(p.yellow, gp::kYellow, w);
-    MakeSeriesPen(p.light, gp::kLight, w);
+    MakeSeriesPen(p.green, graph_palette::kGreen, w);
+    MakeSeriesPen(p.blue, graph_palette::kBlue, w);
+    MakeSeriesPen(p.red, graph_palette::kRed, w);
+    MakeSeriesPen(p.grey, graph_palette::kGrey, w);
+    MakeSolidPen(p.darkBlue, graph_palette::kDarkBlue, extraWidth);
+    MakeSolidPen(p.lightBlue, graph_palette::kLightBlue, extraWidth);
+    MakeSolidPen(p.darkGreen, graph_palette::kDarkGreen, extraWidth);
+    MakeSolidPen(p.lightGreen, graph_palette::kLightGreen, extraWidth);
+    MakeSolidPen(p.magenta, graph_palette::kMagenta, extraWidth);
+    MakeSeriesPen(p.yellow, graph_palette::kYellow, w);
+    MakeSeriesPen(p.light, graph_palette::kLight, w);
 }
 
 struct ZoomSeriesFrame {
@@ -167,7 +165,7 @@ void CZoomGraph::OnPaint() {
     MakeZoomPens(pens[0], SeriesPenWidth(m_fXStep, false, 1.0), 2);
     MakeZoomPens(pens[1], m_nBarWidth, 2);
     CPen black;
-    MakeSolidPen(black, gp::kBlack, 1);
+    MakeSolidPen(black, graph_palette::kBlack, 1);
     DcObjectsRestorer restore(dc);
 
     dc->SelectObject(&font7);
@@ -231,8 +229,8 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     for (int bars = 0; bars < 2; ++bars)
         MakeZoomPens(pens[bars], SeriesPenWidth(f.step, bars, s), 5);
     CPen black2, black1;
-    MakeSolidPen(black2, gp::kBlack, 2);
-    MakeSolidPen(black1, gp::kBlack, 1);
+    MakeSolidPen(black2, graph_palette::kBlack, 2);
+    MakeSolidPen(black1, graph_palette::kBlack, 1);
     DcObjectsRestorer restore(dc);
     dc->SelectObject(&font7);
 

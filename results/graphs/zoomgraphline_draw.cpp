@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-namespace gp = graph_palette;
-
 namespace {
 
 constexpr int kPrintUnitsPerLabel = 10;
@@ -22,12 +20,15 @@ constexpr int kPrintUnitsPerLabel = 10;
 // screen's cursor pen is yellow, and it draws the cursor line.
 GraphPenTable ZoomLinePens(int w, bool print) {
     if (print)
-        return GraphPenTable{{0, gp::kGreen, w},   {1, gp::kBlue, w},     {2, gp::kRed, w},
-                             {4, gp::kGrey, w},    {7, gp::kDarkBlue, w}, {8, gp::kLightBlue, w},
-                             {11, gp::kMagenta, w}};
-    return GraphPenTable{{0, gp::kGreen, w},    {1, gp::kBlue, w},      {2, gp::kRed, w},
-                         {3, gp::kYellow, w},   {4, gp::kGrey, w},      {5, gp::kOrange, 1},
-                         {7, gp::kDarkBlue, w}, {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
+        return GraphPenTable{{0, graph_palette::kGreen, w},    {1, graph_palette::kBlue, w},
+                             {2, graph_palette::kRed, w},      {4, graph_palette::kGrey, w},
+                             {7, graph_palette::kDarkBlue, w}, {8, graph_palette::kLightBlue, w},
+                             {11, graph_palette::kMagenta, w}};
+    return GraphPenTable{{0, graph_palette::kGreen, w},    {1, graph_palette::kBlue, w},
+                         {2, graph_palette::kRed, w},      {3, graph_palette::kYellow, w},
+                         {4, graph_palette::kGrey, w},     {5, graph_palette::kOrange, 1},
+                         {7, graph_palette::kDarkBlue, w}, {8, graph_palette::kLightBlue, w},
+                         {11, graph_palette::kMagenta, w}};
 }
 
 // Values are 8-bit samples (256 reach span - origin) for the scope kinds
@@ -213,7 +214,7 @@ void CZoomGraphLine::OnPaint() {
     GraphPenTable pens[2] = {ZoomLinePens(ScreenLinePenWidth(m_fXStep, false), false),
                              ZoomLinePens(barPen, false)};
     CPen black;
-    MakeSolidPen(black, gp::kBlack, 1);
+    MakeSolidPen(black, graph_palette::kBlack, 1);
     DcObjectsRestorer restore(dc);
 
     dc->SelectObject(&font7);
@@ -320,8 +321,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     // The legend's samples keep their size whatever the series' widths.
     GraphPenTable legendPens = ZoomLinePens(LegendPenWidth(s), true);
     CPen black2, black1;
-    MakeSolidPen(black2, gp::kBlack, 2);
-    MakeSolidPen(black1, gp::kBlack, 1);
+    MakeSolidPen(black2, graph_palette::kBlack, 2);
+    MakeSolidPen(black1, graph_palette::kBlack, 1);
     DcObjectsRestorer restore(dc);
     dc->SelectObject(&font7);
     dc->SelectObject(&black2);

@@ -105,6 +105,10 @@ CString IpCodeText(int code, std::initializer_list<UINT> ids) {
     return IpText(IDS_IP_UNKNOWN);
 }
 
+CString IpEncapsulationText(int code) {
+    return IpCodeText(code, {u"LLC", u"VC MUX"});
+}
+
 void IpItems::Add(const CString& label, const CString& value, const CString& unit) {
     IpItem item;
     item.label = label;

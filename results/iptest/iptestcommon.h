@@ -76,6 +76,8 @@ CString IpMillisecondsText(DWORD microseconds);
 CString IpCodeText(int code, std::initializer_list<const char16_t*> texts);
 // The same with the texts given by string id.
 CString IpCodeText(int code, std::initializer_list<UINT> ids);
+// The ATM encapsulation of an xDSL link: 0 "LLC", 1 "VC MUX".
+CString IpEncapsulationText(int code);
 
 // One row of a page: a label, its value and (CSV only) a unit column; or
 // an empty grid row; or a shared result block written where it stands.

@@ -101,17 +101,13 @@ void AddPppRows(IpItems& items, IpBytes b) {
     items.Add(u"Set WAN IP:", b.data[kPppAt + 70] ? CString(u"Yes") : CString(u"No"));
 }
 
-CString EncapsulationText(BYTE code) {
-    return IpCodeText(code, {u"LLC", u"VC MUX"});
-}
-
 void AddAtmRows(IpItems& items, IpBytes b) {
     if (!b.Has(kAtmAt, 20)) return;
     const BYTE flags = b.data[kAtmAt];
     if (flags & 1) {
         items.Add(u"VPI:", IpUnsigned(b.data[kAtmAt + 1]));
         items.Add(u"VCI:", IpUnsigned(b.Word(kAtmAt + 2)));
-        items.Add(u"Encapsulation:", EncapsulationText(b.data[kAtmAt + 4]));
+        items.Add(u"Encapsulation:", IpEncapsulationText(b.data[kAtmAt + 4]));
     }
     if (!(flags & 2)) return;
     for (int n = 1; n <= 3; ++n) {
@@ -123,7 +119,7 @@ void AddAtmRows(IpItems& items, IpBytes b) {
         encapsulation.Format(u"%d. Encapsulation:", n);
         items.Add(vpi, IpUnsigned(b.data[at + 1]));
         items.Add(vci, IpUnsigned(b.Word(at + 2)));
-        items.Add(encapsulation, EncapsulationText(b.data[at + 4]));
+        items.Add(encapsulation, IpEncapsulationText(b.data[at + 4]));
     }
 }
 

@@ -21,7 +21,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 
 usage() {
-  sed -n '3,13s/^# \{0,1\}//p' "$0"
+  sed -n '2,/^\([^#]\|$\)/s/^#\( \|$\)//p' "$0"
 }
 mode=address
 case "${1:-}" in

@@ -8,15 +8,16 @@
 # in some batch clash here: private helpers of one name, macros left
 # defined, names one source takes from another. It prints the errors and
 # macro redefinitions, for the sources under the folders given (all if
-# none), and fails when there is any. About half a minute on 8 quiet cores,
-# several minutes on a busy machine; tools/check/batch_leaks.sh, which the
-# tests run, finds the leaks a text shows in a second.
+# none), and fails when there is any. About two minutes on 8 cores (the
+# result viewer alone is one unit, which one core compiles), several more
+# on a busy machine; tools/check/batch_leaks.sh, which the tests run, finds
+# the leaks a text shows in a second or two.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 for arg in "$@"; do
   case $arg in
     -h | --help)
-      sed -n '2,13s/^# \{0,1\}//p' "$0"
+      sed -n '2,/^\([^#]\|$\)/s/^#\( \|$\)//p' "$0"
       exit 0
       ;;
     -*)

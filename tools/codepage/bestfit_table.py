@@ -46,9 +46,11 @@ def main():
     # A name that begins with "-" is an option, never a file to read or write.
     for arg in args:
         if arg.startswith("-") and arg != "-":
-            sys.exit(f"bestfit_table.py: unknown option {arg}\n{__doc__.strip()}")
+            print(f"bestfit_table.py: unknown option {arg}\n{__doc__.strip()}", file=sys.stderr)
+            sys.exit(2)
     if len(args) != 2:
-        sys.exit(__doc__.strip())
+        print(__doc__.strip(), file=sys.stderr)
+        sys.exit(2)
     bytes_to_wide, wide_to_byte = read_tables(sys.argv[1])
     fits = sorted((w, b, name) for w, b, name in wide_to_byte if bytes_to_wide.get(b) != w)
     if len({w for w, _, _ in fits}) != len(fits):

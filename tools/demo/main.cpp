@@ -143,7 +143,13 @@ void Check(bool ok, const char* what) {
 
 int SelfTest(const std::string& folder) {
     namespace kit = qx::testkit;
-    std::filesystem::create_directories(folder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        fprintf(stderr, "QxDemo: the folder %s cannot be made: %s\n", folder.c_str(),
+                error.message().c_str());
+        return 1;
+    }
     Check(CreateFrame(), "the frame opens");
     kit::SetPreTranslate([](MSG& m) { return g_frame && TranslateAcceleratorW(g_frame, g_accel, &m); });
     kit::Pump();

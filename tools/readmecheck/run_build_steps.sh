@@ -7,7 +7,7 @@
 # compile in batches as by default, when it takes more than a third of the
 # steps.
 set -euo pipefail
-usage() { sed -n '2,8s/^# \{0,1\}//p' "$0"; }
+usage() { sed -n '2,/^\([^#]\|$\)/s/^#\( \|$\)//p' "$0"; }
 case "${1:-}" in
   -h | --help)
     usage

@@ -1,13 +1,17 @@
-# Shared by run.sh and test.sh: installs the Debian packages the build and
-# the tests need (only those missing) and builds the tree (run.sh only what
-# the main program needs).
+#!/usr/bin/env bash
+# tools/setup/deps.sh
+#
+# Installs the Debian packages the build and the tests need, only those
+# missing (as root or through sudo). run.sh and test.sh source it, which
+# installs nothing by itself: they call qx_install_deps, then
+# qx_configure_and_build to build the tree.
 
 # The window and keyboard tests run the programs on an X server of their own
 # (xvfb, xauth), under a window manager (openbox), read the windows through
 # Xlib (libx11-dev) and xprop (x11-utils) and type and click with xdotool;
 # without one of these they skip, and nothing guards the keys, focus, owned
 # windows and titles.
-QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev poppler-utils
+QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config python3 libgtest-dev libgmock-dev poppler-utils
   libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsdl2-dev libx11-dev xvfb xauth openbox xdotool x11-utils)
 
@@ -42,3 +46,23 @@ qx_configure_and_build() {
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
+
+# Run as a command rather than sourced: installs what is missing.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  case "${1:-}" in
+    -h | --help)
+      sed -n '2,/^\([^#]\|$\)/s/^#\( \|$\)//p' "$0"
+      exit 0
+      ;;
+    -*)
+      echo "deps.sh: unknown option $1" >&2
+      exit 2
+      ;;
+    ?*)
+      echo "deps.sh: unexpected argument $1" >&2
+      exit 2
+      ;;
+  esac
+  qx_install_deps
+fi

@@ -255,6 +255,11 @@ protected:
     std::string tempRoot; // made for the test, gone after it
     DWORD com = 0;
     DEVICE_ID devId = 0;
+    // " - COM<n>", as the titles of the dialog's windows and boxes end.
+    std::u16string PortSuffix() const {
+        const std::string digits = std::to_string(com);
+        return u" - COM" + std::u16string(digits.begin(), digits.end());
+    }
     bool deviceOpen = false;
     HWND hostWnd = nullptr; // the host window the dialog reports to (none when null)
     std::atomic<CHxctrlConfigs*> dlg{nullptr};

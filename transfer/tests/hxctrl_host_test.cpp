@@ -77,6 +77,25 @@ TEST_F(HostTest, RefusedUploadTellsTheUser) {
     EXPECT_EQ(config.Operations(), std::vector<uint8_t>{CFG_OP_SEND_BACKUP});
 }
 
+// The tester's configuration window and its boxes name the tester's port
+// after their titles: with two testers, two windows the user tells apart.
+TEST_F(HostTest, TheWindowAndItsBoxesNameTheTestersPort) {
+    config.refuseUpload = true;
+    OpenDialog();
+    TakeRemote();
+    const std::u16string suffix = PortSuffix();
+    WCHAR title[128] = {};
+    ::GetWindowTextW(dlg.load()->GetSafeHwnd(), title, 128);
+    EXPECT_EQ(std::u16string(title), u"Gestión de Configuración" + suffix);
+
+    qx::testkit::MessageBoxSeen box;
+    qx::testkit::AnswerMessageBox(IDOK, &box);
+    dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadBackup, File("no.hcn").c_str());
+    ASSERT_TRUE(WaitFor([&] { return box.seen; }));
+    EXPECT_EQ(box.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
+    EXPECT_EQ(box.caption, u"Cargar configuración de ZODOV" + suffix);
+}
+
 // Writes a configuration file and downloads it; the tester's joining gives
 // back the file's blocks.
 class DownloadTest : public HostTest {

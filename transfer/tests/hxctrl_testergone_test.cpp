@@ -133,7 +133,7 @@ TEST_P(TesterGoneTest, TransferEndsToldAndTheReturningTesterTakesTheNext) {
     StartAndEndTheTester(c, &told);
     ASSERT_TRUE(WaitFor([&] { return told.seen; }, kLossFoundWithin)) << "the loss is told";
     EXPECT_EQ(told.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
-    EXPECT_EQ(told.caption, u"Cargar configuración de ZODOV");
+    EXPECT_EQ(told.caption, u"Cargar configuración de ZODOV" + PortSuffix());
     EXPECT_NE(told.style & MB_ICONERROR, 0u);
     EXPECT_EQ(tk::FindDialog(IDD_CONF_UPLOAD), nullptr) << "the receiving notice closed";
     EXPECT_EQ(tk::FindDialog(IDD_CONF_WAIT), nullptr) << "the writing progress closed";

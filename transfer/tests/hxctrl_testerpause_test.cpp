@@ -151,7 +151,7 @@ TEST_P(TesterPauseTest, TransferEndsOnceAndNothingOfItRunsAfterTheTesterReturns)
         ASSERT_TRUE(WaitFor([&] { return told.seen; })) << "the failure is told";
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kToldWithin + 15000));
         EXPECT_EQ(told.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
-        EXPECT_EQ(told.caption, u"Cargar configuración de ZODOV");
+        EXPECT_EQ(told.caption, u"Cargar configuración de ZODOV" + PortSuffix());
     }
     EXPECT_EQ(tk::FindDialog(IDD_CONF_UPLOAD), nullptr) << "the receiving notice closed";
     EXPECT_EQ(tk::FindDialog(IDD_CONF_WAIT), nullptr) << "the writing progress closed";

@@ -155,7 +155,10 @@ TEST_F(ConfigTransferTest, ATesterThatNeverAnswersIsReported) {
     tk::AnswerMessageBox(IDOK, &seen);
     ASSERT_TRUE(WaitUntil([&] { return seen.seen; }, 15000));
     EXPECT_EQ(seen.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
-    EXPECT_EQ(seen.caption, u"Cargar configuración de ZODOV");
+    EXPECT_EQ(seen.caption, u"Cargar configuración de ZODOV - COM48");
+    WCHAR title[128] = {};
+    ::GetWindowTextW(window, title, 128);
+    EXPECT_EQ(std::u16string(title), u"Gestión de Configuración - COM48");
     EXPECT_EQ(tk::PendingAnswers(), 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "vdsl_host.h"
 
 #include "../../linequal/linequalresource.h"
+#include "../../linequal/tonerecords.h"
 #include "mptypes.h"
 
 #include <gtest/gtest.h>
