@@ -7,6 +7,7 @@
 // of their pictures and text as before the menu opened (pixel probes of the
 // screen, not golden images).
 // Skipped without xvfb-run, openbox, xdotool, ImageMagick's import or SDL2.
+#include "bar_menus_on_x.h"
 #include "startup_fixture.h"
 
 #include "display/display.h"
@@ -32,15 +33,7 @@ namespace {
 namespace kit = qx::testkit;
 
 #ifdef QX_HAVE_SDL2
-// The letter that opens a bar item ("&Fichier": f), 0 when none.
-char Mnemonic(HMENU bar, int index) {
-    WCHAR text[64] = {};
-    ::GetMenuStringW(bar, (UINT)index, text, 64, MF_BYPOSITION);
-    for (int i = 0; text[i] && text[i + 1]; ++i)
-        if (text[i] == u'&' && text[i + 1] < 0x80 && std::isalpha((int)text[i + 1]))
-            return (char)std::tolower((int)text[i + 1]);
-    return 0;
-}
+using bar_menus_on_x::Mnemonic;
 
 bool RunTool(const std::vector<std::string>& argv) {
     std::string output;
@@ -112,9 +105,7 @@ TEST_F(ZodovMDIMenuBarsChild, DISABLED_EveryBarMenu) {
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     ASSERT_TRUE(Start());
     HWND frame = Frame()->m_hWnd;
-    SDL_Window* win = qx::display::SdlWindowOf(frame);
-    ASSERT_NE(win, nullptr);
-    ASSERT_TRUE(kit::SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+    ASSERT_NO_FATAL_FAILURE(bar_menus_on_x::FrameHasTheKeyboard(frame));
     const std::vector<HWND> bars = Bars(frame);
     ASSERT_GE(bars.size(), 3u) << "two tool bars and the protocol combo";
     const std::string shot = ::testing::TempDir() + "menu_bars_screen.png";
