@@ -1059,8 +1059,8 @@ TEST_F(EditorFixture, EveryTabShowsOneFocusMarkWhereTheKeysAre) {
     auto keys = [&](const char* page) {
         for (UINT modifiers : {0u, (UINT)tk::kShift})
             for (int i = 0; i < 6; ++i) {
-                const std::string where = std::string(page) + (modifiers ? ", Shift+Tab " : ", Tab ") +
-                                          std::to_string(i + 1);
+                const std::string where =
+                    std::string(page) + (modifiers ? ", Shift+Tab " : ", Tab ") + std::to_string(i + 1);
                 steps.push_back([modifiers](HWND) { tk::PressKey(VK_TAB, modifiers); });
                 steps.push_back(check(where));
             }

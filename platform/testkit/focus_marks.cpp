@@ -125,7 +125,8 @@ std::vector<RECT> DottedFrames(const Image& img) {
             groups.push_back(std::move(g));
         }
     auto near = [](const RECT& a, const RECT& b) {
-        return a.left <= b.right + 3 && b.left <= a.right + 3 && a.top <= b.bottom + 3 && b.top <= a.bottom + 3;
+        return a.left <= b.right + 3 && b.left <= a.right + 3 && a.top <= b.bottom + 3 &&
+               b.top <= a.bottom + 3;
     };
     for (bool joined = true; joined;) {
         joined = false;
@@ -191,18 +192,26 @@ int LineHeightOf(HWND edit) {
     return tm.tmHeight;
 }
 
-// One-pixel columns of one colour, a line high, standing apart from both
-// neighbours, inside the client area of an edit field (image coordinates).
-std::vector<RECT> Carets(const Image& img, HWND edit, POINT origin) {
-    std::vector<RECT> out;
+// A window's client area in image coordinates, a pixel in from the image's
+// left and right edges (a mark is told from its neighbours there) and
+// `below` pixels from its bottom.
+RECT ClientInImage(const Image& img, HWND hwnd, POINT origin, int below) {
     RECT c{};
-    GetClientRect(edit, &c);
-    MapWindowPoints(edit, nullptr, (POINT*)&c, 2);
+    GetClientRect(hwnd, &c);
+    MapWindowPoints(hwnd, nullptr, (POINT*)&c, 2);
     OffsetRect(&c, -origin.x, -origin.y);
     c.left = std::max<LONG>(c.left, 1);
     c.top = std::max<LONG>(c.top, 0);
     c.right = std::min<LONG>(c.right, img.w - 1);
-    c.bottom = std::min<LONG>(c.bottom, img.h);
+    c.bottom = std::min<LONG>(c.bottom, img.h - below);
+    return c;
+}
+
+// One-pixel columns of one colour, a line high, standing apart from both
+// neighbours, inside the client area of an edit field (image coordinates).
+std::vector<RECT> Carets(const Image& img, HWND edit, POINT origin) {
+    std::vector<RECT> out;
+    const RECT c = ClientInImage(img, edit, origin, 0);
     const int need = std::max(8, LineHeightOf(edit) - 1);
     for (int x = c.left; x < c.right; ++x) {
         int y = c.top;
@@ -228,14 +237,7 @@ std::vector<RECT> Carets(const Image& img, HWND edit, POINT origin) {
 // coordinates).
 std::vector<RECT> HexCarets(const Image& img, HWND hex, POINT origin) {
     std::vector<RECT> out;
-    RECT c{};
-    GetClientRect(hex, &c);
-    MapWindowPoints(hex, nullptr, (POINT*)&c, 2);
-    OffsetRect(&c, -origin.x, -origin.y);
-    c.left = std::max<LONG>(c.left, 1);
-    c.top = std::max<LONG>(c.top, 0);
-    c.right = std::min<LONG>(c.right, img.w - 1);
-    c.bottom = std::min<LONG>(c.bottom, img.h - 2);
+    const RECT c = ClientInImage(img, hex, origin, 2);
     for (int y = c.top; y < c.bottom; ++y) {
         int x = c.left;
         while (x < c.right) {
@@ -343,8 +345,8 @@ std::string FocusMarkProblem() {
     const std::vector<FocusMark> marks = ShownFocusMarks();
     auto where = [](const FocusMark& m) {
         char r[96];
-        std::snprintf(r, sizeof r, " at (%d,%d)-(%d,%d)", (int)m.rect.left, (int)m.rect.top, (int)m.rect.right,
-                      (int)m.rect.bottom);
+        std::snprintf(r, sizeof r, " at (%d,%d)-(%d,%d)", (int)m.rect.left, (int)m.rect.top,
+                      (int)m.rect.right, (int)m.rect.bottom);
         return std::string(m.caret ? "a caret" : "a dotted frame") + r + " on " + DescribeWindow(m.window);
     };
     std::string problem;

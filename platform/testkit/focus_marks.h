@@ -20,9 +20,9 @@
 namespace qx::testkit {
 
 struct FocusMark {
-    RECT rect{};          // screen coordinates
-    HWND window{};        // the smallest visible window that holds the mark's middle
-    bool caret = false;   // an edit field's caret, not a dotted frame
+    RECT rect{};        // screen coordinates
+    HWND window{};      // the smallest visible window that holds the mark's middle
+    bool caret = false; // an edit field's caret, not a dotted frame
 };
 
 // The marks the top-level window of hwnd shows now.

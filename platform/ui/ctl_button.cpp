@@ -309,8 +309,8 @@ void DrawOwnerNow(HWND h, UINT action, bool focused) {
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = (UINT)GetDlgCtrlID(h);
     dis.itemAction = action;
-    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) |
-                    (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+    dis.itemState =
+        (s->pushed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
     dis.hwndItem = h;
     dis.hDC = dc;
     dis.rcItem = ClientRectOf(h);

@@ -82,6 +82,9 @@ TEST_F(ButtonTest, OwnerDrawStyleAndBordersByState) {
 }
 
 TEST_F(ButtonTest, PressedTextMovesOnePixelRight) {
+    // The keys away from the button: its focus frame, which stays put when
+    // the button is pressed, is not taken for the text's left edge.
+    ::SetFocus(nullptr);
     button.m_bMouseOnButton = TRUE;
     Redraw();
     const int up = TextLeft();

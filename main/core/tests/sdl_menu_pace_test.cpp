@@ -4,6 +4,7 @@
 // letter follows 10, 80, 300 or 1,000 ms later, Alt is let go; every menu
 // of the frame's bar opens and stays open, running no command. Skipped
 // without xvfb-run, openbox, xdotool or SDL2.
+#include "bar_menus_on_x.h"
 #include "startup_fixture.h"
 
 #include "display/display.h"
@@ -38,15 +39,7 @@ std::string PaceName(int pace) {
 #ifdef QX_HAVE_SDL2
 namespace kit = qx::testkit;
 
-// The letter that opens a bar item ("&Fichier": f), 0 when none.
-char Mnemonic(HMENU bar, int index) {
-    WCHAR text[64] = {};
-    ::GetMenuStringW(bar, (UINT)index, text, 64, MF_BYPOSITION);
-    for (int i = 0; text[i] && text[i + 1]; ++i)
-        if (text[i] == u'&' && text[i + 1] < 0x80 && std::isalpha((int)text[i + 1]))
-            return (char)std::tolower((int)text[i + 1]);
-    return 0;
-}
+using bar_menus_on_x::Mnemonic;
 
 std::string Seconds(int ms) {
     char s[16];
@@ -105,9 +98,7 @@ TEST_P(ZodovMDIMenuPaceChild, DISABLED_EveryBarMenu) {
     ASSERT_TRUE(kit::WaitForWindowManager()) << "openbox did not come up";
     ASSERT_TRUE(Start());
     HWND frame = Frame()->m_hWnd;
-    SDL_Window* win = qx::display::SdlWindowOf(frame);
-    ASSERT_NE(win, nullptr);
-    ASSERT_TRUE(kit::SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+    ASSERT_NO_FATAL_FAILURE(bar_menus_on_x::FrameHasTheKeyboard(frame));
     std::vector<UINT> commands;
     kit::SetPreTranslate([&](MSG& msg) {
         if (msg.message == WM_COMMAND) commands.push_back(LOWORD(msg.wParam));
