@@ -113,8 +113,8 @@ namespace qx {
 void ResetRegistryStoreForTests();
 
 // A hive file that could not be read whole (unreadable, cut short, not a
-// hive): the store went on with an empty hive and moved the file aside,
-// so that what it held is kept.
+// hive): the store went on with what still reads of it (written whole once
+// the lock is had) and moved the file aside, so that all it held is kept.
 struct RegistrySetAside {
     std::u16string file;   // the hive file
     std::u16string aside;  // where it is kept now; empty when it could not be moved

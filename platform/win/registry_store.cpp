@@ -190,27 +190,37 @@ bool ReadAll(int fd, std::string& out, uint64_t limit) {
 }
 
 // Writers waiting for the lock file's flock hold a shared open-file-
-// description lock of this byte of it while they wait, so that a writer
-// that comes along (often the one that just let go) does not take the lock
-// before them.
-constexpr off_t kWaitersByte = 0;
+// description lock of its first byte while they wait, so that a writer that
+// comes along (often the one that just let go) does not take the lock
+// before them; the writer of the suite that has the flock holds one of its
+// second byte, so that those waiting know it is at work and will let go.
+constexpr off_t kWaitersByte = 0, kWriterByte = 1;
 
-bool OthersWait(int lockFd) {
+bool ByteLocked(int lockFd, off_t byte) {
     struct flock fl = {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    fl.l_start = kWaitersByte;
+    fl.l_start = byte;
     fl.l_len = 1;
     return fcntl(lockFd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
-void MarkWaiting(int lockFd, bool waiting) {
+bool OthersWait(int lockFd) {
+    return ByteLocked(lockFd, kWaitersByte);
+}
+
+// A file system without such locks only loses the turn.
+void MarkByte(int lockFd, off_t byte, short type) {
     struct flock fl = {};
-    fl.l_type = waiting ? F_RDLCK : F_UNLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = kWaitersByte;
+    fl.l_start = byte;
     fl.l_len = 1;
-    fcntl(lockFd, F_OFD_SETLK, &fl); // a file system without such locks only loses the turn
+    fcntl(lockFd, F_OFD_SETLK, &fl);
+}
+
+void MarkWaiting(int lockFd, bool waiting) {
+    MarkByte(lockFd, kWaitersByte, waiting ? F_RDLCK : F_UNLCK);
 }
 
 int TryFlock(int fd) {
@@ -242,9 +252,10 @@ bool FileKeptNow(const std::string& path) {
     return kept;
 }
 
-// How many bounds at most a change waits while other programs of the suite
-// keep writing the file.
+// How long at most a change waits while other programs of the suite keep
+// writing the file: so many bounds, and never less than the time.
 constexpr int kSuiteWaitBounds = 15;
+constexpr std::chrono::seconds kSuiteWaitAtLeast{10};
 
 } // namespace
 
@@ -553,7 +564,8 @@ int Hive::TakeFileLock(Wait wait) {
     // within milliseconds: each new file gives the wait another bound.
     MarkWaiting(lockFd_, true);
     const Clock::time_point start = Clock::now();
-    const Clock::time_point last = start + kSuiteWaitBounds * LockWaitBound();
+    const Clock::time_point last =
+        start + std::max<Clock::duration>(kSuiteWaitBounds * LockWaitBound(), kSuiteWaitAtLeast);
     Clock::time_point deadline = start + LockWaitBound();
     std::chrono::microseconds pause{100};
     bool moving = false; // the file changed while we waited: writers of the suite at work
@@ -572,6 +584,10 @@ int Hive::TakeFileLock(Wait wait) {
             seen = sig;
             deadline = std::min(last, now + LockWaitBound());
             pause = std::chrono::microseconds(100);
+            moving = true;
+        } else if (ByteLocked(lockFd_, kWriterByte)) {
+            // A writer of the suite at work on a slow disk.
+            deadline = std::min(last, now + LockWaitBound());
             moving = true;
         }
         if (now >= deadline) {
@@ -601,6 +617,7 @@ DWORD Hive::BeginWrite(Wait wait) {
         NoteHeld();
         return ERROR_SHARING_VIOLATION;
     }
+    MarkByte(lockFd_, kWriterByte, F_WRLCK); // let go with the descriptor
     // Writers before the safe-save helper named their temporary files
     // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
     const std::string head = std::string(HiveFileName(id_)) + ".tmp-";

@@ -195,7 +195,7 @@ TEST_F(StartupFixture, ASettingsStoreCutShortIsKeptAsideAndTold) {
         {"after the header", whole.find("\n[") + 1, true},
         {"at the end of a line", whole.rfind('\n', installer) + 1, true},
         {"inside a string", installer + 4, true},
-        {"before the end mark", whole.find("; end of hive"), false},
+        {"before the end mark", whole.rfind("; end of hive"), false},
     };
     const std::u16string base = WinPath(docs_) + u"\\Quorix(Plovex)\\";
     qx::testkit::SetUnansweredTimeout(20000);

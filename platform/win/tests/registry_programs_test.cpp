@@ -174,7 +174,7 @@ private:
 };
 
 class RegistryPrograms : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         char tmpl[] = "/tmp/qx_regprog_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -190,6 +190,7 @@ protected:
         fs::remove_all(dir_);
     }
     fs::path Hive() const { return dir_ / "current-user.hive"; }
+    const fs::path& Dir() const { return dir_; }
     static std::string Bytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -218,38 +219,44 @@ protected:
 };
 
 // Two, three and eight programs writing at once, each ending as a program
-// without an end-of-program write ends, or killed once its last write
-// returned: the last write of every value is in the store.
-TEST_F(RegistryPrograms, ProgramsWritingAtOnceKeepEveryLastWrite) {
+// without an end-of-program write ends (tidy), or killed once its last
+// write returned: the last write of every value is in the store.
+void WriteAtOnce(RegistryPrograms& test, const char* end) {
     struct Row {
         int programs, count;
     };
-    for (const char* end : {"tidy", "kill"}) {
-        for (const Row row : {Row{2, 100}, Row{3, 80}, Row{8, 42}}) {
-            SCOPED_TRACE(std::to_string(row.programs) + " programs, ending " + end);
-            fs::remove_all(dir_);
-            fs::create_directories(dir_);
-            std::vector<std::unique_ptr<Helper>> writers;
-            for (int w = 0; w < row.programs; ++w)
-                writers.push_back(std::make_unique<Helper>("writer", "w" + std::to_string(w), end, row.count));
-            for (auto& writer : writers)
-                EXPECT_EQ(writer->Line(), "done");
-            for (auto& writer : writers) {
-                if (std::string(end) == "kill") writer->Kill();
-                else EXPECT_EQ(writer->Wait(), 0);
-            }
-            int lost = 0;
-            for (int w = 0; w < row.programs; ++w) {
-                for (int n = 0; n < kNames; ++n) {
-                    const int last = (row.count - 1 - n) / kNames * kNames + n;
-                    const long long got =
-                        Stored(U16("Software\\Writers\\w" + std::to_string(w)), U16("v" + std::to_string(n)));
-                    if (got != last) ++lost;
-                }
-            }
-            EXPECT_EQ(lost, 0) << "of " << row.programs * kNames << " last writes";
+    for (const Row row : {Row{2, 100}, Row{3, 80}, Row{8, 42}}) {
+        SCOPED_TRACE(std::to_string(row.programs) + " programs, ending " + end);
+        fs::remove_all(test.Dir());
+        fs::create_directories(test.Dir());
+        std::vector<std::unique_ptr<Helper>> writers;
+        for (int w = 0; w < row.programs; ++w)
+            writers.push_back(std::make_unique<Helper>("writer", "w" + std::to_string(w), end, row.count));
+        for (auto& writer : writers)
+            EXPECT_EQ(writer->Line(), "done");
+        for (auto& writer : writers) {
+            if (std::string(end) == "kill") writer->Kill();
+            else EXPECT_EQ(writer->Wait(), 0);
         }
+        int lost = 0;
+        for (int w = 0; w < row.programs; ++w) {
+            for (int n = 0; n < kNames; ++n) {
+                const int last = (row.count - 1 - n) / kNames * kNames + n;
+                const long long got = RegistryPrograms::Stored(U16("Software\\Writers\\w" + std::to_string(w)),
+                                                               U16("v" + std::to_string(n)));
+                if (got != last) ++lost;
+            }
+        }
+        EXPECT_EQ(lost, 0) << "of " << row.programs * kNames << " last writes";
     }
+}
+
+TEST_F(RegistryPrograms, ProgramsWritingAtOnceAndEndingTidilyKeepEveryLastWrite) {
+    WriteAtOnce(*this, "tidy");
+}
+
+TEST_F(RegistryPrograms, ProgramsWritingAtOnceAndKilledKeepEveryLastWrite) {
+    WriteAtOnce(*this, "kill");
 }
 
 // A change made while another program keeps the store: taken at once, in
