@@ -78,7 +78,8 @@ void AddStops(HWND dialog, HWND parent, std::vector<HWND>& out, bool& groupStops
         const DWORD style = StyleOf(c);
         if (IsRadio(c)) {
             // The group's first button decides whether the group is a stop.
-            if ((style & WS_GROUP) || out.empty() || !IsRadio(out.back())) groupStops = (style & WS_TABSTOP) != 0;
+            if ((style & WS_GROUP) || out.empty() || !IsRadio(out.back()))
+                groupStops = (style & WS_TABSTOP) != 0;
             if (groupStops) out.push_back(c);
             continue;
         }
@@ -113,7 +114,8 @@ std::string PageState(HWND dialog) {
     for (HWND h : ReachableStops(dialog)) {
         std::string path;
         for (HWND w = h; w && w != dialog; w = ::GetParent(w))
-            path += std::to_string(::GetDlgCtrlID(w)) + "/" + std::to_string(qx::ui::DialogTemplateIdOf(w)) + " ";
+            path +=
+                std::to_string(::GetDlgCtrlID(w)) + "/" + std::to_string(qx::ui::DialogTemplateIdOf(w)) + " ";
         ids.insert(path);
     }
     std::string state;
@@ -132,7 +134,8 @@ std::vector<HWND> Strips(HWND dialog) {
                 ++depth;
             strips.emplace_back(depth, h);
         }
-    std::stable_sort(strips.begin(), strips.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(strips.begin(), strips.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<HWND> out;
     for (const auto& s : strips)
         out.push_back(s.second);
@@ -201,7 +204,8 @@ struct Walk {
             ++count[h];
         for (const auto& [stop, name] : names)
             if (stop == name && count[name] != 1)
-                Fault(std::string(key) + ": " + Name(name) + " met " + std::to_string(count[name]) + "x a round");
+                Fault(std::string(key) + ": " + Name(name) + " met " + std::to_string(count[name]) +
+                      "x a round");
     }
 };
 
@@ -250,7 +254,8 @@ WalkTask Run(std::shared_ptr<Driver> d, std::shared_ptr<Walk> w,
                 round = holder == first && !met.empty();
             }
             if (!round) {
-                w->Fault(key + ": the keys did not come round in " + std::to_string(w->options.maxKeys) + " presses");
+                w->Fault(key + ": the keys did not come round in " + std::to_string(w->options.maxKeys) +
+                         " presses");
                 continue;
             }
             w->Round(names, met, key.c_str());

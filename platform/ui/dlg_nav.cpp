@@ -103,7 +103,8 @@ HWND StripFor(HWND dlg, HWND focus) {
         RECT wr, sr, common;
         GetWindowRect(w, &wr);
         for (HWND s = GetWindow(parent, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT))
-            if (s != w && IsTabStrip(s) && Usable(s) && GetWindowRect(s, &sr) && IntersectRect(&common, &wr, &sr))
+            if (s != w && IsTabStrip(s) && Usable(s) && GetWindowRect(s, &sr) &&
+                IntersectRect(&common, &wr, &sr))
                 return s;
     }
     for (HWND c : DialogControls(dlg))

@@ -251,8 +251,7 @@ bool IsTabStrip(HWND w) {
     GetClassNameW(w, name, 32);
     const std::u16string_view n = name;
     const std::u16string_view tab = u"SysTabControl32";
-    return n.size() == tab.size() &&
-           std::equal(n.begin(), n.end(), tab.begin(), [](char16_t a, char16_t b) {
+    return n.size() == tab.size() && std::equal(n.begin(), n.end(), tab.begin(), [](char16_t a, char16_t b) {
                return (a >= u'A' && a <= u'Z' ? a + 32 : a) == (b >= u'A' && b <= u'Z' ? b + 32 : b);
            });
 }

@@ -35,12 +35,9 @@ struct Program {
     const char* what;
 };
 const Program kPrograms[] = {
-    {u"uicheck_main", "main program"},
-    {u"QXFilter", "filter editor"},
-    {u"QXMeasProt", "result viewer"},
-    {u"hcfg", "configuration editor"},
-    {u"HxCtrl", "configuration transfer"},
-    {u"uicheck_remote", "remote operation"},
+    {u"uicheck_main", "main program"},     {u"QXFilter", "filter editor"},
+    {u"QXMeasProt", "result viewer"},      {u"hcfg", "configuration editor"},
+    {u"HxCtrl", "configuration transfer"}, {u"uicheck_remote", "remote operation"},
 };
 
 // The template as the walk shows it: unknown classes, menus and window
@@ -179,7 +176,8 @@ TEST_P(KeyWalk, EveryDialogAndPageByKeyboardAlone) {
     AfxSetResourceHandle(before);
     EXPECT_GT(dialogs + pages, 0) << program.what << " has no dialog";
     printf("%s: %d dialogs and %d pages walked in %lld ms\n", program.what, dialogs, pages,
-           (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+           (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            start)
                .count());
     for (const std::string& p : kit::TakeProblems())
         ADD_FAILURE() << p;
