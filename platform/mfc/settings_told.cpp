@@ -60,6 +60,8 @@ SettingsTeller SetSettingsTeller(SettingsTeller teller) {
 
 void EndProgramSettings() {
     WriteHeldRegistryChanges();
+    // What is still held is told as not kept: the program ends without it.
+    ForgetHeldRegistryChanges();
     TellSettingsNotKept();
 }
 

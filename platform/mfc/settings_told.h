@@ -27,8 +27,8 @@ BOOL TellSettingsNotKept();
 // framework's texts again); the previous one.
 using SettingsTeller = BOOL (*)();
 SettingsTeller SetSettingsTeller(SettingsTeller teller);
-// The end of a program's settings: every held change tried once more, then
-// TellSettingsNotKept. For a program without an application object of its
+// The end of a program's settings: every held change tried once more, what
+// is still held forgotten, then TellSettingsNotKept. For a program without an application object of its
 // own; CWinApp::ExitInstance runs it for the program's application.
 void EndProgramSettings();
 

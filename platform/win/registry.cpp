@@ -353,6 +353,11 @@ DWORD WriteHeldRegistryChanges() {
     return qx::reg::WriteHeldChanges();
 }
 
+void ForgetHeldRegistryChanges() {
+    auto lock = qx::reg::LockStore();
+    qx::reg::ForgetHeldChanges();
+}
+
 std::vector<std::pair<std::u16string, std::u16string>> ReadSetAsideStrings(const std::u16string& file,
                                                                            const std::u16string& keyPath) {
     using namespace qx::reg;

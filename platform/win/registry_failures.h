@@ -32,6 +32,9 @@ void RearmRegistryWriteFailures();
 // Each file that still cannot be written is noted as a failure, whatever
 // was noted before; ERROR_SUCCESS when nothing stays held.
 DWORD WriteHeldRegistryChanges();
+// Forgets the changes still held, which a program that ends has told as not
+// kept: nothing writes them later.
+void ForgetHeldRegistryChanges();
 
 } // namespace qx
 

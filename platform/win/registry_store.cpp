@@ -732,6 +732,14 @@ DWORD Hive::WriteHeld(Wait wait) {
     return err;
 }
 
+void Hive::ForgetHeld() {
+    if (pending_) return;
+    unwritten_.clear();
+    writeWhole_ = false;
+    held_ = false;
+    Invalidate();
+}
+
 void Hive::NoteWrite(DWORD err) {
     if (err == ERROR_SUCCESS) {
         failing_ = false;
@@ -907,6 +915,11 @@ DWORD WriteHeldChanges() {
         if (first == ERROR_SUCCESS) first = err;
     }
     return first;
+}
+
+void ForgetHeldChanges() {
+    for (auto& h : State().hives)
+        if (h) h->ForgetHeld();
 }
 
 DWORD EndBatch() {

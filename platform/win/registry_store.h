@@ -149,6 +149,8 @@ public:
     // Changes held back, or a tree salvaged from a damaged file that still
     // has to be written whole.
     bool Holds() const { return !unwritten_.empty() || writeWhole_; }
+    // Drops what is held; the next access reads the file again.
+    void ForgetHeld();
     // Writes the changes kept for a batch and drops the file lock; the
     // error of that write (the tree then holds what the file holds).
     DWORD Flush();
@@ -242,6 +244,8 @@ void ResetHives();
 // cannot be written is noted for TakeWriteFailures, whatever was noted
 // before. The first error.
 DWORD WriteHeldChanges();
+// Hive::ForgetHeld for every hive.
+void ForgetHeldChanges();
 // Starts the store's own thread, which tries the held changes of every
 // hive again every little while, without waiting for the lock, until none
 // is held. Called with the store lock held.
