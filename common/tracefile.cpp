@@ -985,7 +985,8 @@ BOOL CTraceFile::ScanRecords(UINT64 fileSize, STraceRecordMap* pMap) {
     const UINT64 firstBefore = m_header.qwFirst;
     RecordMapper::Limits limits;
     limits.first = std::max(firstBefore, TraceDevicesEnd(m_header.wDevices));
-    limits.bound = std::max(fileSize, limits.first);
+    // Nothing is looked for past the file's end, whatever its header says.
+    limits.bound = fileSize;
     limits.lookForTable = true;
     // A file closed (or repaired) before: its records end at its table,
     // which its repair replaces where it stands.
@@ -1119,7 +1120,7 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
     // behind the last record is replaced where it stands. Those bytes are
     // kept, so that a repair that cannot be completed (a full disk) puts
     // the file back as it was.
-    const UINT64 at = tableFollows ? end : map.qwBound;
+    const UINT64 at = std::min(tableFollows ? end : map.qwBound, size);
     if (size - at > MAXDWORD) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return fail();

@@ -1450,6 +1450,25 @@ TEST_F(TraceFileTest, ARecoveredRecordingGivesBackEveryWholeRecord) {
     }
 }
 
+// A file not closed whose header puts its first record far past its end:
+// the repair looks at nothing past the end and writes nothing there.
+TEST_F(TraceFileTest, ARepairTrustsNoFirstRecordPastTheEnd) {
+    WriteCrashed("far.tmp", 3);
+    std::string bytes = Get("far.tmp");
+    const UINT64 far = 0xFFFFFFFF05FFFFFFull;
+    bytes.replace(58, 8, reinterpret_cast<const char*>(&far), 8);
+    Put("far.tmp", bytes);
+    const Bytes line = MakeRecord(9999, 16);
+    CTraceFile::AppendAfterCrash(P("far.tmp").c_str(), reinterpret_cast<const _STRACE*>(line.data()));
+    CTraceFile f;
+    for (int i = 0; i < 64; ++i)
+        outPtrs_[i] = &out_[i];
+    count_ = 64;
+    f.Open(P("far.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE);
+    f.Close();
+    EXPECT_LT(fs::file_size(L("far.tmp")), bytes.size() + 64);
+}
+
 TEST_F(TraceFileTest, AutoSaveName) {
     std::string name = qx::PathToAnsi(std::u16string_view(CTraceFile::MakeAutoSaveName().GetString()));
     EXPECT_TRUE(
