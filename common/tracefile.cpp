@@ -7,9 +7,14 @@
 #include "win/time.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,6 +115,246 @@ bool IsWriteRefusal(DWORD error) {
            error == ERROR_HANDLE_DISK_FULL;
 }
 
+// Repair left the file as it is, for reading in memory: it may not be
+// written, has no room, or holds whole records behind damage.
+bool IsLeftForReading(DWORD error) {
+    return IsWriteRefusal(error) || error == ERROR_CRC;
+}
+
+
+// The bytes of one stretch of a file, [from, from + span), read a window at
+// a time: what a walk over them keeps in memory is bounded whatever the
+// stretch's length. Offsets are taken from the stretch's start; a file
+// shorter than the stretch gives fewer bytes (Available).
+class StretchReader {
+public:
+    StretchReader(HANDLE in, UINT64 from, UINT64 span) : in_(in), from_(from), span_(span), got_(span) {}
+    // Loads the bytes at..at + n - 1 (those the stretch holds); false when
+    // fewer than n of them can be had.
+    bool Have(UINT64 at, size_t n) {
+        if (at + n > got_) return false;
+        if (at >= base_ && at + n <= base_ + bytes_.size()) return true;
+        // A window from a little before 'at' on (a walk that looks ahead
+        // steps back by less than that), long enough for any record and the
+        // header of the one behind it.
+        const UINT64 base = at > kBack ? at - kBack : 0;
+        const size_t want = size_t(std::min<UINT64>(kWindow, got_ - base));
+        bytes_.resize(want);
+        size_t read = 0;
+        if (SeekTo(in_, from_ + base)) {
+            while (read < want) {
+                DWORD n2 = 0;
+                if (!ReadFile(in_, bytes_.data() + read, DWORD(want - read), &n2, nullptr) || n2 == 0) break;
+                read += n2;
+            }
+        }
+        bytes_.resize(read);
+        base_ = base;
+        // The file ends here (cut, or shorter than its records say).
+        if (read < want) got_ = base + read;
+        return at + n <= got_;
+    }
+    const BYTE* At(UINT64 at) const { return bytes_.data() + size_t(at - base_); }
+    // How many bytes of the stretch the file gives, as far as known.
+    UINT64 Available() const { return got_; }
+    UINT64 Span() const { return span_; }
+
+private:
+    static constexpr size_t kWindow = size_t(1) << 20;
+    static constexpr UINT64 kBack = 8192;
+    HANDLE in_;
+    UINT64 from_, span_, got_;
+    UINT64 base_ = 0;
+    std::vector<BYTE> bytes_;
+};
+
+
+// The one reader of a file's records: where each whole record stands and
+// where damage lies. It walks from the first record's place on as the
+// records follow one another, each with the number after the one before;
+// where the bytes hold no such record, the records behind are found again
+// by their numbers: a record numbered above the last one whole, by no more
+// than the bytes between could hold, standing whole and followed by the
+// next number (or the end, zeros, or the table of an interrupted close).
+class RecordMapper {
+public:
+    struct Limits {
+        UINT64 first = 0;
+        UINT64 bound = 0;          // the records end here at the latest
+        DWORD count = 0xFFFFFFFFu; // the records numbered below it (all when not known)
+        bool countKnown = false;   // the count says how many are missing at the end
+        bool trustCount = false;   // ... even past what the bytes could hold
+        bool lookForTable = false; // a file not closed: the table of an interrupted close may end it
+    };
+    // onRecord(record bytes, size, offset, starts a run after damage):
+    // false stops the walk.
+    using OnRecord = std::function<bool(const BYTE*, size_t, UINT64, bool)>;
+
+    RecordMapper(HANDLE in, const Limits& limits) : bytes_(in, 0, limits.bound), l_(limits) {}
+
+    // FALSE when onRecord stopped it.
+    BOOL Walk(const OnRecord& onRecord, STraceRecordMap* map) {
+        *map = STraceRecordMap{};
+        map->qwEnd = map->qwLastAt = l_.first;
+        UINT64 at = l_.first;
+        DWORD nr = 0;
+        TRACE_TIME last{};
+        bool timed = false, untimed = false; // a damage before any record waits for a time
+        std::vector<BYTE> rec(STRACE_BUFFER_SIZE);
+        auto damage = [&](UINT64 from, UINT64 to, DWORD first, DWORD missing, bool known) {
+            STraceDamage d;
+            d.qwFrom = from, d.qwTo = to, d.dwFirst = first, d.dwMissing = missing, d.bKnown = known;
+            d.stTime = last;
+            untimed = !timed;
+            map->damage.push_back(d);
+        };
+        while (at < l_.bound) {
+            if (l_.lookForTable && TableAt(at, nr)) {
+                map->bTableFollows = true;
+                break;
+            }
+            _STRACE h;
+            if (Header(at, &h) && h.dwNr == nr && nr < l_.count && Fits(at, h)) {
+                const size_t size = STRACE_HEADER_SIZE + h.wLen;
+                std::memcpy(rec.data(), bytes_.At(at), size);
+                const UINT64 next = at + size;
+                // Anything but the next record, the end or zeros behind it:
+                // its length may be wrong, if a later record starts inside it.
+                UINT64 p = 0;
+                DWORD m = 0;
+                if (!Followed(next, nr) && Find(at + STRACE_HEADER_SIZE, next, at, nr, &p, &m)) {
+                    damage(at, p, nr, m - nr, true);
+                    at = p, nr = m;
+                    continue;
+                }
+                const bool starts = map->runs.empty() || map->runs.back().qwEnd != at;
+                if (starts) map->runs.push_back({at, at, nr, 0});
+                map->runs.back().qwEnd = next;
+                ++map->runs.back().dwCount;
+                map->qwLastAt = at;
+                map->qwEnd = next;
+                std::memcpy(&last, rec.data() + offsetof(_STRACE, stTime), sizeof last);
+                timed = true;
+                if (untimed) map->damage.back().stTime = last;
+                untimed = false;
+                if (!onRecord(rec.data(), size, at, starts && nr > 0)) return FALSE;
+                at = next;
+                ++nr;
+                continue;
+            }
+            UINT64 p = 0;
+            DWORD m = 0;
+            if (Find(at + 1, l_.bound, at, nr, &p, &m)) {
+                damage(at, p, nr, m - nr, true);
+                at = p, nr = m;
+                continue;
+            }
+            // Nothing whole behind: the end of the file is damaged.
+            DWORD missing = 0;
+            bool known = true;
+            if (l_.countKnown) {
+                missing = nr < l_.count ? l_.count - nr : 0;
+                if (!l_.trustCount) missing = DWORD(std::min<UINT64>(missing, (l_.bound - at) / STRACE_HEADER_SIZE));
+            } else if (Header(at, &h) && h.dwNr == nr && h.wLen <= STRACE_MAX_DATA && !Blank(h)) {
+                missing = 1; // the last record, cut short
+            } else if (!Zeros(at, l_.bound)) {
+                known = false;
+            }
+            damage(at, l_.bound, nr, missing, known);
+            return TRUE;
+        }
+        // The count says more records than the bytes held (a file another
+        // program cut while it was written).
+        if (l_.countKnown && l_.trustCount && nr < l_.count && !map->bTableFollows)
+            damage(at, at, nr, l_.count - nr, true);
+        return TRUE;
+    }
+
+private:
+    static bool Blank(const _STRACE& h) {
+        static const BYTE zero[STRACE_HEADER_SIZE] = {};
+        return std::memcmp(&h, zero, STRACE_HEADER_SIZE) == 0;
+    }
+    bool Header(UINT64 at, _STRACE* h) {
+        if (at + STRACE_HEADER_SIZE > l_.bound || !bytes_.Have(at, STRACE_HEADER_SIZE)) return false;
+        std::memcpy(h, bytes_.At(at), STRACE_HEADER_SIZE);
+        return true;
+    }
+    // A record's header that may stand at 'at', its bytes within the bound.
+    bool Fits(UINT64 at, const _STRACE& h) {
+        return h.wLen <= STRACE_MAX_DATA && !Blank(h) && at + STRACE_HEADER_SIZE + h.wLen <= l_.bound &&
+               bytes_.Have(at, STRACE_HEADER_SIZE + h.wLen);
+    }
+    // What follows record nr at next says it ends there: the end, the
+    // next record, zeros (damage begins there), the table.
+    bool Followed(UINT64 next, DWORD nr) {
+        if (next == l_.bound || next + STRACE_HEADER_SIZE > l_.bound) return true;
+        _STRACE n;
+        if (!Header(next, &n)) return true; // the file ends there
+        if (Blank(n)) return true;
+        if (n.dwNr == nr + 1 && n.wLen <= STRACE_MAX_DATA) return true;
+        return l_.lookForTable && TableAt(next, nr + 1);
+    }
+    // The first record in [from, to) whose number m is above nr, by no more
+    // than the bytes from base could hold, standing whole and followed as
+    // a record is.
+    bool Find(UINT64 from, UINT64 to, UINT64 base, DWORD nr, UINT64* pAt, DWORD* pNr) {
+        for (UINT64 p = from; p < to && p + STRACE_HEADER_SIZE <= l_.bound; ++p) {
+            if (!bytes_.Have(p, STRACE_HEADER_SIZE)) return false;
+            DWORD m;
+            std::memcpy(&m, bytes_.At(p) + offsetof(_STRACE, dwNr), sizeof m);
+            if (m <= nr || m >= l_.count || UINT64(m - nr) * STRACE_HEADER_SIZE > p - base) continue;
+            _STRACE h;
+            if (!Header(p, &h) || !Fits(p, h) || !Followed(p + STRACE_HEADER_SIZE + h.wLen, m)) continue;
+            *pAt = p, *pNr = m;
+            return true;
+        }
+        return false;
+    }
+    bool Zeros(UINT64 from, UINT64 to) {
+        for (UINT64 p = from; p < to;) {
+            size_t n = size_t(std::min<UINT64>(to - p, 4096));
+            if (!bytes_.Have(p, n)) {
+                // The file ends before 'to': what it holds up to its end.
+                n = bytes_.Available() > p ? size_t(std::min<UINT64>(n, bytes_.Available() - p)) : 0;
+                if (n == 0 || !bytes_.Have(p, n)) return true;
+            }
+            const BYTE* b = bytes_.At(p);
+            for (size_t i = 0; i < n; ++i)
+                if (b[i]) return false;
+            p += n;
+        }
+        return true;
+    }
+    // A well-formed marker table at 'at' that ends the file, of a close cut
+    // short before it rewrote the header: entries for records before nRecords.
+    bool TableAt(UINT64 at, DWORD nRecords) {
+        STraceFileMarkerHead head;
+        if (l_.bound < at + sizeof head || (l_.bound - at - sizeof head) % sizeof(_SMarkerEntry) != 0) return false;
+        const UINT64 count = (l_.bound - at - sizeof head) / sizeof(_SMarkerEntry);
+        if (count > nRecords || !bytes_.Have(at, sizeof head)) return false;
+        std::memcpy(&head, bytes_.At(at), sizeof head);
+        if (head.bStart != TRACEFILE_MARKER_START || head.bEnd != TRACEFILE_MARKER_END || head.dwCount != count)
+            return false;
+        UINT64 lastOffset = l_.first;
+        DWORD lastRecord = 0;
+        for (UINT64 i = 0; i < count; ++i) {
+            const UINT64 e = at + sizeof head + i * sizeof(_SMarkerEntry);
+            if (!bytes_.Have(e, sizeof(_SMarkerEntry))) return false;
+            _SMarkerEntry entry;
+            std::memcpy(&entry, bytes_.At(e), sizeof entry);
+            const UINT64 offset = entry.qwOffset;
+            if (entry.dwRecord >= nRecords || (i && entry.dwRecord <= lastRecord) || offset <= lastOffset ||
+                offset > at)
+                return false;
+            lastOffset = offset, lastRecord = entry.dwRecord;
+        }
+        return true;
+    }
+
+    StretchReader bytes_;
+    Limits l_;
+};
 } // namespace
 
 CTraceFile::CTraceFile() : m_hRead(INVALID_HANDLE_VALUE), m_hWrite(INVALID_HANDLE_VALUE) {
@@ -201,7 +446,11 @@ BOOL CTraceFile::IsOpen() {
 
 STraceFileHeader CTraceFile::GetHeader() {
     CSingleLock lock(&m_lock, TRUE);
-    return m_header;
+    STraceFileHeader header = m_header;
+    // A file read through the map has no place where its rows follow one
+    // another in the file: readers of its bytes take them one at a time.
+    if (!m_rows.empty()) header.qwFirst = 0;
+    return header;
 }
 
 DWORD CTraceFile::GetRecordCount() {
@@ -222,6 +471,10 @@ BOOL CTraceFile::Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevice
     m_strPath.Empty();
     m_bRepaired = FALSE;
     m_bReadOnly = FALSE;
+    m_bScanned = false;
+    m_scanned = STraceRecordMap{};
+    m_damage.clear();
+    m_rows.clear();
     std::memset(&m_header, 0, sizeof m_header);
     ResetIndex();
     if (!lpszPath || !*lpszPath) {
@@ -231,7 +484,7 @@ BOOL CTraceFile::Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevice
     if (bRepairFirst) {
         m_bTemporary = TRUE;
         // A file that may not be written is repaired in memory by OpenForRead.
-        if (!Repair(lpszPath) && !(bForRead && IsWriteRefusal(GetLastError()))) return FALSE;
+        if (!Repair(lpszPath) && !(bForRead && IsLeftForReading(GetLastError()))) return FALSE;
     }
     BOOL ok = bForRead ? OpenForRead(lpszPath, ppDevices, pnDevices)
                        : Create(lpszPath, ppDevices, pnDevices ? *pnDevices : 0);
@@ -358,13 +611,15 @@ BOOL CTraceFile::OpenForRead(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* p
         return FALSE;
     }
     bool repairInMemory = false;
-    if (m_header.qwMarkers == 0) {
+    if (m_header.qwMarkers == 0 || (m_bScanned && !m_scanned.OnlyTail())) {
         // Not closed: repair it on disk, then read it again. A file that may
-        // not be written is read as its repair would leave it, without a
-        // byte written.
+        // not be written, or whose whole records stand behind damage, is
+        // read as its walk finds it, without a byte written.
         CloseHandle(h);
-        if (!Repair(lpszPath)) {
-            if (!IsWriteRefusal(GetLastError())) return FALSE;
+        if (m_bScanned) {
+            repairInMemory = true; // Repair, just now, left it so
+        } else if (!Repair(lpszPath)) {
+            if (!IsLeftForReading(GetLastError())) return FALSE;
             repairInMemory = true;
         }
         h = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -467,6 +722,10 @@ BOOL CTraceFile::FindRecordStart(DWORD nRecord, UINT64* pOffset, DWORD* pRecord)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    if (!m_rows.empty()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
     MarkerBefore(nRecord, pOffset, pRecord);
     return TRUE;
 }
@@ -479,6 +738,10 @@ BOOL CTraceFile::FindRecordSpan(DWORD nRecord, UINT64 qwBytes, STraceRecordSpan*
     }
     if (m_header.dwRecords == 0 || m_header.qwFirst < TRACEFILE_HEADER_SIZE) {
         SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    if (!m_rows.empty()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
     const bool writing = m_hWrite != INVALID_HANDLE_VALUE;
@@ -532,6 +795,27 @@ BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    if (!m_rows.empty()) {
+        // Read through the map: the row's run, or its line.
+        if (nRecord >= m_header.dwRecords) {
+            SetLastError(ERROR_HANDLE_EOF);
+            return FALSE;
+        }
+        auto seg = std::upper_bound(m_rows.begin(), m_rows.end(), nRecord,
+                                    [](DWORD n, const RowSegment& r) { return n < r.row0; });
+        --seg;
+        if (!seg->line.empty()) {
+            if (seg->line.size() + 1 > dwBufferSize) {
+                SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                return FALSE;
+            }
+            std::memcpy(pBuffer, seg->line.data(), seg->line.size());
+        } else if (!ReadNumbered(seg->dwFileFirst + (nRecord - seg->row0), seg->qwEnd, pBuffer, dwBufferSize)) {
+            return FALSE;
+        }
+        static_cast<_STRACE*>(pBuffer)->dwNr = nRecord;
+        return TRUE;
+    }
     if (m_header.qwFirst < TRACEFILE_HEADER_SIZE) { // no record written yet
         m_index.m_nCursor = -1;
         SetLastError(ERROR_HANDLE_EOF);
@@ -545,7 +829,10 @@ BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
         SetLastError(ERROR_HANDLE_EOF);
         return FALSE;
     }
-    const UINT64 limit = closed ? m_header.qwMarkers : UINT64_MAX;
+    return ReadNumbered(nRecord, closed ? UINT64(m_header.qwMarkers) : UINT64_MAX, pBuffer, dwBufferSize);
+}
+
+BOOL CTraceFile::ReadNumbered(DWORD nRecord, UINT64 limit, void* pBuffer, DWORD dwBufferSize) {
     SeekRecord(nRecord);
     if (m_index.m_nCursor < 0) return FALSE;
     BYTE* out = static_cast<BYTE*>(pBuffer);
@@ -690,73 +977,110 @@ BOOL CTraceFile::Close() {
     return TRUE;
 }
 
-BOOL CTraceFile::ScanRecords(UINT64 fileSize, UINT64* pEnd, bool* pTableFollows) {
+BOOL CTraceFile::ScanRecords(UINT64 fileSize, STraceRecordMap* pMap) {
     ResetIndex();
-    UINT64 firstBefore = m_header.qwFirst;
+    m_bScanned = false;
     // A file cut before its first record was announced in the header may
     // still hold records right behind the device records.
-    UINT64 first = std::max(firstBefore, TraceDevicesEnd(m_header.wDevices));
-    if (!PositionRead(first)) return FALSE;
-    m_header.qwFirst = first;
-    m_index.m_nCursor = 0;
-    *pTableFollows = false;
-    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
-    static const BYTE zero[STRACE_HEADER_SIZE] = {};
-    UINT64 at = first;
-    DWORD n = 0;
-    while (n != 0xFFFFFFFFu) {
-        // The marker table of a Close that did not get to rewrite the header.
-        if (IsClosingTableAt(at, fileSize, n)) {
-            *pTableFollows = true;
-            break;
-        }
-        if (!ReadRecord(n, buffer.data(), STRACE_BUFFER_SIZE)) break;
-        // Only a record right here counts, none found further on; 20 zero
-        // bytes are what a power loss leaves where data never reached the disk.
-        _STRACE head;
-        std::memcpy(&head, buffer.data(), STRACE_HEADER_SIZE);
-        if (m_qwReadPos != at + STRACE_HEADER_SIZE + head.wLen ||
-            std::memcmp(buffer.data(), zero, STRACE_HEADER_SIZE) == 0)
-            break;
-        at = m_qwReadPos;
-        if (n % DWORD(m_nMarker) == 0 && n) m_index.Add(_SMarkerEntry{at, n});
-        ++n;
+    const UINT64 firstBefore = m_header.qwFirst;
+    RecordMapper::Limits limits;
+    limits.first = std::max(firstBefore, TraceDevicesEnd(m_header.wDevices));
+    // Nothing is looked for past the file's end, whatever its header says.
+    limits.bound = fileSize;
+    limits.lookForTable = true;
+    // A file closed (or repaired) before: its records end at its table,
+    // which its repair replaces where it stands.
+    const UINT64 table = m_header.qwMarkers;
+    if (table >= limits.first && table < fileSize) {
+        limits.bound = table;
+        limits.lookForTable = false;
     }
-    m_header.dwRecords = n;
-    if (n == 0) m_header.qwFirst = firstBefore;
-    *pEnd = at;
+    RecordMapper mapper(m_hRead, limits);
+    DWORD whole = 0;
+    mapper.Walk(
+        [&](const BYTE* rec, size_t size, UINT64 at, bool startsRun) {
+            DWORD n;
+            std::memcpy(&n, rec + offsetof(_STRACE, dwNr), sizeof n);
+            // Behind damage, a marker says where the run starts, so that no
+            // read goes on through the damage to it.
+            if (startsRun) m_index.Add(_SMarkerEntry{at, n - 1});
+            if (n % DWORD(m_nMarker) == 0 && n) m_index.Add(_SMarkerEntry{at + size, n});
+            ++whole;
+            return true;
+        },
+        pMap);
+    pMap->qwBound = limits.bound;
+    if (!limits.lookForTable && pMap->qwEnd == table) pMap->bTableFollows = true;
+    m_header.dwRecords = whole;
+    m_header.qwFirst = pMap->runs.empty() ? firstBefore : pMap->runs.front().qwOffset;
+    m_index.m_nCursor = -1;
+    m_nLastRead = -1;
+    m_scanned = *pMap;
+    m_bScanned = true;
+    m_damage = pMap->damage;
     return TRUE;
 }
 
-bool CTraceFile::IsClosingTableAt(UINT64 at, UINT64 fileSize, DWORD nRecords) {
-    STraceFileMarkerHead head;
-    if (fileSize < at + sizeof head || (fileSize - at - sizeof head) % sizeof(_SMarkerEntry) != 0)
-        return false;
-    const UINT64 count = (fileSize - at - sizeof head) / sizeof(_SMarkerEntry);
-    if (count > nRecords) return false; // one entry per record at most
-    std::vector<_SMarkerEntry> entries(static_cast<size_t>(count));
-    bool ok = ReadExact(m_hRead, &head, sizeof head) && head.bStart == TRACEFILE_MARKER_START &&
-              head.bEnd == TRACEFILE_MARKER_END && head.dwCount == count &&
-              (count == 0 || ReadExact(m_hRead, entries.data(), DWORD(count * sizeof(_SMarkerEntry))));
-    // Entries in order of record and offset, for records before the table.
-    UINT64 lastOffset = m_header.qwFirst;
-    for (size_t i = 0; ok && i < entries.size(); ++i) {
-        const _SMarkerEntry e = entries[i];
-        ok = e.dwRecord < nRecords && (i == 0 || e.dwRecord > entries[i - 1].dwRecord) &&
-             e.qwOffset > lastOffset && e.qwOffset <= at;
-        lastOffset = e.qwOffset;
+void CTraceFile::UseRows(const STraceRecordMap& map) {
+    m_rows.clear();
+    const DEVICE_ID device = m_header.wDevices ? m_devices[0].dev.dwDevId : DEVICE_ID(0);
+    DWORD row = 0;
+    size_t r = 0, d = 0;
+    // Runs and damage in file order; a line where something is lost.
+    while (r < map.runs.size() || d < map.damage.size()) {
+        if (d < map.damage.size() && (r == map.runs.size() || map.damage[d].qwFrom < map.runs[r].qwOffset)) {
+            const STraceDamage& damage = map.damage[d++];
+            if (!damage.Tellable()) continue;
+            char text[200];
+            if (damage.bKnown)
+                snprintf(text, sizeof text,
+                         "%u records could not be read here: %llu bytes of the recording's file are damaged.\r\n",
+                         unsigned(damage.dwMissing), (unsigned long long)(damage.qwTo - damage.qwFrom));
+            else
+                snprintf(text, sizeof text,
+                         "The end of the recording's file is damaged (%llu bytes): the records it held there, if "
+                         "any, could not be read.\r\n",
+                         (unsigned long long)(damage.qwTo - damage.qwFrom));
+            _STRACE line;
+            MakeInfoTextRecord(&line, device, text);
+            static const TRACE_TIME none{};
+            if (std::memcmp(&damage.stTime, &none, sizeof none) != 0) line.stTime = damage.stTime;
+            RowSegment seg;
+            seg.row0 = row++;
+            seg.rows = 1;
+            const BYTE* bytes = reinterpret_cast<const BYTE*>(&line);
+            seg.line.assign(bytes, bytes + STRACE_HEADER_SIZE + line.wLen);
+            m_rows.push_back(std::move(seg));
+            continue;
+        }
+        const STraceRecordRun& run = map.runs[r++];
+        RowSegment seg;
+        seg.row0 = row;
+        seg.rows = run.dwCount;
+        seg.dwFileFirst = run.dwFirst;
+        seg.qwEnd = run.qwEnd;
+        row += run.dwCount;
+        m_rows.push_back(std::move(seg));
     }
-    PositionRead(at);
-    return ok;
+    m_header.dwRecords = row;
+    // An empty map reads as no record at all.
+    if (m_rows.empty()) m_rows.push_back(RowSegment{});
 }
 
 BOOL CTraceFile::RepairInMemory() {
-    UINT64 size = 0, end = 0;
-    bool table = false;
-    if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &end, &table)) return FALSE;
+    UINT64 size = 0;
+    STraceRecordMap map;
+    if (m_bScanned) {
+        map = m_scanned;
+        m_header.dwRecords = map.Whole();
+        if (!map.runs.empty()) m_header.qwFirst = map.runs.front().qwOffset;
+    } else if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &map)) {
+        return FALSE;
+    }
     // Reads stop where the whole records end, as at a marker table there.
-    m_header.qwMarkers = end;
+    m_header.qwMarkers = map.qwEnd;
     m_bRepaired = TRUE;
+    if (!map.OnlyTail()) UseRows(map);
     return PositionRead(m_header.qwFirst ? m_header.qwFirst : TraceDevicesEnd(m_header.wDevices));
 }
 
@@ -779,14 +1103,24 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
     // Nothing is written to a file that is not a trace file.
     if (!ReadHeaderAndDevices(m_hRead, TRACEFILE_MAX_DEVICES)) return fail();
     const STraceFileHeader diskHeader = m_header;
-    UINT64 size = 0, end = 0;
-    bool tableFollows = false;
-    if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &end, &tableFollows)) return fail();
+    UINT64 size = 0;
+    STraceRecordMap map;
+    if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &map)) return fail();
+    if (!map.OnlyTail()) {
+        // Whole records stand behind damage: a count up to it would lose
+        // them. The file stays as it is; it is read as the walk found it.
+        CloseHandles();
+        m_header = diskHeader;
+        SetLastError(ERROR_CRC);
+        return FALSE;
+    }
+    const UINT64 end = map.qwEnd;
+    const bool tableFollows = map.bTableFollows;
     // The table goes behind the cut record's bytes; a table that Close left
     // behind the last record is replaced where it stands. Those bytes are
     // kept, so that a repair that cannot be completed (a full disk) puts
     // the file back as it was.
-    const UINT64 at = tableFollows ? end : size;
+    const UINT64 at = std::min(tableFollows ? end : map.qwBound, size);
     if (size - at > MAXDWORD) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return fail();
@@ -809,6 +1143,7 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
         WriteExact(m_hWrite, &diskHeader, TRACEFILE_HEADER_SIZE);
     m_header = diskHeader;
     ResetIndex();
+    m_bScanned = false;
     SetLastError(err);
     return fail();
 }
@@ -839,6 +1174,11 @@ BOOL CTraceFile::SaveCopy(LPCTSTR lpszNewPath) {
 }
 
 BOOL CTraceFile::TakeCopySource(CopySource& src) {
+    // A file read through the map copies record by record (ForEachWholeRecord).
+    if (!m_rows.empty()) {
+        SetLastError(ERROR_FILE_INVALID);
+        return FALSE;
+    }
     // The bytes of the file as they stand: all of a closed file, the header,
     // devices and records of one being written.
     const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
@@ -928,6 +1268,44 @@ HANDLE CTraceFile::CopyOpenFile(LPCTSTR lpszNewPath) {
     return out;
 }
 
+BOOL CTraceFile::TakeOver(CTraceFile& made) {
+    if (&made == this) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    CSingleLock mine(&m_lock, TRUE);
+    CSingleLock theirs(&made.m_lock, TRUE);
+    if (m_hRead != INVALID_HANDLE_VALUE || m_hWrite != INVALID_HANDLE_VALUE || made.m_bReadOnly ||
+        made.m_hWrite == INVALID_HANDLE_VALUE || made.m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    ++m_nGeneration;
+    m_hRead = made.m_hRead;
+    m_hWrite = made.m_hWrite;
+    made.m_hRead = made.m_hWrite = INVALID_HANDLE_VALUE;
+    ++made.m_nGeneration;
+    m_strPath = made.m_strPath;
+    m_bTemporary = made.m_bTemporary;
+    m_bReadOnly = FALSE;
+    m_bRepaired = FALSE;
+    std::memcpy(m_devices, made.m_devices, sizeof m_devices);
+    m_header = made.m_header;
+    m_index.Copy(made.m_index);
+    m_index.m_nExpected = made.m_index.m_nExpected;
+    m_index.m_nCursor = -1;
+    m_nMarker = made.m_nMarker;
+    m_nFlush = made.m_nFlush;
+    m_qwWritePos = made.m_qwWritePos;
+    m_qwReadPos = made.m_qwReadPos;
+    m_nLastRead = -1;
+    m_rows.clear();
+    m_damage.clear();
+    m_bScanned = false;
+    made.m_strPath.Empty();
+    return TRUE;
+}
+
 DWORD CTraceFile::CheckReachable() {
     CString path;
     BY_HANDLE_FILE_INFORMATION mine{};
@@ -955,17 +1333,22 @@ HANDLE CTraceFile::OpenReadHandle() {
 }
 
 DWORD CTraceFile::CheckNameLeadsTo(const CString& path, const BY_HANDLE_FILE_INFORMATION& mine) {
-    HANDLE named = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (named == INVALID_HANDLE_VALUE) return GetLastError();
-    BY_HANDLE_FILE_INFORMATION there{};
-    const BOOL known = GetFileInformationByHandle(named, &there);
-    const DWORD err = known ? ERROR_SUCCESS : GetLastError();
-    CloseHandle(named);
-    if (!known) return err;
-    // The name leads to another file, or this one has no name left.
-    if (mine.dwVolumeSerialNumber != there.dwVolumeSerialNumber ||
-        mine.nFileIndexHigh != there.nFileIndexHigh || mine.nFileIndexLow != there.nFileIndexLow ||
+    // The name is looked at without opening what is there (a FIFO would
+    // hold the open until a writer came) and without following a link.
+    const std::string name = qx::LinuxPath(path);
+    const int fd = ::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return qx::SetLastErrorForPath(name, errno);
+    struct stat there {};
+    const bool known = ::fstat(fd, &there) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!known) return qx::Win32ErrorFromErrno(err);
+    // Only a regular file of this user's is the recording's: anything else
+    // put at its name (a FIFO, a socket, a folder, a link) means the file
+    // lost its name. So does a name that leads to another file, or a file
+    // with no name left.
+    if (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid() || mine.dwVolumeSerialNumber != DWORD(there.st_dev) ||
+        mine.nFileIndexHigh != DWORD(uint64_t(there.st_ino) >> 32) || mine.nFileIndexLow != DWORD(there.st_ino) ||
         mine.nNumberOfLinks == 0)
         return ERROR_FILE_NOT_FOUND;
     return ERROR_SUCCESS;
@@ -1064,67 +1447,39 @@ BOOL CTraceFile::MoveTo(LPCTSTR lpszNewPath) {
     }
 }
 
-namespace {
-
-// The bytes of one stretch of a file, [from, from + span), read a window at
-// a time: what a walk over them keeps in memory is bounded whatever the
-// stretch's length. Offsets are taken from the stretch's start; a file
-// shorter than the stretch gives fewer bytes (Available).
-class StretchReader {
-public:
-    StretchReader(HANDLE in, UINT64 from, UINT64 span) : in_(in), from_(from), span_(span), got_(span) {}
-    // Loads the bytes at..at + n - 1 (those the stretch holds); false when
-    // fewer than n of them can be had.
-    bool Have(UINT64 at, size_t n) {
-        if (at + n > got_) return false;
-        if (at >= base_ && at + n <= base_ + bytes_.size()) return true;
-        // A window from 'at' on, long enough for any record and the header
-        // of the one behind it.
-        const size_t want = size_t(std::min<UINT64>(kWindow, got_ - at));
-        bytes_.resize(want);
-        size_t read = 0;
-        if (SeekTo(in_, from_ + at)) {
-            while (read < want) {
-                DWORD n2 = 0;
-                if (!ReadFile(in_, bytes_.data() + read, DWORD(want - read), &n2, nullptr) || n2 == 0) break;
-                read += n2;
-            }
-        }
-        bytes_.resize(read);
-        base_ = at;
-        // The file ends here (cut, or shorter than its records say).
-        if (read < want) got_ = at + read;
-        return at + n <= got_;
-    }
-    const BYTE* At(UINT64 at) const { return bytes_.data() + size_t(at - base_); }
-    // How many bytes of the stretch the file gives, as far as known.
-    UINT64 Available() const { return got_; }
-    UINT64 Span() const { return span_; }
-
-private:
-    static constexpr size_t kWindow = size_t(1) << 20;
-    HANDLE in_;
-    UINT64 from_, span_, got_;
-    UINT64 base_ = 0;
-    std::vector<BYTE> bytes_;
-};
-
-} // namespace
 
 BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWORD* pUnread) {
     if (pUnread) *pUnread = 0;
-    // Where each interval of records starts by the index, and where the
-    // records end, taken under the lock; the file is read outside it.
-    std::vector<STraceRecordPlace> anchors;
-    DWORD unread = 0;
-    HANDLE in;
-    bool trusted = false;
+    std::vector<BYTE> record(STRACE_BUFFER_SIZE);
+    DWORD rows = 0;
     {
         CSingleLock lock(&m_lock, TRUE);
         if (m_hRead == INVALID_HANDLE_VALUE || !IsOpen()) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
+        rows = m_rows.empty() ? 0 : m_header.dwRecords;
+    }
+    if (rows) {
+        // Read through the map: its rows, lines and all. A file only read
+        // takes no record meanwhile.
+        DWORD unread = 0;
+        for (DWORD n = 0; n < rows; ++n) {
+            if (!ReadRecord(n, record.data(), STRACE_BUFFER_SIZE)) {
+                ++unread;
+                continue;
+            }
+            if (!fn(reinterpret_cast<_STRACE*>(record.data()))) return FALSE;
+        }
+        if (pUnread) *pUnread = unread;
+        return TRUE;
+    }
+    // Where the records start and end, taken under the lock; the file is
+    // read outside it.
+    HANDLE in;
+    RecordMapper::Limits limits;
+    {
+        CSingleLock lock(&m_lock, TRUE);
         const DWORD count = m_header.dwRecords;
         if (count == 0) return TRUE;
         in = ReopenToRead(m_hRead);
@@ -1153,95 +1508,27 @@ BOOL CTraceFile::ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWO
             if (pUnread) *pUnread = writing ? count : DWORD(std::min<UINT64>(count, room));
             return TRUE;
         }
-        anchors.push_back({first, 0});
-        for (INT_PTR i = 0; i < m_index.GetSize(); ++i) {
-            const _SMarkerEntry& m = m_index[i];
-            if (m.dwRecord + 1 < count && m.qwOffset > anchors.back().qwOffset && m.qwOffset < end &&
-                m.dwRecord + 1 > anchors.back().dwRecord)
-                anchors.push_back({m.qwOffset, m.dwRecord + 1});
-        }
-        anchors.push_back({end, count});
-        trusted = writing;
+        limits.first = first;
+        limits.bound = end;
+        limits.count = count;
+        limits.countKnown = true;
+        limits.trustCount = writing;
     }
-    for (size_t k = 0; k + 1 < anchors.size(); ++k) {
-        const STraceRecordPlace from = anchors[k], to = anchors[k + 1];
-        if (to.dwRecord <= from.dwRecord) continue;
-        StretchReader bytes(in, from.qwOffset, to.qwOffset - from.qwOffset);
-        const UINT64 span = bytes.Span();
-        auto head = [&](UINT64 at, _STRACE* h) {
-            if (!bytes.Have(at, STRACE_HEADER_SIZE)) return false;
-            std::memcpy(h, bytes.At(at), STRACE_HEADER_SIZE);
-            return h->wLen <= STRACE_MAX_DATA && bytes.Have(at, STRACE_HEADER_SIZE + h->wLen);
-        };
-        // 20 zero bytes are no record: what a program that wrote over the
-        // file, or a cut written on behind, leaves.
-        auto blank = [&](const _STRACE& h) {
-            static const BYTE zero[STRACE_HEADER_SIZE] = {};
-            return std::memcmp(&h, zero, STRACE_HEADER_SIZE) == 0;
-        };
-        // Record nr stands whole at 'at': its header is right, and where it
-        // ends the interval ends, the file ends, or a record follows that is
-        // the next one (a header of another record there means its length
-        // is wrong; no header there, that damage starts behind it).
-        auto whole = [&](UINT64 at, DWORD nr) {
-            _STRACE h;
-            if (!head(at, &h) || h.dwNr != nr || blank(h)) return false;
-            const UINT64 next = at + STRACE_HEADER_SIZE + h.wLen;
-            if (nr + 1 == to.dwRecord) {
-                // Known only once the bytes up to there were asked for.
-                bytes.Have(next, 1);
-                return next == span || (next == bytes.Available() && bytes.Available() < span);
-            }
-            _STRACE n;
-            if (!head(next, &n) || blank(n)) return true;
-            return n.dwNr == nr + 1;
-        };
-        UINT64 at = 0, handedBytes = 0;
-        DWORD nr = from.dwRecord, handed = 0;
-        std::vector<BYTE> record(STRACE_BUFFER_SIZE);
-        while (nr < to.dwRecord) {
-            if (whole(at, nr)) {
-                _STRACE h;
-                head(at, &h);
-                const size_t size = STRACE_HEADER_SIZE + h.wLen;
-                std::memcpy(record.data(), bytes.At(at), size);
-                if (!fn(reinterpret_cast<_STRACE*>(record.data()))) {
-                    const DWORD err = GetLastError();
-                    CloseHandle(in);
-                    SetLastError(err);
-                    return FALSE;
-                }
-                at += size;
-                ++nr;
-                ++handed;
-                handedBytes += size;
-                continue;
-            }
-            // Found again where a later record of the interval stands whole.
-            UINT64 again = at + 1;
-            DWORD found = 0;
-            bool refound = false;
-            for (; bytes.Have(again, STRACE_HEADER_SIZE); ++again) {
-                DWORD n;
-                std::memcpy(&n, bytes.At(again) + offsetof(_STRACE, dwNr), sizeof n);
-                if (n >= nr && n < to.dwRecord && whole(again, n)) {
-                    found = n;
-                    refound = true;
-                    break;
-                }
-            }
-            if (!refound) break;
-            nr = found;
-            at = again;
-        }
-        // The records of the interval not handed on. A header read from the
-        // file claims no more of them than its bytes left could hold.
-        UINT64 missing = to.dwRecord - from.dwRecord - handed;
-        if (!trusted) missing = std::min<UINT64>(missing, (span - handedBytes) / STRACE_HEADER_SIZE);
-        unread += DWORD(missing);
-    }
+    RecordMapper mapper(in, limits);
+    STraceRecordMap map;
+    const BOOL ok = mapper.Walk(
+        [&](const BYTE* rec, size_t size, UINT64, bool) {
+            std::memcpy(record.data(), rec, size);
+            return fn(reinterpret_cast<_STRACE*>(record.data())) != FALSE;
+        },
+        &map);
+    const DWORD err = GetLastError();
     CloseHandle(in);
-    if (pUnread) *pUnread = unread;
+    if (!ok) {
+        SetLastError(err);
+        return FALSE;
+    }
+    if (pUnread) *pUnread = map.Missing();
     return TRUE;
 }
 
@@ -1297,45 +1584,52 @@ BOOL CTraceFile::AppendAfterCrash(LPCTSTR lpszPath, const _STRACE* pRecord) {
     if (f.m_hRead == INVALID_HANDLE_VALUE || !f.ReadHeaderAndDevices(f.m_hRead, TRACEFILE_MAX_DEVICES))
         return fail();
     const STraceFileHeader disk = f.m_header;
-    UINT64 size = 0, end = 0;
-    bool table = false;
-    if (!Tell(f.m_hRead, &size, FILE_END) || !f.ScanRecords(size, &end, &table)) return fail();
-    const DWORD count = f.m_header.dwRecords;
+    UINT64 size = 0;
+    STraceRecordMap map;
+    if (!Tell(f.m_hRead, &size, FILE_END) || !f.ScanRecords(size, &map)) return fail();
+    const UINT64 end = map.qwEnd;
     const DWORD len = STRACE_HEADER_SIZE + pRecord->wLen;
     std::vector<BYTE> rec(reinterpret_cast<const BYTE*>(pRecord),
                           reinterpret_cast<const BYTE*>(pRecord) + len);
     // Written before a crash that came before the note was cleared: kept
     // (the same type, flag, length and data; the time may differ).
     bool there = false;
-    if (count) {
-        std::vector<BYTE> last(STRACE_BUFFER_SIZE);
-        there = f.ReadRecord(count - 1, last.data(), STRACE_BUFFER_SIZE) &&
+    if (!map.runs.empty() && end - map.qwLastAt == len) {
+        std::vector<BYTE> last(len);
+        there = SeekTo(f.m_hRead, map.qwLastAt) && ReadExact(f.m_hRead, last.data(), len) &&
                 std::memcmp(last.data() + offsetof(_STRACE, bType), rec.data() + offsetof(_STRACE, bType),
                             len - offsetof(_STRACE, bType)) == 0;
     }
-    STraceFileHeader header = f.m_header;
+    STraceFileHeader header = disk;
     // Not closed from here on: a crash leaves a file the next open repairs.
     header.qwMarkers = 0;
+    if (!map.runs.empty() && header.qwFirst == 0) header.qwFirst = TraceDevicesEnd(header.wDevices);
     if (!there) {
-        // The line goes where the next open reads it, and removes nothing
-        // that open keeps: behind the last byte of a file whose records
-        // reach it, or in place of the marker table an interrupted close
-        // left there (the repair rebuilds that table). Bytes behind the
-        // last whole record that are anything else (records another program
-        // wrote over, a record cut short) stay, and so does the note: the
-        // line is not written.
-        if (end != size && !table) {
+        // The line goes where the next open reads it, behind the last whole
+        // record, and removes nothing that open keeps: behind the last byte
+        // of a file whose records reach it, or in place of the marker table
+        // an interrupted close left there (the repair rebuilds that table).
+        // Bytes behind the last whole record that are anything else (records
+        // another program wrote over, a record cut short) stay, and so does
+        // the note: the line is not written.
+        if (end != size && !map.bTableFollows) {
             SetLastError(ERROR_FILE_INVALID);
             return fail();
         }
-        reinterpret_cast<_STRACE*>(rec.data())->dwNr = count;
+        const DWORD next = map.runs.empty() ? 0 : map.runs.back().dwFirst + map.runs.back().dwCount;
+        reinterpret_cast<_STRACE*>(rec.data())->dwNr = next;
+        if (map.runs.empty()) header.qwFirst = end;
+        // The table it replaces, kept to be put back.
+        std::vector<BYTE> table(size_t(size - end));
+        if (!table.empty() && (!SeekTo(f.m_hRead, end) || !ReadExact(f.m_hRead, table.data(), DWORD(table.size()))))
+            return fail();
         if (!SeekTo(f.m_hWrite, 0) || !WriteExact(f.m_hWrite, &header, TRACEFILE_HEADER_SIZE) ||
             !SeekTo(f.m_hWrite, end) || !WriteExact(f.m_hWrite, rec.data(), len) ||
             !SetEndOfFile(f.m_hWrite) || !FlushFileBuffers(f.m_hWrite)) {
-            // Put back as it was: the table, as the scan found it whole
-            // (the index it built is the one the table holds), and the header.
+            // Put back as it was: the table and the header.
             const DWORD err = GetLastError();
-            if (SeekTo(f.m_hWrite, end) && (!table || f.WriteMarkerTable(f.m_hWrite)) &&
+            if (SeekTo(f.m_hWrite, end) &&
+                (table.empty() || WriteExact(f.m_hWrite, table.data(), DWORD(table.size()))) &&
                 SetEndOfFile(f.m_hWrite) && SeekTo(f.m_hWrite, 0))
                 WriteExact(f.m_hWrite, &disk, TRACEFILE_HEADER_SIZE);
             SetLastError(err);

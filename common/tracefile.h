@@ -100,6 +100,50 @@ struct STraceRecordSpan {
     UINT64 qwLimit = 0;
 };
 
+// What the reader of a file's records finds (one walk serves the repair,
+// the copy, the line after a crash and the recovery): where each run of
+// whole records stands, and where bytes hold no whole record.
+struct STraceRecordRun {
+    UINT64 qwOffset = 0, qwEnd = 0; // the run's bytes
+    DWORD dwFirst = 0, dwCount = 0; // the numbers the file gives its records
+};
+struct STraceDamage {
+    UINT64 qwFrom = 0, qwTo = 0; // bytes that hold no whole record
+    DWORD dwFirst = 0;           // the number of the first record missing there
+    DWORD dwMissing = 0;         // how many records are missing there
+    bool bKnown = true;          // false: an end of the file whose records nothing counts
+    TRACE_TIME stTime{};         // of the whole record before it (after it, at the start)
+    // Something is lost there, or may be (a tail of zeros a crash left is not).
+    bool Tellable() const { return dwMissing || !bKnown; }
+};
+struct STraceRecordMap {
+    std::vector<STraceRecordRun> runs;
+    std::vector<STraceDamage> damage; // in file order
+    UINT64 qwEnd = 0;                 // where the last whole record ends (the first's place without one)
+    UINT64 qwLastAt = 0;              // where it starts
+    bool bTableFollows = false;       // the table of an interrupted close follows it and ends the file
+    UINT64 qwBound = 0;               // where the records end at the latest (the file's end, or its table)
+    DWORD Whole() const {
+        DWORD n = 0;
+        for (const STraceRecordRun& r : runs)
+            n += r.dwCount;
+        return n;
+    }
+    DWORD Missing() const {
+        DWORD n = 0;
+        for (const STraceDamage& d : damage)
+            n += d.dwMissing;
+        return n;
+    }
+    // The whole records are 0, 1, 2, ... from the first record's place on,
+    // and nothing but the end of the file follows them: a repair that
+    // counts them and puts the table behind the end loses nothing.
+    bool OnlyTail() const {
+        return runs.size() <= 1 && (runs.empty() || runs[0].dwFirst == 0) &&
+               (damage.empty() || (damage.size() == 1 && damage[0].qwFrom == qwEnd));
+    }
+};
+
 // The marker index in memory, sorted by record number, with the reader's
 // cursor and the expected number of records that sets how the index grows.
 class CHeadArray : public CArray<_SMarkerEntry, const _SMarkerEntry&> {
@@ -167,16 +211,27 @@ public:
     // (2069 for any record).
     BOOL ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) override;
     // Scans the records of a file that was not closed, stores their number
-    // and appends a marker table. The scan ends at the first incomplete
-    // record, at a header of 20 zero bytes (a tail that never reached the
-    // disk), and at a well-formed marker table that ends the file (Close cut
-    // short before it rewrote the header; the table is rebuilt in its
-    // place). FALSE, with the file untouched, for a file that is not a trace
-    // file or may not be written; FALSE, with the file put back as it was,
-    // when the repair cannot be completed (no room for the table on a full
-    // disk, a failed sync). Opening a file that may not be written or has no
-    // room for the table for reading repairs it in memory only.
+    // and appends a marker table. The whole records end at the first
+    // incomplete record, at a header of 20 zero bytes (a tail that never
+    // reached the disk), and at a well-formed marker table that ends the
+    // file (Close cut short before it rewrote the header; the table is
+    // rebuilt in its place). FALSE, with the file untouched, for a file that
+    // is not a trace file or may not be written; FALSE, with the file put
+    // back as it was, when the repair cannot be completed (no room for the
+    // table on a full disk, a failed sync). FALSE with ERROR_CRC, the file
+    // untouched, when whole records stand behind damaged bytes (another
+    // program wrote over the file): a count up to the damage would lose
+    // them. Opening such a file, or one that may not be written or has no
+    // room for the table, for reading repairs it in memory only: it reads as
+    // every whole record in order, with a line at each damaged place that
+    // says how many records it took (the records numbered anew).
     BOOL Repair(LPCTSTR lpszPath);
+    // The damage the last repair or opening found: empty when the records
+    // read as the file numbers them.
+    const std::vector<STraceDamage>& GetDamage() const { return m_damage; }
+    // Whether the file, opened for reading, is read through the walk's map
+    // (whole records behind damaged bytes, numbered anew with the lines).
+    BOOL IsMapped() const { return !m_rows.empty(); }
     // A closed, complete copy of the file at lpszNewPath, written to a
     // temporary file in the same folder and renamed over the target, so a
     // failed copy leaves an existing target as it was.
@@ -197,6 +252,11 @@ public:
     // INVALID_HANDLE_VALUE, with the last error set, when the file is not open.
     HANDLE OpenReadHandle();
     static DWORD CheckNameLeadsTo(const CString& path, const BY_HANDLE_FILE_INFORMATION& mine);
+    // This object, not open, takes over the file that made (another
+    // object, written by another thread meanwhile) is open on, as it
+    // stands; made is left with no file. FALSE when this object is open or
+    // made is not being written.
+    BOOL TakeOver(CTraceFile& made);
     // A file being written goes on at lpszNewPath: its bytes, read through
     // the open file whatever became of its name, are copied there, and
     // records are appended and read there from now on. The copy runs
@@ -207,13 +267,14 @@ public:
     // meanwhile (ERROR_OPERATION_ABORTED).
     BOOL MoveTo(LPCTSTR lpszNewPath);
     // Hands fn, in order, each record of the file that still stands whole
-    // where it was written: its number and length where the file's index
-    // expects them, and the record after it right behind. *pUnread counts
-    // those that do not (cut or written over by another program); of a file
-    // only read, no more than the bytes left could hold. Nothing of a
-    // header or index is trusted past the file's end, and the file is read
-    // a window at a time. For the copy of a file that no longer copies
-    // whole. FALSE when fn fails or the file is not open.
+    // where it was written, as the walk of the repair finds them: those
+    // before a damaged place and those behind it, found again by their
+    // numbers. *pUnread counts those that do not (cut or written over by
+    // another program); of a file only read, no more than the bytes left
+    // could hold. Nothing of a header or index is trusted past the file's
+    // end, and the file is read a window at a time. A file read through
+    // the map hands its rows, lines included. For the copy of a file that
+    // no longer copies whole. FALSE when fn fails or the file is not open.
     BOOL ForEachWholeRecord(const std::function<BOOL(_STRACE*)>& fn, DWORD* pUnread);
     // Notes in the header of a file being written how many records are
     // held in memory because the file cannot take them (0: none), over
@@ -275,11 +336,18 @@ private:
     static BOOL WriteMarkerTable(HANDLE h, const _SMarkerEntry* entries, size_t count);
     void CloseHandles();
     void ResetIndex();
-    // Repair's scan from the first record: index, count, the end of the last
-    // whole record, and whether a closing marker table follows it.
-    BOOL ScanRecords(UINT64 fileSize, UINT64* pEnd, bool* pTableFollows);
-    bool IsClosingTableAt(UINT64 at, UINT64 fileSize, DWORD nRecords);
+    // The walk of a file that was not closed, through the read handle, from
+    // the first record to the file's end: the map, the index of the whole
+    // records (with a marker at each run that follows damage), the count of
+    // whole records and the first record's place in the header.
+    BOOL ScanRecords(UINT64 fileSize, STraceRecordMap* pMap);
     BOOL RepairInMemory();
+    // Reads the file through the map of its last scan: rows of whole
+    // records and a line at each damaged place.
+    void UseRows(const STraceRecordMap& map);
+    // Record nFileNr as the file numbers it, read on from the index's
+    // marker up to limit.
+    BOOL ReadNumbered(DWORD nFileNr, UINT64 limit, void* pBuffer, DWORD dwBufferSize);
     // What SaveCopy copies, taken under the lock: a handle of its own on the
     // file, the bytes to copy, and for a file to complete its header and
     // markers as they stood.
@@ -324,4 +392,17 @@ private:
     // that reading it again costs a seek (-1: none).
     INT64 m_nLastRead = -1;
     UINT64 m_qwLastReadAt = 0;
+    // The map of the last scan (Repair), kept for the opening that follows.
+    STraceRecordMap m_scanned;
+    bool m_bScanned = false;
+    std::vector<STraceDamage> m_damage;
+    // A file read through the map: rows from row0 on are the records of a
+    // run from file number dwFileFirst on, ending at qwEnd; or one line.
+    struct RowSegment {
+        DWORD row0 = 0, rows = 0;
+        DWORD dwFileFirst = 0;
+        UINT64 qwEnd = 0;
+        std::vector<BYTE> line;
+    };
+    std::vector<RowSegment> m_rows;
 };

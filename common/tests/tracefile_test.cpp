@@ -1151,11 +1151,12 @@ TEST_F(TraceFileTest, ALineAppendedAfterACrashGoesOnceAndNeedsOnlyItsRoom) {
 }
 
 // The line after a crash removes no byte the repair keeps, wherever another
-// program damaged the file: at its start, in its middle, at its end, or a
-// record cut short at the end. Such a file stays byte for byte as it was,
-// its note kept, and the reason is its own; a file whose records reach its
-// end, or end at the table of an interrupted close, takes the line where
-// its next open reads it.
+// program damaged the file. A file damaged at its end (zeros or a record
+// cut short there) stays byte for byte as it was, its note kept, and the
+// reason is its own; a file whose whole records reach its end (damage at
+// its start or in its middle lies before them), or end at the table of an
+// interrupted close, takes the line behind them, where its next open
+// reads it as the last row.
 TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
     constexpr DWORD kRecords = 1000;
     auto start = StartOf;
@@ -1168,8 +1169,8 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
     } damages[] = {
         {"nothing", 0, 0, false, true},
         {"the table of an interrupted close behind the records", 0, 0, true, true},
-        {"4 KB of zeros at the start", start(2), start(2) + 4096, false, false},
-        {"4 KB of zeros in the middle", start(300), start(300) + 4096, false, false},
+        {"4 KB of zeros at the start", start(2), start(2) + 4096, false, true},
+        {"4 KB of zeros in the middle", start(300), start(300) + 4096, false, true},
         {"4 KB of zeros at the end", fileEnd - 4096, fileEnd, false, false},
         {"the last record cut short", start(kRecords - 1) + 9, 0, false, false},
     };
@@ -1217,14 +1218,23 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
             outPtrs_[i] = &out_[i];
         count_ = 64;
         ASSERT_TRUE(r.Open(P("left.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE));
-        ASSERT_EQ(r.GetRecordCount(), kRecords + 1);
-        for (DWORD i = 0; i < kRecords; i += 37)
-            ExpectRecord(r, i);
+        const DWORD last = r.GetRecordCount() - 1;
+        if (d.from == 0) {
+            ASSERT_EQ(last, kRecords);
+            for (DWORD i = 0; i < kRecords; i += 37)
+                ExpectRecord(r, i);
+        } else {
+            // The records behind the damage, and a line where it is.
+            EXPECT_TRUE(r.IsMapped());
+            Bytes before(STRACE_BUFFER_SIZE);
+            ASSERT_TRUE(r.ReadRecord(last - 1, before.data(), DWORD(before.size())));
+            EXPECT_EQ(AsRecord(before)->stTime.dw[0], kRecords - 1) << "the last record whole, then the line";
+        }
         Bytes got(STRACE_BUFFER_SIZE);
-        ASSERT_TRUE(r.ReadRecord(kRecords, got.data(), DWORD(got.size())));
+        ASSERT_TRUE(r.ReadRecord(last, got.data(), DWORD(got.size())));
         got.resize(line.size());
         Bytes want = line;
-        AsRecord(want)->dwNr = kRecords;
+        AsRecord(want)->dwNr = last;
         EXPECT_EQ(got, want);
     }
 }
@@ -1232,28 +1242,45 @@ TEST_F(TraceFileTest, ALineAfterACrashRemovesNothingTheRepairKeeps) {
 // A header or index of a file only read that names positions and counts
 // the file does not hold: the walk hands on what stands whole, counts no
 // more records than the bytes could hold, and never reads past the file.
+// The file is larger than the walk's window, so that the window refills.
 TEST_F(TraceFileTest, TheWholeRecordWalkTrustsNoHeaderPastTheFile) {
-    // Fewer records than a marker interval: no marker checks the header's
-    // first-record offset on opening.
-    Write("good.qtf", 40);
+    constexpr DWORD kRecords = 600;
+    // No marker: none checks the header's first-record offset on opening.
+    {
+        CTraceFile f;
+        f.SetParams(-1, -1, 1000000);
+        int count = 2;
+        ASSERT_TRUE(f.Open(P("good.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+        for (DWORD i = 0; i < kRecords; ++i) {
+            Bytes r = MakeRecord(i, 2048);
+            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+        }
+        ASSERT_TRUE(f.Close());
+    }
     const std::string good = Get("good.qtf");
+    ASSERT_GT(good.size(), size_t(1) << 20) << "larger than the walk's window";
+    auto startOf = [](DWORD n) { return size_t(72 + 2 * 63) + size_t(n) * (STRACE_HEADER_SIZE + 2048); };
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
-        DWORD handedAtMost;
+        DWORD handed, unread;
     } cases[] = {
+        {"nothing", [](std::string&) {}, kRecords, 0},
         {"first record far behind the file's end", [](std::string& f) {
              const UINT64 far = UINT64(1) << 40;
              f.replace(58, 8, reinterpret_cast<const char*>(&far), 8);
-         }, 0},
+         }, 0, kRecords},
         {"first record behind the marker table", [&](std::string& f) {
              const UINT64 behind = good.size() - 3;
              f.replace(58, 8, reinterpret_cast<const char*>(&behind), 8);
-         }, 0},
+         }, 0, kRecords},
         {"a count of 4 billion records", [](std::string& f) {
              const DWORD many = 0xFFFFFFFFu;
              f.replace(66, 4, reinterpret_cast<const char*>(&many), 4);
-         }, 40},
+         }, kRecords, 0},
+        {"zeros over record 550, past the first window", [&](std::string& f) {
+             f.replace(startOf(550), 100, 100, '\0');
+         }, kRecords - 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1262,17 +1289,184 @@ TEST_F(TraceFileTest, TheWholeRecordWalkTrustsNoHeaderPastTheFile) {
         Put("bad.qtf", bytes);
         CTraceFile f;
         ASSERT_TRUE(OpenRead(f, "bad.qtf")) << GetLastError();
-        DWORD handed = 0, unread = 0;
+        std::vector<DWORD> handed;
+        DWORD unread = 12345;
         ASSERT_TRUE(f.ForEachWholeRecord(
             [&](_STRACE* rec) {
-                EXPECT_EQ(rec->dwNr, handed);
-                ++handed;
+                handed.push_back(rec->dwNr);
+                EXPECT_EQ(rec->stTime.dw[0], rec->dwNr);
                 return TRUE;
             },
             &unread));
-        EXPECT_LE(handed, c.handedAtMost);
-        EXPECT_LE(UINT64(unread) * STRACE_HEADER_SIZE, UINT64(bytes.size())) << unread;
+        EXPECT_EQ(handed.size(), c.handed);
+        for (size_t i = 1; i < handed.size(); ++i)
+            EXPECT_LT(handed[i - 1], handed[i]) << "in order, none twice";
+        EXPECT_EQ(unread, c.unread);
     }
+}
+
+// A recording a crash left, damaged by another program, opened the way the
+// program recovers it: every record that stands whole is read, in order,
+// none twice, those behind damage found again by their numbers, with a
+// line at each damaged place that says how many records it took; the copy
+// holds the same. A file whose damage lies only at its end is repaired as
+// a crash's file is; one with whole records behind damage stays on disk as
+// it was.
+TEST_F(TraceFileTest, ARecoveredRecordingGivesBackEveryWholeRecord) {
+    constexpr DWORD kRecords = 1000;
+    auto start = StartOf;
+    const UINT64 end = start(kRecords);
+    enum Fill { Zeros, Garbage, Cut, Append };
+    struct Spot {
+        UINT64 from, to;
+        Fill fill;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Spot> spots;
+        bool repairedOnDisk; // the Part's repair: damage only at the end
+    } cases[] = {
+        {"4 KB of zeros at the first record", {{start(0), start(0) + 4096, Zeros}}, false},
+        {"4 KB of garbage at the first record", {{start(0), start(0) + 4096, Garbage}}, false},
+        {"4 KB of zeros at record 300", {{start(300), start(300) + 4096, Zeros}}, false},
+        {"4 KB of garbage at record 300", {{start(300), start(300) + 4096, Garbage}}, false},
+        {"4 KB of zeros at the end", {{end - 4096, end, Zeros}}, true},
+        {"4 KB of garbage at the end", {{end - 4096, end, Garbage}}, true},
+        {"the last record cut short", {{start(kRecords - 1) + 9, 0, Cut}}, true},
+        {"a tail of zeros", {{end, end + 8192, Append}}, true},
+        {"zeros at record 300 and garbage at record 700",
+         {{start(300), start(300) + 4096, Zeros}, {start(700), start(700) + 3000, Garbage}}, false},
+    };
+    std::mt19937 random(183);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCrashed("rec.tmp", kRecords);
+        std::string bytes = Get("rec.tmp");
+        ASSERT_EQ(bytes.size(), end);
+        // The records that stand whole, and the runs of those that do not.
+        std::vector<bool> lost(kRecords, false);
+        for (Spot s : c.spots) {
+            // A record whose only damaged bytes are its device id, or its
+            // data, reads as whole (nothing tells it from one): the damage
+            // reaches the number of the record it ends in, and starts with
+            // the record it starts in.
+            for (DWORD k = 0; k < kRecords; ++k) {
+                if (s.to > start(k) && s.to < start(k) + 8) s.to = start(k) + 8;
+                if (s.fill != Cut && s.from > start(k) && s.from < start(k + 1)) s.from = start(k);
+            }
+            if (s.fill == Append) {
+                bytes.append(size_t(s.to - s.from), '\0');
+                continue;
+            }
+            if (s.fill == Cut) {
+                bytes.resize(size_t(s.from));
+            } else {
+                for (UINT64 i = s.from; i < s.to; ++i)
+                    bytes[size_t(i)] = s.fill == Zeros ? '\0' : char(random());
+            }
+            const UINT64 to = s.fill == Cut ? end : s.to;
+            for (DWORD k = 0; k < kRecords; ++k)
+                if (start(k) < to && start(k + 1) > s.from) lost[k] = true;
+        }
+        Put("rec.tmp", bytes);
+        // Rows expected: the whole records, and a line where records are
+        // missing before whole ones (or, behind damage, at the end).
+        std::vector<std::string> expected;
+        for (DWORD k = 0; k < kRecords;) {
+            if (!lost[k]) {
+                expected.push_back(std::to_string(k));
+                ++k;
+                continue;
+            }
+            DWORD n = 0;
+            while (k < kRecords && lost[k])
+                ++k, ++n;
+            if (!c.repairedOnDisk)
+                expected.push_back(k < kRecords ? std::to_string(n) + " records could not be read"
+                                                 : std::string("end"));
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass ? "opened again" : "opened first");
+            CTraceFile f;
+            for (int i = 0; i < 64; ++i)
+                outPtrs_[i] = &out_[i];
+            count_ = 64;
+            ASSERT_TRUE(f.Open(P("rec.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE)) << GetLastError();
+            EXPECT_TRUE(f.IsRepaired());
+            EXPECT_EQ(f.IsMapped(), c.repairedOnDisk ? FALSE : TRUE);
+            // What a row is: a whole record, by its number, or a line.
+            auto rowOf = [&](const _STRACE* rec, DWORD row) -> std::string {
+                EXPECT_EQ(rec->dwNr, row);
+                if (rec->bType == STRACE_INFO_TEXT) {
+                    const std::string text(reinterpret_cast<const char*>(rec->abData));
+                    if (text.find("The end of the recording's file is damaged") == 0) return "end";
+                    return text.substr(0, text.find(" records could not be read") + 26);
+                }
+                const DWORD n = rec->stTime.dw[0];
+                Bytes want = Stored(n);
+                AsRecord(want)->dwNr = row;
+                EXPECT_EQ(Bytes(reinterpret_cast<const BYTE*>(rec),
+                                reinterpret_cast<const BYTE*>(rec) + want.size()),
+                          want)
+                    << "record " << n;
+                return std::to_string(n);
+            };
+            std::vector<std::string> rows;
+            Bytes buf(STRACE_BUFFER_SIZE);
+            for (DWORD r = 0; r < f.GetRecordCount(); ++r) {
+                ASSERT_TRUE(f.ReadRecord(r, buf.data(), DWORD(buf.size()))) << "row " << r;
+                rows.push_back(rowOf(AsRecord(buf), r));
+            }
+            EXPECT_EQ(rows, expected);
+            EXPECT_FALSE(f.ReadRecord(f.GetRecordCount(), buf.data(), DWORD(buf.size())));
+            // Read again backward, from the last row, as a view scrolls.
+            for (DWORD r = f.GetRecordCount(); r-- > 0;) {
+                ASSERT_TRUE(f.ReadRecord(r, buf.data(), DWORD(buf.size()))) << "row " << r;
+                EXPECT_EQ(rowOf(AsRecord(buf), r), rows[r]);
+            }
+            // The copy, as a save takes it: the same rows, a closed file.
+            CTraceFile copy;
+            int two = 2;
+            ASSERT_TRUE(copy.Open(P("copy.qtf").c_str(), ptrs_, &two, FALSE, FALSE, FALSE));
+            if (f.IsMapped()) {
+                EXPECT_FALSE(f.SaveCopy(P("direct.qtf").c_str()));
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_INVALID));
+            }
+            DWORD unread = 99;
+            ASSERT_TRUE(f.ForEachWholeRecord([&](_STRACE* rec) { return copy.AppendRecord(rec); }, &unread));
+            EXPECT_EQ(unread, 0u);
+            ASSERT_TRUE(copy.Close());
+            CTraceFile saved;
+            ASSERT_TRUE(OpenRead(saved, "copy.qtf"));
+            std::vector<std::string> copied;
+            for (DWORD r = 0; r < saved.GetRecordCount(); ++r) {
+                ASSERT_TRUE(saved.ReadRecord(r, buf.data(), DWORD(buf.size())));
+                copied.push_back(rowOf(AsRecord(buf), r));
+            }
+            EXPECT_EQ(copied, expected);
+        }
+        // Whole records behind damage: the file stays as it was.
+        if (!c.repairedOnDisk) EXPECT_TRUE(Get("rec.tmp") == bytes) << "written on disk";
+    }
+}
+
+// A file not closed whose header puts its first record far past its end:
+// the repair looks at nothing past the end and writes nothing there.
+TEST_F(TraceFileTest, ARepairTrustsNoFirstRecordPastTheEnd) {
+    WriteCrashed("far.tmp", 3);
+    std::string bytes = Get("far.tmp");
+    const UINT64 far = 0xFFFFFFFF05FFFFFFull;
+    bytes.replace(58, 8, reinterpret_cast<const char*>(&far), 8);
+    Put("far.tmp", bytes);
+    const Bytes line = MakeRecord(9999, 16);
+    CTraceFile::AppendAfterCrash(P("far.tmp").c_str(), reinterpret_cast<const _STRACE*>(line.data()));
+    CTraceFile f;
+    for (int i = 0; i < 64; ++i)
+        outPtrs_[i] = &out_[i];
+    count_ = 64;
+    f.Open(P("far.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE);
+    f.Close();
+    EXPECT_LT(fs::file_size(L("far.tmp")), bytes.size() + 64);
 }
 
 TEST_F(TraceFileTest, AutoSaveName) {

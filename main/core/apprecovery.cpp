@@ -11,6 +11,7 @@
 // program has open or keeps locked.
 #include "mainfrm.h"
 #include "pathtext.h"
+#include "utilities.h"
 #include "recordingfolders.h"
 #include "resource.h"
 #include "tracemdidoc.h"
@@ -77,6 +78,17 @@ bool IsOurs(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+// Whether another program has the file open; a look through the open
+// files that ran past its bound (a machine busy with other work) is made
+// again, twice at most, before the file counts as one that cannot be
+// examined now.
+DWORD TestOpenElsewhereAgain(int fd) {
+    DWORD open = ERROR_TIMEOUT;
+    for (int attempt = 0; attempt < 3 && open == ERROR_TIMEOUT; ++attempt)
+        open = qx::TestOpenElsewhere(fd);
+    return open;
+}
+
 // Looks at a file named like a recording without following a link, without
 // waiting on what it is, and without taking it from another process that
 // has it open. It must be open to reading and writing, as its recovery
@@ -98,7 +110,7 @@ Examined Examine(const CString& path) {
         result = {Found::NotOurs}; // replaced meanwhile
     } else if (const DWORD share = qx::TakeShareLocks(fd, {true, true, false}, 0); share != ERROR_SUCCESS) {
         result = {share == ERROR_SHARING_VIOLATION ? Found::Held : Found::Unreadable, share};
-    } else if (const DWORD open = qx::TestOpenElsewhere(fd); open != ERROR_SUCCESS) {
+    } else if (const DWORD open = TestOpenElsewhereAgain(fd); open != ERROR_SUCCESS) {
         // Another program has it open, locking it or not: its recovery
         // would write under that program's hands.
         result = {open == ERROR_SHARING_VIOLATION ? Found::Held : Found::Unreadable, open};
@@ -125,16 +137,26 @@ void DropValue(CRegStorage& reg, const CString& name) {
 }
 
 // Deletes the file and its value. Looked at again first: a program that
-// took the file up while the question waited keeps it, and the user is told.
+// took the file up while the question waited keeps it, and so does a file
+// that cannot be examined now (its holders not to be told, a lock the file
+// system refuses): not known to be free is not free. The user is told.
 void Forget(CRegStorage& reg, const CString& name, const CString& path) {
-    if (Examine(path).found == Found::Held) {
+    const Examined now = Examine(path);
+    if (now.found == Found::Held || now.found == Found::Unreadable) {
         CString format, text;
-        format.LoadString(IDS_TMPFILE_NOW_HELD);
-        text.Format(format, ShownPath(path).GetString());
+        if (now.found == Found::Held) {
+            format.LoadString(IDS_TMPFILE_NOW_HELD);
+            text.Format(format, ShownPath(path).GetString());
+        } else {
+            format.LoadString(IDS_TMPFILE_NOT_EXAMINED);
+            text.Format(format, ShownPath(path).GetString(), SystemErrorText(now.error).GetString());
+        }
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    DeleteIfOurs(path);
+    // Another user's file, a link or a FIFO now at the name: the value goes,
+    // nothing is deleted.
+    if (now.found == Found::Recording || now.found == Found::Damaged) DeleteIfOurs(path);
     DropValue(reg, name);
 }
 
@@ -269,6 +291,8 @@ void CZodovMDIApp::RegisterUnnamedRecordings(const std::vector<CString>& stores)
 }
 
 void CZodovMDIApp::RecoverTmpFiles() {
+    // Records a trace without a file held in memory when the program ended.
+    CTraceMDIDoc::TellRecordsLostInMemory();
     CRegStorage reg;
     if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
     int opened = 0;

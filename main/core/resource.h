@@ -70,6 +70,9 @@
 #define IDS_TMPFILE_NOW_HELD 40195
 #define IDS_FILE_TOO_LARGE_NOT_WRITTEN 40196
 #define IDS_LOCK_FAILED_REASON 40197
+#define IDS_TMPFILE_NOT_EXAMINED 40240
+#define IDS_COPY_MISSED_KEPT 40241
+#define IDS_HELD_LOST_NO_FILE 40242
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342

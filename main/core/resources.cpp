@@ -232,6 +232,14 @@ const qx::StringTableEntry kStrings[] = {
      u"The file \"%s\" is now used by another program: it was not deleted, and it is offered again at the "
      u"next program start."},
     {IDS_FILE_TOO_LARGE_NOT_WRITTEN, u"\nIl n'a pas été enregistré."},
+    {IDS_TMPFILE_NOT_EXAMINED,
+     u"The file \"%s\" could not be examined now (%s): it was not deleted, and it is offered again at the "
+     u"next program start."},
+    {IDS_HELD_LOST_NO_FILE,
+     u"Lors de la dernière exécution du programme, une trace n'avait pas de fichier : aucun dossier n'avait "
+     u"pu le recevoir. Ses %u enregistrements conservés en mémoire sont perdus."},
+    {IDS_COPY_MISSED_KEPT, u"\nLe fichier de l'enregistrement est conservé : il est proposé de nouveau au "
+                           u"prochain démarrage du programme."},
     {IDS_LOCK_FAILED_REASON, u"le système de fichiers n'a pas pu verrouiller le fichier"},
     {IDS_AUTOSAVE_FOLDER_MISSING,
      u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "

@@ -72,14 +72,19 @@ BOOL CTraceMDIDoc::OpenForReading(CTraceFile& file, const CString& path, BOOL re
 }
 
 DWORD CTraceMDIDoc::ProbeRecording(const CString& path) {
-    CTraceFile probe;
-    std::vector<_STraceDevice> descs;
-    if (OpenForReading(probe, path, TRUE, descs)) {
-        probe.Close();
-        return ERROR_SUCCESS;
-    }
-    const DWORD error = ::GetLastError();
-    return IsTraceFormatError(error) ? ERROR_INVALID_DATA : error;
+    // Only read: the question whether to open it comes first, and a No
+    // leaves the file as the crash left it. Its records are walked when it
+    // opens; whatever they are, the records that stand whole are read.
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError();
+    std::vector<BYTE> start(size_t(TraceDevicesEnd(TRACEFILE_MAX_DEVICES)));
+    DWORD got = 0;
+    const BOOL read = ::ReadFile(h, start.data(), DWORD(start.size()), &got, nullptr);
+    const DWORD error = read ? DWORD(ERROR_SUCCESS) : ::GetLastError();
+    ::CloseHandle(h);
+    if (!read) return error;
+    return HasTraceFileStart(start.data(), got) ? DWORD(ERROR_SUCCESS) : DWORD(ERROR_INVALID_DATA);
 }
 
 // ---- reading ----------------------------------------------------------------------------------
@@ -386,6 +391,9 @@ BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    // A recovered recording's file goes only once a save holds every record
+    // it held; a save that took fewer keeps it.
+    m_bSavedWhole = loss.unread == 0;
     TellCopyLoss(loss);
     return TRUE;
 }
@@ -457,10 +465,17 @@ void CTraceMDIDoc::OnCloseDocument() {
     if (frame) frame->SaveFrameLayout(m_nWindowSet);
     {
         CSingleLock lock(&m_file.GetLock(), TRUE);
-        const BOOL temporary = m_file.IsOpen() && m_file.IsTemporary();
+        BOOL temporary = m_file.IsOpen() && m_file.IsTemporary();
+        // A recording recovered after a crash is deleted only when a save
+        // holds every record it held, and nothing changed since: closed
+        // unsaved (a No at the question, the program's end) it stays, with
+        // its value, and is offered again at the next start.
+        if (temporary && !m_bLive && (!m_bSavedWhole || IsModified())) temporary = FALSE;
         const CString path = m_file.GetPath();
         DropHeldRecords();
         m_file.Close();
+        lock.Unlock();
+        NoteHeldInStore(); // nothing held any more: the note goes
         if (temporary) {
             ::DeleteFileW(path);
             UnregisterTmpFile(path);

@@ -65,6 +65,16 @@ public:
     // them. TRUE when none is held (any held were written now).
     BOOL WriteHeldRecords();
     DWORD HeldRecordCount();
+    // A trace that has no file notes in the settings how many records it
+    // holds in memory, so that a start after a crash can tell they were
+    // lost (the store is the program's own and takes the note when no
+    // folder takes a file). Called on the user-interface thread; 0 held
+    // removes the note.
+    void NoteHeldInStore();
+    // At start: the notes left by a program that ended while its records
+    // were only in memory, told with their count and removed. A note of an
+    // instance that still runs is left.
+    static void TellRecordsLostInMemory();
     // Records are held up to this many bytes (256 MB unless replaced; 0
     // restores it); past it they are dropped, told once and counted, and
     // the count goes into the trace where they were dropped.
@@ -170,6 +180,22 @@ private:
     // goes whose own folder takes no file; empty when none could be made.
     static CString FallbackTempName();
     BOOL OpenRecordingFile(const CString& path);
+    // What a recording's new file is made of, taken on the user-interface
+    // or intake thread for a thread that makes the file.
+    struct FileRecipe {
+        std::vector<_STraceDevice> devices;
+        CString folder; // the automatic-save folder
+        int expected = -1, flush = -1;
+    };
+    FileRecipe RecipeForFile() const;
+    static BOOL OpenRecordingFile(CTraceFile& file, const CString& path, const FileRecipe& recipe);
+    // A file the trace waits for (no folder took one, or an automatic save
+    // could not make it again) is made on a thread of its own, so that the
+    // intake never waits on the file system; the intake takes it over once
+    // it is made. Under the file's lock.
+    struct MakeJob;
+    void StartMakingFile();
+    bool TakeMadeFile();
     // Makes a new trace file at path for the trace's devices (temporary: a
     // recording's own file).
     BOOL CreateForDevices(CTraceFile& file, const CString& path, BOOL temporary) const;
@@ -239,6 +265,7 @@ private:
     // automatic-save folder, else in this user's fallback folder; each
     // folder that refused it is added to *pRefused. Empty when none took it.
     CString MakeRecordingFile(std::vector<Refusal>* pRefused);
+    static CString MakeRecordingFile(CTraceFile& file, const FileRecipe& recipe, std::vector<Refusal>* pRefused);
     // The box's lines for the folders that refused a file: each with why.
     static CString RefusalLines(const std::vector<Refusal>& refused);
     // The question, with a sentence on records held only in memory.
@@ -256,6 +283,13 @@ private:
     CString m_strTmpValue;
     CIntakeList<CTraceMDIView> m_tableViews;
     std::atomic<bool> m_bRecordedUnsaved{false};
+    // The last save took every record the trace held (a recovered
+    // recording's file may go when it closes).
+    bool m_bSavedWhole = false;
+    // The settings' note of records held without a file: its slot (0: none)
+    // and the count it says.
+    int m_nHeldNoteSlot = 0;
+    DWORD m_dwHeldNoted = 0;
     CCriticalSection m_errorLock;
     struct PendingError {
         CString context;
@@ -286,6 +320,7 @@ private:
     // The trace has no file yet: no folder took one. The records wait in
     // memory; a new file is tried for now and then (m_dwMakeTried).
     bool m_bFileToMake = false;
+    std::shared_ptr<MakeJob> m_make;
     DWORD m_dwMakeTried = 0;
     // A check of the file's name, made on a thread of its own so that a
     // name that does not answer holds up no record; read when it is done.

@@ -107,8 +107,13 @@ UINT_PTR g_heldTimer = 0;
 void CALLBACK RetryHeldRecords(HWND, UINT, UINT_PTR, DWORD) {
     const std::set<CTraceMDIDoc*> docs = g_holding;
     CMainFrame* frame = CMainFrame::Instance();
-    for (CTraceMDIDoc* doc : docs)
-        if (!frame || !frame->IsInIntake(doc) || doc->WriteHeldRecords()) g_holding.erase(doc);
+    for (CTraceMDIDoc* doc : docs) {
+        doc->NoteHeldInStore();
+        if (!frame || !frame->IsInIntake(doc) || doc->WriteHeldRecords()) {
+            g_holding.erase(doc);
+            doc->NoteHeldInStore();
+        }
+    }
     if (g_holding.empty() && g_heldTimer) {
         ::KillTimer(nullptr, g_heldTimer);
         g_heldTimer = 0;
@@ -177,12 +182,27 @@ CString CTraceMDIDoc::FallbackTempName() {
     return folder.IsEmpty() ? CString() : TempNameIn(folder);
 }
 
-BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
-    KeepForThisUser(path);
+CTraceMDIDoc::FileRecipe CTraceMDIDoc::RecipeForFile() const {
     CZodovMDIApp* app = ZodovApp();
-    m_file.SetParams(app ? (int)app->m_dwAutoSaveFrameNo : -1, app ? (int)app->m_dwAutoSaveFrameFlush : -1,
-                     -1);
-    return CreateForDevices(m_file, path, TRUE);
+    FileRecipe recipe;
+    recipe.devices = DeviceDescriptions();
+    recipe.folder = AutoSaveFolder();
+    recipe.expected = app ? (int)app->m_dwAutoSaveFrameNo : -1;
+    recipe.flush = app ? (int)app->m_dwAutoSaveFrameFlush : -1;
+    return recipe;
+}
+
+BOOL CTraceMDIDoc::OpenRecordingFile(CTraceFile& file, const CString& path, const FileRecipe& recipe) {
+    KeepForThisUser(path);
+    file.SetParams(recipe.expected, recipe.flush, -1);
+    std::vector<_STraceDevice> descs = recipe.devices;
+    std::vector<_STraceDevice*> ptrs = DevicePointers(descs);
+    int n = (int)descs.size();
+    return file.Open(path, ptrs.data(), &n, FALSE, TRUE, FALSE);
+}
+
+BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
+    return OpenRecordingFile(m_file, path, RecipeForFile());
 }
 
 BOOL CTraceMDIDoc::CreateForDevices(CTraceFile& file, const CString& path, BOOL temporary) const {
@@ -193,18 +213,22 @@ BOOL CTraceMDIDoc::CreateForDevices(CTraceFile& file, const CString& path, BOOL 
 }
 
 CString CTraceMDIDoc::MakeRecordingFile(std::vector<Refusal>* pRefused) {
+    return MakeRecordingFile(m_file, RecipeForFile(), pRefused);
+}
+
+CString CTraceMDIDoc::MakeRecordingFile(CTraceFile& file, const FileRecipe& recipe, std::vector<Refusal>* pRefused) {
     // A failure that left no error is told as a write that failed.
     auto refused = [&](const CString& folder, DWORD error) {
         pRefused->push_back({folder, error ? error : DWORD(ERROR_WRITE_FAULT)});
     };
-    const CString folder = AutoSaveFolder();
+    const CString& folder = recipe.folder;
     if (!folder.IsEmpty()) {
         DWORD error = MakeFolderIfMissing(folder);
         if (error == ERROR_SUCCESS) {
             const CString name = TempNameIn(folder);
             if (name.IsEmpty()) {
                 error = ::GetLastError();
-            } else if (OpenRecordingFile(name)) {
+            } else if (OpenRecordingFile(file, name, recipe)) {
                 return name;
             } else {
                 // A folder that gives a name but whose disk takes no file
@@ -219,7 +243,7 @@ CString CTraceMDIDoc::MakeRecordingFile(std::vector<Refusal>* pRefused) {
     const CString fallback = FallbackTempName();
     DWORD error = ::GetLastError();
     if (!fallback.IsEmpty()) {
-        if (OpenRecordingFile(fallback)) return fallback;
+        if (OpenRecordingFile(file, fallback, recipe)) return fallback;
         error = ::GetLastError();
         ::DeleteFileW(fallback);
     }
@@ -404,6 +428,7 @@ void CTraceMDIDoc::DropHeldRecords() {
     if (!m_strReopen.IsEmpty()) UnregisterTmpFile(m_strReopen);
     m_strReopen.Empty();
     m_bFileToMake = false;
+    m_make.reset(); // a file made meanwhile goes with its job
     m_held.clear();
     m_heldBytes = 0;
     m_dwDropped = 0;
@@ -485,6 +510,12 @@ void CTraceMDIDoc::TellCopyLoss(const CopyLoss& loss) {
     CString format, text;
     format.LoadString(IDS_COPY_MISSED_RECORDS);
     text.Format(format, ShownPath(loss.file).GetString(), loss.unread, ShownPath(loss.copy).GetString());
+    // A recovered recording's file stays for the records the copy lacks.
+    if (!m_bLive && m_file.IsTemporary()) {
+        CString kept;
+        kept.LoadString(IDS_COPY_MISSED_KEPT);
+        text += kept;
+    }
     qx::MessageBoxFor(FirstTableView(), text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -12,8 +12,13 @@
 #include "mfc/message_box_for.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -102,28 +107,72 @@ void CTraceMDIDoc::NoteHeldRecords() {
     if (m_file.IsOpen()) m_file.SetHeldNote(DWORD(m_held.size()) + m_dwDropped);
 }
 
-BOOL CTraceMDIDoc::AppendHeldRecords() {
-    if (m_bFileToMake) {
-        // Tried now and then, not for every record: each try makes folders
-        // and files that a full disk may take and give back.
-        const DWORD now = ::GetTickCount();
-        if (now - m_dwMakeTried < kMakeEveryMs) return FALSE;
-        m_dwMakeTried = now;
-        std::vector<Refusal> refused;
-        const CString path = MakeRecordingFile(&refused);
-        if (path.IsEmpty()) {
-            m_dwReopenError = refused.empty() ? DWORD(ERROR_WRITE_FAULT) : refused.back().error;
-            return FALSE;
+// A file made for a trace that waits for one, on the maker's thread.
+struct CTraceMDIDoc::MakeJob {
+    std::atomic<bool> done{false};
+    CTraceFile file;
+    CString path; // where it was made; empty when none could be
+    DWORD error = ERROR_SUCCESS;
+    bool taken = false;
+    bool fresh = false; // a new name of its own, which no one else uses
+    ~MakeJob() {
+        // Not taken over (the trace closed or started anew meanwhile): a
+        // file under a new name of its own goes; one made again at the
+        // trace's old name stays, as the trace may make it there itself.
+        file.Close();
+        if (!taken && fresh && !path.IsEmpty()) ::DeleteFileW(path);
+    }
+};
+
+void CTraceMDIDoc::StartMakingFile() {
+    // Tried now and then, not for every record: each try makes folders and
+    // files that a full disk may take and give back. One at a time.
+    const DWORD now = ::GetTickCount();
+    if (m_make || now - m_dwMakeTried < kMakeEveryMs) return;
+    m_dwMakeTried = now;
+    auto job = std::make_shared<MakeJob>();
+    m_make = job;
+    std::thread([job, recipe = RecipeForFile(), reopen = m_strReopen] {
+        if (!reopen.IsEmpty()) {
+            if (OpenRecordingFile(job->file, reopen, recipe))
+                job->path = reopen;
+            else
+                job->error = ::GetLastError();
+        } else {
+            std::vector<Refusal> refused;
+            job->path = MakeRecordingFile(job->file, recipe, &refused);
+            job->fresh = true;
+            if (job->path.IsEmpty()) job->error = refused.empty() ? DWORD(ERROR_WRITE_FAULT) : refused.back().error;
         }
-        RegisterTmpFile(path);
+        job->done = true;
+    }).detach();
+}
+
+bool CTraceMDIDoc::TakeMadeFile() {
+    if (!m_make || !m_make->done) return false;
+    const std::shared_ptr<MakeJob> job = std::move(m_make);
+    m_make.reset();
+    if (job->path.IsEmpty()) {
+        m_dwReopenError = job->error ? job->error : DWORD(ERROR_WRITE_FAULT);
+        return false;
+    }
+    if (!m_file.TakeOver(job->file)) return false;
+    job->taken = true;
+    if (m_bFileToMake) {
+        RegisterTmpFile(job->path);
         m_bFileToMake = false;
     }
-    if (!m_strReopen.IsEmpty()) {
-        if (!OpenRecordingFile(m_strReopen)) {
-            m_dwReopenError = ::GetLastError();
+    m_strReopen.Empty();
+    return true;
+}
+
+BOOL CTraceMDIDoc::AppendHeldRecords() {
+    if (m_bFileToMake || !m_strReopen.IsEmpty()) {
+        // The file is made off this thread; taken here once it is there.
+        if (!TakeMadeFile()) {
+            StartMakingFile();
             return FALSE;
         }
-        m_strReopen.Empty();
     }
     const bool held = !m_held.empty() || m_dwDropped;
     while (!m_held.empty()) {
@@ -151,6 +200,71 @@ BOOL CTraceMDIDoc::AppendHeldRecords() {
     // Taken up again: a later failure is told anew.
     m_bHoldTold = false;
     return TRUE;
+}
+
+namespace {
+
+CString HeldNoteName(int slot) {
+    CString name;
+    name.Format(u"HeldInMemory%d", slot);
+    return name;
+}
+
+CString HeldNoteOwnerName(int slot) {
+    CString name;
+    name.Format(u"HeldInMemoryBy%d", slot);
+    return name;
+}
+
+} // namespace
+
+void CTraceMDIDoc::NoteHeldInStore() {
+    DWORD count = 0;
+    {
+        CSingleLock lock(&m_file.GetLock(), TRUE);
+        // With a file, the note goes into its header (NoteHeldRecords).
+        if (m_bFileToMake || !m_strReopen.IsEmpty()) count = DWORD(m_held.size()) + m_dwDropped;
+    }
+    if (count == m_dwHeldNoted) return;
+    CRegStorage reg;
+    if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
+    if (!count) {
+        if (m_nHeldNoteSlot) {
+            reg.m_key.DeleteValue(HeldNoteName(m_nHeldNoteSlot));
+            reg.m_key.DeleteValue(HeldNoteOwnerName(m_nHeldNoteSlot));
+        }
+        m_nHeldNoteSlot = 0;
+        m_dwHeldNoted = 0;
+        return;
+    }
+    for (int n = 1; !m_nHeldNoteSlot && n <= TMPFILE_VALUES; ++n) {
+        DWORD existing = 0;
+        if (!reg.ReadDword(HeldNoteName(n), existing, FALSE)) m_nHeldNoteSlot = n;
+    }
+    if (!m_nHeldNoteSlot) return;
+    if (reg.WriteDword(HeldNoteOwnerName(m_nHeldNoteSlot), DWORD(::getpid())) &&
+        reg.WriteDword(HeldNoteName(m_nHeldNoteSlot), count))
+        m_dwHeldNoted = count;
+}
+
+void CTraceMDIDoc::TellRecordsLostInMemory() {
+    CRegStorage reg;
+    if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
+    for (int n = 1; n <= TMPFILE_VALUES; ++n) {
+        DWORD count = 0, owner = 0;
+        if (!reg.ReadDword(HeldNoteName(n), count, FALSE)) continue;
+        // Another instance that still runs holds them.
+        if (reg.ReadDword(HeldNoteOwnerName(n), owner, FALSE) && owner && pid_t(owner) != ::getpid() &&
+            (::kill(pid_t(owner), 0) == 0 || errno == EPERM))
+            continue;
+        reg.m_key.DeleteValue(HeldNoteName(n));
+        reg.m_key.DeleteValue(HeldNoteOwnerName(n));
+        if (!count) continue;
+        CString format, text;
+        format.LoadString(IDS_HELD_LOST_NO_FILE);
+        text.Format(format, count);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 CString CTraceMDIDoc::WithHeldWarning(const CString& question) {

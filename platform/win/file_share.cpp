@@ -281,7 +281,9 @@ std::map<unsigned long long, dev_t> MountDevices() {
 // are read (its mount and inode, /proc/<pid>/fdinfo): nothing of another
 // program's files is looked at, so a file on a disk or share that does not
 // answer holds up nothing. ERROR_SUCCESS, ERROR_SHARING_VIOLATION, or
-// ERROR_TIMEOUT past the bound.
+// ERROR_TIMEOUT past the bound; ERROR_NOT_SUPPORTED when a descriptor could
+// not be told apart from the file (a kernel whose notes give no inode, a
+// mount of another mount namespace): not seen is not free.
 DWORD OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
     DIR* procs = opendir("/proc");
     if (!procs) return ERROR_SUCCESS;
@@ -289,6 +291,7 @@ DWORD OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
     const auto until = std::chrono::steady_clock::now() + kScanBound;
     const std::string self = std::to_string(getpid());
     DWORD result = ERROR_SUCCESS;
+    bool unknown = false;
     while (dirent* p = readdir(procs)) {
         if (result != ERROR_SUCCESS) break;
         if (p->d_name[0] < '0' || p->d_name[0] > '9') continue;
@@ -309,10 +312,18 @@ DWORD OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
             if (f->d_name[0] < '0' || f->d_name[0] > '9') continue;
             if (own && std::atoi(f->d_name) == skipFd) continue;
             const std::string info = ReadProcFile(base + "/fdinfo/" + f->d_name);
+            // Gone meanwhile (closed): nothing to tell.
+            if (info.empty()) continue;
             unsigned long long mount = 0, inode = 0;
-            if (!FieldOf(info, "ino", &inode) || inode != ino || !FieldOf(info, "mnt_id", &mount)) continue;
+            if (!FieldOf(info, "ino", &inode) || !FieldOf(info, "mnt_id", &mount)) {
+                unknown = true;
+                continue;
+            }
+            if (inode != ino) continue;
             const auto known = mounts.find(mount);
-            if (known != mounts.end() && known->second == dev) {
+            if (known == mounts.end()) {
+                unknown = true; // a mount this process does not see
+            } else if (known->second == dev) {
                 result = ERROR_SHARING_VIOLATION;
                 break;
             }
@@ -320,6 +331,7 @@ DWORD OpenInSomeProcess(dev_t dev, ino_t ino, int skipFd) {
         closedir(list);
     }
     closedir(procs);
+    if (result == ERROR_SUCCESS && unknown) result = ERROR_NOT_SUPPORTED;
     return result;
 }
 

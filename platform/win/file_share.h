@@ -55,7 +55,9 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share);
 // other open exists and given back at once; where leases are not to be
 // had (or an overlay refuses them all), the kernel's notes of the open
 // files of this user's processes are looked through, without touching
-// those files, for a second at most: ERROR_TIMEOUT past it.
+// those files, for a second at most: ERROR_TIMEOUT past it, and
+// ERROR_NOT_SUPPORTED where a descriptor cannot be told apart from the file
+// (a kernel whose notes give no inode, a mount of another mount namespace).
 DWORD TestOpenElsewhere(int fd);
 // The look through the open files of this user's processes alone, as
 // TestOpenElsewhere makes it where no lease can answer; another user's

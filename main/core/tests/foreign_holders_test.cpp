@@ -306,8 +306,17 @@ TEST_F(ForeignHolders, TheFolderListHeldElsewhere) {
             EXPECT_EQ(BoxesOf(left).size(), 1u) << "found and offered";
             EXPECT_EQ(Traces().size(), 2u) << "the recovered trace and the recording";
             Stop();
+            // The recovered trace, closed unsaved, kept its file and value:
+            // both go, so that the next start offers only the next one.
             std::error_code ec;
             fs::remove(left, ec);
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, (startup_test::kVersionKey + u"\\TmpFile").c_str(), 0,
+                              KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+                for (int v = 1; v <= 8; ++v)
+                    RegDeleteValueW(key, (u"TmpFile" + qx::FromUtf8(std::to_string(v))).c_str());
+                RegCloseKey(key);
+            }
         }
     }
 }

@@ -8,11 +8,15 @@
 
 #include "testkit/lock_holder.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <future>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 using namespace trace_test;
 
@@ -152,6 +156,15 @@ TEST_F(NewTraceNotMadeTest, ATraceThatStartsWithoutAnyFolderRecordsInMemoryAndSa
                 Has(told, u"en mémoire") && Has(told, u"le fichier existe déjà") &&
                 Has(told, u"dossier introuvable"))
         << qx::ToUtf8(told);
+    // A start after a crash now would learn of them: their count is noted
+    // in the settings.
+    const std::u16string tmpKey = startup_test::kVersionKey + u"\\TmpFile";
+    EXPECT_TRUE(WaitUntil([&] {
+        tk::Pump();
+        return Dword(tmpKey, u"HeldInMemory1") == doc->HeldRecordCount();
+    })) << Dword(tmpKey, u"HeldInMemory1");
+    EXPECT_GE(Dword(tmpKey, u"HeldInMemory1"), 300u);
+    EXPECT_EQ(Dword(tmpKey, u"HeldInMemoryBy1"), DWORD(::getpid()));
     // Save As writes them.
     const fs::path saved = root_ / "saved.qtf";
     tk::AnswerFileDialog(WinPath(saved));
@@ -173,6 +186,10 @@ TEST_F(NewTraceNotMadeTest, ATraceThatStartsWithoutAnyFolderRecordsInMemoryAndSa
     }
     EXPECT_EQ(inFile, Range(0, 301));
     EXPECT_EQ(TmpValue(1), now) << "registered for the next start";
+    EXPECT_TRUE(WaitUntil([&] {
+        tk::Pump();
+        return Dword(tmpKey, u"HeldInMemory1") == 0xDEADBEEFu;
+    })) << "the note goes once the file holds them";
     doc->SetModifiedFlag(FALSE);
 }
 
@@ -269,36 +286,78 @@ TEST_F(NewTraceNotMadeTest, ANameThatCannotBeCheckedForAWhileMovesNothing) {
     doc->SetModifiedFlag(FALSE);
 }
 
-// The recording's name leads to something whose open does not answer (a
-// FIFO put where the file was, as a share that hangs would): the name is
-// looked up off the intake, so every record still comes in at once, and
-// nothing is told while the lookup waits.
-TEST_F(NewTraceNotMadeTest, ANameThatDoesNotAnswerHoldsUpNoRecord) {
-    const fs::path folder = root_ / "hanging";
-    fs::create_directories(folder);
-    CTraceMDIDoc* doc = StartRecordingIn(folder);
-    ASSERT_NE(doc, nullptr);
-    const std::u16string file = doc->TraceFile().GetPath().GetString();
-    const fs::path onDisk = folder / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
-    Send(0, 100);
-    fs::rename(onDisk, root_ / "away.tmp");
-    ASSERT_EQ(::mkfifo(onDisk.c_str(), 0600), 0) << strerror(errno);
-    // Lets a lookup waiting on the FIFO go on (it finds another file there).
-    auto release = [&] {
-        const int writer = ::open(onDisk.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0) ::close(writer);
-        return writer >= 0;
+// Something else put at the recording's name while it records (a FIFO,
+// whose open would wait for a writer, a socket, a folder, a link to
+// another file): the name is looked at without opening what is there, so
+// every record still comes in at once; it is told as the recording's file
+// gone, and the recording goes on, with every record, in the fallback
+// folder.
+TEST_F(NewTraceNotMadeTest, AnythingButItsOwnFileAtTheNameIsToldAsGoneAndTheRecordsGoOn) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> put;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"a socket",
+         [](const fs::path& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             if (p.string().size() >= sizeof addr.sun_path) return false;
+             std::strcpy(addr.sun_path, p.c_str());
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         }},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); }},
+        {"a link to a file of the same content", [&](const fs::path& p) {
+             fs::copy_file(root_ / "away.tmp", root_ / "copy.tmp", fs::copy_options::overwrite_existing);
+             fs::create_symlink(root_ / "copy.tmp", p);
+             return true;
+         }},
     };
-    auto sent = std::async(std::launch::async, [&] { Send(100, 600); });
-    const bool inTime = sent.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
-    // A lookup is waiting on the FIFO now (the records ask for one every 32).
-    const bool waited = WaitUntil(release);
-    sent.wait();
-    EXPECT_TRUE(inTime) << "the records waited for the name";
-    EXPECT_TRUE(waited) << "no lookup of the name was made";
-    EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 600));
-    EXPECT_TRUE(OwnedBoxes().empty()) << qx::ToUtf8(OwnedBoxes()[0].text);
-    doc->SetModifiedFlag(FALSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = root_ / "odd";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        OwnedBoxes().clear();
+        CTraceMDIDoc* doc = StartRecordingIn(folder);
+        ASSERT_NE(doc, nullptr);
+        const std::u16string file = doc->TraceFile().GetPath().GetString();
+        const fs::path onDisk = folder / qx::ToUtf8(file.substr(file.rfind(u'\\') + 1));
+        Send(0, 100);
+        fs::rename(onDisk, root_ / "away.tmp");
+        ASSERT_TRUE(c.put(onDisk)) << strerror(errno);
+        auto sent = std::async(std::launch::async, [&] { Send(100, 600); });
+        const bool inTime = sent.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+        if (!inTime) {
+            // Lets a lookup waiting on the FIFO go on, so that the test ends.
+            const int writer = ::open(onDisk.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) ::close(writer);
+        }
+        sent.wait();
+        EXPECT_TRUE(inTime) << "the records waited for the name";
+        ASSERT_TRUE(WaitUntil([&] {
+            tk::Pump();
+            return !OwnedBoxes().empty();
+        })) << "the file lost its name and nothing was told";
+        const std::u16string now = doc->TraceFile().GetPath().GetString();
+        EXPECT_EQ(now.rfind(WinPath(root_ / "systemp"), 0), 0u) << qx::ToUtf8(now);
+        const std::u16string& told = OwnedBoxes()[0].text;
+        EXPECT_TRUE(Has(told, qx::ShownPath(file)) && Has(told, qx::ShownPath(now)) &&
+                    Has(told, u"n'est plus accessible"))
+            << qx::ToUtf8(told);
+        Send(600, 650);
+        EXPECT_EQ(Numbers(DocRecords(doc)), Range(0, 650));
+        const fs::path saved = root_ / "saved.qtf";
+        ASSERT_TRUE(doc->OnSaveDocument(WinPath(saved).c_str()));
+        EXPECT_EQ(Numbers(trace_files::Read(saved)), Range(0, 650));
+        Stop();
+        std::error_code ec;
+        fs::remove_all(onDisk, ec);
+        fs::remove(root_ / "away.tmp", ec);
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace trace_test;
 
@@ -80,11 +82,12 @@ TEST_F(RecoveryTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     EXPECT_EQ(String(kTmpKey, u"TmpFile4"), u"<missing>");
     EXPECT_EQ(startup_test::Boxes().size(), 3u);
 
-    // Closing the recovered trace deletes it and its value.
+    // Closing the recovered trace unsaved keeps it and its value: its
+    // records are nowhere else.
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
-    EXPECT_FALSE(fs::exists(yes));
-    EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
+    EXPECT_TRUE(fs::exists(yes));
+    EXPECT_EQ(String(kTmpKey, u"TmpFile1"), WinPath(yes));
 }
 
 // Not now: No to the offer asks whether to delete the file, naming it; No
@@ -506,7 +509,8 @@ TEST_F(RecoveryTest, TooManyOpenFilesKeepsTheRecording) {
         ASSERT_TRUE(fs::exists(temp));
         for (const auto& box : startup_test::Boxes()) {
             EXPECT_FALSE(Has(box, u"damaged")) << qx::ToUtf8(box);
-            if (Has(box, u"it is kept") && Has(box, u"[4] ")) told = true;
+            // Told before the question, or by the opening that failed.
+            if ((Has(box, u"it is kept") && Has(box, u"[4] ")) || Has(box, u"trop de fichiers ouverts")) told = true;
         }
         auto traces = Traces();
         if (traces.empty()) {
@@ -913,6 +917,206 @@ TEST_F(RecoveryTest, ARecoveredTraceIsSavedUnderANewName) {
     EXPECT_TRUE(Traces().empty());
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(String(kTmpKey, u"TmpFile1"), u"<missing>");
+}
+
+// A recording a crash left, which another program then damaged, recovered
+// as a user does (Yes at the question), shown, saved, closed and left at
+// the program's end: every record that stands whole is shown and saved, in
+// order and none twice, with a line where records are missing that counts
+// them; the file stays until a save holds every record, and then goes.
+TEST_F(RecoveryTest, ADamagedRecordingGivesBackEveryWholeRecord) {
+    constexpr int kRecords = 1000;
+    constexpr UINT64 kRecordSize = STRACE_HEADER_SIZE + 2;
+    auto start = [](int k) { return UINT64(TraceDevicesEnd(1)) + UINT64(k) * kRecordSize; };
+    const UINT64 end = start(kRecords);
+    enum Fill { Zeros, Garbage, Cut, Append };
+    struct Spot {
+        UINT64 from, to;
+        Fill fill;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Spot> spots;
+    } cases[] = {
+        {"zeros at the first record", {{start(0), start(0) + 4096, Zeros}}},
+        {"garbage at the first record", {{start(0), start(0) + 4096, Garbage}}},
+        {"zeros at record 300", {{start(300), start(300) + 4096, Zeros}}},
+        {"garbage at record 300", {{start(300), start(300) + 4096, Garbage}}},
+        {"zeros at the end", {{end - 4096, end, Zeros}}},
+        {"garbage at the end", {{end - 4096, end, Garbage}}},
+        {"the last record cut short", {{start(kRecords - 1) + 9, 0, Cut}}},
+        {"a tail of zeros", {{end, end + 8192, Append}}},
+        {"zeros at record 300 and garbage at record 700",
+         {{start(300), start(300) + 4096, Zeros}, {start(700), start(700) + 2000, Garbage}}},
+    };
+    unsigned seed = 183;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = root_ / "tmp";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path temp = LeaveRecording(dir, "qtfD1.tmp", kRecords);
+        ASSERT_FALSE(temp.empty());
+        // As a crash leaves it: no table behind the records.
+        ASSERT_GT(fs::file_size(temp), end);
+        fs::resize_file(temp, end);
+        std::vector<bool> lost(kRecords, false);
+        // A record whose only damaged bytes are its device id, or its data,
+        // reads as whole (nothing tells it from one): the damage reaches the
+        // number of the record it ends in, and starts with the record it
+        // starts in.
+        std::vector<Spot> spots = c.spots;
+        for (Spot& spot : spots)
+            for (int k = 0; k < kRecords; ++k) {
+                if (spot.fill == Cut || spot.fill == Append) continue;
+                if (spot.to > start(k) && spot.to < start(k) + 8) spot.to = start(k) + 8;
+                if (spot.from > start(k) && spot.from < start(k + 1)) spot.from = start(k);
+            }
+        {
+            std::fstream f(temp, std::ios::in | std::ios::out | std::ios::binary);
+            for (const Spot& spot : spots) {
+                if (spot.fill == Cut || spot.fill == Append) continue;
+                std::string bytes(size_t(spot.to - spot.from), '\0');
+                if (spot.fill == Garbage)
+                    for (char& b : bytes)
+                        b = char((seed = seed * 1103515245u + 12345u) >> 16);
+                f.seekp(std::streamoff(spot.from));
+                f.write(bytes.data(), std::streamsize(bytes.size()));
+            }
+        }
+        for (const Spot& spot : spots) {
+            if (spot.fill == Cut) fs::resize_file(temp, spot.from);
+            if (spot.fill == Append) {
+                std::ofstream(temp, std::ios::binary | std::ios::app) << std::string(size_t(spot.to - spot.from), '\0');
+                continue;
+            }
+            const UINT64 to = spot.fill == Cut ? end : spot.to;
+            for (int k = 0; k < kRecords; ++k)
+                if (start(k) < to && start(k + 1) > spot.from) lost[k] = true;
+        }
+        // The whole records, and the missing ones that whole ones follow,
+        // counted as the lines say.
+        std::vector<int> whole;
+        std::vector<int> gaps;
+        for (int k = 0; k < kRecords;) {
+            if (!lost[k]) {
+                whole.push_back(k++);
+                continue;
+            }
+            int n = 0;
+            while (k < kRecords && lost[k])
+                ++k, ++n;
+            if (k < kRecords) gaps.push_back(n);
+        }
+        auto lines = [](const std::vector<trace_files::Rec>& recs) {
+            std::vector<int> counts;
+            for (const auto& r : recs)
+                if (r.type == STRACE_INFO_TEXT) counts.push_back(std::atoi(reinterpret_cast<const char*>(r.data.data())));
+            return counts;
+        };
+        auto numbers = [](const std::vector<trace_files::Rec>& recs) {
+            std::vector<int> out;
+            for (const auto& r : recs)
+                if (r.type == STRACE_DCH_TN && r.data.size() == 2) out.push_back(r.data[0] | r.data[1] << 8);
+            return out;
+        };
+        auto check = [&](const std::vector<trace_files::Rec>& recs, const char* where) {
+            EXPECT_EQ(numbers(recs), whole) << where;
+            EXPECT_EQ(lines(recs), gaps) << where;
+        };
+        const std::string left = [&] {
+            std::ifstream in(temp, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        PutString(kTmpKey, u"TmpFile1", WinPath(temp));
+
+        // Not now, and not deleted: the file stays as the crash left it.
+        Answers() = {IDNO, IDNO};
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(Traces().empty());
+        Stop();
+        {
+            std::ifstream in(temp, std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == left) << "written at a No";
+        }
+        EXPECT_EQ(TmpValue(1), WinPath(temp));
+
+        // Recovered and shown, then left at the program's end: kept.
+        startup_test::Boxes().clear();
+        Answers() = {IDYES};
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Traces().size(), 1u);
+        check(DocRecords(Traces()[0]), "shown");
+        Stop();
+        EXPECT_TRUE(fs::exists(temp)) << "deleted at the program's end, unsaved";
+        EXPECT_EQ(TmpValue(1), WinPath(temp));
+
+        // Offered again; closed with No at the question: kept.
+        Answers() = {IDYES};
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Traces().size(), 1u);
+        CTraceMDIDoc* doc = Traces()[0];
+        POSITION pos = doc->GetFirstViewPosition();
+        CFrameWnd* child = doc->GetNextView(pos)->GetParentFrame();
+        ASSERT_NE(child, nullptr);
+        Answers() = {IDNO};
+        child->SendMessage(WM_CLOSE);
+        qx::testkit::Pump();
+        EXPECT_TRUE(Traces().empty());
+        EXPECT_TRUE(fs::exists(temp)) << "deleted at a No";
+        EXPECT_EQ(TmpValue(1), WinPath(temp));
+        Stop();
+
+        // Offered again, saved, closed: every whole record in the copy,
+        // and only then the file goes.
+        Answers() = {IDYES};
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Traces().size(), 1u);
+        doc = Traces()[0];
+        // A save that fails leaves the trace changed, and its file.
+        EXPECT_FALSE(doc->OnSaveDocument(WinPath(root_ / "no folder" / "x.qtf").c_str()));
+        EXPECT_TRUE(doc->IsModified());
+        const fs::path saved = root_ / "saved.qtf";
+        ASSERT_TRUE(doc->OnSaveDocument(WinPath(saved).c_str()));
+        check(trace_files::Read(saved), "saved");
+        EXPECT_TRUE(fs::exists(temp));
+        if (!gaps.empty()) {
+            // Whole records behind damage: the file was not written.
+            std::ifstream in(temp, std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == left) << "written on disk";
+        }
+        pos = doc->GetFirstViewPosition();
+        child = doc->GetNextView(pos)->GetParentFrame();
+        child->SendMessage(WM_CLOSE);
+        qx::testkit::Pump();
+        EXPECT_TRUE(Traces().empty());
+        EXPECT_FALSE(fs::exists(temp)) << "kept after a save that holds every record";
+        EXPECT_EQ(TmpValue(1), u"<missing>");
+        Stop();
+        fs::remove(saved);
+    }
+}
+
+// A program that ended while a trace without a file held its records in
+// memory left a note of their count in the settings: the next start tells
+// it and removes it; the note of an instance that still runs stays.
+TEST_F(RecoveryTest, RecordsOnlyInMemoryAtACrashAreToldWithTheirCount) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    PutDword(kTmpKey, u"HeldInMemory3", 4321);
+    PutDword(kTmpKey, u"HeldInMemoryBy3", DWORD(gone));
+    PutDword(kTmpKey, u"HeldInMemory5", 77);
+    PutDword(kTmpKey, u"HeldInMemoryBy5", DWORD(::getppid())); // runs
+    ASSERT_TRUE(Start());
+    std::vector<std::u16string> told;
+    for (const auto& box : startup_test::Boxes())
+        if (Has(box, u"mémoire")) told.push_back(box);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Has(told[0], u"4321 enregistrements")) << qx::ToUtf8(told[0]);
+    EXPECT_EQ(Dword(kTmpKey, u"HeldInMemory3"), 0xDEADBEEFu) << "removed";
+    EXPECT_EQ(Dword(kTmpKey, u"HeldInMemory5"), 77u) << "another instance's";
 }
 
 } // namespace
