@@ -255,6 +255,44 @@ TEST_F(LqValueAxes, EveryAxisReadsFromBottomToTopOnScreenAndPaper) {
         }
 }
 
+// A bar page of four tones, each a quarter of the plot wide: its value
+// axes read from bottom to top and "kHz/" and "Tone" stand right of the
+// plot, not over its grid.
+TEST_F(LqValueAxes, AFewTonesKeepTheToneTitlesOutsideThePlot) {
+    Bytes body = lqtest::LqWordBody(4, false, [](UINT t) { return WORD(1000 + 1000 * t); });
+    lqtest::PutAxis(body, 13, 0, 6000, 1000, 100, kYUnit);
+    CToneGraphPage* page = ShowTonePage(6, 181, body);
+    ASSERT_NE(page, nullptr);
+    if (const char* keep = std::getenv("QX_AXES_PICTURES"))
+        tk::RenderToPng(page->GetSafeHwnd(), std::string(keep) + "/tones4.png");
+    CADSLGraphic& overview = page->Overview();
+    CZoomGraph& zoom = page->Zoom();
+    const YAxis fifths{0, 60, 0, 1}; // the bar graphs label 0 to 60 in fifths
+    struct Graph {
+        const char* name;
+        CWnd* wnd;
+        int bottom, top;
+        std::function<void(CDC*)> print;
+    } graphs[] = {
+        {"overview", &overview, overview.m_nPlotBottom, overview.m_nPlotTop,
+         [&](CDC* dc) { overview.Print(dc, &kPaper, kPaperScale, FALSE); }},
+        {"zoom", &zoom, zoom.m_nPlotBottom, zoom.m_nPlotTop,
+         [&](CDC* dc) { zoom.Print(dc, &kPaper, zoom.m_nZoomFirst, zoom.m_nZoomLast, kPaperScale, FALSE); }},
+    };
+    for (const Graph& g : graphs) {
+        SCOPED_TRACE(g.name);
+        const std::vector<DrawCall> screen = tk::RecordPaint(g.wnd->GetSafeHwnd());
+        const va::ValueAxis onScreen = va::ReadValueAxis(screen);
+        EXPECT_EQ(AxisFaults(onScreen, fifths, g.bottom, g.top, 2.0), "") << "on screen";
+        EXPECT_EQ(TextsInThePlot(screen, PlotOf(screen, onScreen, g.bottom), {u"kHz/", u"Tone"}), "")
+            << "on screen";
+        const std::vector<DrawCall> paper = PrintGraph(tmp / "tones.pdf", g.print);
+        const va::ValueAxis onPaper = va::ReadValueAxis(paper);
+        EXPECT_EQ(TextsInThePlot(paper, PlotOf(paper, onPaper, onPaper.bottom - 25), {u"kHz/", u"Ton"}), "")
+            << "on paper";
+    }
+}
+
 // The ends of the per-tone axes: a nice step from a block that gives none
 // or too fine a one, and the labels of an axis that runs down in the
 // order it runs.
