@@ -250,7 +250,11 @@ void CADSLGraphic::OnPaint() {
     FillBox(dc, L - 10, T, R, B + 28, background);
     // The window's points stand at positions first + 1 .. last + 1: the
     // shade reaches half a step beyond them on either side.
-    if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst + 0.5), T, sc.X(m_nZoomLast + 1.5), B, zoomBrush);
+    // The grid ends with the last tone's bar; "kHz/" and "Tone" stand right
+    // of it, outside the plot, and so does the shade.
+    const int gridEnd = PlotClipRight(sc.X(n), m_nBarWidth, 0);
+    if (m_bZoomMark)
+        FillBox(dc, sc.X(m_nZoomFirst + 0.5), T, std::min(sc.X(m_nZoomLast + 1.5), gridEnd), B, zoomBrush);
 
     DrawBands(dc, *this, sc, 1, 0, T, 1.0, R);
     if (AdslGraphShowsBands(*this))
@@ -261,9 +265,6 @@ void CADSLGraphic::OnPaint() {
     ScreenLabels labels(dc, this);
     labels.ClearIn(R - 150, T - 14, R - 50, m_strCaption, T - 1);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
-    // The grid ends with the last tone's bar; "kHz/" and "Tone" stand right
-    // of it, outside the plot.
-    const int gridEnd = PlotClipRight(sc.X(n), m_nBarWidth, 0);
     for (long long i = 0; i <= values.count; ++i) {
         const int y = sc.Y(values.At(i));
         DrawLine(dc, L - 4, y, gridEnd, y);

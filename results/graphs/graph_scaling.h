@@ -185,7 +185,8 @@ inline long long ReadableSteps(int height, int labelHeight) {
 // them and leaves at least two steps, else the least nice step that is.
 // The labels stand at the multiples of the step; on an axis that runs down
 // the step is negative.
-inline ValueLabels ReadableValueLabels(long long bottom, long long top, long long preferred, long long maxSteps) {
+inline ValueLabels ReadableValueLabels(long long bottom, long long top, long long preferred,
+                                       long long maxSteps) {
     if (top < bottom) {
         ValueLabels down = ReadableValueLabels(-bottom, -top, preferred, maxSteps);
         down.first = -down.first;

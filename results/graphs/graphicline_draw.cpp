@@ -313,8 +313,8 @@ void CGraphicLine::OnPaint() {
         labels.At(L - 10, y0 - 5, _T("0"));
     } else {
         const double py = SafeRatio((double)(B - T), (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        y0 = DrawLineScopeYAxis(dc, *this, f,
-                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels});
+        y0 = DrawLineScopeYAxis(
+            dc, *this, f, ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels});
     }
     const float factor = ValueFactor(*this, f.kind);
 

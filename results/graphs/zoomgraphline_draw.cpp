@@ -250,7 +250,8 @@ void CZoomGraphLine::OnPaint() {
         // The axis spans the plot, as the curves do: its maximum at the top.
         const double px = SafeRatio((double)(Bo - To), (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(
-            dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels}, Bo - To);
+            dc, *this, ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
+            Bo - To);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
@@ -312,7 +313,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         labelWidth = WidestZoomLineLabel(dc, *this, printHeight);
         dc->SelectObject(before);
     }
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth, topRoom);
+    const ZoomPrintFrame f =
+        MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth, topRoom);
     const UINT span = m_nYMax, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
 
@@ -367,10 +369,10 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         DrawTextAt(dc, f.X0 - 40, Z - 20, _T("0"));
     } else {
         const double px = SafeRatio((double)f.H, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        Z = DrawZoomScopeYAxis(
-            dc, *this,
-            ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4), px, &labels},
-            f.H);
+        Z = DrawZoomScopeYAxis(dc, *this,
+                               ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22),
+                                              f.X0 - t(5), t(4), px, &labels},
+                               f.H);
     }
     if (unit)
         labels.At(f.X0 - t(25), std::min(TruncCoord(f.YB - 1.14 * f.H), f.YT - t(4) - unitHeight - t(1)),

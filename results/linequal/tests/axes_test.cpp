@@ -37,15 +37,15 @@ struct YAxis {
 };
 
 const YAxis kAxes[] = {
-    {-150, 0, 10, 1},                // a plain dB axis
-    {0, 32767, 1000, 1},             // up to the 16-bit maximum
-    {-32768, 32767, 1000, 1},        // over the signed 16 bits
-    {INT_MIN, INT_MAX, 65535, 1},    // over the signed 32 bits
-    {-15000, -2000, 0, 100},         // no step, hundredths
-    {0, 3, 1, 100},                  // a tiny range: 0 to 0.03
-    {40, 40, 10, 1},                 // a zero span
-    {0, -150, 10, 1},                // running down
-    {32767, -32768, 1000, 1},        // running down over the 16 bits
+    {-150, 0, 10, 1},             // a plain dB axis
+    {0, 32767, 1000, 1},          // up to the 16-bit maximum
+    {-32768, 32767, 1000, 1},     // over the signed 16 bits
+    {INT_MIN, INT_MAX, 65535, 1}, // over the signed 32 bits
+    {-15000, -2000, 0, 100},      // no step, hundredths
+    {0, 3, 1, 100},               // a tiny range: 0 to 0.03
+    {40, 40, 10, 1},              // a zero span
+    {0, -150, 10, 1},             // running down
+    {32767, -32768, 1000, 1},     // running down over the 16 bits
 };
 
 constexpr BYTE kYUnit = 13, kXUnit = 8; // "dB", "kHz"
@@ -98,7 +98,8 @@ CRect TextBox(const DrawCall& c) {
 CRect PlotOf(const std::vector<DrawCall>& calls, const va::ValueAxis& axis, int bottom) {
     int right = axis.x;
     for (const DrawCall& c : calls)
-        if (va::BlackLine(c) && c.points[0].y == c.points[1].y && std::min(c.points[0].x, c.points[1].x) < axis.x)
+        if (va::BlackLine(c) && c.points[0].y == c.points[1].y &&
+            std::min(c.points[0].x, c.points[1].x) < axis.x)
             right = std::max(right, int(std::max(c.points[0].x, c.points[1].x)));
     return CRect(axis.x, axis.top, right, bottom);
 }
@@ -128,13 +129,14 @@ std::string AxisFaults(const va::ValueAxis& axis, const YAxis& y, int bottom, in
     }
     // The labels reach the axis's ends: the first within a step of the
     // bottom, the last within a step of the top.
-    const double step = labels.size() > 1 ? double(labels.front().y - labels.back().y) / (labels.size() - 1) : 0;
+    const double step =
+        labels.size() > 1 ? double(labels.front().y - labels.back().y) / (labels.size() - 1) : 0;
     if (labels.front().y < bottom - step - tolerance)
-        out << "first label " << qx::ToUtf8(labels.front().text) << " at " << labels.front().y << " of bottom "
-            << bottom << "; ";
+        out << "first label " << qx::ToUtf8(labels.front().text) << " at " << labels.front().y
+            << " of bottom " << bottom << "; ";
     if (y.max != y.min && labels.back().y > top + step + tolerance)
-        out << "last label " << qx::ToUtf8(labels.back().text) << " at " << labels.back().y << " of top " << top
-            << "; ";
+        out << "last label " << qx::ToUtf8(labels.back().text) << " at " << labels.back().y << " of top "
+            << top << "; ";
     return out.str();
 }
 
@@ -149,9 +151,9 @@ std::string TextsInThePlot(const std::vector<DrawCall>& calls, const CRect& plot
             CRect both;
             const CRect box = TextBox(c);
             if (both.IntersectRect(&box, &plot))
-                out << "\"" << qx::ToUtf8(c.text) << "\" at (" << box.left << "," << box.top << ")-(" << box.right
-                    << "," << box.bottom << ") in the plot (" << plot.left << "," << plot.top << ")-(" << plot.right
-                    << "," << plot.bottom << "); ";
+                out << "\"" << qx::ToUtf8(c.text) << "\" at (" << box.left << "," << box.top << ")-("
+                    << box.right << "," << box.bottom << ") in the plot (" << plot.left << "," << plot.top
+                    << ")-(" << plot.right << "," << plot.bottom << "); ";
         }
     }
     return out.str();
@@ -213,7 +215,9 @@ TEST_F(LqValueAxes, EveryAxisReadsFromBottomToTopOnScreenAndPaper) {
             CToneGraphPage* page =
                 type == 179 ? ShowTonePage(6, 179, QlnBody(y)) : ShowTonePage(5, 166, ReceiveBody(y));
             ASSERT_NE(page, nullptr);
-            if (keep) tk::RenderToPng(page->GetSafeHwnd(), std::string(keep) + "/axes" + std::to_string(n) + ".png");
+            if (keep)
+                tk::RenderToPng(page->GetSafeHwnd(),
+                                std::string(keep) + "/axes" + std::to_string(n) + ".png");
             auto* overview = dynamic_cast<CGraphicLine*>(&page->Overview());
             auto* zoom = dynamic_cast<CZoomGraphLine*>(&page->Zoom());
             ASSERT_TRUE(overview && zoom);
@@ -236,11 +240,12 @@ TEST_F(LqValueAxes, EveryAxisReadsFromBottomToTopOnScreenAndPaper) {
                 const va::ValueAxis onScreen = va::ReadValueAxis(screen, y.divisor);
                 EXPECT_EQ(AxisFaults(onScreen, y, g.bottom, g.top, 2.0), "") << "on screen";
                 EXPECT_EQ(TextsCut(screen), "") << "on screen";
-                EXPECT_EQ(TextsInThePlot(screen, PlotOf(screen, onScreen, g.bottom), {units[0], units[1]}), "")
+                EXPECT_EQ(TextsInThePlot(screen, PlotOf(screen, onScreen, g.bottom), {units[0], units[1]}),
+                          "")
                     << "on screen";
 
-                const fs::path pdf = keep ? fs::path(keep) / ("axes" + std::to_string(n) + g.name + ".pdf")
-                                          : tmp / "axes.pdf";
+                const fs::path pdf =
+                    keep ? fs::path(keep) / ("axes" + std::to_string(n) + g.name + ".pdf") : tmp / "axes.pdf";
                 const std::vector<DrawCall> paper = PrintGraph(pdf, g.print);
                 const va::ValueAxis onPaper = va::ReadValueAxis(paper, y.divisor);
                 // The printed y axis reaches 25 units below the plot where
@@ -255,6 +260,44 @@ TEST_F(LqValueAxes, EveryAxisReadsFromBottomToTopOnScreenAndPaper) {
         }
 }
 
+// A bar page of four tones, each a quarter of the plot wide: its value
+// axes read from bottom to top and "kHz/" and "Tone" stand right of the
+// plot, not over its grid.
+TEST_F(LqValueAxes, AFewTonesKeepTheToneTitlesOutsideThePlot) {
+    Bytes body = lqtest::LqWordBody(4, false, [](UINT t) { return WORD(1000 + 1000 * t); });
+    lqtest::PutAxis(body, 13, 0, 6000, 1000, 100, kYUnit);
+    CToneGraphPage* page = ShowTonePage(6, 181, body);
+    ASSERT_NE(page, nullptr);
+    if (const char* keep = std::getenv("QX_AXES_PICTURES"))
+        tk::RenderToPng(page->GetSafeHwnd(), std::string(keep) + "/tones4.png");
+    CADSLGraphic& overview = page->Overview();
+    CZoomGraph& zoom = page->Zoom();
+    const YAxis fifths{0, 60, 0, 1}; // the bar graphs label 0 to 60 in fifths
+    struct Graph {
+        const char* name;
+        CWnd* wnd;
+        int bottom, top;
+        std::function<void(CDC*)> print;
+    } graphs[] = {
+        {"overview", &overview, overview.m_nPlotBottom, overview.m_nPlotTop,
+         [&](CDC* dc) { overview.Print(dc, &kPaper, kPaperScale, FALSE); }},
+        {"zoom", &zoom, zoom.m_nPlotBottom, zoom.m_nPlotTop,
+         [&](CDC* dc) { zoom.Print(dc, &kPaper, zoom.m_nZoomFirst, zoom.m_nZoomLast, kPaperScale, FALSE); }},
+    };
+    for (const Graph& g : graphs) {
+        SCOPED_TRACE(g.name);
+        const std::vector<DrawCall> screen = tk::RecordPaint(g.wnd->GetSafeHwnd());
+        const va::ValueAxis onScreen = va::ReadValueAxis(screen);
+        EXPECT_EQ(AxisFaults(onScreen, fifths, g.bottom, g.top, 2.0), "") << "on screen";
+        EXPECT_EQ(TextsInThePlot(screen, PlotOf(screen, onScreen, g.bottom), {u"kHz/", u"Tone"}), "")
+            << "on screen";
+        const std::vector<DrawCall> paper = PrintGraph(tmp / "tones.pdf", g.print);
+        const va::ValueAxis onPaper = va::ReadValueAxis(paper);
+        EXPECT_EQ(TextsInThePlot(paper, PlotOf(paper, onPaper, onPaper.bottom - 25), {u"kHz/", u"Ton"}), "")
+            << "on paper";
+    }
+}
+
 // The ends of the per-tone axes: a nice step from a block that gives none
 // or too fine a one, and the labels of an axis that runs down in the
 // order it runs.
@@ -263,15 +306,15 @@ TEST(LqAxisSteps, NiceStepsFromTheBlockOrTheRoom) {
         long long bottom, top, step, maxSteps;
         long long first, labelStep, count;
     } cases[] = {
-        {-150, 0, 10, 4, -150, 50, 3},       // the block's step too fine: 50
-        {-150, 0, 50, 4, -150, 50, 3},       // the block's step, readable
-        {0, 32767, 1000, 4, 0, 10000, 3},    // up to 30,000
+        {-150, 0, 10, 4, -150, 50, 3},    // the block's step too fine: 50
+        {-150, 0, 50, 4, -150, 50, 3},    // the block's step, readable
+        {0, 32767, 1000, 4, 0, 10000, 3}, // up to 30,000
         {-32768, 32767, 1000, 4, -20000, 20000, 2},
-        {0, 1000, 0, 4, 0, 250, 4},          // no step: 2.5 x 100
+        {0, 1000, 0, 4, 0, 250, 4}, // no step: 2.5 x 100
         {0, 3, 1, 4, 0, 1, 3},
-        {40, 40, 10, 4, 40, 1, 0},           // one label
-        {0, 100, 1000, 4, 0, 25, 4},         // a step past the range
-        {0, -150, 10, 4, 0, -50, 3},         // running down
+        {40, 40, 10, 4, 40, 1, 0},   // one label
+        {0, 100, 1000, 4, 0, 25, 4}, // a step past the range
+        {0, -150, 10, 4, 0, -50, 3}, // running down
         {INT_MIN, INT_MAX, 65535, 4, -2000000000, 2000000000, 2},
     };
     for (const auto& c : cases) {
