@@ -70,6 +70,10 @@
 #define IDS_TMPFILE_NOW_HELD 40195
 #define IDS_FILE_TOO_LARGE_NOT_WRITTEN 40196
 #define IDS_LOCK_FAILED_REASON 40197
+#define IDS_REASON_NAME_REFUSED 40198
+#define IDS_REASON_NAME_TOO_LONG 40199
+#define IDS_REASON_LINK_LOOP 40200
+#define IDS_FILE_NOT_TAKEN 40201
 // The path of the version block's string values, for the result viewer's
 // print footer, which reads the program's file version through it.
 #define IDS_HOST_VERSION_PATH 59342
