@@ -229,8 +229,8 @@ const qx::StringTableEntry kStrings[] = {
      u"nouvelle trace sont conservés en mémoire et affichés ; ils sont écrits dans un fichier dès qu'un de "
      u"ces dossiers peut le recevoir, et avec la trace lorsque vous l'enregistrez."},
     {IDS_TMPFILE_NOW_HELD,
-     u"The file \"%s\" is now used by another program: it was not deleted, and it is offered again at the "
-     u"next program start."},
+     u"Le fichier \"%s\" est maintenant utilisé par un autre programme : il n'a pas été supprimé, et il "
+     u"est proposé de nouveau au prochain démarrage du programme."},
     {IDS_FILE_TOO_LARGE_NOT_WRITTEN, u"\nIl n'a pas été enregistré."},
     {IDS_TMPFILE_NOT_EXAMINED,
      u"The file \"%s\" could not be examined now (%s): it was not deleted, and it is offered again at the "
@@ -241,6 +241,10 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_COPY_MISSED_KEPT, u"\nLe fichier de l'enregistrement est conservé : il est proposé de nouveau au "
                            u"prochain démarrage du programme."},
     {IDS_LOCK_FAILED_REASON, u"le système de fichiers n'a pas pu verrouiller le fichier"},
+    {IDS_REASON_NAME_REFUSED, u"nom refusé par le système de fichiers"},
+    {IDS_REASON_NAME_TOO_LONG, u"nom de fichier ou chemin trop long"},
+    {IDS_REASON_LINK_LOOP, u"boucle de liens symboliques dans le chemin"},
+    {IDS_FILE_NOT_TAKEN, u"Le fichier\n%s\nne peut recevoir les enregistrements : %s."},
     {IDS_AUTOSAVE_FOLDER_MISSING,
      u"Le dossier de sauvegarde automatique\n%s\nn'existe pas et n'a pas pu être "
      u"créé (%s).\nL'enregistrement est écrit dans\n%s"},

@@ -12,7 +12,6 @@
 
 #include <afxdlgs.h>
 
-#include "mfc/file_failure.h"
 #include "mfc/message_box_for.h"
 #include "win/file_too_large.h"
 
@@ -125,11 +124,15 @@ void RetryLater(CTraceMDIDoc* doc) {
     if (!g_heldTimer) g_heldTimer = ::SetTimer(nullptr, 0, kHeldRetryMs, RetryHeldRecords);
 }
 
-// The box's first lines for a file that failed: the file-size limit is
-// told as the limit, with the size, every other failure as the system
-// tells it.
+// The box's first lines for a file that failed to take records: the
+// file-size limit is told as the limit, with the size, every other failure
+// with its reason, in the language of the box.
 CString FileFailure(DWORD code, const CString& path) {
-    return code == ERROR_FILE_TOO_LARGE ? FileSizeLimitText(path) : FileFailureText(LONG(code), path);
+    if (code == ERROR_FILE_TOO_LARGE) return FileSizeLimitText(path);
+    CString format, text;
+    format.LoadString(IDS_FILE_NOT_TAKEN);
+    text.Format(format, ShownPath(path).GetString(), SystemErrorText(code).GetString());
+    return text;
 }
 
 bool OnUiThread() {

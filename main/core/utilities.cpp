@@ -3,6 +3,7 @@
 #include "resource.h"
 
 #include "win/file_too_large.h"
+#include "win/link_loop.h"
 #include "win/modules.h"
 #include "win/shown_path.h"
 #include "win/version.h"
@@ -113,6 +114,10 @@ CString SystemErrorText(DWORD dwError) {
         {ERROR_WRITE_FAULT, IDS_REASON_IO},
         {ERROR_READ_FAULT, IDS_REASON_IO},
         {ERROR_GEN_FAILURE, IDS_REASON_IO},
+        {ERROR_INVALID_NAME, IDS_REASON_NAME_REFUSED},
+        {ERROR_FILENAME_EXCED_RANGE, IDS_REASON_NAME_TOO_LONG},
+        {ERROR_BUFFER_OVERFLOW, IDS_REASON_NAME_TOO_LONG},
+        {ERROR_CANT_RESOLVE_FILENAME, IDS_REASON_LINK_LOOP},
     };
     CString text;
     for (const auto& reason : kReasons)

@@ -473,6 +473,9 @@ struct PrintJob {
     // file (a pipe, a device) is written as the document goes.
     bool direct = false;
     std::string document;
+    // The file takes the first free name at EndDoc (path, else "name (2).pdf",
+    // ...), created exclusively: nothing there is replaced.
+    bool freeName = false;
     PrintFailureReport report;
     PrintDoneReport done;
 };

@@ -22,8 +22,15 @@ bool SetPrintFailureReport(HDC hdc, PrintFailureReport report);
 // Told, outside the layer's locks, when EndDoc of a PDF printer DC has
 // saved its file: the file's path.
 using PrintDoneReport = std::function<void(const std::string& path)>;
-// Sets that report of a PDF printer DC; false for another DC.
+// Sets that report of a PDF printer DC; false for another DC. With a free
+// name, the path told is the one written.
 bool SetPrintDoneReport(HDC hdc, PrintDoneReport report);
+// The DC's file takes the first free name when it is written; false for
+// another DC.
+bool SetPrintFreeName(HDC hdc);
+// The n-th name for a PDF file: the path itself for 1, else the name with
+// " (n)" before ".pdf" (in any case; at the end when the name has none).
+std::string NumberedPdfName(const std::string& path, int n);
 
 } // namespace qx::gdi
 

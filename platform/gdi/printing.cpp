@@ -5,14 +5,19 @@
 // (gdi/printer_file.h).
 #include "gdi/gdi_internal.h"
 
+#include "win/errors.h"
 #include "win/file_replace.h"
 
 #include <algorithm>
 #include <cairo-pdf.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 namespace qx::gdi {
 
@@ -55,6 +60,59 @@ cairo_status_t KeepPdfBytes(void* closure, const unsigned char* data, unsigned i
 bool IsSpecialFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool NameTaken(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// The first name of the numbered row that names nothing yet; empty when
+// none is free.
+std::string FirstFreeName(const std::string& path) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = NumberedPdfName(path, n);
+        if (!NameTaken(candidate)) return candidate;
+    }
+    return {};
+}
+
+// Writes the document under the first free name, created exclusively: a file
+// made there meanwhile is passed over, never replaced. A file that could not
+// be written whole is removed again. Sets path to the name written (or the
+// one that failed); false with the last error set.
+bool SaveUnderFreeName(std::string* path, const std::string& document) {
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = NumberedPdfName(*path, n);
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                            qx::NewFileMode());
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            *path = candidate;
+            qx::SetLastErrorFromErrno();
+            return false;
+        }
+        size_t done = 0;
+        int err = 0;
+        while (done < document.size() && !err) {
+            const ssize_t w = write(fd, document.data() + done, document.size() - done);
+            if (w > 0)
+                done += size_t(w);
+            else if (w < 0 && errno != EINTR)
+                err = errno;
+        }
+        if (!err && fsync(fd) != 0 && errno != EINVAL) err = errno;
+        if (close(fd) != 0 && !err && errno != EINTR) err = errno;
+        *path = candidate;
+        if (err) {
+            unlink(candidate.c_str());
+            SetLastError(qx::Win32ErrorFromErrno(err));
+            return false;
+        }
+        return true;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return false;
 }
 
 // A failure to hand to the job's report once the lock is released.
@@ -105,8 +163,17 @@ int StartDocLocked(HDC hdc, const DOCINFOW* info, Failure& failure) {
     if (j.direct) {
         j.surface = cairo_pdf_surface_create(j.path.c_str(), j.widthPt, j.heightPt);
     } else {
-        if (!qx::CanReplaceFileAt(j.path)) {
-            failure.Set(j, GetLastError());
+        // A free name is checked where the file would go now; the name
+        // itself is taken when the document is written.
+        const std::string target = j.freeName ? FirstFreeName(j.path) : j.path;
+        if (target.empty()) {
+            failure.Set(j, ERROR_FILE_EXISTS);
+            return SP_ERROR;
+        }
+        if (!qx::CanReplaceFileAt(target)) {
+            const DWORD error = GetLastError();
+            failure.Set(j, error);
+            failure.path = target;
             return SP_ERROR;
         }
         j.surface = cairo_pdf_surface_create_for_stream(KeepPdfBytes, &j, j.widthPt, j.heightPt);
@@ -153,6 +220,15 @@ int EndDocLocked(HDC hdc, Failure& failure) {
     if (j.direct) return 1;
     const std::string document = std::move(j.document);
     j.document.clear();
+    if (j.freeName) {
+        std::string written = j.path;
+        const bool saved = SaveUnderFreeName(&written, document);
+        const DWORD error = GetLastError();
+        if (!saved) failure.Set(j, error);
+        else failure.Saved(j);
+        failure.path = written;
+        return saved ? 1 : SP_ERROR;
+    }
     if (!qx::ReplaceFileContentsAt(j.path, document.data(), document.size())) {
         failure.Set(j, GetLastError());
         return SP_ERROR;
@@ -199,6 +275,28 @@ bool SetPrintFailureReport(HDC hdc, PrintFailureReport report) {
     if (!dc) return false;
     dc->job->report = std::move(report);
     return true;
+}
+
+bool SetPrintFreeName(HDC hdc) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return false;
+    dc->job->freeName = true;
+    return true;
+}
+
+std::string NumberedPdfName(const std::string& path, int n) {
+    if (n <= 1) return path;
+    // The name without ".pdf" (in any case), and the extension as it was.
+    size_t dot = path.size() >= 4 ? path.size() - 4 : std::string::npos;
+    if (dot != std::string::npos) {
+        const std::string ext = path.substr(dot);
+        bool pdf = ext[0] == '.';
+        for (size_t i = 1; pdf && i < 4; ++i) pdf = (ext[i] | 0x20) == ".pdf"[i];
+        if (!pdf) dot = std::string::npos;
+    }
+    if (dot == std::string::npos) dot = path.size();
+    return path.substr(0, dot) + " (" + std::to_string(n) + ")" + path.substr(dot);
 }
 
 bool SetPrintDoneReport(HDC hdc, PrintDoneReport report) {

@@ -4,7 +4,6 @@
 
 #include "win/codepage.h"
 #include "win/errors.h"
-#include "win/file_too_large.h"
 
 #include <cerrno>
 #include <string>
@@ -61,6 +60,22 @@ std::u16string CauseText(const WCHAR* const (&messages)[N], int cause, const CSt
     return text;
 }
 
+// Whether the cause's sentence says all the system's error says.
+bool IsCausesOwnError(int cause, DWORD error) {
+    switch (cause) {
+    case CFileException::fileNotFound: return error == ERROR_FILE_NOT_FOUND;
+    case CFileException::badPath: return error == ERROR_PATH_NOT_FOUND;
+    case CFileException::tooManyOpenFiles: return error == ERROR_TOO_MANY_OPEN_FILES;
+    case CFileException::accessDenied: return error == ERROR_ACCESS_DENIED;
+    case CFileException::sharingViolation: return error == ERROR_SHARING_VIOLATION;
+    case CFileException::lockViolation: return error == ERROR_LOCK_VIOLATION;
+    case CFileException::diskFull: return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+    case CFileException::endOfFile: return error == ERROR_HANDLE_EOF;
+    case CFileException::genericException: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 // ---- CFileException ------------------------------------------------------------------
@@ -73,8 +88,10 @@ CFileException::CFileException(int cause, LONG lOsError, LPCTSTR lpszArchiveName
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
     if (pnHelpContext != nullptr) *pnHelpContext = 0;
     std::u16string text = CauseText(kFileMessages, m_cause, m_strFileName);
-    if (m_cause == genericException && m_lOsError > 0) {
-        // The general sentence names no reason: the system's follows it.
+    if (m_lOsError > 0 && !IsCausesOwnError(m_cause, static_cast<DWORD>(m_lOsError))) {
+        // The sentence names no reason, or a wider one than the system's
+        // (a write-protected medium is told as denied access, a name the
+        // file system refuses as an incorrect path): the system's follows.
         const char* reason = qx::Win32ErrorText(static_cast<DWORD>(m_lOsError));
         if (reason && *reason) text += u" " + qx::FromUtf8(reason);
     }
@@ -173,7 +190,6 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError) {
         return lockViolation;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-    case ERROR_FILE_TOO_LARGE:
         return diskFull;
     case ERROR_HANDLE_EOF:
         return endOfFile;

@@ -6,6 +6,7 @@
 #include "mfc/frame_wnd.h"
 #include "mfc/gdiobj.h"
 #include "mfc/winapp.h"
+#include "ui/cdlg_print.h"
 
 // ---- CPrintInfo ----------------------------------------------------------------------------------
 
@@ -17,10 +18,14 @@ CPrintInfo::CPrintInfo()
 }
 
 CPrintInfo::~CPrintInfo() {
-    // The job's printer DC and the dialog's blocks go with it.
+    // The job's printer DC and the dialog's blocks go with it; the blocks
+    // the application keeps for the next job stay.
     if (m_pPD->m_pd.hDC) ::DeleteDC(m_pPD->m_pd.hDC);
-    if (m_pPD->m_pd.hDevMode) ::GlobalFree(m_pPD->m_pd.hDevMode);
-    if (m_pPD->m_pd.hDevNames) ::GlobalFree(m_pPD->m_pd.hDevNames);
+    CWinApp* app = AfxGetApp();
+    if (m_pPD->m_pd.hDevMode && !(app && app->m_hDevMode == m_pPD->m_pd.hDevMode))
+        ::GlobalFree(m_pPD->m_pd.hDevMode);
+    if (m_pPD->m_pd.hDevNames && !(app && app->m_hDevNames == m_pPD->m_pd.hDevNames))
+        ::GlobalFree(m_pPD->m_pd.hDevNames);
     delete m_pPD;
 }
 
@@ -30,21 +35,62 @@ BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) {
     return DoPreparePrinting(pInfo);
 }
 
+namespace {
+
+constexpr const char16_t* kNoPrinterAnswer =
+    u"The printer system did not answer, so the printer to print on is not known.\n\n"
+    u"Choose the printer in the print dialog?";
+
+// The printer of a job without the print dialog: the one the user chose last
+// in this program (its blocks copied for the job), else the printer
+// system's default. A PDF file takes a free name when it is written.
+enum class Printer { Ready, Failed, NoAnswer };
+Printer PrinterWithoutDialog(CPrintDialog& pd, HWND owner) {
+    qx::cdlg::PrintTarget t;
+    CWinApp* app = AfxGetApp();
+    if (app && qx::cdlg::ReadDevBlocks(app->m_hDevMode, app->m_hDevNames, &t)) {
+        pd.m_pd.hDevMode = qx::cdlg::MakeDevMode(t);
+        pd.m_pd.hDevNames = qx::cdlg::MakeDevNames(t, false);
+    } else {
+        pd.m_pd.hwndOwner = owner;
+        if (!pd.GetDefaults())
+            return CommDlgExtendedError() == PDERR_NODEFAULTPRN ? Printer::NoAnswer : Printer::Failed;
+        if (pd.m_pd.hDC) return Printer::Ready; // made for the default
+        if (!qx::cdlg::ReadDevBlocks(pd.m_pd.hDevMode, pd.m_pd.hDevNames, &t)) return Printer::Failed;
+    }
+    t.freeName = t.printer == qx::kPdfPrinterName;
+    pd.m_pd.hDC = qx::cdlg::CreateTargetDC(t);
+    return pd.m_pd.hDC ? Printer::Ready : Printer::Failed;
+}
+
+} // namespace
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     CPrintDialog* pPD = pInfo->m_pPD;
     // The page range the view announced is the dialog's too.
     pPD->m_pd.nFromPage = (WORD)pInfo->GetMinPage();
     pPD->m_pd.nToPage = (WORD)pInfo->GetMaxPage();
-    if (pInfo->m_bPreview || pInfo->m_bDirect) {
-        if (!pPD->GetDefaults()) {
+    bool dialog = !pInfo->m_bPreview && !pInfo->m_bDirect;
+    if (!dialog) {
+        // Never a file in place of the printer meant: when the printer
+        // system does not answer, the user is told and may choose.
+        const Printer printer = PrinterWithoutDialog(*pPD, m_hWnd);
+        if (printer == Printer::Failed) {
             AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
             return FALSE;
         }
-    } else {
+        if (printer == Printer::NoAnswer) {
+            if (AfxMessageBox(kNoPrinterAnswer, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+            dialog = true;
+        }
+    }
+    if (dialog) {
         pPD->m_pParentWnd = this;
         CWinApp* pApp = AfxGetApp();
         INT_PTR result = pApp ? pApp->DoPrintDialog(pPD) : pPD->DoModal();
         if (result != IDOK) return FALSE;
+        // Chosen in the dialog: the preview shows, and the job prints.
+        pInfo->m_bDirect = FALSE;
     }
     if (!pPD->GetPrinterDC() && !pPD->CreatePrinterDC()) return FALSE;
     return TRUE;

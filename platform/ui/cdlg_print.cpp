@@ -13,6 +13,7 @@
 #include "win/shown_path.h"
 #include "win/system.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -203,7 +204,7 @@ bool Accept(HWND dlg, PrintDlgState& s) {
         const DWORD a = GetFileAttributesW(path.c_str());
         if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
             MessageBoxW(dlg, CheckMessage(OkCheck::AskOverwrite, path).c_str(), u"Print",
-                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+                        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
             HWND field = GetDlgItem(dlg, kIdFile);
             SetFocus(field);
             SendMessageW(field, EM_SETSEL, 0, -1);
@@ -304,10 +305,34 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+// Waits for CUPS's printers as printing without a dialog does: the owner's
+// window is disabled as under a modal window, and the thread's messages are
+// handled meanwhile, so that its windows paint and its timers run. The
+// focus comes back where it was.
+bool AwaitPrintersFor(HWND owner, std::vector<qx::PrinterInfo>* printers) {
+    HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    const bool disable = root && IsWindowEnabled(root);
+    HWND focus = GetFocus();
+    if (disable) EnableWindow(root, FALSE);
+    const bool answered = AwaitPrinters(kDirectPrintWait, [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage((int)msg.wParam);
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }, printers);
+    if (disable && IsWindow(root)) EnableWindow(root, TRUE);
+    if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
+    return answered;
+}
+
 // Fills the record's blocks and DC from the target; false with the extended
-// error set. tellWritten: a PDF file written is told (a name the user did
-// not give).
-bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault, bool tellWritten = false) {
+// error set.
+bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault) {
     if (pd.hDevMode) GlobalFree(pd.hDevMode);
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
     pd.hDevMode = MakeDevMode(t);
@@ -318,7 +343,7 @@ bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault, bool tellWritte
     }
     pd.hDC = nullptr;
     if (pd.Flags & (PD_RETURNDC | PD_RETURNIC)) {
-        pd.hDC = CreateTargetDC(t, tellWritten);
+        pd.hDC = CreateTargetDC(t);
         if (!pd.hDC) {
             SetExtendedError(PDERR_CREATEICFAILURE);
             return false;
@@ -342,6 +367,37 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
         SetExtendedError(CDERR_STRUCTSIZE);
         return FALSE;
     }
+    if (pd->Flags & PD_RETURNDEFAULT) {
+        if (pd->hDevMode || pd->hDevNames) {
+            SetExtendedError(PDERR_RETDEFFAILURE);
+            return FALSE;
+        }
+        // The default printer is the one the user's settings name, else
+        // CUPS's: CUPS is waited for (the windows keep answering) and, when
+        // it does not answer, there is no default.
+        PrintTarget t;
+        bool isDefault = true;
+        t.printer = UserDefaultPrinter();
+        if (t.printer.empty()) {
+            std::vector<qx::PrinterInfo> printers;
+            if (!AwaitPrintersFor(pd->hwndOwner, &printers)) {
+                SetExtendedError(PDERR_NODEFAULTPRN);
+                return FALSE;
+            }
+            t.printer = printers.empty() ? std::u16string(qx::kPdfPrinterName) : printers.front().name;
+            isDefault = printers.empty();
+            for (auto& p : printers)
+                if (p.isDefault) t.printer = p.name, isDefault = true;
+        }
+        if (t.printer == qx::kPdfPrinterName) {
+            // Without a printer, a PDF file that replaces none: the free
+            // name is taken when the file is written, and told.
+            t.output = tlsDocumentTitle ? PdfPathFor(*tlsDocumentTitle) : DefaultPdfPath();
+            t.freeName = true;
+        }
+        return Finish(*pd, t, isDefault) ? TRUE : FALSE;
+    }
+
     PrintDlgState s;
     s.pd = pd;
     s.setup = (pd->Flags & PD_PRINTSETUP) != 0;
@@ -357,41 +413,20 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
     bool known = false;
     for (auto& p : s.printers) known = known || (named && p.name == current.printer);
     if (!known) {
+        // The user's default printer (their settings, else CUPS's), else the first.
         current = PrintTarget{};
         current.printer = s.printers.front().name;
+        const std::u16string user = UserDefaultPrinter();
         for (auto& p : s.printers)
-            if (p.isDefault) current.printer = p.name;
+            if (user.empty() ? p.isDefault : p.name == user) current.printer = p.name;
     }
     // The field shows a file name for every printer, ready for "PDF file".
     if (tlsDocumentTitle)
         current.output = PdfPathFor(*tlsDocumentTitle);
     else if (current.output.empty())
         current.output = DefaultPdfPath();
+    current.freeName = false;
     s.target = current;
-    bool isDefault = false;
-    for (auto& p : s.printers) isDefault = isDefault || (p.isDefault && p.name == current.printer);
-
-    if (pd->Flags & PD_RETURNDEFAULT) {
-        if (pd->hDevMode || pd->hDevNames) {
-            SetExtendedError(PDERR_RETDEFFAILURE);
-            return FALSE;
-        }
-        // Printing without the dialog into a PDF file never replaces a file
-        // the user has: a free name is taken, and the file written is told.
-        bool renamed = false;
-        if (s.target.printer == qx::kPdfPrinterName) {
-            const std::u16string free = FreePdfPath(s.target.output);
-            if (free.empty()) {
-                SetExtendedError(PDERR_RETDEFFAILURE);
-                return FALSE;
-            }
-            // Told too when CUPS has not answered yet: the printer meant may
-            // be one it would have named, and the print went to a file.
-            renamed = free != s.target.output || !s.printersKnown;
-            s.target.output = free;
-        }
-        return Finish(*pd, s.target, isDefault || s.printers.size() == 1, renamed) ? TRUE : FALSE;
-    }
 
     DWORD hookFlag = s.setup ? PD_ENABLESETUPHOOK : PD_ENABLEPRINTHOOK;
     if (pd->Flags & hookFlag) {
@@ -442,7 +477,7 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
         std::lock_guard<std::mutex> g(lastFolderLock);
         lastFolder = FolderOf(s.target.output);
     }
-    isDefault = false;
+    bool isDefault = false;
     for (auto& p : s.printers) isDefault = isDefault || (p.isDefault && p.name == s.target.printer);
     return Finish(*pd, s.target, isDefault) ? TRUE : FALSE;
 }

@@ -7,6 +7,7 @@
 #include "ui/commdlg.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ struct PrintTarget {
     bool collate = false;
     bool landscape = false;
     short paperSize = DMPAPER_A4;
+    // For kPdfPrinterName: the file takes the first free name when it is
+    // written (output, else "name (2).pdf", ...), so that printing without
+    // a dialog replaces no file.
+    bool freeName = false;
 };
 
 // DEVMODE and DEVNAMES in movable memory as PrintDlg hands them back
@@ -44,12 +49,25 @@ bool ReadDevBlocks(HGLOBAL devMode, HGLOBAL devNames, PrintTarget* t);
 // that cannot be written is told to the user in a message box
 // (PrintFileFailureText), when the document starts or when it ends; with
 // tellWritten, a PDF file written is told too (PrintFileWrittenText): for
-// a file the user did not name.
+// a file the user did not name. A file written under another name than the
+// output (freeName) is always told.
 HDC CreateTargetDC(const PrintTarget& t, bool tellWritten = false);
 // The message for a PDF file written under a name the user did not give.
 std::u16string PrintFileWrittenText(const std::string& path);
 // The message for a PDF file that cannot be written: its name and why.
 std::u16string PrintFileFailureText(const std::string& path, DWORD error);
+
+// The printer the user's settings name as their default, as lp takes it:
+// $LPDEST, else $PRINTER (kPdfPrinterName for the PDF file printer); empty
+// when neither is set.
+std::u16string UserDefaultPrinter();
+
+// The printers CUPS names, and whether it answered: false when an `lpstat`
+// ran past kPrinterQueryBound or ended abnormally (no printer system on
+// PATH is an answer: no printers).
+std::vector<PrinterInfo> AskPrinters(bool* answered);
+// How long one `lpstat` may take.
+inline constexpr std::chrono::milliseconds kPrinterQueryBound{6000};
 
 // The printers as far as CUPS has told them: the `lpstat` queries run on a
 // thread of their own (one query at a time; one is started when none
@@ -66,9 +84,15 @@ void ForgetPrinterWindow(HWND window);
 // How long the print dialog waits for the printers: about a second.
 inline constexpr std::chrono::milliseconds kPrinterWait{1000};
 
-// A PDF file path that names no file yet: the path itself, else the same
-// name with " (2)", " (3)" ... before ".pdf". Empty when none is free.
-std::u16string FreePdfPath(const std::u16string& path);
+// Waits until CUPS has answered a query started now (or the one running),
+// at most `bound`, calling `pump` between short waits so that the caller's
+// windows keep answering. True with the printers when CUPS answered; false
+// when it did not answer in time.
+bool AwaitPrinters(std::chrono::milliseconds bound, const std::function<void()>& pump,
+                   std::vector<PrinterInfo>* printers);
+// How long printing without a dialog waits for CUPS: the queries' own bound
+// and a little more.
+inline constexpr std::chrono::milliseconds kDirectPrintWait = kPrinterQueryBound + std::chrono::milliseconds(2000);
 
 // The program the CUPS printer jobs go to (tests put a stand-in first on PATH).
 inline constexpr const char* kLpProgram = "lp";

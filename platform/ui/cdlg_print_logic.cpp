@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <sys/stat.h>
@@ -233,20 +235,6 @@ std::u16string PrintFileWrittenText(const std::string& path) {
     return u"The document was printed to the file \"" + qx::FromUtf8(path) + u"\".";
 }
 
-std::u16string FreePdfPath(const std::u16string& path) {
-    auto taken = [](const std::u16string& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; };
-    if (!taken(path)) return path;
-    // The name without ".pdf" (in any case), and the extension as it was.
-    size_t dot = path.size() >= 4 ? path.size() - 4 : std::u16string::npos;
-    if (dot == std::u16string::npos || path[dot] != u'.') dot = path.size();
-    const std::u16string stem = path.substr(0, dot), ext = path.substr(dot);
-    for (int n = 2; n < 10000; ++n) {
-        std::u16string candidate = stem + u" (" + qx::FromUtf8(std::to_string(n)) + u")" + ext;
-        if (!taken(candidate)) return candidate;
-    }
-    return {};
-}
-
 std::u16string PrintFileFailureText(const std::string& path, DWORD error) {
     std::u16string text = u"The document could not be printed to the file \"" + qx::FromUtf8(path) + u"\".";
     const char* reason = qx::Win32ErrorText(error);
@@ -264,12 +252,15 @@ HDC CreateTargetDC(const PrintTarget& t, bool tellWritten) {
             return nullptr;
         }
         HDC dc = qx::gdi::CreatePdfPrinterDC(path.c_str(), w, h, t.landscape);
+        if (!dc) return nullptr;
         qx::gdi::SetPrintFailureReport(dc, [](const std::string& file, DWORD error) {
             MessageBoxW(GetActiveWindow(), PrintFileFailureText(file, error).c_str(), u"Print",
                         MB_OK | MB_ICONEXCLAMATION);
         });
-        if (tellWritten)
-            qx::gdi::SetPrintDoneReport(dc, [](const std::string& file) {
+        if (t.freeName) qx::gdi::SetPrintFreeName(dc);
+        if (tellWritten || t.freeName)
+            qx::gdi::SetPrintDoneReport(dc, [tellWritten, path](const std::string& file) {
+                if (!tellWritten && file == path) return;
                 MessageBoxW(GetActiveWindow(), PrintFileWrittenText(file).c_str(), u"Print",
                             MB_OK | MB_ICONINFORMATION);
             });
@@ -299,8 +290,9 @@ struct PrinterQuery {
     std::mutex lock;
     std::condition_variable answered;
     bool running = false;
-    unsigned long long answers = 0; // queries that answered so far
-    std::vector<PrinterInfo> last;
+    unsigned long long answers = 0; // queries that ended so far
+    bool lastAnswered = false;      // the last one that ended had CUPS's answer
+    std::vector<PrinterInfo> last;  // what the last answer named
     std::vector<std::pair<HWND, UINT>> waiting; // told when the running query answers
 };
 
@@ -309,34 +301,68 @@ PrinterQuery& Query() {
     return *q;
 }
 
+// Starts a query unless one runs; the number of ended queries that means
+// it has ended. Called with the lock held.
+unsigned long long StartQuery(PrinterQuery& q) {
+    const unsigned long long awaited = q.answers + 1;
+    if (q.running) return awaited;
+    q.running = true;
+    std::thread([] {
+        bool answered = false;
+        std::vector<PrinterInfo> printers = AskPrinters(&answered);
+        PrinterQuery& q = Query();
+        std::vector<std::pair<HWND, UINT>> tell;
+        {
+            std::lock_guard<std::mutex> g(q.lock);
+            // A CUPS that did not answer takes no printer away.
+            if (answered) q.last = std::move(printers);
+            q.lastAnswered = answered;
+            q.running = false;
+            ++q.answers;
+            tell.swap(q.waiting);
+        }
+        q.answered.notify_all();
+        for (const auto& [hwnd, msg] : tell)
+            PostMessageW(hwnd, msg, 0, 0);
+    }).detach();
+    return awaited;
+}
+
 } // namespace
 
 std::vector<PrinterInfo> KnownPrinters(std::chrono::milliseconds wait, bool* fresh, HWND window, UINT message) {
     PrinterQuery& q = Query();
     std::unique_lock<std::mutex> guard(q.lock);
-    const unsigned long long awaited = q.answers + 1;
-    if (!q.running) {
-        q.running = true;
-        std::thread([] {
-            std::vector<PrinterInfo> printers = qx::ListPrinters();
-            PrinterQuery& q = Query();
-            std::vector<std::pair<HWND, UINT>> tell;
-            {
-                std::lock_guard<std::mutex> g(q.lock);
-                q.last = std::move(printers);
-                q.running = false;
-                ++q.answers;
-                tell.swap(q.waiting);
-            }
-            q.answered.notify_all();
-            for (const auto& [hwnd, msg] : tell)
-                PostMessageW(hwnd, msg, 0, 0);
-        }).detach();
-    }
-    const bool answered = q.answered.wait_for(guard, wait, [&] { return q.answers >= awaited; });
-    if (fresh) *fresh = answered;
-    if (!answered && window) q.waiting.emplace_back(window, message);
+    const unsigned long long awaited = StartQuery(q);
+    const bool ended = q.answered.wait_for(guard, wait, [&] { return q.answers >= awaited; });
+    if (fresh) *fresh = ended && q.lastAnswered;
+    if (!ended && window) q.waiting.emplace_back(window, message);
     return q.last;
+}
+
+bool AwaitPrinters(std::chrono::milliseconds bound, const std::function<void()>& pump,
+                   std::vector<PrinterInfo>* printers) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + bound;
+    PrinterQuery& q = Query();
+    std::unique_lock<std::mutex> guard(q.lock);
+    const unsigned long long awaited = StartQuery(q);
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        const auto slice = std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(20));
+        if (q.answered.wait_for(guard, std::max<Clock::duration>(slice, Clock::duration::zero()),
+                                [&] { return q.answers >= awaited; }))
+            break;
+        if (Clock::now() >= deadline) return false;
+        if (pump) {
+            guard.unlock();
+            pump();
+            guard.lock();
+        }
+    }
+    if (!q.lastAnswered) return false;
+    if (printers) *printers = q.last;
+    return true;
 }
 
 std::vector<PrinterInfo> LastKnownPrinters() {
@@ -353,21 +379,60 @@ void ForgetPrinterWindow(HWND window) {
 
 } // namespace qx::cdlg
 
-namespace qx {
+namespace qx::cdlg {
 
-std::vector<PrinterInfo> ListPrinters() {
+namespace {
+
+// Whether a program of that name is on PATH (as the spawn looks for it).
+bool OnPath(const char* program) {
+    const char* path = getenv("PATH");
+    std::string_view rest = path ? path : "/usr/bin:/bin";
+    while (true) {
+        const size_t colon = rest.find(':');
+        std::string folder(rest.substr(0, colon));
+        if (folder.empty()) folder = ".";
+        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+} // namespace
+
+std::u16string UserDefaultPrinter() {
+    for (const char* name : {"LPDEST", "PRINTER"})
+        if (const char* value = getenv(name); value && *value) return qx::FromUtf8(value);
+    return {};
+}
+
+std::vector<PrinterInfo> AskPrinters(bool* answered) {
+    // No printer system at all is an answer: no printers.
+    if (!OnPath("lpstat")) {
+        *answered = true;
+        return {};
+    }
     // The three questions at once: a CUPS that does not answer costs one
-    // bound, not three.
+    // bound, not three. An lpstat that ran out of time or ended by a signal
+    // gives no answer; one that ends with an error status says CUPS has no
+    // printers for us.
+    struct Reply {
+        std::string out;
+        int status = -1;
+    };
     auto ask = [](const char* what) {
         return std::async(std::launch::async, [what] {
-            int status;
-            return RunProgramOutput({"lpstat", what}, &status, true);
+            Reply r;
+            r.out = qx::RunProgramOutput({"lpstat", what}, &r.status, true, kPrinterQueryBound);
+            return r;
         });
     };
     auto p = ask("-p"), a = ask("-a"), d = ask("-d");
-    std::vector<std::u16string> names = cdlg::ParseLpstatPrinters(p.get());
-    std::vector<std::u16string> accepting = cdlg::ParseLpstatAccepting(a.get());
-    std::u16string def = cdlg::ParseLpstatDefault(d.get());
+    const Reply rp = p.get(), ra = a.get(), rd = d.get();
+    *answered = rp.status >= 0 && ra.status >= 0 && rd.status >= 0;
+    if (!*answered) return {};
+    std::vector<std::u16string> names = ParseLpstatPrinters(rp.out);
+    std::vector<std::u16string> accepting = ParseLpstatAccepting(ra.out);
+    std::u16string def = ParseLpstatDefault(rd.out);
     std::vector<PrinterInfo> out;
     // Enabled printers that accept jobs; when -p gave nothing, what -a gave.
     for (auto& n : names.empty() ? accepting : names) {
@@ -376,6 +441,15 @@ std::vector<PrinterInfo> ListPrinters() {
         out.push_back({n, n == def});
     }
     return out;
+}
+
+} // namespace qx::cdlg
+
+namespace qx {
+
+std::vector<PrinterInfo> ListPrinters() {
+    bool answered = false;
+    return cdlg::AskPrinters(&answered);
 }
 
 } // namespace qx

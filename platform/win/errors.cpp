@@ -1,5 +1,6 @@
 #include "win/errors.h"
 #include "win/file_too_large.h"
+#include "win/link_loop.h"
 
 #include <cerrno>
 
@@ -12,14 +13,19 @@ extern "C" void WINAPI SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; 
 
 namespace qx {
 
+// A read-only file system is a write-protected medium, a file past the size
+// a file may have is too large (not a full disk), a loop of symbolic links
+// is a name that cannot be resolved. EINVAL stays an invalid parameter here;
+// for a call on a path it is a name the file system refuses
+// (SetLastErrorForPath).
 DWORD Win32ErrorFromErrno(int err) {
     switch (err) {
     case 0: return ERROR_SUCCESS;
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
-    case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
     case EEXIST: return ERROR_ALREADY_EXISTS;
     case EBADF: return ERROR_INVALID_HANDLE;
     case EINVAL: return ERROR_INVALID_PARAMETER;
@@ -43,8 +49,8 @@ DWORD Win32ErrorFromErrno(int err) {
     case ECANCELED: return ERROR_OPERATION_ABORTED;
     case ENOSYS:
     case ENOTSUP: return ERROR_NOT_SUPPORTED;
-    case EFBIG: return ERROR_HANDLE_DISK_FULL;
-    case ELOOP: return ERROR_INVALID_NAME;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
+    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
     case ENOLCK: return ERROR_LOCK_FAILED;
     default: return ERROR_GEN_FAILURE;
     }
@@ -145,6 +151,7 @@ const char* Win32ErrorText(DWORD code) {
     case ERROR_RESOURCE_TYPE_NOT_FOUND: return "The specified resource type cannot be found in the image file.";
     case ERROR_RESOURCE_NAME_NOT_FOUND: return "The specified resource name cannot be found in the image file.";
     case ERROR_ARITHMETIC_OVERFLOW: return "Arithmetic result exceeded 32 bits.";
+    case ERROR_CANT_RESOLVE_FILENAME: return "The name of the file cannot be resolved by the system.";
     default: return "";
     }
 }

@@ -260,9 +260,11 @@ BOOL Examine(std::string path, Target* target) {
     if (!target->exists && errno != ENOENT) return FailForPath(path, errno);
     // The read-only attribute keeps writers out, whoever the user is.
     const struct stat& old = target->old;
-    if (target->exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
-                           faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+    if (target->exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
         return Fail(ERROR_ACCESS_DENIED);
+    // A file on a read-only file system is told as that, not as denied.
+    if (target->exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? FailForPath(path, errno) : Fail(ERROR_ACCESS_DENIED);
     target->path = std::move(path);
     return TRUE;
 }

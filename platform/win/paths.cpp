@@ -232,6 +232,10 @@ DWORD SetLastErrorForPath(const std::string& linuxPath, int err) {
         if (linuxPath.empty()) code = ERROR_PATH_NOT_FOUND;
     } else if (err == ENOTDIR) {
         code = ERROR_PATH_NOT_FOUND;
+    } else if (err == EINVAL || err == EILSEQ) {
+        // A call on a path fails so for a name the file system refuses (a
+        // character a FAT volume does not take, bytes that are no name).
+        code = ERROR_INVALID_NAME;
     }
     SetLastError(code);
     return code;

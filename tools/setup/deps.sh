@@ -13,7 +13,7 @@
 # windows and titles.
 QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config python3 libgtest-dev libgmock-dev poppler-utils
   libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-dev libx11-dev xvfb xauth openbox xdotool x11-utils)
+  libsdl2-dev libx11-dev xvfb xauth openbox xdotool x11-utils dosfstools)
 
 qx_install_deps() {
   local missing=()

@@ -77,7 +77,7 @@ TEST_F(HeldRecordsTest, ARecordingPastAFullDiskKeepsEveryRecordInOrder) {
     // Told once, with the file and the reason, in front of the program.
     ASSERT_EQ(OwnedBoxes().size(), 1u);
     EXPECT_EQ(BoxesNaming(shown).size(), 1u) << qx::ToUtf8(OwnedBoxes()[0].text);
-    EXPECT_NE(OwnedBoxes()[0].text.find(u"Disk full"), std::u16string::npos) << qx::ToUtf8(OwnedBoxes()[0].text);
+    EXPECT_NE(OwnedBoxes()[0].text.find(u"ne peut recevoir les enregistrements : disque plein"), std::u16string::npos) << qx::ToUtf8(OwnedBoxes()[0].text);
     EXPECT_EQ(OwnedBoxes()[0].owner, Frame()->m_hWnd);
 
     // Saved elsewhere while the file cannot take them: the copy has them all.

@@ -173,7 +173,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
     switch (fault) {
     case Fault::FullDisk:
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_TRUE(Has(told[0], shown) && Has(told[0], u"Disk full")) << qx::ToUtf8(told[0]);
+        EXPECT_TRUE(Has(told[0], shown) && Has(told[0], u"disque plein")) << qx::ToUtf8(told[0]);
         EXPECT_GT(doc->HeldRecordCount(), 0u);
         break;
     case Fault::SizeLimit:
@@ -184,7 +184,7 @@ TEST_P(LostRecordingTest, TheCopyHoldsEveryRecordThatIsLeftInOrder) {
                     Has(told[0], qx::FromUtf8(std::to_string(limited) + " octets")) &&
                     Has(told[0], u"aucun fichier"))
             << qx::ToUtf8(told[0]);
-        EXPECT_FALSE(Has(told[0], u"Disk full") || Has(told[0], u"ailleurs")) << qx::ToUtf8(told[0]);
+        EXPECT_FALSE(Has(told[0], u"disque plein") || Has(told[0], u"ailleurs")) << qx::ToUtf8(told[0]);
         EXPECT_GT(doc->HeldRecordCount(), 0u);
         break;
     case Fault::FolderRemoved:

@@ -172,7 +172,7 @@ TEST_F(RecoveryTest, ARecordingTakenUpWhileTheQuestionWaitedIsNotDeleted) {
     ASSERT_TRUE(holder && holder->Held());
     holder.reset();
     ASSERT_EQ(startup_test::Boxes().size(), 3u);
-    EXPECT_TRUE(Has(startup_test::Boxes()[2], u"now used by another program")) << qx::ToUtf8(startup_test::Boxes()[2]);
+    EXPECT_TRUE(Has(startup_test::Boxes()[2], u"maintenant utilisé par un autre programme")) << qx::ToUtf8(startup_test::Boxes()[2]);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(TmpValue(1), WinPath(file)) << "offered again at the next start";
 }

@@ -1,7 +1,7 @@
 // The main program's save and export dialogs onto a file that exists: the
 // trace's "Save As" and the protocol's CSV export ask before they replace
-// it, whether the name was typed with its extension or without; No keeps the
-// file byte for byte, Yes replaces it.
+// it, whether the name was typed with its extension or without; No (the
+// default, what Return gives) keeps the file byte for byte, Yes replaces it.
 #include "protocol_files.h"
 #include "resource.h"
 #include "startup_fixture.h"
@@ -36,6 +36,7 @@ protected:
         tk::AnswerFileDialogAndQuestion(c.typed, c.answer, &question);
         Frame()->SendMessage(WM_COMMAND, command);
         EXPECT_TRUE(question.seen) << "asked before replacing";
+        EXPECT_EQ(question.style & MB_DEFMASK, UINT(MB_DEFBUTTON2)) << "Return keeps the file: No is the default";
         EXPECT_EQ(question.text, qx::FromUtf8(c.target.filename().string()) +
                                      u" already exists.\nDo you want to replace it?");
         if (c.answer == IDNO)

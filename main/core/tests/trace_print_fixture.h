@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace trace_test {
 
@@ -22,7 +23,9 @@ inline HWND FindInPanel(HWND top, int id) {
     return nullptr;
 }
 
-// While it lives, PATH finds the failing lpstat in root/bin first.
+// While it lives, PATH finds the failing lpstat in root/bin first, and the
+// user's printer (PRINTER) is the PDF file printer: printing without the
+// dialog never waits for a printer system.
 class PdfOnlyPrinting {
 public:
     explicit PdfOnlyPrinting(const fs::path& root) {
@@ -32,13 +35,25 @@ public:
         const char* path = getenv("PATH");
         m_oldPath = path ? path : "/usr/bin:/bin";
         setenv("PATH", ((root / "bin").string() + ":" + m_oldPath).c_str(), 1);
+        for (auto& [name, old] : m_saved)
+            if (const char* v = getenv(name)) old = v;
+        setenv("PRINTER", "PDF file", 1);
+        unsetenv("LPDEST");
     }
-    ~PdfOnlyPrinting() { setenv("PATH", m_oldPath.c_str(), 1); }
+    ~PdfOnlyPrinting() {
+        setenv("PATH", m_oldPath.c_str(), 1);
+        for (auto& [name, old] : m_saved)
+            if (old.empty())
+                unsetenv(name);
+            else
+                setenv(name, old.c_str(), 1);
+    }
     PdfOnlyPrinting(const PdfOnlyPrinting&) = delete;
     PdfOnlyPrinting& operator=(const PdfOnlyPrinting&) = delete;
 
 private:
     std::string m_oldPath;
+    std::pair<const char*, std::string> m_saved[2] = {{"PRINTER", {}}, {"LPDEST", {}}};
 };
 
 // One BERT measurement of one tester: its start, then a result each second

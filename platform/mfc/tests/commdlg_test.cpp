@@ -38,6 +38,7 @@ struct CommDlgTest : ::testing::Test {
         oldPath = p ? p : "/usr/bin:/bin";
         setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", dir.string().c_str(), 1);
+        setenv("PRINTER", "PDF file", 1); // the user's printer
     }
     void TearDown() override {
         EXPECT_EQ(kit::PendingAnswers(), 0u);
@@ -46,6 +47,7 @@ struct CommDlgTest : ::testing::Test {
         kit::Reset();
         setenv("PATH", oldPath.c_str(), 1);
         unsetenv("XDG_DOCUMENTS_DIR");
+        unsetenv("PRINTER");
         fs::remove_all(dir);
     }
 };

@@ -10,6 +10,7 @@
 #include "ui/shell_spawn.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -74,7 +75,8 @@ protected:
         dir = reg.dir();
         fs::create_directory(dir / "bin");
         fs::create_directory(dir / "docs");
-        // No printer system: the default printer is a PDF file in Documents.
+        // No printer system, and the PDF file printer chosen as the user's
+        // printer: its file goes to Documents.
         std::ofstream(dir / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
         fs::permissions(dir / "bin" / "lpstat", fs::perms::owner_all);
         const char* path = getenv("PATH");
@@ -83,6 +85,7 @@ protected:
         const char* docs = getenv("XDG_DOCUMENTS_DIR");
         oldDocs = docs ? docs : "";
         setenv("XDG_DOCUMENTS_DIR", (dir / "docs").string().c_str(), 1);
+        setenv("PRINTER", "PDF file", 1);
         CPrintView::s_calls.clear();
         CPrintView::s_pages = 3;
         CPrintView::s_stopAfter = 0;
@@ -96,6 +99,7 @@ protected:
     void TearDown() override {
         SampleFixture::TearDown();
         setenv("PATH", oldPath.c_str(), 1);
+        unsetenv("PRINTER");
         if (oldDocs.empty())
             unsetenv("XDG_DOCUMENTS_DIR");
         else
@@ -117,6 +121,46 @@ TEST_F(Printing, PrintDirectWritesEveryPageToTheDefaultPrinter) {
     EXPECT_NE(text.find("Trace Trace1 page 3"), std::string::npos) << text;
     EXPECT_LT(text.find("page 1"), text.find("\f")) << "one page per sheet";
     EXPECT_TRUE(main->IsWindowEnabled()); // given back after the job
+}
+
+// Printing without the dialog while the printer system never answers: the
+// user is told and offered the print dialog, never given a file in place of
+// the printer meant. The printer chosen there is the one the next print
+// without the dialog goes to, at once, and its file is not replaced.
+TEST_F(Printing, PrintDirectWithoutAPrinterAnswerOffersTheDialog) {
+    unsetenv("PRINTER");
+    std::ofstream(dir / "bin" / "lpstat") << "#!/bin/sh\nexec sleep 60\n";
+    const fs::path chosen = dir / "chosen.pdf";
+    BoxAnswer() = IDYES;
+    bool docsEmptyWhenAsked = false;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        docsEmptyWhenAsked = fs::is_empty(dir / "docs");
+        ::SetDlgItemTextW(dlg, 0x0483 /* the PDF file's name */, qx::FromUtf8(chosen.string()).c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    Command(ID_FILE_PRINT_DIRECT);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(std::u16string(Boxes()[0].text.GetString()).find(u"did not answer"), std::u16string::npos)
+        << qx::ToUtf8(Boxes()[0].text.GetString());
+    EXPECT_EQ(Boxes()[0].type & MB_YESNO, UINT(MB_YESNO));
+    EXPECT_TRUE(docsEmptyWhenAsked) << "nothing was printed to a file before the user chose";
+    EXPECT_TRUE(fs::is_empty(dir / "docs"));
+    EXPECT_NE(RunTool({"pdftotext", chosen.string(), "-"}).find("Trace Trace1 page 3"), std::string::npos);
+    EXPECT_TRUE(main->IsWindowEnabled());
+
+    // Again without the dialog: the printer the user chose, without waiting
+    // for the printer system; its earlier file stays as it was.
+    const auto before = fs::last_write_time(chosen);
+    qx::testkit::MessageBoxSeen written; // the print's own box, where the file went
+    qx::testkit::AnswerMessageBox(IDOK, &written);
+    const auto start = std::chrono::steady_clock::now();
+    Command(ID_FILE_PRINT_DIRECT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, qx::cdlg::kPrinterQueryBound);
+    const fs::path next = dir / "chosen (2).pdf";
+    EXPECT_NE(RunTool({"pdftotext", next.string(), "-"}).find("Trace Trace1 page 3"), std::string::npos);
+    EXPECT_EQ(fs::last_write_time(chosen), before);
+    EXPECT_TRUE(written.seen);
+    EXPECT_NE(written.text.find(qx::FromUtf8(next.string())), std::u16string::npos) << qx::ToUtf8(written.text);
 }
 
 TEST_F(Printing, ThePrintDialogChoosesTheRangeAndTheFile) {

@@ -270,9 +270,11 @@ TEST_F(PrintDialogTest, PrintingToAFileProposesTheTitleAndAsksBeforeReplacing) {
     std::ofstream(old) << "the trace's PDF";
     struct Step {
         const char* what;
-        int answer; // to the overwrite question
+        int answer; // to the overwrite question; 0: Return pressed at once
         bool printed;
-    } const steps[] = {{"No keeps the file and the dialog", IDNO, false}, {"Yes replaces it", IDYES, true}};
+    } const steps[] = {{"Return keeps the file and the dialog", 0, false},
+                       {"No keeps the file and the dialog", IDNO, false},
+                       {"Yes replaces it", IDYES, true}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         std::u16string proposed;
@@ -282,7 +284,14 @@ TEST_F(PrintDialogTest, PrintingToAFileProposesTheTitleAndAsksBeforeReplacing) {
             proposed = kit::Text(GetDlgItem(dlg, kIdPdfFile));
             kit::Click(GetDlgItem(dlg, IDOK));
         });
-        kit::AnswerMessageBox(step.answer, &question);
+        if (step.answer)
+            kit::AnswerMessageBox(step.answer, &question);
+        else
+            kit::OnNextModal([&](HWND box) {
+                question.seen = true;
+                question.text = kit::Text(kit::Find(kit::Query{.id = 0xFFFF}, box));
+                kit::PressKey(VK_RETURN);
+            });
         if (!step.printed)
             kit::OnNextModal([&](HWND dlg) {
                 stayedOpen = IsWindowVisible(dlg);
@@ -291,8 +300,12 @@ TEST_F(PrintDialogTest, PrintingToAFileProposesTheTitleAndAsksBeforeReplacing) {
         qx::PrintDocumentScope protocol(u"Protocol 3.hmp");
         EXPECT_EQ(PrintDlgW(&pd) != FALSE, step.printed);
         EXPECT_EQ(proposed, qx::ShownPath(qx::WinPath(old.string())));
-        EXPECT_EQ(question.text, u"Protocol 3.hmp.pdf already exists.\nDo you want to replace it?");
-        EXPECT_EQ(question.style & MB_YESNO, UINT(MB_YESNO));
+        EXPECT_TRUE(question.seen);
+        if (step.answer) {
+            EXPECT_EQ(question.text, u"Protocol 3.hmp.pdf already exists.\nDo you want to replace it?");
+            EXPECT_EQ(question.style & (MB_YESNO | MB_DEFBUTTON2), UINT(MB_YESNO | MB_DEFBUTTON2))
+                << "No is the default";
+        }
         if (step.printed) {
             PrintPage(pd);
             EXPECT_EQ(Contents(old).rfind("%PDF", 0), 0u);
@@ -322,7 +335,8 @@ std::vector<std::u16string> ComboItems(HWND combo) {
 
 // A CUPS that does not answer holds the window no longer than about a
 // second: the dialog opens with the printers CUPS named before, takes the
-// new ones when CUPS answers, and keeps the printer chosen.
+// new ones when CUPS answers, and keeps the printer the user chose
+// meanwhile.
 TEST_F(PrintDialogTest, ACupsThatDoesNotAnswerHoldsTheWindowAboutASecond) {
     using Clock = std::chrono::steady_clock;
     const auto lpstat = [&](const std::string& before, const std::string& printers) {
@@ -348,11 +362,20 @@ TEST_F(PrintDialogTest, ACupsThatDoesNotAnswerHoldsTheWindowAboutASecond) {
     pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS;
     Clock::duration tookToOpen{};
     std::vector<std::u16string> atOpen, later;
-    std::u16string chosen;
+    std::u16string chosen, chosenBefore;
     const Clock::time_point start = Clock::now();
     kit::OnNextModal([&](HWND dlg) {
         tookToOpen = Clock::now() - start;
-        atOpen = ComboItems(GetDlgItem(dlg, cmb4));
+        HWND combo = GetDlgItem(dlg, cmb4);
+        atOpen = ComboItems(combo);
+        // The user chooses another printer before CUPS answers (the key goes
+        // to the dialog's own loop; CUPS is let answer once it was handled).
+        SetFocus(combo);
+        kit::PressKey(VK_DOWN);
+        PostMessageW(dlg, WM_NULL, 0, 0);
+    });
+    kit::OnNextModal([&](HWND dlg) {
+        chosenBefore = kit::Text(GetDlgItem(dlg, cmb4));
         std::ofstream(go).close();
     });
     // Each turn of the dialog's loop looks again, until the list grew.
@@ -372,5 +395,6 @@ TEST_F(PrintDialogTest, ACupsThatDoesNotAnswerHoldsTheWindowAboutASecond) {
     EXPECT_GE(tookToOpen, std::chrono::milliseconds(900)) << "CUPS was waited for, a second";
     EXPECT_EQ(atOpen, (std::vector<std::u16string>{u"office", u"lab", qx::kPdfPrinterName}));
     EXPECT_EQ(later, (std::vector<std::u16string>{u"office", u"lab", u"annex", qx::kPdfPrinterName}));
-    EXPECT_EQ(chosen, u"office");
+    EXPECT_EQ(chosenBefore, u"lab");
+    EXPECT_EQ(chosen, u"lab") << "the printer chosen stays chosen when the list refills";
 }

@@ -42,7 +42,7 @@ struct ScopedEnv {
 // A temporary folder with a bin/ of stand-in programs put first on PATH.
 struct PrintFixture : ::testing::Test {
     fs::path dir;
-    std::unique_ptr<ScopedEnv> path, docs;
+    std::unique_ptr<ScopedEnv> path, docs, printer, lpdest;
     void SetUp() override {
         char tmpl[] = "/tmp/qx_print_XXXXXX";
         dir = mkdtemp(tmpl);
@@ -51,10 +51,17 @@ struct PrintFixture : ::testing::Test {
         const char* old = getenv("PATH");
         path = std::make_unique<ScopedEnv>("PATH", (dir / "bin").string() + ":" + (old ? old : "/usr/bin:/bin"));
         docs = std::make_unique<ScopedEnv>("XDG_DOCUMENTS_DIR", (dir / "docs").string());
+        // The user names no printer: the default is CUPS's.
+        printer = std::make_unique<ScopedEnv>("PRINTER", "");
+        lpdest = std::make_unique<ScopedEnv>("LPDEST", "");
+        unsetenv("PRINTER");
+        unsetenv("LPDEST");
     }
     void TearDown() override {
         path.reset();
         docs.reset();
+        printer.reset();
+        lpdest.reset();
         fs::remove_all(dir);
     }
     void Script(const char* name, const std::string& body) {
@@ -179,63 +186,121 @@ TEST_F(PrintFixture, DefaultPrinterWithoutCupsWritesAPdfFile) {
 }
 
 // Printing without the dialog into the PDF file printer never replaces a
-// file: each job takes a free name, and where it went is told.
+// file: each job takes the first free name when its file is written, so a
+// file made while the job ran is passed over too, and where it went is told.
 TEST_F(PrintFixture, DirectPrintingIntoAPdfFileReplacesNone) {
     namespace kit = qx::testkit;
     Script("lpstat", "exit 1\n");
-    const fs::path earlier = dir / "docs" / "print.pdf";
-    std::ofstream(earlier) << "the user's earlier print";
-    for (const char* expected : {"print (2).pdf", "print (3).pdf"}) {
-        SCOPED_TRACE(expected);
+    const fs::path docs = dir / "docs";
+    std::ofstream(docs / "print.pdf") << "the user's earlier print";
+    struct Job {
+        const char* madeMeanwhile; // a file another program writes while the job runs
+        const char* written;
+    } const jobs[] = {{nullptr, "print (2).pdf"}, {"print (3).pdf", "print (4).pdf"}};
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.written);
         PRINTDLGW pd{};
         pd.lStructSize = sizeof pd;
         pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
         ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
-        const fs::path pdf = dir / "docs" / expected;
-        EXPECT_EQ(DevName(pd.hDevNames, false), qx::WinPath(pdf.string()));
+        EXPECT_EQ(DevName(pd.hDevNames, false), qx::WinPath((docs / "print.pdf").string()));
+        if (job.madeMeanwhile) std::ofstream(docs / job.madeMeanwhile) << "made meanwhile";
         kit::MessageBoxSeen told;
         kit::AnswerMessageBox(IDOK, &told);
         PrintTwoPages(pd.hDC);
         DeleteDC(pd.hDC);
         GlobalFree(pd.hDevMode);
         GlobalFree(pd.hDevNames);
+        const fs::path pdf = docs / job.written;
         EXPECT_EQ(PageCount(pdf), 2);
         EXPECT_TRUE(told.seen);
         EXPECT_NE(told.text.find(qx::FromUtf8(pdf.string())), std::u16string::npos) << qx::ToUtf8(told.text);
-        std::ifstream in(earlier);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's earlier print");
+        if (job.madeMeanwhile) {
+            std::ifstream in(docs / job.madeMeanwhile);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "made meanwhile");
+        }
     }
+    std::ifstream in(docs / "print.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's earlier print");
     EXPECT_TRUE(kit::TakeProblems().empty());
 }
 
-// Printing without the dialog while CUPS does not answer: the print goes to
-// the PDF file printer after about a second, and the user is told where it
-// went, even under the printer's own file name.
-TEST_F(PrintFixture, DirectPrintingBeforeCupsAnswersTellsTheFile) {
+// Printing without the dialog goes to the printer CUPS names, however late
+// it answers: the windows keep answering meanwhile (the owner disabled, as
+// under a modal window, and enabled again). A printer the user's settings
+// name is taken without asking CUPS.
+TEST_F(PrintFixture, DirectPrintingWaitsForCupsAndNeverBecomesAFile) {
     namespace kit = qx::testkit;
+    const std::string office = "printer office is idle.  enabled since x\n";
+    const std::string answer = "case \"$1\" in\n-p) printf '" + office +
+                               "';;\n-a) echo 'office accepting requests since x';;\n"
+                               "-d) echo 'system default destination: office';;\nesac\n";
     const fs::path go = dir / "go";
-    Script("lpstat", "while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done\nexit 1\n");
+    HWND owner = CreateWindowExW(0, u"Static", u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    // Late: CUPS answers once a timer of the waiting thread has run, well
+    // past the second the print dialog waits.
+    struct Seen {
+        HWND owner;
+        fs::path go;
+        bool ran = false, ownerEnabled = true;
+    } seen{owner, go};
+    static Seen* current;
+    current = &seen;
+    Script("lpstat", "while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done\n" + answer);
+    UINT_PTR timer = SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        current->ran = true;
+        current->ownerEnabled = IsWindowEnabled(current->owner);
+        std::ofstream(current->go).close();
+    });
+    ASSERT_NE(timer, 0u);
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = owner;
+    pd.Flags = PD_RETURNDEFAULT;
+    ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+    EXPECT_TRUE(seen.ran) << "the thread's messages were handled while CUPS was waited for";
+    EXPECT_FALSE(seen.ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(DevName(pd.hDevNames, true), u"office");
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+
+    // The user's setting: no CUPS is asked, however long it would take.
+    fs::remove(go);
+    {
+        ScopedEnv printer("PRINTER", qx::ToUtf8(qx::kPdfPrinterName));
+        PRINTDLGW mine{};
+        mine.lStructSize = sizeof mine;
+        mine.Flags = PD_RETURNDEFAULT;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PrintDlgW(&mine)) << CommDlgExtendedError();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "CUPS was not asked";
+        EXPECT_EQ(DevName(mine.hDevNames, true), qx::kPdfPrinterName);
+        EXPECT_EQ(DevName(mine.hDevNames, false), qx::WinPath((dir / "docs" / "print.pdf").string()));
+        GlobalFree(mine.hDevMode);
+        GlobalFree(mine.hDevNames);
+    }
+    DestroyWindow(owner);
+    EXPECT_TRUE(kit::TakeProblems().empty());
+}
+
+// A CUPS that never answers: there is no default printer, and nothing is
+// printed to a file in its place.
+TEST_F(PrintFixture, DirectPrintingWithoutCupsAnswerHasNoPrinter) {
+    Script("lpstat", "exec sleep 60\n");
     PRINTDLGW pd{};
     pd.lStructSize = sizeof pd;
     pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
-    const fs::path pdf = dir / "docs" / "print.pdf";
-    EXPECT_EQ(DevName(pd.hDevNames, false), qx::WinPath(pdf.string()));
-    kit::MessageBoxSeen told;
-    kit::AnswerMessageBox(IDOK, &told);
-    PrintTwoPages(pd.hDC);
-    DeleteDC(pd.hDC);
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
-    // CUPS answers now; the process's query ends before the next test.
-    std::ofstream(go).close();
-    bool fresh = false;
-    qx::cdlg::KnownPrinters(std::chrono::seconds(10), &fresh);
-    EXPECT_TRUE(fresh);
-    EXPECT_EQ(PageCount(pdf), 2);
-    EXPECT_TRUE(told.seen) << "the print went to a file without a word";
-    EXPECT_NE(told.text.find(qx::FromUtf8(pdf.string())), std::u16string::npos) << qx::ToUtf8(told.text);
-    EXPECT_TRUE(kit::TakeProblems().empty());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(PrintDlgW(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), DWORD(PDERR_NODEFAULTPRN));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDirectPrintWait + std::chrono::seconds(2));
+    EXPECT_EQ(pd.hDC, nullptr);
+    EXPECT_EQ(pd.hDevNames, nullptr);
+    EXPECT_TRUE(fs::is_empty(dir / "docs"));
 }
 
 TEST_F(PrintFixture, AFileThatCannotBeWrittenIsToldByNameAndLeftAsItWas) {

@@ -109,7 +109,8 @@ protected:
     void SetUp() override {
         PagesHost::SetUp();
         if (printtest::PdfToolsMissing()) GTEST_SKIP() << "poppler tools missing";
-        // No printer system: the default printer is a PDF file in Documents.
+        // No printer system, and the PDF file printer chosen as the user's
+        // printer: its file goes to Documents.
         fs::create_directories(tmp / "bin");
         fs::create_directories(tmp / "docs");
         std::ofstream(tmp / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
@@ -120,11 +121,13 @@ protected:
         const char* docs = getenv("XDG_DOCUMENTS_DIR");
         oldDocs = docs ? docs : "";
         setenv("XDG_DOCUMENTS_DIR", (tmp / "docs").string().c_str(), 1);
+        setenv("PRINTER", "PDF file", 1);
         StartHost();
     }
     void TearDown() override {
         PagesHost::TearDown();
         if (!oldPath.empty()) setenv("PATH", oldPath.c_str(), 1);
+        unsetenv("PRINTER");
         if (oldDocs.empty())
             unsetenv("XDG_DOCUMENTS_DIR");
         else
@@ -431,9 +434,14 @@ TEST_F(PrintView, PreviewPagesDrawnInAnyOrderMatchAndPrintTheSameText) {
     qx::testkit::Pump();
     ASSERT_TRUE(fs::exists(chosen));
     const std::string fromPreview = All(PdfPages(chosen));
-    const fs::path direct = tmp / "docs" / "print.pdf";
+    // The printer chosen there is the one of a direct print: its file beside
+    // the one chosen, under a free name, told.
+    const fs::path direct = tmp / "preview (2).pdf";
+    qx::testkit::MessageBoxSeen told;
+    qx::testkit::AnswerMessageBox(IDOK, &told);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     ASSERT_TRUE(fs::exists(direct));
+    EXPECT_TRUE(told.seen);
     EXPECT_EQ(All(PdfPages(direct)), fromPreview);
     EXPECT_NE(fromPreview.find("fr199"), std::string::npos);
 }

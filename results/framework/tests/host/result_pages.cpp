@@ -4,6 +4,8 @@
 #include "pages/parcontainers.h"
 #include "grid/TitleTip.h"
 #include "testkit/testkit.h"
+#include "ui/commdlg.h"
+#include "win/codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,11 +243,17 @@ PdfPrinter::PdfPrinter(const std::filesystem::path& dir)
     std::filesystem::permissions(dir / "bin" / "lpstat", std::filesystem::perms::owner_all);
     setenv("PATH", ((dir / "bin").string() + ":" + (oldPath.empty() ? "/usr/bin:/bin" : oldPath)).c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", docs.string().c_str(), 1);
+    // The user's printer is the PDF file printer (PRINTER), as a user sets
+    // it: printing never waits for a printer system, however busy the
+    // machine.
+    setenv("PRINTER", qx::ToUtf8(qx::kPdfPrinterName).c_str(), 1);
+    unsetenv("LPDEST");
 }
 
 PdfPrinter::~PdfPrinter() {
     SetOrUnset("PATH", oldPath);
     SetOrUnset("XDG_DOCUMENTS_DIR", oldDocs);
+    unsetenv("PRINTER");
 }
 
 std::string PdfPrinter::Text() const {
