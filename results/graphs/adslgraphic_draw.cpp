@@ -18,9 +18,10 @@ struct ToneScale {
     int left = 0, bottom = 0;
     float xStep = 0.0f;
     double yScale = 0.0;
-    // Position p holds point p - 1.
-    int X(UINT position) const { return PointX(left, xStep, (long long)position - 1); }
+    int origin = 1; // the position of point 0
+    int X(UINT position) const { return left + TruncCoord((double)((float)position * xStep)); }
     int X(double position) const { return left + TruncCoord((double)(float)(position * xStep)); }
+    int Point(long long k) const { return PointX(left, xStep, k, origin); }
     int Y(long long value) const { return bottom - TruncCoord((double)value * yScale); }
 };
 
@@ -90,7 +91,7 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
         SeriesPens& pens = kinds[bars];
         bool joined = true;
         dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
-        auto xOf = [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); };
+        auto xOf = [&](INT_PTR k) { return SnapToColumn(f.scale.Point(k), f.scale.left, f.column); };
         // With a step of a column or more, column `at` holds point `at`.
         INT_PTR at = 0;
         // One column of points, in the attribute's pen of the point it shows.
@@ -243,7 +244,7 @@ void CADSLGraphic::OnPaint() {
     MakeTonePens(pens[1], m_nBarWidth, 2, false, black);
     DcObjectsRestorer restore(dc);
 
-    ToneScale sc{L, B, m_fXStep, m_dYScale};
+    ToneScale sc{L, B, m_fXStep, m_dYScale, FirstPointPosition(m_nToneNumbering)};
     dc->SelectObject(&font7);
     dc->SetBkColor(face);
     dc->SelectObject(&background);
@@ -252,9 +253,10 @@ void CADSLGraphic::OnPaint() {
     // shade reaches half a step beyond them on either side.
     // The grid ends with the last tone's bar; "kHz/" and "Tone" stand right
     // of it, outside the plot, and so does the shade.
-    const int gridEnd = PlotClipRight(sc.X(n), m_nBarWidth, 0);
+    const int gridEnd = PlotClipRight(sc.Point((long long)n - 1), m_nBarWidth, 0);
     if (m_bZoomMark)
-        FillBox(dc, sc.X(m_nZoomFirst + 0.5), T, std::min(sc.X(m_nZoomLast + 1.5), gridEnd), B, zoomBrush);
+        FillBox(dc, std::max(L, sc.X(m_nZoomFirst + sc.origin - 0.5)), T,
+                std::min(sc.X(m_nZoomLast + sc.origin + 0.5), gridEnd), B, zoomBrush);
 
     DrawBands(dc, *this, sc, 1, 0, T, 1.0, R);
     if (AdslGraphShowsBands(*this))
@@ -276,13 +278,14 @@ void CADSLGraphic::OnPaint() {
 
     DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
                  ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, m_nToneNumbering});
-    const int xEnd = std::max(L + TruncCoord((double)((float)n * m_fXStep)) + 5, gridEnd + 3);
+    // Five pixels right of the last tone's position.
+    const int xEnd = std::max(sc.Point((long long)n - 1) + 5, gridEnd + 3);
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens[0].green);
-    PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), m_nBarWidth), T - 1, PlotClipRight(sc.X(n), m_nBarWidth, 1),
-                  B + 2);
+    PlotClip clip(dc, PlotClipLeft(L, sc.Point(0), m_nBarWidth), T - 1,
+                  PlotClipRight(sc.Point((long long)n - 1), m_nBarWidth, 1), B + 2);
     DrawToneSeries(dc, *this, pens,
                    SeriesFrame{sc,
                                T,
@@ -353,11 +356,11 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     CBrush redBrush(graph_palette::kRed), greenBrush(graph_palette::kGreen), blueBrush(graph_palette::kBlue);
     DcObjectsRestorer restore(dc);
 
-    ToneScale sc{L, B, xs, ys};
+    ToneScale sc{L, B, xs, ys, FirstPointPosition(m_nToneNumbering)};
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
     const int widest = barWidth;
-    const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
+    const int plotR = std::max(R, PlotClipRight(sc.Point((long long)n - 1), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
     if (AdslGraphShowsBands(*this)) {
@@ -422,7 +425,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
     DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
 
-    PlotClip clip(dc, PlotClipLeft(L, sc.X(1u), widest), T - t(1), plotR + t(1), B + t(1));
+    PlotClip clip(dc, PlotClipLeft(L, sc.Point(0), widest), T - t(1), plotR + t(1), B + t(1));
     DrawToneSeries(
         dc, *this, pens,
         SeriesFrame{sc, T, true, column, {std::max(column, SeriesPenWidth(sx, false, S)), widest}});

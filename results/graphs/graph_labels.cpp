@@ -266,9 +266,11 @@ void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAx
         else
             DrawTextAt(dc, x, y, text);
     };
-    // Tone numbers from 1 start at the origin, the others under the first point.
-    const UINT shift = s.numbering == kToneFromOne ? 0 : 1;
-    for (UINT k = 0; k <= ticks && k * step + shift <= count; ++k) {
+    // Tone numbers from 1 and from 0 start at the origin (tone 0 stands
+    // there), point indices under the first point.
+    const UINT shift = s.numbering == kPointIndex ? 1 : 0;
+    const UINT lastPosition = s.numbering == kToneFromZero && count > 0 ? count - 1 : count;
+    for (UINT k = 0; k <= ticks && k * step + shift <= lastPosition; ++k) {
         const UINT p = k * step + shift;
         const int x = s.left + TruncCoord((double)((float)p * s.step));
         if (p != 0) DrawLine(dc, x, B + s.tickTop, x, B + s.tickBottom);

@@ -221,9 +221,11 @@ inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRi
 }
 
 // The x of point k (counted from the range's first) of a per-tone, line or
-// zoom graph: left + trunc((k + 1) x step).
-inline int PointX(int left, float step, long long k) {
-    return left + TruncCoord((double)((float)(k + 1) * step));
+// zoom graph whose point 0 stands at position `origin` (1 where the axis's
+// origin carries 0 and point 0 is tone 1; 0 where it is tone 0):
+// left + trunc((k + origin) x step).
+inline int PointX(int left, float step, long long k, int origin = 1) {
+    return left + TruncCoord((double)((float)(k + origin) * step));
 }
 
 // The point under pixel column x of a per-tone, line or zoom graph whose
@@ -234,13 +236,13 @@ inline int PointX(int left, float step, long long k) {
 // share a pixel column, the first of them. Between bars, the nearer one (the
 // left one of two as near). -1 when x lies left of the first bar or right of
 // the last by more than half the gap between two bars.
-inline long long PointAtX(int x, int left, float step, unsigned count, int barWidth) {
+inline long long PointAtX(int x, int left, float step, unsigned count, int barWidth, int origin = 1) {
     if (!(step > 0.0f) || count == 0) return -1;
     const int w = std::max(barWidth, 1);
     // Beyond the first and the last bar, half the gap between two bars.
     const int edge = TruncCoord(std::max(0.0, (double)step - w) / 2.0);
-    if (x < BarFirstPixel(PointX(left, step, 0), w) - edge ||
-        x > BarLastPixel(PointX(left, step, (long long)count - 1), w) + edge)
+    if (x < BarFirstPixel(PointX(left, step, 0, origin), w) - edge ||
+        x > BarLastPixel(PointX(left, step, (long long)count - 1, origin), w) + edge)
         return -1;
     const double from = std::floor((double)(x - left - w) / step) - 2.0;
     const double to = std::ceil((double)(x - left + w) / step) + 1.0;
@@ -249,7 +251,7 @@ inline long long PointAtX(int x, int left, float step, unsigned count, int barWi
     int bestX = 0, bestDistance = 0;
     // The bars within a bar's width of x, and a step further on either side.
     for (long long k = std::max(0LL, (long long)from); k < (long long)count && k <= (long long)to; ++k) {
-        const int at = PointX(left, step, k);
+        const int at = PointX(left, step, k, origin);
         const int first = BarFirstPixel(at, w), last = BarLastPixel(at, w);
         const int distance = x < first ? first - x : x > last ? x - last : 0;
         const bool laterOver = distance == 0 && bestDistance == 0 && at != bestX;

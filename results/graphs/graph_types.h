@@ -34,6 +34,12 @@ enum GraphToneNumbering : int {
     kPointIndex = 2,   // the index i at (i + 1) x kHz per tone
 };
 
+// The position of point 0 on a per-tone axis: at the plot's start where
+// the axis counts tones from 0, else one step right of the origin.
+inline int FirstPointPosition(GraphToneNumbering numbering) {
+    return numbering == kToneFromZero ? 0 : 1;
+}
+
 // Axis description as the scope records carry it (13 bytes, packed).
 #pragma pack(push, 1)
 struct tagScopeAxis {

@@ -123,7 +123,12 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
             penDown = DrawCurveColumn(dc, x, column, penDown != FALSE, Y, st.widths[0]) ? TRUE : FALSE;
         };
         DrawColumns(
-            line, [&](INT_PTR k) { return SnapToColumn(PointX(f.L, f.sx, k), f.L, st.column); }, draw);
+            line,
+            [&](INT_PTR k) {
+                return SnapToColumn(PointX(f.L, f.sx, k, FirstPointPosition(g.m_nToneNumbering)), f.L,
+                                    st.column);
+            },
+            draw);
     }
 }
 
@@ -298,7 +303,8 @@ void CGraphicLine::OnPaint() {
     int y0 = B;
     // The tone grid ends with the last point's bar; "kHz/" and "Tone" stand
     // right of it, outside the plot.
-    const int gridEnd = PlotClipRight(PointX(L, f.sx, (long long)n - 1), barPen, 0);
+    const int gridEnd =
+        PlotClipRight(PointX(L, f.sx, (long long)n - 1, FirstPointPosition(m_nToneNumbering)), barPen, 0);
     if (f.kind < 5) {
         const ValueLabels values = FifthsValueLabels(span);
         for (long long i = 0; i <= values.count; ++i) {
@@ -362,8 +368,10 @@ void CGraphicLine::OnPaint() {
     dc->SelectObject(pens[0].For(kGraphAttrUpstream));
     SeriesStyle st{false, 1, factor, &gap, &black, {ScreenLinePenWidth(f.sx, false), barPen}};
     {
-        PlotClip clip(dc, PlotClipLeft(L, PointX(L, f.sx, 0), barPen), T - 1,
-                      PlotClipRight(PointX(L, f.sx, (long long)n - 1), barPen, 1), B + 2);
+        PlotClip clip(
+            dc, PlotClipLeft(L, PointX(L, f.sx, 0, FirstPointPosition(m_nToneNumbering)), barPen), T - 1,
+            PlotClipRight(PointX(L, f.sx, (long long)n - 1, FirstPointPosition(m_nToneNumbering)), barPen, 1),
+            B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
     // A scope x axis may stand mid-plot, where the curves cross it: its
@@ -434,7 +442,8 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
     const int widest = std::max(column, SeriesPenWidth(f.sx, true, S));
-    const int plotR = std::max(R, PlotClipRight(PointX(L, f.sx, (long long)n - 1), widest, 0));
+    const int plotR = std::max(
+        R, PlotClipRight(PointX(L, f.sx, (long long)n - 1, FirstPointPosition(m_nToneNumbering)), widest, 0));
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, graph_palette::kBlack, 2);
     MakeSolidPen(black1, graph_palette::kBlack, 1);
@@ -539,7 +548,8 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
                    nullptr,
                    {std::max(column, SeriesPenWidth(f.sx, false, S)), widest}};
     {
-        PlotClip clip(dc, PlotClipLeft(L, PointX(L, f.sx, 0), widest), T - t(1), plotR + t(1), B + t(1));
+        PlotClip clip(dc, PlotClipLeft(L, PointX(L, f.sx, 0, FirstPointPosition(m_nToneNumbering)), widest),
+                      T - t(1), plotR + t(1), B + t(1));
         DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     }
     // The clip marker over the curves and grid lines, its text on the

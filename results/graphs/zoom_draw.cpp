@@ -10,7 +10,7 @@
 #include <algorithm>
 
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, UINT first, UINT last,
-                                  double scale, int labelWidth, int topRoom) {
+                                  double scale, int labelWidth, int topRoom, int origin) {
     ZoomPrintFrame f;
     const int cy = MeasureWgHeight(dc);
     f.y0 = rect.top + TruncCoord(cy / scale + 0.5) / 2;
@@ -28,9 +28,9 @@ ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, U
     // stands whole.
     const UINT points = last >= first ? last - first + 1 : 0;
     const UINT shown = std::max(windowWidth, points);
-    const int lastX = shown ? ZoomPointX(f.X0, f.xs, shown - 1, 0) : f.X0;
+    const int lastX = shown ? ZoomPointX(f.X0, f.xs, shown - 1, 0, origin) : f.X0;
     f.plotR = std::max(f.XR, PlotClipRight(lastX, widest, 0));
-    f.plotL = PlotClipLeft(f.X0, f.X0 + TruncCoord((double)f.xs), widest);
+    f.plotL = PlotClipLeft(f.X0, ZoomPointX(f.X0, f.xs, 0, 0, origin), widest);
     return f;
 }
 
@@ -73,11 +73,11 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
     }
 }
 
-int ZoomPointX(int left, float step, UINT i, UINT first) {
-    return PointX(left, step, (long long)i - (long long)first);
+int ZoomPointX(int left, float step, UINT i, UINT first, int origin) {
+    return PointX(left, step, (long long)i - (long long)first, origin);
 }
 
-int ZoomGridEnd(int left, float step, UINT windowWidth, UINT first, UINT last, int barWidth) {
+int ZoomGridEnd(int left, float step, UINT windowWidth, UINT first, UINT last, int barWidth, int origin) {
     const UINT shown = std::max<UINT>(windowWidth, last >= first ? last - first + 1 : 0);
-    return PlotClipRight(ZoomPointX(left, step, shown ? shown - 1 : 0, 0), barWidth, 0);
+    return PlotClipRight(ZoomPointX(left, step, shown ? shown - 1 : 0, 0, origin), barWidth, 0);
 }

@@ -40,7 +40,8 @@ struct ZoomSeriesFrame {
     float step = 0.0f;
     UINT yMax = 0;
     int widths[2] = {1, 1}; // pen widths of curves and bars
-    int X(UINT i) const { return ZoomPointX(left, step, i, first); }
+    int origin = 1;         // the position of the window's first point
+    int X(UINT i) const { return ZoomPointX(left, step, i, first, origin); }
 };
 
 // The shown series of the window, each point in its attribute's pen, bars
@@ -182,7 +183,8 @@ void CZoomGraph::OnPaint() {
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
     // The grid ends with the window's last bar; "kHz/" and "Tone" stand
     // right of it, outside the plot.
-    const int gridEnd = ZoomGridEnd(P, X, m_nWindowWidth, m_nZoomFirst, m_nZoomLast, m_nBarWidth);
+    const int gridEnd = ZoomGridEnd(P, X, m_nWindowWidth, m_nZoomFirst, m_nZoomLast, m_nBarWidth,
+                                    FirstPointPosition(m_nToneNumbering));
     for (long long i = 0; i <= values.count; ++i) {
         const long long v = values.At(i);
         const int y = Bo - TruncCoord((double)v * m_dYScale);
@@ -195,11 +197,16 @@ void CZoomGraph::OnPaint() {
 
     DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
                  ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_nToneNumbering});
-    const int xe = std::max(P + 5 + TruncCoord((double)((float)m_nWindowWidth * X)), gridEnd + 3);
+    // Five pixels right of the window's last position.
+    const int xe = std::max(
+        ZoomPointX(P, X, m_nWindowWidth ? m_nWindowWidth - 1 : 0, 0, FirstPointPosition(m_nToneNumbering)) +
+            5,
+        gridEnd + 3);
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
 
     ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax, {1, m_nBarWidth}};
+    f.origin = FirstPointPosition(m_nToneNumbering);
     // The window's last bar stands whole, also in the end window, which
     // holds one point more than the width.
     PlotClip clip(dc, PlotClipLeft(P - 1, f.X(m_nZoomFirst), m_nBarWidth), To - 1,
@@ -222,7 +229,8 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
         labelWidth = WidestValueLabel(dc, values.first, values.step, values.count);
         dc->SelectObject(before);
     }
-    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth);
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth, 0,
+                                                FirstPointPosition(m_nToneNumbering));
     const double ys = SafeRatio((double)f.H, (double)m_nYMax);
 
     ZoomPens pens[2]; // curves, bars
@@ -256,6 +264,7 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
 
     ZoomSeriesFrame sf{true, f.YB, f.YT, ys,      first,
                        last, f.X0, f.xs, m_nYMax, {1, SeriesPenWidth(f.step, true, s)}};
+    sf.origin = FirstPointPosition(m_nToneNumbering);
     PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomSeries(dc, *this, pens, sf);
     return rect->bottom;

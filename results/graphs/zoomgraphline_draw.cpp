@@ -48,7 +48,8 @@ struct LineSeriesFrame {
     UINT first = 0, last = 0;
     UINT seriesCount = 4;
     int barWidth = 1;
-    int X(UINT i) const { return ZoomPointX(left, step, i, first); }
+    int origin = 1; // the position of the window's first point
+    int X(UINT i) const { return ZoomPointX(left, step, i, first, origin); }
 };
 
 // The shown lines of the window, bars in the bar pens (kinds[1]) and curves
@@ -234,7 +235,8 @@ void CZoomGraphLine::OnPaint() {
     int Z = Bo;
     // The tone grid ends with the window's last bar; "kHz/" and "Tone"
     // stand right of it, outside the plot.
-    const int gridEnd = ZoomGridEnd(P, X, W, m_nZoomFirst, m_nZoomLast, barPen);
+    const int gridEnd =
+        ZoomGridEnd(P, X, W, m_nZoomFirst, m_nZoomLast, barPen, FirstPointPosition(m_nToneNumbering));
     if (kind <= 2) {
         const ValueLabels values = FifthsValueLabels(span);
         for (long long i = 0; i <= values.count; ++i) {
@@ -276,6 +278,7 @@ void CZoomGraphLine::OnPaint() {
 
     LineSeriesFrame f{false,        Bo,          To, P,     X, m_dYScale, ValueFactor(*this),
                       m_nZoomFirst, m_nZoomLast, 4,  barPen};
+    f.origin = FirstPointPosition(m_nToneNumbering);
     // The window's last bar stands whole, also in the end window, which
     // holds one point more than the width.
     {
@@ -307,14 +310,16 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         dc->SelectObject(before);
     }
     const int topRoom = unit ? unitHeight + t(4) + t(2) : 0;
-    const int printHeight = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, 0, topRoom).H;
+    const int printHeight = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, 0, topRoom,
+                                               FirstPointPosition(m_nToneNumbering))
+                                .H;
     {
         CFont* before = dc->SelectObject(&font7);
         labelWidth = WidestZoomLineLabel(dc, *this, printHeight);
         dc->SelectObject(before);
     }
-    const ZoomPrintFrame f =
-        MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth, topRoom);
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, first, last, s, labelWidth,
+                                                topRoom, FirstPointPosition(m_nToneNumbering));
     const UINT span = m_nYMax, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
 
@@ -407,6 +412,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
                        last,
                        std::min<UINT>(m_nLineCount, 4),
                        SeriesPenWidth(f.step, true, s)};
+    lf.origin = FirstPointPosition(m_nToneNumbering);
     PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomLines(dc, *this, pens, lf);
     return rect->bottom;

@@ -17,9 +17,11 @@ bool Inside(const RECT& r, CPoint p) {
 }
 
 // The point of a graph under a click at page x: the graph draws in its own
-// client area, which starts at the left of its rectangle on the page.
-LONGLONG PointUnder(int x, const RECT& graphOnPage, int plotLeft, float step, int barWidth, UINT count) {
-    return PointAtX(x - graphOnPage.left, plotLeft, step, count, barWidth);
+// client area, which starts at the left of its rectangle on the page, its
+// point 0 at position `origin`.
+LONGLONG PointUnder(int x, const RECT& graphOnPage, int plotLeft, float step, int barWidth, UINT count,
+                    int origin) {
+    return PointAtX(x - graphOnPage.left, plotLeft, step, count, barWidth, origin);
 }
 
 } // namespace
@@ -141,14 +143,17 @@ void CToneGraphPage::ClipWindows() {
 
 bool CToneGraphPage::ClickOverview(CPoint point) {
     CADSLGraphic& overview = Overview();
-    LONGLONG t = PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep,
-                            overview.m_nBarWidth, m_data.tones);
+    LONGLONG t =
+        PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep, overview.m_nBarWidth,
+                   m_data.tones, FirstPointPosition(overview.m_nToneNumbering));
     if (t < 0) return false;
     // Where a pixel column holds several tones, the one whose value the
     // column shows.
     if (const GraphSeries* series = ClickSeries())
-        t = ColumnPeakPoint(*series, t,
-                            [&](long long k) { return PointX(overview.m_nPlotLeft, overview.m_fXStep, k); });
+        t = ColumnPeakPoint(*series, t, [&](long long k) {
+            return PointX(overview.m_nPlotLeft, overview.m_fXStep, k,
+                          FirstPointPosition(overview.m_nToneNumbering));
+        });
     SelectTone(UINT(t));
     CentreWindowOn(UINT(t));
     UpdateData(FALSE);
@@ -158,8 +163,9 @@ bool CToneGraphPage::ClickOverview(CPoint point) {
 bool CToneGraphPage::ClickZoom(CPoint point) {
     CZoomGraph& zoom = Zoom();
     if (zoom.m_nZoomLast < zoom.m_nZoomFirst) return false;
-    const LONGLONG within = PointUnder(point.x, m_rcZoom, zoom.m_nPlotLeft, zoom.m_fXStep, zoom.m_nBarWidth,
-                                       zoom.m_nZoomLast - zoom.m_nZoomFirst + 1);
+    const LONGLONG within =
+        PointUnder(point.x, m_rcZoom, zoom.m_nPlotLeft, zoom.m_fXStep, zoom.m_nBarWidth,
+                   zoom.m_nZoomLast - zoom.m_nZoomFirst + 1, FirstPointPosition(zoom.m_nToneNumbering));
     if (within < 0) return false;
     const LONGLONG t = within + zoom.m_nZoomFirst;
     if (t > zoom.m_nZoomLast || t >= LONGLONG(m_data.tones)) return false;

@@ -6,6 +6,7 @@
 // value, none over another, and the units stand outside the plot.
 #include "linequal_host.h"
 
+#include "../../graphs/tests/tone_axis_reading.h"
 #include "../../graphs/tests/value_axis_reading.h"
 #include "graph_resources.h"
 #include "graphicline.h"
@@ -296,6 +297,64 @@ TEST_F(LqValueAxes, AFewTonesKeepTheToneTitlesOutsideThePlot) {
         EXPECT_EQ(TextsInThePlot(paper, PlotOf(paper, onPaper, onPaper.bottom - 25), {u"kHz/", u"Ton"}), "")
             << "on paper";
     }
+}
+
+// A page that counts tones from 0, of four tones, each a quarter of the
+// plot wide: tone 0 stands at the plot's start, under its label "0", and
+// tone t t steps right of it, on screen and on paper; a click on the plot's
+// start selects tone 0.
+TEST_F(LqValueAxes, ToneZeroStandsAtThePlotsStart) {
+    Bytes body = lqtest::LqWordBody(4, false, [](UINT t) { return WORD(1000 + 1000 * t); });
+    lqtest::PutAxis(body, 13, 0, 6000, 1000, 100, kYUnit);
+    CToneGraphPage* page = ShowTonePage(6, 181, body);
+    ASSERT_NE(page, nullptr);
+    CADSLGraphic& overview = page->Overview();
+    CZoomGraph& zoom = page->Zoom();
+    struct Graph {
+        const char* name;
+        CWnd* wnd;
+        std::function<void(CDC*)> print;
+    } graphs[] = {
+        {"overview", &overview, [&](CDC* dc) { overview.Print(dc, &kPaper, kPaperScale, FALSE); }},
+        {"zoom", &zoom,
+         [&](CDC* dc) { zoom.Print(dc, &kPaper, zoom.m_nZoomFirst, zoom.m_nZoomLast, kPaperScale, FALSE); }},
+    };
+    for (const Graph& g : graphs) {
+        SCOPED_TRACE(g.name);
+        const std::vector<DrawCall> screen = tk::RecordPaint(g.wnd->GetSafeHwnd());
+        const std::vector<DrawCall> paper = PrintGraph(tmp / "start.pdf", g.print);
+        for (const auto* calls : {&screen, &paper}) {
+            SCOPED_TRACE(calls == &screen ? "on screen" : "on paper");
+            const va::ValueAxis axis = va::ReadValueAxis(*calls);
+            const int bottom = calls == &screen ? axis.bottom - 4 : axis.bottom - 25;
+            const std::vector<tone_axis_reading::ToneNumber> numbers =
+                tone_axis_reading::ToneNumbers(*calls, bottom);
+            ASSERT_EQ(numbers.size(), 4u);
+            const double step = (numbers[3].x - numbers[0].x) / 3.0;
+            ASSERT_GT(step, 0);
+            for (UINT t = 0; t < 4; ++t) {
+                EXPECT_EQ(numbers[t].number, t);
+                // The y axis stands a pixel (screen) or five units (paper)
+                // left of the plot's start.
+                EXPECT_NEAR(numbers[t].x, axis.x + t * step, calls == &screen ? 2 : 6) << "tone " << t;
+            }
+            // Bar 0 stands over its label.
+            bool bar = false;
+            for (const DrawCall& c : *calls)
+                if (c.op == DrawOp::LineTo && c.points.size() == 2 && c.points[0].x == c.points[1].x &&
+                    c.points[0].y == bottom && c.points[1].y < bottom && c.pen.lopnColor != RGB(0, 0, 0)) {
+                    EXPECT_EQ(c.points[0].x, numbers[0].x) << "the first bar";
+                    bar = true;
+                    break;
+                }
+            EXPECT_TRUE(bar) << "no bar";
+        }
+    }
+    // A click at the plot's start selects tone 0; one a step right, tone 1.
+    ClickPage(page, overview, GraphLeft(page, overview) + overview.m_nPlotLeft);
+    EXPECT_EQ(page->GetCursorTone(), 0u);
+    ClickPage(page, zoom, GraphLeft(page, zoom) + zoom.m_nPlotLeft + TruncCoord(zoom.m_fXStep));
+    EXPECT_EQ(page->GetCursorTone(), 1u);
 }
 
 // The ends of the per-tone axes: a nice step from a block that gives none

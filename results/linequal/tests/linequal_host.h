@@ -109,12 +109,13 @@ protected:
     // The page x of the overview's bar of tone t, and of the zoom graph's.
     static int OverviewX(CToneGraphPage* page, UINT t) {
         const CADSLGraphic& o = page->Overview();
-        return GraphLeft(page, page->Overview()) + PointX(o.m_nPlotLeft, o.m_fXStep, t);
+        return GraphLeft(page, page->Overview()) +
+               PointX(o.m_nPlotLeft, o.m_fXStep, t, FirstPointPosition(o.m_nToneNumbering));
     }
     static int ZoomX(CToneGraphPage* page, UINT t) {
         const CZoomGraph& z = page->Zoom();
-        return GraphLeft(page, page->Zoom()) +
-               PointX(z.m_nPlotLeft, z.m_fXStep, LONGLONG(t) - z.m_nZoomFirst);
+        return GraphLeft(page, page->Zoom()) + PointX(z.m_nPlotLeft, z.m_fXStep, LONGLONG(t) - z.m_nZoomFirst,
+                                                      FirstPointPosition(z.m_nToneNumbering));
     }
     // Clicks the overview on the bar of tone t (a pixel column holds several
     // tones when there are more tones than pixels); the tone whose value
@@ -123,13 +124,14 @@ protected:
         CADSLGraphic& o = page->Overview();
         const int x = OverviewX(page, t);
         ClickPage(page, o, x);
-        const long long first =
-            PointAtX(x - GraphLeft(page, o), o.m_nPlotLeft, o.m_fXStep, o.m_nTones, o.m_nBarWidth);
+        const long long first = PointAtX(x - GraphLeft(page, o), o.m_nPlotLeft, o.m_fXStep, o.m_nTones,
+                                         o.m_nBarWidth, FirstPointPosition(o.m_nToneNumbering));
         auto* line = dynamic_cast<CGraphicLine*>(&o);
         const GraphSeries* series = line ? &line->m_aLines[0] : BarCursorSeries(o.m_aSeries);
         if (!series) return UINT(first);
-        return UINT(ColumnPeakPoint(*series, first,
-                                    [&](long long k) { return PointX(o.m_nPlotLeft, o.m_fXStep, k); }));
+        return UINT(ColumnPeakPoint(*series, first, [&](long long k) {
+            return PointX(o.m_nPlotLeft, o.m_fXStep, k, FirstPointPosition(o.m_nToneNumbering));
+        }));
     }
     // Clicks the zoom graph on the bar of tone t of its window.
     static void ClickZoomTone(CToneGraphPage* page, UINT t) { ClickPage(page, page->Zoom(), ZoomX(page, t)); }

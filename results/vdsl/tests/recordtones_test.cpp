@@ -208,12 +208,14 @@ TEST_P(RecordTones, TheLastToneIsDrawnReadPrintedAndExported) {
             // the last tone's column is drawn in the band's colour, right of
             // every other tone and, its value being the highest, above them.
             CADSLGraphic& overview = page->Overview();
-            const int overviewX = PointX(overview.m_nPlotLeft, overview.m_fXStep, lastTone);
+            const int overviewX = PointX(overview.m_nPlotLeft, overview.m_fXStep, lastTone,
+                                         FirstPointPosition(overview.m_nToneNumbering));
             Act::PressButton(page, IDC_TONE_ZOOM_TO_END);
             CZoomGraph& zoom = page->Zoom();
             ASSERT_EQ(zoom.m_nZoomLast, lastTone);
             ASSERT_GE(lastTone, zoom.m_nZoomFirst);
-            const int zoomX = PointX(zoom.m_nPlotLeft, zoom.m_fXStep, lastTone - zoom.m_nZoomFirst);
+            const int zoomX = PointX(zoom.m_nPlotLeft, zoom.m_fXStep, lastTone - zoom.m_nZoomFirst,
+                                     FirstPointPosition(zoom.m_nToneNumbering));
             for (CWnd* graph : {static_cast<CWnd*>(&overview), static_cast<CWnd*>(&zoom)}) {
                 const bool isOverview = graph == &overview;
                 graph->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -85,19 +85,21 @@ protected:
         const int barWidth = overview ? overview->m_nBarWidth : zoom->m_nBarWidth;
         const UINT first = overview ? 0 : zoom->m_nZoomFirst;
         const UINT count = overview ? overview->m_nTones : zoom->m_nZoomLast - zoom->m_nZoomFirst + 1;
+        const int origin = FirstPointPosition(overview ? overview->m_nToneNumbering : zoom->m_nToneNumbering);
         const auto calls = qx::testkit::RecordPaint(graph.m_hWnd);
         const auto labels = ax::ToneLabels(calls, ax::AxisY(calls));
         ASSERT_FALSE(labels.empty()) << where;
         for (const ax::ToneLabel& l : labels) {
-            const long long k = PointAtX(l.x, left, step, count, barWidth);
+            const long long k = PointAtX(l.x, left, step, count, barWidth, origin);
             ASSERT_GE(k, 0) << where << ": label " << l.number << " stands over no bar";
-            EXPECT_EQ(PointX(left, step, l.number - first), l.x) << where << ": label " << l.number;
+            EXPECT_EQ(PointX(left, step, l.number - first, origin), l.x) << where << ": label " << l.number;
             EXPECT_EQ(l.khz, int(float(l.number) * kKhzPerTone + 0.5f)) << where << ": label " << l.number;
 
             Act::ClickPage(page, graph, Act::GraphLeft(page, graph) + l.x);
             const UINT t = page->GetCursorTone();
             // A column of several tones selects the one it shows.
-            EXPECT_EQ(PointX(left, step, t - first), l.x) << where << ": a click on label " << l.number;
+            EXPECT_EQ(PointX(left, step, t - first, origin), l.x)
+                << where << ": a click on label " << l.number;
             if (step >= 1.0f) {
                 EXPECT_EQ(t, l.number) << where;
             }
@@ -129,7 +131,8 @@ TEST_F(ToneAgreement, EveryToneCountShowsReadsAndSelectsEachToneWhereItStands) {
                 overview.UpdateWindow();
                 ax::Rendering image(overview.m_hWnd);
                 ASSERT_TRUE(image.Loaded());
-                const int x = PointX(overview.m_nPlotLeft, overview.m_fXStep, peak);
+                const int x = PointX(overview.m_nPlotLeft, overview.m_fXStep, peak,
+                                     FirstPointPosition(overview.m_nToneNumbering));
                 const int row = overview.m_nPlotBottom - TruncCoord(kPeakDb * overview.m_dYScale);
                 EXPECT_NEAR(image.TopOf(x, gp::kBlue, overview.m_nPlotBottom), row, 1)
                     << "overview column " << x;
@@ -140,7 +143,8 @@ TEST_F(ToneAgreement, EveryToneCountShowsReadsAndSelectsEachToneWhereItStands) {
             // zoom window on it.
             Act::ClickPage(page, overview,
                            Act::GraphLeft(page, overview) +
-                               PointX(overview.m_nPlotLeft, overview.m_fXStep, peak));
+                               PointX(overview.m_nPlotLeft, overview.m_fXStep, peak,
+                                      FirstPointPosition(overview.m_nToneNumbering)));
             ASSERT_EQ(page->GetCursorTone(), peak);
             EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(peak));
             EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(peak));
@@ -154,7 +158,8 @@ TEST_F(ToneAgreement, EveryToneCountShowsReadsAndSelectsEachToneWhereItStands) {
             {
                 ax::Rendering image(zoom.m_hWnd);
                 ASSERT_TRUE(image.Loaded());
-                const int x = PointX(zoom.m_nPlotLeft, zoom.m_fXStep, peak - zoom.m_nZoomFirst);
+                const int x = PointX(zoom.m_nPlotLeft, zoom.m_fXStep, peak - zoom.m_nZoomFirst,
+                                     FirstPointPosition(zoom.m_nToneNumbering));
                 const int row = zoom.m_nPlotBottom - TruncCoord(kPeakDb * zoom.m_dYScale);
                 EXPECT_NEAR(image.TopOf(x, gp::kYellow, zoom.m_nPlotBottom), row, 1) << "zoom column " << x;
                 // The bar's full width: as many yellow columns as its pen is wide.
@@ -162,7 +167,8 @@ TEST_F(ToneAgreement, EveryToneCountShowsReadsAndSelectsEachToneWhereItStands) {
                 const auto columns = image.ColumnsIn(row + 2, gp::kYellow);
                 EXPECT_GE((int)columns.size(), width) << "the cursor's bar cut";
                 if (missing >= 0) {
-                    const int mx = PointX(zoom.m_nPlotLeft, zoom.m_fXStep, UINT(missing) - zoom.m_nZoomFirst);
+                    const int mx = PointX(zoom.m_nPlotLeft, zoom.m_fXStep, UINT(missing) - zoom.m_nZoomFirst,
+                                          FirstPointPosition(zoom.m_nToneNumbering));
                     EXPECT_EQ(image.At(mx, (zoom.m_nPlotTop + zoom.m_nPlotBottom) / 2), gp::kGrey)
                         << "missing tone " << missing;
                 }
