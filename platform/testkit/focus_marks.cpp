@@ -10,6 +10,7 @@
 #include "ui/window.h"
 #include "win/codepage.h"
 #include "win/rect.h"
+#include "win/threads.h"
 
 #include <cairo.h>
 
@@ -124,9 +125,12 @@ std::vector<RECT> DottedFrames(const Image& img) {
             }
             groups.push_back(std::move(g));
         }
+    // An icon's outline under an inverted frame breaks it up to a few
+    // pixels from each corner.
+    constexpr LONG kGap = 5;
     auto near = [](const RECT& a, const RECT& b) {
-        return a.left <= b.right + 3 && b.left <= a.right + 3 && a.top <= b.bottom + 3 &&
-               b.top <= a.bottom + 3;
+        return a.left <= b.right + kGap && b.left <= a.right + kGap && a.top <= b.bottom + kGap &&
+               b.top <= a.bottom + kGap;
     };
     for (bool joined = true; joined;) {
         joined = false;

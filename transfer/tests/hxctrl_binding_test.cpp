@@ -157,7 +157,7 @@ TEST_F(BindingTest, FailedConversionTellsTheUser) {
     dlg.load()->WriteFile(SaveFile(File("w.hcn"), {Record(3, 0, 50)}).c_str(), 1, FALSE);
     ASSERT_TRUE(WaitFor([&] { return failure.seen; }));
     EXPECT_EQ(failure.text, u"Error!\nFichero no se puede convertir. Posiblemente erroneo!");
-    EXPECT_EQ(failure.caption, u"Convirtiendo");
+    EXPECT_EQ(failure.caption, u"Convirtiendo" + PortSuffix());
     EXPECT_EQ(dlg.load()->GetTransferState(), CHxctrlConfigs::kXferNone);
     EXPECT_EQ(config.Operations(), std::vector<uint8_t>{CFG_OP_SEND_FACTORY});
 }

@@ -158,7 +158,7 @@ TEST_F(SavesTest, SaveAsOntoAFullDiskIsToldAndListsNoFile) {
     ASSERT_TRUE(failed.seen);
     EXPECT_EQ(failed.text, u"¡El fichero '" + File("copia.hcn") +
                                u"' no se puede guardar!\nThere is not enough space on the disk.");
-    EXPECT_EQ(failed.caption, u"Guardar config. en nuevo archivo");
+    EXPECT_EQ(failed.caption, u"Guardar config. en nuevo archivo" + PortSuffix());
     EXPECT_EQ(OnDisk(), std::vector<std::u16string>{u"src.hcn"});
     EXPECT_EQ(Listed(), std::vector<std::u16string>{u"src.hcn"});
     EXPECT_EQ(FileBytes("src.hcn"), before);

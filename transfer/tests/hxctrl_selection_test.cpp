@@ -96,7 +96,7 @@ TEST_F(ChosenBlocksTest, SaveAsWithEveryBlockLeftOutSavesNothing) {
     qx::testkit::AnswerMessageBox(IDOK, &box);
     Command(IDC_CFG_SAVE_AS);
     EXPECT_EQ(box.text, u"No se seleccionó nada para escribir en nuevo archivo.");
-    EXPECT_EQ(box.caption, u"Guardar config. en nuevo archivo");
+    EXPECT_EQ(box.caption, u"Guardar config. en nuevo archivo" + PortSuffix());
 }
 
 } // namespace

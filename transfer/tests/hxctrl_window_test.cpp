@@ -154,7 +154,7 @@ TEST_F(WindowTest, ShortcutsOfTransfersWorkOnlyWhileTheirButtonIs) {
     });
     qx::testkit::PressKey('U', qx::testkit::kCtrl);
     ASSERT_TRUE(WaitFor([&] { return !caption.empty(); }));
-    EXPECT_EQ(caption, u"Transferir configuración desde Zodov");
+    EXPECT_EQ(caption, u"Transferir configuración desde Zodov" + PortSuffix());
     EXPECT_EQ(dlg.load()->GetTransferState(), CHxctrlConfigs::kXferNone);
     qx::testkit::SetPreTranslate(nullptr);
 }
