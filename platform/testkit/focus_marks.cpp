@@ -6,6 +6,7 @@
 #include "gdi/gdi_api.h"
 #include "testkit/testkit_internal.h"
 #include "ui/keyboard.h"
+#include "ui/paint.h"
 #include "ui/render.h"
 #include "ui/window.h"
 #include "win/codepage.h"
