@@ -240,8 +240,6 @@ private:
     // thread of its own while records come in; a name that cannot be
     // checked for another reason is checked again later.
     void KeepFileReachable();
-    // Takes the answer of a finished name check (the window thread).
-    void TakeReachAnswer();
     // The move, on its own thread: the file copied to the fallback folder
     // outside the locks, switched under the file's lock, and told.
     void MoveRecording(DWORD why, CString lost);

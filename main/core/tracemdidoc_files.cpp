@@ -342,7 +342,6 @@ void CTraceMDIDoc::ReportError(LPCWSTR context, DWORD code, const CString& path)
 }
 
 void CTraceMDIDoc::ReportAutoSaveErrors() {
-    TakeReachAnswer();
     std::vector<PendingError> errors;
     {
         CSingleLock lock(&m_errorLock, TRUE);

@@ -299,16 +299,10 @@ BOOL CTraceMDIDoc::SaveModified() {
 
 // ---- a file whose name or disk went away ------------------------------------------------------
 
-void CTraceMDIDoc::TakeReachAnswer() {
-    CSingleLock lock(&m_file.GetLock(), TRUE);
-    if (m_reach && m_reach->done) KeepFileReachable();
-}
-
 void CTraceMDIDoc::KeepFileReachable() {
     // The name is looked up on a thread of its own: one on a share that
     // does not answer holds up no record. Its answer is taken here once it
-    // came, for the file as it was then: with the next record, or when the
-    // check asks the window thread to come back, should no record follow.
+    // came, for the file as it was then.
     if (m_reach) {
         if (!m_reach->done) return;
         const std::shared_ptr<ReachCheck> check = std::move(m_reach);
@@ -334,12 +328,9 @@ void CTraceMDIDoc::KeepFileReachable() {
     if (!m_file.GetOpenIdentity(&check->path, &mine)) return;
     // Left to itself: should the name never answer, nothing waits for it,
     // and no other check starts meanwhile.
-    std::thread([check, mine, doc = this] {
+    std::thread([check, mine] {
         check->result = CTraceFile::CheckNameLeadsTo(check->path, mine);
         check->done = true;
-        // The frame takes the document only while it is still recording.
-        if (IsGone(check->result))
-            if (CMainFrame* frame = CMainFrame::Instance()) frame->PostAutoSaveErrors(doc);
     }).detach();
     m_reach = check;
 }
